@@ -1,0 +1,151 @@
+// resultlist.cpp: result lists, their cursors, continuation loading and expand_words.
+//
+// Continuation block: packed resume offset (the word block after the chain), packed
+// differences continuing the posting list from its last value, two 0 bytes. The block
+// just before the resume block is the last of the chain, so the chain is never followed
+// past it (an index may end with a long entry: its resume block lies past the index).
+#include "engine/resultlist.h"
+
+#include <cstdio>
+
+#include "engine/datafiles.h"
+#include "engine/progress.h"
+#include "engine/wordindex.h"
+
+void ResultList::reset()
+{
+    total = 0;
+    next_block = 0;
+    word_offsets = 0;
+    values.clear();
+}
+
+std::uint32_t ResultList::first_value() const
+{
+    return values.head() != nullptr ? values.head()->value : 0;
+}
+
+std::uint32_t ResultList::last_value() const
+{
+    return values.tail() != nullptr ? values.tail()->value : 0;
+}
+
+void ResultList::sort()
+{
+    values.sort_unique();
+    total = values.count();
+}
+
+void ResultList::copy_from(const ResultList& other)
+{
+    if (&other == this)
+        return;
+    total = other.total;
+    next_block = other.next_block;
+    word_offsets = other.word_offsets;
+    for (int i = 0; i < 3; ++i)
+        spare[i] = other.spare[i];
+    values.assign(other.values);
+}
+
+void ResultList::move_from(ResultList& other)
+{
+    if (&other == this)
+        return;
+    total = other.total;
+    next_block = other.next_block;
+    word_offsets = other.word_offsets;
+    for (int i = 0; i < 3; ++i)
+        spare[i] = other.spare[i];
+    values.move_from(other.values);
+    other.total = 0;
+    other.next_block = 0;
+    other.word_offsets = 0;
+}
+
+int load_next_chunk(ResultList* list, std::uint32_t block_size)
+{
+    if (list->next_block == 0)
+        return 0;
+    const std::uint32_t n = list->next_block;
+    const std::uint8_t* block = read_block(n, block_size);
+    if (block[0] == 0) {
+        list->next_block = 0;
+        return 0;
+    }
+    const std::uint8_t* end = block + block_size;
+    std::uint32_t resume = 0;
+    const std::uint8_t* p = unpack_number_bounded(block, end, &resume);
+    // The chain ends at the block before the resume block.
+    list->next_block = (resume / block_size > n + 1) ? n + 1 : 0;
+    while (p < end && *p != 0) {
+        std::uint32_t number = 0;
+        p = unpack_number_bounded(p, end, &number);
+        list->values.push_back(list->last_value() + number);
+    }
+    return 1;
+}
+
+ResultCursor::ResultCursor(ResultList* list, std::uint32_t block_size)
+    : itsList(list), itsBlockSize(block_size)
+{
+    start();
+}
+
+void ResultCursor::start()
+{
+    if (itsList->values.empty() && itsList->next_block != 0)
+        load_next_chunk(itsList, itsBlockSize);
+    itsNode = itsList->values.head();
+}
+
+void ResultCursor::load_if_last()
+{
+    if (itsNode != nullptr && itsNode == itsList->values.tail() && itsList->next_block != 0)
+        load_next_chunk(itsList, itsBlockSize);
+}
+
+void ResultCursor::advance()
+{
+    load_if_last();
+    if (itsNode != nullptr)
+        itsNode = itsNode->next;
+}
+
+void ResultCursor::remove_current()
+{
+    load_if_last();
+    if (itsNode == nullptr)
+        return;
+    IdNode* old = itsNode;
+    itsNode = itsNode->next;
+    itsList->values.unlink(old);
+}
+
+void ResultCursor::insert_before(std::uint32_t value)
+{
+    itsList->values.insert_before(itsNode, value);
+}
+
+void expand_words(ResultList* list, std::uint32_t block_size)
+{
+    ResultList words;
+    words.move_from(*list);
+    list->reset();
+    bool cancelled = false;
+    while (!words.values.empty() && !cancelled) {
+        const std::uint32_t word_offset = words.values.pop_front();
+        collect_postings(list, word_offset, block_size);
+        while (list->next_block != 0 && load_next_chunk(list, block_size) != 0) {
+            if (report_progress(nullptr, -1) != 0) {
+                list->next_block = 0;
+                break;
+            }
+        }
+        list->next_block = 0;
+        if (list->values.count() % 128 == 0 && report_progress(nullptr, -1) != 0)
+            cancelled = true;
+    }
+    list->sort();
+    list->word_offsets = 0;
+}
