@@ -16,15 +16,15 @@ namespace vkotx {
 
 // ---- Report codes and module names ------------------------------------------------------------
 
-constexpr std::uint32_t kErrInternal = 0x1740001;      // severity 3: no record, bad signature ...
-constexpr std::uint32_t kErrDestroyRange = 0x1740002;  // severity 3: slot out of range in destroy
-constexpr std::uint32_t kErrFreeFailed = 0x1740003;    // severity 3: freeing a record failed
-constexpr std::uint32_t kErrHiddenDelete = 0x1740004;  // severity 3: one-character delete re-entered
-constexpr std::uint32_t kErrNoMemory = 0x1510002;      // severity 2
-constexpr std::uint32_t kErrIndexRange = 0x1260002;    // severity 2: paragraph/line index, text size
-constexpr std::uint32_t kErrBlockLimit = 0x640000;     // severity 2: block would reach 32767 bytes
-constexpr std::uint32_t kErrCompareStart = 0x200000;   // severity 3: line-table comparison start
-constexpr std::uint32_t kErrNullWindow = 0x1220002;    // severity 3: vkov_tx_get_tx(null, ...)
+constexpr std::uint32_t kErrInternal = 0x1740001;     // severity 3: no record, bad signature ...
+constexpr std::uint32_t kErrDestroyRange = 0x1740002; // severity 3: slot out of range in destroy
+constexpr std::uint32_t kErrFreeFailed = 0x1740003;   // severity 3: freeing a record failed
+constexpr std::uint32_t kErrHiddenDelete = 0x1740004; // severity 3: one-character delete re-entered
+constexpr std::uint32_t kErrNoMemory = 0x1510002;     // severity 2
+constexpr std::uint32_t kErrIndexRange = 0x1260002;   // severity 2: paragraph/line index, text size
+constexpr std::uint32_t kErrBlockLimit = 0x640000;    // severity 2: block would reach 32767 bytes
+constexpr std::uint32_t kErrCompareStart = 0x200000;  // severity 3: line-table comparison start
+constexpr std::uint32_t kErrNullWindow = 0x1220002;   // severity 3: vkov_tx_get_tx(null, ...)
 
 constexpr char kModuleRecords[] = "vtxc"; // records, events, focus
 constexpr char kModuleModel[] = "vtxm";   // text model and editing
@@ -55,12 +55,12 @@ constexpr std::uint16_t kStateWordSel = 0x0004;   // word-wise mouse selection i
 constexpr std::uint32_t kRecordSignature = 31987;
 constexpr std::uint32_t kSlotActive = 0x0001; // tx_slot::flags: the active text edit of its window
 
-constexpr std::uint16_t kEnd = 65535;            // "the end" for paragraph, line and character
-constexpr std::uint16_t kMaxLines = 65534;       // line counts are 16-bit; 65535 means "unchanged"
-constexpr std::uint32_t kBlockLimit = 32767;     // paragraph blocks and line tables stay below
-constexpr std::uint32_t kParHeaderBytes = 32;    // what a paragraph block holds besides its text
-constexpr std::uint32_t kParRoom = 64;           // spare text room of a new paragraph
-constexpr std::uint32_t kLineTableStep = 16;     // entries a line table starts with and grows by
+constexpr std::uint16_t kEnd = 65535;         // "the end" for paragraph, line and character
+constexpr std::uint16_t kMaxLines = 65534;    // line counts are 16-bit; 65535 means "unchanged"
+constexpr std::uint32_t kBlockLimit = 32767;  // paragraph blocks and line tables stay below
+constexpr std::uint32_t kParHeaderBytes = 32; // what a paragraph block holds besides its text
+constexpr std::uint32_t kParRoom = 64;        // spare text room of a new paragraph
+constexpr std::uint32_t kLineTableStep = 16;  // entries a line table starts with and grows by
 
 // ---- Records ----------------------------------------------------------------------------------
 
@@ -75,10 +75,10 @@ struct tx_position {
 // One paragraph: its text and its line starts. The capacities are the sizes the paragraph's
 // blocks would have; they enforce the 32767-byte limits.
 struct tx_paragraph {
-    std::uint32_t flags = 0x1F21;            // 0x1000: lines broken since the last deletion
-    std::string text;                        // multibyte text (std::string keeps the NUL)
-    std::uint32_t capacity_bytes = 0;        // text room, always above text.size()
-    std::vector<std::uint32_t> line_starts{0}; // byte offset of each line; size() = line count
+    std::uint32_t flags = 0x1F21;                 // 0x1000: lines broken since the last deletion
+    std::string text;                             // multibyte text (std::string keeps the NUL)
+    std::uint32_t capacity_bytes = 0;             // text room, always above text.size()
+    std::vector<std::uint32_t> line_starts{0};    // byte offset of each line; size() = line count
     std::uint32_t line_capacity = kLineTableStep; // entries of the line table
 };
 
@@ -88,11 +88,11 @@ struct tx_record {
     std::uint32_t slot = 0;
     std::uint16_t attrs = 0;
     std::uint16_t state = 0;
-    WINDOW win = nullptr;   // drawing window
-    WINDOW owner = nullptr; // object mode: the drawing window; window mode: its parent
-    s_rct view{};           // text area
-    s_rct outer{};          // whole text edit
-    FONT_OBJ font = nullptr; // the record's own font object
+    WINDOW win = nullptr;     // drawing window
+    WINDOW owner = nullptr;   // object mode: the drawing window; window mode: its parent
+    s_rct view{};             // text area
+    s_rct outer{};            // whole text edit
+    FONT_OBJ font = nullptr;  // the record's own font object
     std::uint16_t margin = 0; // wrap width in pixels; 0: the view width less 2
     std::uint16_t limit = 0;  // most characters a paragraph holds; 0: no limit
     std::int32_t cid = 0;
@@ -126,7 +126,7 @@ struct tx_slot {
     WINDOW win = nullptr;
     s_rct outer{};
     std::unique_ptr<tx_record> record;
-    tx_record* locked = nullptr; // set while lock_count > 0
+    tx_record *locked = nullptr; // set while lock_count > 0
     std::uint32_t flags = 0;     // kSlotActive
     std::uint32_t lock_count = 0;
 };
@@ -136,19 +136,19 @@ struct tx_slot {
 struct tx_module_state {
     std::uint32_t tracking_slot = 0; // slot being selected with the mouse
     tx_position tracking_pos;
-    std::vector<tx_slot> slots;      // index = slot number; entry 0 unused
+    std::vector<tx_slot> slots;               // index = slot number; entry 0 unused
     std::vector<std::uint32_t> scratch_lines; // old line starts while a paragraph is re-broken
-    std::uint32_t open_slot = 0;     // paragraph opened by vkov_tx_get_line (0: none)
+    std::uint32_t open_slot = 0;              // paragraph opened by vkov_tx_get_line (0: none)
     std::uint16_t open_par = 0;
     std::uint16_t scroll_update = 0; // non-zero while the engine scrolls pixels itself
     WINDOW prepared_win = nullptr;   // window whose drawing state is saved
     s_drawct saved_tools{};
-    FONT_OBJ saved_font = nullptr;   // copy of the prepared window's font
+    FONT_OBJ saved_font = nullptr; // copy of the prepared window's font
     s_rct saved_clip{};
     BOOLEAN saved_has_clip = FALSE;
-    std::uint32_t applied_slot = 0;  // slot whose font, colours and clip are set now
-    std::uint16_t object_mode = 0;   // attribute 718 at initialisation
-    DLIST window_list = nullptr;     // window mode: links of all text-edit windows
+    std::uint32_t applied_slot = 0; // slot whose font, colours and clip are set now
+    std::uint16_t object_mode = 0;  // attribute 718 at initialisation
+    DLIST window_list = nullptr;    // window mode: links of all text-edit windows
 };
 
 } // namespace vkotx
