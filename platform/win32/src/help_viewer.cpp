@@ -1,0 +1,560 @@
+// help_viewer.cpp: the help viewer window. The page (a topic, the keyword search or a message)
+// is laid out into words placed on lines; links and the three buttons are hot spots that a
+// click follows. Keys: Backspace goes back, Tab and Enter follow links, Escape closes; on the
+// search page typing edits the key and Enter shows the first match. The wheel and the page
+// keys scroll a long page.
+#include "help_viewer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "help_file.h"
+#include "vkobase/dwin.h"
+#include "vkobase/font.h"
+#include "vkobase/scr.h"
+#include "vkobase/vobj.h"
+#include "vkobase/win.h"
+#include "win32/user.h"
+#include "window_internal.h"
+
+namespace win32::help {
+namespace {
+
+constexpr s_rct kPlace{120, 160, 560, 760};
+constexpr int kToolbarHeight = 30;
+constexpr int kMargin = 12;
+constexpr int kLineHeight = 18;
+constexpr int kTitleHeight = 28;
+constexpr int kScrollStep = 3 * kLineHeight;
+constexpr COLOR kLinkColor = 0x000000C0u;
+constexpr COLOR kTextColor = VKO_COLOR_BLACK;
+constexpr COLOR kFace = 0x00E4E4E4u;
+constexpr COLOR kGrey = 0x00909090u;
+// Targets of the three buttons among the hot spots.
+constexpr std::int32_t kContents = -1, kSearch = -2, kBack = -3;
+
+const char *const kButtonTitles[] = {"Contents", "Search", "Back"};
+
+// The viewer's own page for HELP_HELPONHELP.
+constexpr char kHowToUse[] =
+    "Click an underlined text to go to the topic it names. Back returns to the page you saw "
+    "before. Contents shows the first page of the help file. Search lists the keywords of "
+    "the topics: type the beginning of a word, then click a keyword or press Enter for the "
+    "first one. Escape closes the help window.";
+
+struct Snapshot {
+    Page page = Page::kNone;
+    std::int32_t topic = 0;
+    std::string key;
+    std::string message;
+};
+
+// A word (or the space after one) placed on the page.
+struct Placed {
+    int x = 0, baseline = 0, width = 0;
+    std::string text;
+    std::int32_t link = 0;
+    bool title = false;
+};
+
+struct Viewer {
+    WINDOW win = nullptr;
+    std::uint64_t win_order = 0;
+    std::string file_path;
+    HelpFile file;
+    bool loaded = false;
+    Snapshot now;
+    std::vector<Snapshot> history;
+    int scroll = 0;   // pixels of the page above the window
+    int selected = -1; // the link chosen with Tab, in page order
+};
+
+Viewer &viewer() {
+    static Viewer v;
+    return v;
+}
+
+bool window_alive() noexcept {
+    const vko_win_internal *in = vkobase::win_internal(viewer().win);
+    return in != nullptr && in->created_order == viewer().win_order;
+}
+
+std::vector<std::pair<std::string, std::int32_t>> matches_now() {
+    const Viewer &v = viewer();
+    if (!v.loaded || v.now.page != Page::kSearch)
+        return {};
+    return search(v.file, v.now.key);
+}
+
+int text_width(const std::string &text, bool title) {
+    vkov_dwin_set_font_style(viewer().win, title ? VKO_FS_BOLD : VKO_FS_NONE);
+    vkov_dwin_set_font_size(viewer().win, title ? 13 : 10);
+    return vkok_dwin_get_text_width(viewer().win, text.c_str(), static_cast<int32_t>(text.size()));
+}
+
+// Lays words of text out from (x, line) within the width, wrapping at spaces.
+void flow(std::vector<Placed> *out, const std::string &text, std::int32_t link, bool title,
+          int right, int *x, int *line, int line_height) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find(' ', pos);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string word = text.substr(pos, end - pos);
+        pos = end;
+        const int w = text_width(word, title);
+        if (*x > kMargin && *x + w > right) {
+            *x = kMargin;
+            *line += line_height;
+        }
+        out->push_back(Placed{*x, *line, w, word, link, title});
+        *x += w;
+    }
+}
+
+// The words of the page, in window coordinates (scrolled).
+std::vector<Placed> layout() {
+    std::vector<Placed> out;
+    const Viewer &v = viewer();
+    const s_rct client = vkobase::win_client_rect(v.win);
+    const int right = client.right - kMargin;
+    int x = kMargin;
+    int line = kToolbarHeight + kTitleHeight - v.scroll;
+    auto paragraph_break = [&](int gap) {
+        x = kMargin;
+        line += gap;
+    };
+    auto title = [&](const std::string &text) {
+        flow(&out, text, 0, true, right, &x, &line, kTitleHeight);
+        paragraph_break(kTitleHeight);
+    };
+    switch (v.now.page) {
+    case Page::kTopic: {
+        const Topic *topic = v.file.find(v.now.topic);
+        if (topic == nullptr)
+            break;
+        title(topic->title);
+        for (const auto &paragraph : topic->paragraphs) {
+            for (const Run &run : paragraph)
+                flow(&out, run.text, run.link, false, right, &x, &line, kLineHeight);
+            paragraph_break(kLineHeight * 3 / 2);
+        }
+        break;
+    }
+    case Page::kSearch: {
+        title("Search for: " + v.now.key + "_");
+        const auto matches = search(v.file, v.now.key);
+        if (matches.empty())
+            flow(&out, "No keyword begins with \"" + v.now.key + "\".", 0, false, right, &x, &line,
+                 kLineHeight);
+        for (const auto &[keyword, number] : matches) {
+            const Topic *topic = v.file.find(number);
+            flow(&out, keyword, number, false, right, &x, &line, kLineHeight);
+            if (topic != nullptr)
+                flow(&out, "  (" + topic->title + ")", 0, false, right, &x, &line, kLineHeight);
+            paragraph_break(kLineHeight);
+        }
+        break;
+    }
+    case Page::kMessage:
+        title("Help");
+        flow(&out, v.now.message, 0, false, right, &x, &line, kLineHeight);
+        break;
+    case Page::kNone:
+        break;
+    }
+    return out;
+}
+
+s_rct button_rect(int index) {
+    const int left = kMargin / 2 + index * 86;
+    return s_rct{4, static_cast<std::int16_t>(left), static_cast<std::int16_t>(kToolbarHeight - 4),
+                 static_cast<std::int16_t>(left + 80)};
+}
+
+// The links of the page in order: the link target of each distinct link run, with the boxes
+// of its words.
+std::vector<std::pair<s_rct, std::int32_t>> hot_spots() {
+    std::vector<std::pair<s_rct, std::int32_t>> out;
+    out.emplace_back(button_rect(0), kContents);
+    out.emplace_back(button_rect(1), kSearch);
+    out.emplace_back(button_rect(2), kBack);
+    for (const Placed &p : layout()) {
+        if (p.link == 0 || p.baseline < kToolbarHeight)
+            continue;
+        out.emplace_back(s_rct{static_cast<std::int16_t>(p.baseline - 13),
+                               static_cast<std::int16_t>(p.x),
+                               static_cast<std::int16_t>(p.baseline + 4),
+                               static_cast<std::int16_t>(p.x + p.width)},
+                         p.link);
+    }
+    return out;
+}
+
+// The targets of the page's links in order, one per link (a link of several words counts
+// once).
+std::vector<std::int32_t> link_targets() {
+    std::vector<std::int32_t> out;
+    std::int32_t last = 0;
+    for (const Placed &p : layout()) {
+        if (p.link != 0 && p.link != last)
+            out.push_back(p.link);
+        last = p.link;
+    }
+    return out;
+}
+
+void refresh() {
+    if (!window_alive())
+        return;
+    Viewer &v = viewer();
+    const char *prefix = "Help";
+    std::string title = prefix;
+    if (v.now.page == Page::kTopic)
+        if (const Topic *t = v.file.find(v.now.topic))
+            title = std::string(prefix) + " - " + t->title;
+    vkok_win_set_doc_title(v.win, title.c_str());
+    vkok_dwin_invalidate_rect(v.win, nullptr);
+}
+
+void show(const Snapshot &page, bool remember) {
+    Viewer &v = viewer();
+    if (remember && v.now.page != Page::kNone)
+        v.history.push_back(v.now);
+    v.now = page;
+    v.scroll = 0;
+    v.selected = -1;
+    refresh();
+}
+
+void show_message(const std::string &text, bool remember = true) {
+    Snapshot page;
+    page.page = Page::kMessage;
+    page.message = text;
+    show(page, remember);
+}
+
+void show_topic(std::int32_t number) {
+    Viewer &v = viewer();
+    if (v.file.find(number) == nullptr) {
+        show_message("The topic " + std::to_string(number) + " is not in the help file " +
+                     v.file_path + ".");
+        return;
+    }
+    Snapshot page;
+    page.page = Page::kTopic;
+    page.topic = number;
+    show(page, true);
+}
+
+void show_contents() {
+    Viewer &v = viewer();
+    if (const Topic *t = v.file.contents_topic())
+        show_topic(t->number);
+    else
+        show_message("The help file " + v.file_path + " has no topics.");
+}
+
+// The search page for a key; a key that only one topic answers shows that topic at once.
+void show_search(const std::string &key, bool direct) {
+    Viewer &v = viewer();
+    const auto matches = search(v.file, key);
+    if (direct && !matches.empty() &&
+        std::all_of(matches.begin(), matches.end(),
+                    [&](const auto &m) { return m.second == matches.front().second; })) {
+        show_topic(matches.front().second);
+        return;
+    }
+    Snapshot page;
+    page.page = Page::kSearch;
+    page.key = key;
+    show(page, true);
+}
+
+void go_back() {
+    Viewer &v = viewer();
+    if (v.history.empty())
+        return;
+    const Snapshot page = v.history.back();
+    v.history.pop_back();
+    show(page, false);
+}
+
+void close_window() {
+    Viewer &v = viewer();
+    WINDOW win = window_alive() ? v.win : nullptr;
+    v.win = nullptr;
+    v.now = Snapshot{};
+    v.history.clear();
+    if (win != nullptr)
+        vkok_vobj_destroy(win);
+}
+
+void follow(std::int32_t target) {
+    switch (target) {
+    case kContents:
+        show_contents();
+        break;
+    case kSearch:
+        show_search("", false);
+        break;
+    case kBack:
+        go_back();
+        break;
+    default:
+        show_topic(target);
+        break;
+    }
+}
+
+void draw(WINDOW win) {
+    Viewer &v = viewer();
+    vkov_dwin_clear(win, VKO_COLOR_WHITE);
+    // The toolbar.
+    const s_rct client = vkobase::win_client_rect(win);
+    const s_rct bar{0, 0, kToolbarHeight, client.right};
+    const s_cbrush face{PAT_SOLID, kFace};
+    const s_cpen none{1, PAT_HOLLOW, P_SOLID, kGrey};
+    const s_cpen frame{1, PAT_SOLID, P_SOLID, kGrey};
+    vkok_dwin_set_cbrush(win, &face);
+    vkok_dwin_set_cpen(win, &none);
+    vkok_dwin_draw_rect(win, &bar);
+    for (int i = 0; i < 3; ++i) {
+        const s_rct r = button_rect(i);
+        vkok_dwin_set_cpen(win, &frame);
+        vkok_dwin_draw_rect(win, &r);
+        const bool enabled = i != 2 || !v.history.empty();
+        vkok_dwin_set_fore_color(win, enabled ? kTextColor : kGrey);
+        const int w = text_width(kButtonTitles[i], false);
+        vkok_dwin_draw_text(win, (r.left + r.right - w) / 2, r.bottom - 7, kButtonTitles[i], -1);
+    }
+    // The page, below the toolbar.
+    const s_rct page{kToolbarHeight, 0, client.bottom, client.right};
+    vkok_dwin_set_clip(win, &page);
+    const std::vector<std::int32_t> links = link_targets();
+    const std::int32_t selected =
+        v.selected >= 0 && v.selected < static_cast<int>(links.size()) ? links[static_cast<std::size_t>(v.selected)] : 0;
+    for (const Placed &p : layout()) {
+        vkov_dwin_set_font_style(win, p.title ? VKO_FS_BOLD
+                                              : (p.link != 0 ? VKO_FS_UNDERLINE : VKO_FS_NONE));
+        vkov_dwin_set_font_size(win, p.title ? 13 : 10);
+        if (p.link != 0 && p.link == selected) {
+            const s_rct box{static_cast<std::int16_t>(p.baseline - 13), static_cast<std::int16_t>(p.x),
+                            static_cast<std::int16_t>(p.baseline + 4),
+                            static_cast<std::int16_t>(p.x + p.width)};
+            const s_cbrush hi{PAT_SOLID, 0x00D0D8F0u};
+            vkok_dwin_set_cbrush(win, &hi);
+            vkok_dwin_set_cpen(win, &none);
+            vkok_dwin_draw_rect(win, &box);
+        }
+        vkok_dwin_set_fore_color(win, p.link != 0 ? kLinkColor : kTextColor);
+        vkok_dwin_draw_text(win, p.x, p.baseline, p.text.c_str(),
+                            static_cast<int32_t>(p.text.size()));
+    }
+    vkok_dwin_set_clip(win, nullptr);
+}
+
+void scroll_by(int pixels) {
+    Viewer &v = viewer();
+    int bottom = 0;
+    for (const Placed &p : layout())
+        bottom = std::max(bottom, p.baseline + v.scroll);
+    const int room = vkobase::win_client_rect(v.win).bottom - kToolbarHeight;
+    const int most = std::max(0, bottom + kLineHeight - kToolbarHeight - room);
+    const int next = std::clamp(v.scroll + pixels, 0, most);
+    if (next != v.scroll) {
+        v.scroll = next;
+        refresh();
+    }
+}
+
+void on_key(const s_char &c) {
+    Viewer &v = viewer();
+    if (c.virt != 0) {
+        if (c.ch == VKO_KEY_PAGE_DOWN || c.ch == VKO_KEY_DOWN)
+            scroll_by(c.ch == VKO_KEY_DOWN ? kLineHeight : 10 * kLineHeight);
+        else if (c.ch == VKO_KEY_PAGE_UP || c.ch == VKO_KEY_UP)
+            scroll_by(c.ch == VKO_KEY_UP ? -kLineHeight : -10 * kLineHeight);
+        else if (c.ch == VKO_KEY_BACK_TAB)
+            v.selected = std::max(-1, v.selected - 1), refresh();
+        return;
+    }
+    const bool searching = v.now.page == Page::kSearch;
+    switch (c.ch) {
+    case 27:
+        close_window();
+        return;
+    case 9: {
+        const int n = static_cast<int>(link_targets().size());
+        v.selected = n == 0 ? -1 : (v.selected + 1) % n;
+        refresh();
+        return;
+    }
+    case 13: {
+        const std::vector<std::int32_t> links = link_targets();
+        if (v.selected >= 0 && v.selected < static_cast<int>(links.size()))
+            show_topic(links[static_cast<std::size_t>(v.selected)]);
+        else if (searching && !links.empty())
+            show_topic(links.front());
+        return;
+    }
+    case 8:
+        if (searching && !v.now.key.empty()) {
+            v.now.key.pop_back();
+            v.selected = -1;
+            refresh();
+        } else {
+            go_back();
+        }
+        return;
+    default:
+        if (searching && c.ch >= 32 && c.ch < 256 && (c.modifiers & (4 | 8)) == 0) {
+            v.now.key += static_cast<char>(c.ch);
+            v.selected = -1;
+            refresh();
+        }
+        return;
+    }
+}
+
+std::int32_t handler(WINDOW win, EVENT *event) noexcept {
+    try {
+        switch (event->type) {
+        case E_UPDATE:
+            draw(win);
+            break;
+        case E_MOUSE_DOWN: {
+            const s_pnt p = event->v.mouse.where;
+            for (const auto &[box, target] : hot_spots())
+                if (p.v >= box.top && p.v < box.bottom && p.h >= box.left && p.h < box.right) {
+                    follow(target);
+                    break;
+                }
+            break;
+        }
+        case E_CHAR:
+            on_key(event->v.chr);
+            break;
+        case E_VSCROLL:
+            if (event->v.scroll.what == SC_LINE_UP || event->v.scroll.what == SC_LINE_DOWN)
+                scroll_by(event->v.scroll.what == SC_LINE_UP ? -kScrollStep / 3 : kScrollStep / 3);
+            else if (event->v.scroll.what == SC_PAGE_UP || event->v.scroll.what == SC_PAGE_DOWN)
+                scroll_by(event->v.scroll.what == SC_PAGE_UP ? -10 * kLineHeight : 10 * kLineHeight);
+            break;
+        case E_SIZE:
+            refresh();
+            break;
+        case E_CLOSE:
+            close_window();
+            break;
+        case E_DESTROY:
+            if (viewer().win == win) {
+                viewer().win = nullptr;
+                viewer().history.clear();
+                viewer().now = Snapshot{};
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+    }
+    return 0;
+}
+
+// Opens the window (and reads the file) when needed; false when no window could be made.
+bool open_for(const char *file) {
+    Viewer &v = viewer();
+    if (!window_alive()) {
+        v.win = vkok_win_create(W_DOC, &kPlace, "Help", 0, NULL_WIN, 0, VKO_EVENT_MASK_ALL, handler,
+                                0);
+        if (v.win == nullptr)
+            return false;
+        v.win_order = v.win->internal->created_order;
+        v.history.clear();
+        v.now = Snapshot{};
+        v.loaded = false;
+        v.file_path.clear();
+    }
+    if (v.loaded && v.file_path == file)
+        return true;
+    v.file_path = file;
+    v.loaded = false;
+    v.file = HelpFile{};
+    v.history.clear();
+    std::string text, error;
+    FILE *in = std::fopen(file, "rb");
+    if (in == nullptr) {
+        show_message("The help file " + v.file_path + " cannot be opened.", false);
+        return true;
+    }
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;)
+        text.append(buf, n);
+    std::fclose(in);
+    if (!parse_help_file(text, &v.file, &error)) {
+        show_message("The help file " + v.file_path + " cannot be read: " + error + ".", false);
+        return true;
+    }
+    v.loaded = true;
+    return true;
+}
+
+} // namespace
+
+bool viewer_request(const char *file, UINT command, ULONG_PTR data) noexcept {
+    try {
+        if (command == HELP_QUIT) {
+            close_window();
+            return true;
+        }
+        if (file == nullptr || !open_for(file))
+            return false;
+        Viewer &v = viewer();
+        if (command == HELP_HELPONHELP) {
+            show_message(kHowToUse);
+        } else if (!v.loaded) {
+            // The message about the file stays.
+        } else if (command == HELP_CONTEXT) {
+            show_topic(static_cast<std::int32_t>(data));
+        } else if (command == HELP_PARTIALKEY) {
+            show_search(data != 0 ? reinterpret_cast<const char *>(data) : "", true);
+        } else {
+            show_contents();
+        }
+        vkok_vobj_raise(v.win);
+        vkok_scr_set_focus_vobj(v.win);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+ViewerState viewer_state() {
+    ViewerState out;
+    const Viewer &v = viewer();
+    if (!window_alive())
+        return out;
+    out.win = v.win;
+    out.file = v.file_path;
+    out.page = v.now.page;
+    out.topic = v.now.topic;
+    out.key = v.now.key;
+    out.matches = matches_now();
+    out.message = v.now.message;
+    out.can_go_back = !v.history.empty();
+    return out;
+}
+
+std::vector<std::pair<s_rct, std::int32_t>> viewer_hot_spots() {
+    if (!window_alive())
+        return {};
+    return hot_spots();
+}
+
+void reset_viewer() noexcept {
+    // The base library's reset frees the window itself.
+    viewer() = Viewer{};
+}
+
+} // namespace win32::help
