@@ -2,16 +2,25 @@
 // styles and sizes, cleared and drawn whole each frame through the drawable-window calls,
 // against cairo drawing the same texts in the same faces straight onto an image surface.
 // Both run interleaved in one loop, so the ratio compares them under the same conditions.
+// The direct side asks fontconfig for each face as the library does (the configuration the
+// library made current, the same pattern) at the library's whole-pixel sizes, and the
+// benchmark first compares the two sides' pixels: it refuses to time unlike drawings.
 #include "vkobase/app.h"
 #include "vkobase/dwin.h"
 #include "vkobase/font.h"
+#include "vkobase/surface_debug.h"
 #include "vkobase/testing.h"
 #include "vkobase/win.h"
 
 #include <benchmark/benchmark.h>
+#include <cairo-ft.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -60,34 +69,78 @@ Page make_page() {
     return page;
 }
 
+// The library's pixel size at 96 dots per inch: whole pixels.
 double pixels_per_em(std::int32_t size_pt) {
-    return size_pt * 96.0 / 72.0;
+    return static_cast<double>(std::lround(size_pt * 96.0 / 72.0));
 }
 
-void draw_with_cairo(cairo_surface_t *surface, const Page &page) {
-    cairo_t *cr = cairo_create(surface);
+// The cairo font of a style, resolved as the library resolves its faces: the family, weight
+// and slant matched by fontconfig under the current configuration, the one the library set
+// up when it made its fonts.
+cairo_scaled_font_t *direct_font(const Style &s) {
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(s.cairo_family));
+    FcPatternAddInteger(pattern, FC_WEIGHT,
+                        (s.style & VKO_FS_BOLD) != 0 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT,
+                        (s.style & VKO_FS_ITALIC) != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    cairo_font_face_t *face =
+        match != nullptr ? cairo_ft_font_face_create_for_pattern(match)
+                         : cairo_toy_font_face_create(s.cairo_family, CAIRO_FONT_SLANT_NORMAL,
+                                                      CAIRO_FONT_WEIGHT_NORMAL);
+    if (match != nullptr)
+        FcPatternDestroy(match);
+    cairo_matrix_t font_matrix;
+    cairo_matrix_init_scale(&font_matrix, pixels_per_em(s.size_pt), pixels_per_em(s.size_pt));
+    cairo_matrix_t ctm;
+    cairo_matrix_init_identity(&ctm);
     // The options the window's fonts use, so both sides render the same glyphs.
     cairo_font_options_t *options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr, options);
+    cairo_scaled_font_t *scaled = cairo_scaled_font_create(face, &font_matrix, &ctm, options);
     cairo_font_options_destroy(options);
+    cairo_font_face_destroy(face);
+    return scaled;
+}
+
+void draw_with_cairo(cairo_surface_t *surface, const std::vector<cairo_scaled_font_t *> &fonts,
+                     const Page &page) {
+    cairo_t *cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     for (const Line &line : page.lines) {
-        const Style &s = *line.style;
-        cairo_select_font_face(
-            cr, s.cairo_family,
-            (s.style & VKO_FS_ITALIC) != 0 ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-            (s.style & VKO_FS_BOLD) != 0 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr, pixels_per_em(s.size_pt));
+        cairo_set_scaled_font(cr, fonts[static_cast<std::size_t>(line.style - kStyles)]);
         cairo_move_to(cr, 4, line.y);
         cairo_show_text(cr, line.text.c_str());
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+}
+
+// Pixels where the window and the direct surface differ (opaque colours compared).
+std::int64_t differing_pixels(WINDOW win, cairo_surface_t *surface) {
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char *data = cairo_image_surface_get_data(surface);
+    std::int64_t differ = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t direct;
+            std::memcpy(&direct, data + y * stride + x * 4, 4);
+            if ((vkov_debug_surface_pixel(win, x, y) & 0xFFFFFFu) != (direct & 0xFFFFFFu))
+                ++differ;
+        }
+    }
+    return differ;
 }
 
 void draw_with_layer(WINDOW win, const std::vector<FONT_OBJ> &fonts, const Page &page) {
@@ -115,12 +168,24 @@ void BM_Redraw_MixedText(benchmark::State &state) {
     }
     cairo_surface_t *direct =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, page.width, page.height);
+    draw_with_layer(win, fonts, page);   // the library sets up its fonts first
+    std::vector<cairo_scaled_font_t *> direct_fonts;
+    for (const Style &s : kStyles)
+        direct_fonts.push_back(direct_font(s));
+    draw_with_cairo(direct, direct_fonts, page);
+    const std::int64_t differ = differing_pixels(win, direct);
+    state.counters["pixels_differ"] = static_cast<double>(differ);
+    if (differ != 0) {
+        const std::string why =
+            "the direct drawing differs from the window's in " + std::to_string(differ) + " pixels";
+        state.SkipWithError(why.c_str());
+    }
     using Clock = std::chrono::steady_clock;
     Clock::duration layer_time{}, cairo_time{};
     std::int64_t frames = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        draw_with_cairo(direct, page);
+        draw_with_cairo(direct, direct_fonts, page);
         const auto t1 = Clock::now();
         draw_with_layer(win, fonts, page);
         const auto t2 = Clock::now();
@@ -137,6 +202,8 @@ void BM_Redraw_MixedText(benchmark::State &state) {
     }
     state.SetItemsProcessed(frames);
     cairo_surface_destroy(direct);
+    for (cairo_scaled_font_t *f : direct_fonts)
+        cairo_scaled_font_destroy(f);
     for (FONT_OBJ f : fonts)
         vkov_font_destroy(f);
     vkov_test_reset_all();
