@@ -1,0 +1,52 @@
+// print_view.h: PrintView, one print command's job: a list of lines (a result or word
+// list), the entry shown, or the illustration's caption, printed from the toolkit's print
+// loop into a print window that the job makes and destroys. Every page ends with the
+// publisher's notice. An entry job prints with its own copy of the engine shown, so the
+// screen's layout is left alone.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "vkobase/types.h"
+
+class EntryPainter;
+
+// The lines a list job prints.
+class PrintListSource {
+public:
+    virtual ~PrintListSource() = default;
+    virtual std::int32_t LineCount() const = 0;
+    virtual std::string LineText(std::int32_t index) const = 0;
+};
+
+class PrintView {
+public:
+    enum Kind { kList = 1, kEntry = 2, kIllustration = 3 };
+
+    // A list job over source (not owned), or an entry job with a copy of engine. record is
+    // the document's print record (not owned; null prints nothing).
+    PrintView(s_printrcd* record, const PrintListSource* source, std::string title);
+    PrintView(s_printrcd* record, const EntryPainter& engine, std::string title);
+    ~PrintView();
+    PrintView(const PrintView&) = delete;
+    PrintView& operator=(const PrintView&) = delete;
+
+    // Runs the job of kind in the print loop; answers whether it printed. Another kind
+    // prints nothing.
+    bool StartPrint(int kind);
+
+    // Lines a list page held in the last list job (for callers that page on their own).
+    std::int32_t linesPerPage() const { return itsLinesPerPage; }
+
+private:
+    static BOOLEAN PrintList(intptr_t data);
+    static BOOLEAN PrintEngine(intptr_t data);
+    WINDOW OpenWindow();
+
+    s_printrcd* itsRecord;
+    const PrintListSource* itsSource = nullptr;
+    std::unique_ptr<EntryPainter> itsEngine;
+    std::string itsTitle;
+    std::int32_t itsLinesPerPage = 0;
+};
