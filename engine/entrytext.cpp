@@ -269,12 +269,6 @@ bool entry_block_damaged()
     return state().cached_offset != kNoBlock && state().cached_damaged;
 }
 
-void reset_entry_cache()
-{
-    state().cached_offset = kNoBlock;
-    state().measured_offset = kNoBlock;
-}
-
 void release_entry_buffers()
 {
     EntryState& s = state();

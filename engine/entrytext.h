@@ -43,10 +43,6 @@ char* LoadRecord(std::uint32_t position, std::uint32_t block_size);
 // blank or cut entry as if it were the dictionary's.
 bool entry_block_damaged();
 
-// Forgets which block the entry buffer holds; every open of a file pair calls it, so
-// that a block of the previous pair is never served again.
-void reset_entry_cache();
-
 // Frees the entry buffer and the compressed-block buffer; the engine's close calls it.
 // Safe to call at any time; the next expansion allocates them again.
 void release_entry_buffers();

@@ -28,11 +28,6 @@ void set_cancel_flag(std::int16_t flag)
     state.cancel = flag;
 }
 
-std::int16_t cancel_flag()
-{
-    return state.cancel;
-}
-
 void set_pending_events_pump(PendingEventsPump pump)
 {
     state.pump = pump;

@@ -18,9 +18,8 @@ public:
 void set_status_sink(StatusSink* sink);
 StatusSink* status_sink();
 
-// The cancel flag: set by the status window (1 = stop), read by the engine.
+// The cancel flag: set by the status window (1 = stop); report_progress returns it.
 void set_cancel_flag(std::int16_t flag);
-std::int16_t cancel_flag();
 
 // The hook through which report_progress lets pending toolkit events run, so that the
 // status window repaints and its Stop button can be pressed. Null: none.

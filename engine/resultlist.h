@@ -30,7 +30,6 @@ struct ResultList {
     std::uint32_t first_value() const;
     std::uint32_t last_value() const;
     void append(std::uint32_t value) { values.push_back(value); }
-    void set_next_block(std::uint32_t block) { next_block = block; }
     void set_word_offsets(std::int16_t flag) { word_offsets = flag; }
     // sort_unique, then total = count. Reads no continuation block: sort lists that
     // are fully loaded.

@@ -255,11 +255,6 @@ void rebuild_current(const std::uint8_t* entry)
 
 } // namespace
 
-const char* current_word()
-{
-    return state.word;
-}
-
 void set_compare_routine(CompareRoutine compare)
 {
     state.compare = compare != nullptr ? compare : compare_entry;

@@ -45,8 +45,6 @@ int compare_entry(const std::uint8_t* entry, const char* word);
 int bracket_compare(const std::uint8_t* entry, const char* word);
 // Skips characters that are not letters or digits, compares the rest case-blind.
 int loose_compare(const char* a, const char* b);
-// The word the last comparison rebuilt.
-const char* current_word();
 
 // Rebuilds the word of the entry at index_offset into destination (capacity bytes, at
 // least kWordBufferSize). An offset that is not the start of an entry is fatal

@@ -51,14 +51,10 @@ public:
     void set_kind(std::int16_t kind) { itsKind = kind; }
     std::int32_t labelWidth() const { return itsLabelWidth; }
     void set_labelWidth(std::int32_t width) { itsLabelWidth = width; }
-    std::int32_t number2() const { return itsNumber2; }
-    void set_number2(std::int32_t value) { itsNumber2 = value; }
     const std::string& label() const { return itsLabel; }
     void set_label(const std::string& text) { itsLabel = text; }
     const std::string& text2() const { return itsText2; }
     void set_text2(const std::string& text) { itsText2 = text; }
-    std::uint8_t flag_byte() const { return itsFlagByte; }
-    void set_flag_byte(std::uint8_t flag) { itsFlagByte = flag; }
 
     // True when both items share one string representation (one was copied from the
     // other) and have the same entry offset, sub-item flag, record object and kind.
@@ -70,10 +66,8 @@ private:
     std::optional<Record> itsRecord;  // each item's own: a copy copies it
     std::int16_t itsKind = kKindPlainText;
     std::int32_t itsLabelWidth = 0;
-    std::int32_t itsNumber2 = 0;
     std::string itsLabel;
     std::string itsText2;
-    std::uint8_t itsFlagByte = 0;
 };
 
 // Walks list into a new collection of WordItems (the caller owns both), reporting

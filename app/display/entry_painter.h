@@ -170,7 +170,6 @@ public:
     // Laid-out state, for the windows and for tests.
     const std::vector<Run>& runs() const { return itsRuns; }
     const std::vector<Line>& lines() const { return itsLines; }
-    const std::vector<HitItem>& hitItems() const { return itsHitItems; }
     const std::vector<int>& selection() const { return itsSelection; }
     const std::vector<std::string>& wordGroup(int group) const
     {

@@ -55,7 +55,6 @@ public:
 
     EntryPainter* painter() const { return itsPainter.get(); }
     ScrollViewWin* captionView() const { return itsCaption; }
-    FRM_CSubview* pictureArea() const { return itsPictureArea; }
     FRM_CPicture* picture() const { return itsPicture; }
 
 private:

@@ -54,19 +54,11 @@ public:
     std::int16_t sound_exist() const { return itsSoundExist; }
     std::int16_t art_exist() const { return itsArtExist; }
 
-    // The collections themselves: labels and names of the search types (collectable
-    // strings, same positions), and the part slots (collectable ints, then collectable
-    // strings by part number).
+    // The labels and names of the search types (collectable strings, same positions).
     RWOrdered& SearchLabels() { return itsSearchLabels; }
     RWOrdered& SearchNames() { return itsSearchNames; }
-    RWOrdered& PartOrder() { return itsPartOrder; }
-    RWOrdered& PartFirstStrings() { return itsPartFirst; }
-    RWOrdered& PartSecondStrings() { return itsPartSecond; }
     const RWOrdered& SearchLabels() const { return itsSearchLabels; }
     const RWOrdered& SearchNames() const { return itsSearchNames; }
-    const RWOrdered& PartOrder() const { return itsPartOrder; }
-    const RWOrdered& PartFirstStrings() const { return itsPartFirst; }
-    const RWOrdered& PartSecondStrings() const { return itsPartSecond; }
 
     // Typed readers of the slots: 0 and empty strings outside 0..11 or before InitSlots.
     int part_at(int slot) const;               // the part shown at display position slot
@@ -104,6 +96,7 @@ private:
     std::int16_t itsArtExist = 0;
     RWOrdered itsSearchLabels;
     RWOrdered itsSearchNames;
+    // The part slots: collectable ints by display position, collectable strings by part.
     RWOrdered itsPartOrder;
     RWOrdered itsPartFirst;
     RWOrdered itsPartSecond;
