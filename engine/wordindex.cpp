@@ -334,8 +334,11 @@ std::uint32_t next_entry(std::uint32_t entry_pos, std::uint32_t* block_number,
 
 std::uint32_t seek_word_block(std::uint32_t n, std::uint32_t block_size)
 {
+    // The search probes only a block's first bytes; a caller of this walks the whole block.
     const std::uint32_t b = seek_in_range(n, block_size, kNoBlock - 1);
-    return b == kNoBlock ? n : b;
+    const std::uint32_t held = b == kNoBlock ? n : b;
+    read_block(held, block_size);
+    return held;
 }
 
 std::uint32_t search_blocks(const char* word, std::uint32_t first, std::uint32_t last,

@@ -266,6 +266,54 @@ TEST_F(WordIndexTest, LookupsAroundLongEntriesEnd)
     EXPECT_NE(err.find("unable to find descriptor table entry for: zz"), std::string::npos);
 }
 
+// Stepping entry by entry: a short entry is followed by the next one in its block; a long
+// entry by the first entry of the word block after its continuation blocks, each of which
+// resumes there when sought.
+TEST_F(WordIndexTest, StepsToTheNextEntryOverLongEntriesAndTheirChains)
+{
+    struct Case {
+        const char* why;
+        const char* code;
+        const char* word;
+        const char* next;
+        bool long_entry;
+    };
+    const Case cases[] = {
+        {"a short entry before a long one", "df", "alpha", "common", false},
+        {"a long entry: its chain is stepped over", "df", "common", "zeta", true},
+        {"a long entry before a loosely equal word", "sy", "Dog", "dog", true},
+        {"a short head word", "va", "w0100", "w0101", false},
+    };
+    set_compare_routine(compare_entry);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::uint32_t start = 0;
+        const std::int32_t pos = find_entry(c.word, c.code, &start, kBlockSize);
+        ASSERT_GE(pos, 0);
+        std::uint32_t block = start;
+        const std::uint32_t next = next_entry(static_cast<std::uint32_t>(pos), &block, kBlockSize);
+        EXPECT_EQ(word_at(block * kBlockSize + next), c.next);
+        EXPECT_EQ(seek_word_block(start, kBlockSize), start) << "a word block is itself";
+        if (!c.long_entry) {
+            EXPECT_EQ(block, start);
+            EXPECT_GT(next, static_cast<std::uint32_t>(pos));
+            continue;
+        }
+        EXPECT_EQ(next, 0u) << "the entry after a long one starts its block";
+        ASSERT_GE(block, start + 2) << "at least one continuation block lies between";
+        for (std::uint32_t k = start + 1; k < block; ++k) {
+            SCOPED_TRACE(k);
+            read_block(start, kBlockSize);   // another block fills the buffer first
+            EXPECT_EQ(seek_word_block(k, kBlockSize), block);
+            // The whole word block is in the buffer, as a read of it leaves it.
+            ASSERT_EQ(cached_block_number(), block);
+            const std::vector<std::uint8_t> sought(block_buffer(), block_buffer() + kBlockSize);
+            const std::uint8_t* read = read_block(block, kBlockSize);
+            EXPECT_EQ(sought, std::vector<std::uint8_t>(read, read + kBlockSize));
+        }
+    }
+}
+
 TEST_F(WordIndexTest, BrowseListsWholeBlocksAroundTheWord)
 {
     std::uint32_t first = 0;
