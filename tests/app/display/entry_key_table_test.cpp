@@ -262,6 +262,42 @@ TEST_F(Formatter, TableReferencesAndTheMainSetAfterThem)
     EXPECT_NE(LookUpWord("nokey", 512), 0u);
 }
 
+// The part that holds the sound-word run is the one a click on that run plays from.
+TEST_F(Formatter, TheSoundPartHoldsTheSoundWordRun)
+{
+    struct Case {
+        const char* why;
+        std::vector<EntryField> fields;
+        int part; // 0: none
+    };
+    const std::vector<Case> cases = {
+        {"a main word before a sound marker", {{0xA3, "dog"}, {0xF2, ""}, {0xEC, "x"}}, 1},
+        {"an inflected form before a sound marker", {{0xA3, "go"}, {0xA4, "went"}, {0xF2, ""}}, 5},
+        {"a main word with no sound marker after it", {{0xA3, "cat"}, {0xEC, "x"}, {0xF2, ""}}, 0},
+        {"no fields", {}, 0},
+    };
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        entries.push_back({"e" + std::to_string(i), cases[i].fields});
+    WriteMain(entries);
+    // Each entry after one with a sound run: nothing of the one before is kept.
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].why);
+        Format("e0");
+        ASSERT_EQ(itsTable.soundPart(), itsTable.part(1));
+        Format("e" + std::to_string(i));
+        EXPECT_EQ(itsTable.soundPart(), itsTable.part(cases[i].part));
+        if (cases[i].part != 0) {
+            const WordItem* sound = itsTable.soundPart();
+            EXPECT_NE(std::string(sound->data(), sound->length()).find('\x0E'), std::string::npos)
+                << "the part holds the run";
+        }
+    }
+    itsDescription.SetSoundExist(0);
+    Format("e0");
+    EXPECT_EQ(itsTable.soundPart(), nullptr) << "a dictionary without sounds has no sound run";
+}
+
 TEST_F(Formatter, SwitchesFollowTheDescription)
 {
     const std::vector<Entry> entries = {{"w", {{0xA3, "word"}, {0xF2, ""}, {0xEE, "circle.x"},

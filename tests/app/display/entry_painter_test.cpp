@@ -445,6 +445,34 @@ TEST_F(EntryPainterTest, Selection_InvertsTheRunsOnScreenOnce)
     EXPECT_EQ(vkov_debug_surface_pixel(window, 30, 37), 0xFFFFFFFFU) << "below the line";
 }
 
+// While printing, the screen is left as it is: the entry is neither drawn again nor
+// selected on it; once printing ends, both work again.
+TEST_F(EntryPainterTest, Printing_LeavesTheScreenAlone)
+{
+    Parts parts;
+    parts.Set(1, "cat dog");
+    Order();
+    painter->ShowEntry(parts.items);
+    const auto glyph = [&] { return vkov_debug_surface_pixel(window, 22, 30); }; // in the "c"
+    const auto gap = [&] { return vkov_debug_surface_pixel(window, 27, 30); };   // within "cat"
+    ASSERT_EQ(glyph(), 0xFF000000U);
+    vko_dwin_clear(window, 0x0BFFFFFF);
+    vkov_debug_draw_log_clear(window);
+
+    painter->SetPrinting(true);
+    painter->Redraw(0);
+    EXPECT_TRUE(Log("draw_text").empty());
+    EXPECT_EQ(glyph(), 0xFFFFFFFFU) << "not drawn again";
+    EXPECT_FALSE(painter->SelectRange(21, 30, 21, 30));
+    EXPECT_EQ(gap(), 0xFFFFFFFFU) << "not selected";
+
+    painter->SetPrinting(false);
+    painter->Redraw(0);
+    EXPECT_EQ(glyph(), 0xFF000000U);
+    EXPECT_TRUE(painter->SelectRange(21, 30, 21, 30));
+    EXPECT_NE(gap(), 0xFFFFFFFFU);
+}
+
 TEST_F(EntryPainterTest, ShowEntry_FollowsTheDisplayOrderAndLayoutTokensByPart)
 {
     Parts parts;

@@ -124,6 +124,30 @@ TEST_F(ScrollViewWinTest, ScrollBar_ScrollsByWholeLinesToTheLastLine)
     }
 }
 
+// The origin as a point: what the bar scrolled to, and set from a point's vertical part
+// without drawing; clicks then land in the text where it is scrolled to.
+TEST_F(ScrollViewWinTest, ScrollOrigin_IsThePointTheTextIsScrolledTo)
+{
+    view->SetLineStep(16);
+    view->SetScrollRange(0, 40);
+    Scroll(2);
+    Scroll(2);
+    EXPECT_EQ(view->ScrollOrigin().H(), 0);
+    EXPECT_EQ(view->ScrollOrigin().V(), -32);
+
+    vkok_app_process_pending_events();
+    owner->sent_.clear();
+    view->SetScrollOrigin(FRM_CPoint(25, -80));
+    vkok_app_process_pending_events();
+    EXPECT_TRUE(Commands().empty()) << "nothing is drawn";
+    EXPECT_EQ(view->ScrollOrigin().H(), 0) << "the text scrolls up and down only";
+    EXPECT_EQ(view->ScrollOrigin().V(), -80);
+    EXPECT_EQ(view->ScrollOriginY(), -80);
+    view->pane()->DoMouseDouble(FRM_CPoint(10, 20), 0, 0, 0);
+    ASSERT_EQ(Commands(), (std::vector<long>{kPaneDoubleClick}));
+    EXPECT_EQ(owner->sent_[0].points, (std::vector<std::pair<float, float>>{{10, 100}}));
+}
+
 TEST_F(ScrollViewWinTest, Wheel_OverThePaneScrollsLikeItsBar)
 {
     view->SetLineStep(16);
