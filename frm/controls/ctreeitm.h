@@ -124,7 +124,6 @@ class FRM_CTreeStringSorter : public FRM_CTreeSorter {
 public:
     explicit FRM_CTreeStringSorter(short theSortTab = -1) : itsSortTab(theSortTab) {}
     void SetSortTab(short theSortTab) { itsSortTab = theSortTab; }
-    short GetSortTab() const { return itsSortTab; }
     Comparison Compare(const FRM_CTreeItem* a, const FRM_CTreeItem* b) const override;
 
 private:

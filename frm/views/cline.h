@@ -82,7 +82,6 @@ public:
     void DrawFG(DRAWSTATE theState) { DrawFrameGrabbers(theState); }
 
     const std::vector<s_pnt>& GetVertices() const { return itsFramePnts; }
-    std::size_t GetGrabIndex() const { return itsGrabIndex; }
 
 protected:
     short DoDraggingCheck(const FRM_CPoint& thePoint) override;

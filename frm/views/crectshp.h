@@ -22,7 +22,6 @@ public:
     // pattern 0xF0F0F0F0 keeps that size as it is.
     virtual void SetRoundedCorners(short isCornerRounded, float theCornerWidth,
                                    float theCornerHeight);
-    short HasRoundCorners() const { return itHasRoundCorners; }
     float GetCornerWidth() const { return itsCornerWidth; }
     float GetCornerHeight() const { return itsCornerHeight; }
 

@@ -68,8 +68,6 @@ public:
     void SetOrigin(const FRM_CPoint& theDisplacement) override;
 
     STATE GetState() const { return itsState; }
-    long GetSizeSide() const { return itsSizeSide; }
-    FRM_CRect GetMinimalRegion() const { return itsMinimalRegion; }
 
     // The process-wide state of all wire frames: the one whose MouseDown runs, the enclosure
     // the running mouse-down may still deselect in, and the count of moves that paces the

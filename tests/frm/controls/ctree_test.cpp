@@ -452,6 +452,10 @@ TEST_F(TreeTest, StringSorterByFieldOrByWholeText)
         FRM_CTreeItem* a = Leaf(itsRoot, c.a);
         FRM_CTreeItem* b = Leaf(itsRoot, c.b);
         EXPECT_EQ(FRM_CTreeStringSorter(c.field).Compare(a, b), c.expected) << c.a << " / " << c.b;
+        // A field set later sorts as one given at construction.
+        FRM_CTreeStringSorter changed(c.field < 0 ? 1 : -1);
+        changed.SetSortTab(c.field);
+        EXPECT_EQ(changed.Compare(a, b), c.expected) << "set later: " << c.a << " / " << c.b;
     }
 }
 
