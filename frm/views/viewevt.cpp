@@ -79,9 +79,4 @@ void FlushDeferredInvalidations()
             vko_dwin_invalidate_rect(deferred.window, &deferred.area);
 }
 
-void ResetDeferredInvalidations()
-{
-    Deferred().clear();
-}
-
 } // namespace frm_views

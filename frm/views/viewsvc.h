@@ -87,8 +87,6 @@ FRM_CView* ConstructControl(FRM_CSubview* theParent, long theType, long theResou
 // framework handles its next event.
 void InvalidateWindow(WINDOW theWindow, const FRM_CRect& theArea);
 void FlushDeferredInvalidations();
-// For tests: forgets the kept areas.
-void ResetDeferredInvalidations();
 // Queues the view with the print manager and prints; the print manager's result.
 short PrintView(FRM_CView* theView, const FRM_CRect& theRect);
 // Takes a view that goes away out of the print queue, so that no later job draws it.
