@@ -102,9 +102,28 @@ FcConfig *unbuilt_config(const char *cache_dirs_xml) {
     return made;
 }
 
-// Whether config has an up-to-date cache for every font directory and every folder in one, so
-// that building its fonts only reads caches. Reading takes no lock.
-bool caches_current(FcConfig *config) {
+// The caches of the font folders, loaded and held. Building the fonts while they are held
+// reuses them (fontconfig finds a cache already loaded by its file) instead of reading each
+// again; they are let go once the configuration holds its own.
+class HeldCaches {
+public:
+    HeldCaches() = default;
+    HeldCaches(const HeldCaches &) = delete;
+    HeldCaches &operator=(const HeldCaches &) = delete;
+    ~HeldCaches() {
+        for (FcCache *cache : itsCaches)
+            FcDirCacheUnload(cache);
+    }
+    void hold(FcCache *cache) { itsCaches.push_back(cache); }
+
+private:
+    std::vector<FcCache *> itsCaches;
+};
+
+// Whether config has an up-to-date cache for every font directory and every folder in one, at
+// any depth, so that building its fonts only reads caches. Reading takes no lock. The caches
+// read are held in held.
+bool caches_current(FcConfig *config, HeldCaches *held) {
     std::vector<std::string> dirs;
     if (FcStrList *listed = FcConfigGetFontDirs(config)) {
         while (const FcChar8 *dir = FcStrListNext(listed))
@@ -123,9 +142,9 @@ bool caches_current(FcConfig *config) {
                                         nullptr);
         if (cache == nullptr)
             return false;
+        held->hold(cache);
         for (int i = 0; i < FcCacheNumSubdir(cache); ++i)
             dirs.emplace_back(reinterpret_cast<const char *>(FcCacheSubdir(cache, i)));
-        FcDirCacheUnload(cache);
     }
     return true;
 }
@@ -141,8 +160,9 @@ bool caches_current(FcConfig *config) {
 // programs scan into, takes their place.
 FcConfig *font_config() {
     static FcConfig *const config = [] {
+        HeldCaches held;  // the caches the check read, kept for the build
         FcConfig *made = unbuilt_config(kSharedCachesXml);
-        if (made != nullptr && !caches_current(made)) {
+        if (made != nullptr && !caches_current(made, &held)) {
             FcConfigDestroy(made);
             made = unbuilt_config(kOwnCacheXml);
         }

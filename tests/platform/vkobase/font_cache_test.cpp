@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "vkobase/font.h"
 
@@ -46,7 +47,11 @@ void WriteCache(const std::string& fonts, const std::string& cacheDir)
     FcConfigDestroy(config);
 }
 
-TEST(FontCache, FontsAreReadyWhileAnotherProcessRebuildsAStaleCache)
+// Where the font is added: the user's fonts folder itself, or a folder in it (where fonts are
+// usually installed), whose cache is another than the top folder's.
+class FontCache : public testing::TestWithParam<const char*> {};
+
+TEST_P(FontCache, FontsAreReadyWhileAnotherProcessRebuildsAStaleCache)
 {
     const std::string font = AnInstalledFont();
     if (font.empty())
@@ -54,26 +59,29 @@ TEST(FontCache, FontsAreReadyWhileAnotherProcessRebuildsAStaleCache)
     // The user's own fonts folder and caches, in a folder of the test's.
     test_support::TempDir home;
     const std::string fonts = home.path() + "/data/fonts";
+    const std::string added = fonts + GetParam();
     const std::string cache = home.path() + "/cache/fontconfig";
-    fs::create_directories(fonts);
-    fs::copy_file(font, fonts + "/face.ttf");
+    fs::create_directories(added);
+    fs::copy_file(font, added + "/face.ttf");
     WriteCache(fonts, cache);
     if (HasFatalFailure())
         return;
-    std::string cacheFile;
-    for (const auto& entry : fs::directory_iterator(cache))
-        if (entry.path().extension() == ".cache-8")
-            cacheFile = entry.path().string();
-    ASSERT_NE(cacheFile, "");
-    // A font is added: the cache is out of date, and another process is rebuilding it.
-    fs::copy_file(font, fonts + "/added.ttf");
-    fs::last_write_time(fonts, fs::last_write_time(fonts) + std::chrono::hours(1));
-    const int held = open(cacheFile.c_str(), O_RDWR);
-    ASSERT_GE(held, 0);
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(fcntl(held, F_SETLK, &lock), 0);
+    // A font is added: that folder's cache is out of date, and another process is rebuilding
+    // it (every cache is held, whichever is that folder's).
+    fs::copy_file(font, added + "/added.ttf");
+    fs::last_write_time(added, fs::last_write_time(added) + std::chrono::hours(1));
+    std::vector<int> held;
+    for (const auto& entry : fs::directory_iterator(cache)) {
+        if (entry.path().extension() != ".cache-8")
+            continue;
+        held.push_back(open(entry.path().c_str(), O_RDWR));
+        ASSERT_GE(held.back(), 0);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(fcntl(held.back(), F_SETLK, &lock), 0);
+    }
+    ASSERT_FALSE(held.empty());
 
     const pid_t starting = vkotest::fork_child();
     ASSERT_GE(starting, 0);
@@ -88,9 +96,16 @@ TEST(FontCache, FontsAreReadyWhileAnotherProcessRebuildsAStaleCache)
         kill(starting, SIGKILL);
         waitpid(starting, &status, 0);
     }
-    close(held);
+    for (const int fd : held)
+        close(fd);
     ASSERT_TRUE(ended) << "the fonts waited for the other process's lock";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(AddedFont, FontCache, testing::Values("", "/truetype/added"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param[0] == '\0' ? "InTheFontsFolder"
+                                                                       : "InASubfolder");
+                         });
 
 } // namespace

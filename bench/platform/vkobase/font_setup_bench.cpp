@@ -1,0 +1,165 @@
+// The font set-up at start alone, in a fresh process each time: the library's, which first
+// checks that every font folder's cache is current, beside the same configuration built
+// without that check (fontconfig directly), as it was before the check. Both run under a
+// private root (fontconfig's sysroot) in a temporary folder, whose font folders mirror the
+// system's through links and whose caches are written once before timing, so nothing outside
+// that folder is read for caches or written. Each child reports the time of its set-up and
+// its minor page faults; the fork and the exit are not timed.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fontconfig/fontconfig.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "../../../platform/vkobase/src/font_face.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The system's font folders, mirrored under the private root (each made there, empty when the
+// system has none, so that the check sees a cache for every folder it finds).
+constexpr const char* kSystemFonts[] = {"/usr/share/fonts", "/usr/local/share/fonts"};
+
+// The configuration of the set-up without the check: the same folders and shared caches.
+constexpr char kUncheckedXml[] =
+    "<?xml version=\"1.0\"?><fontconfig><dir>/usr/share/fonts</dir>"
+    "<dir>/usr/local/share/fonts</dir><dir prefix=\"xdg\">fonts</dir>"
+    "<cachedir>/var/cache/fontconfig</cachedir><cachedir prefix=\"xdg\">fontconfig</cachedir>"
+    "</fontconfig>";
+
+void set_up_unchecked()
+{
+    FcConfig* config = FcConfigCreate();
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kUncheckedXml),
+                                       FcTrue) &&
+        FcConfigBuildFonts(config) && FcConfigSetCurrent(config))
+        return;
+    FcConfigDestroy(config);
+}
+
+struct Result {
+    double seconds = 0;
+    long faults = 0;
+};
+
+// Runs set_up in a new process and answers how long it took there; false when the child failed.
+bool time_in_child(void (*set_up)(), Result* result)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        rusage before {};
+        getrusage(RUSAGE_SELF, &before);
+        const auto start = std::chrono::steady_clock::now();
+        set_up();
+        Result measured;
+        measured.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        rusage after {};
+        getrusage(RUSAGE_SELF, &after);
+        measured.faults = after.ru_minflt - before.ru_minflt;
+        _exit(write(ends[1], &measured, sizeof measured) == sizeof measured ? 0 : 1);
+    }
+    close(ends[1]);
+    const bool read_all =
+        child > 0 && read(ends[0], result, sizeof *result) == static_cast<ssize_t>(sizeof *result);
+    close(ends[0]);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0 && read_all;
+}
+
+// The private root: the system's font folders mirrored by links to their files, the user's
+// folders inside it, and every cache written.
+struct Root {
+    std::string path;
+    std::string why; // empty when ready
+
+    Root()
+    {
+        path = (fs::temp_directory_path() / "vko_font_setup_XXXXXX").string();
+        if (mkdtemp(path.data()) == nullptr) {
+            why = "cannot make a temporary folder";
+            return;
+        }
+        std::error_code error;
+        fs::create_directories(fs::path(path) / "var/cache/fontconfig", error);
+        for (const char* system : kSystemFonts) {
+            const fs::path fonts = fs::path(path + system);
+            fs::create_directories(fonts, error);
+            if (error || !fs::is_directory(system))
+                continue;
+            for (fs::recursive_directory_iterator it(system, error), end; !error && it != end;
+                 it.increment(error)) {
+                const fs::path mirrored = fonts / fs::relative(it->path(), system);
+                if (it->is_directory())
+                    fs::create_directories(mirrored, error);
+                else
+                    fs::create_symlink(it->path(), mirrored, error);
+            }
+        }
+        if (error) {
+            why = "cannot mirror the font folders: " + error.message();
+            return;
+        }
+        setenv("FONTCONFIG_SYSROOT", path.c_str(), 1);
+        setenv("XDG_DATA_HOME", (path + "/data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (path + "/cache").c_str(), 1);
+        Result ignored;
+        if (!time_in_child(set_up_unchecked, &ignored))
+            why = "cannot write the font caches";
+    }
+    ~Root()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            fs::remove_all(path, ignored);
+    }
+};
+
+std::unique_ptr<Root> theRoot;
+
+void font_setup(benchmark::State& state, void (*set_up)())
+{
+    if (!theRoot)
+        theRoot = std::make_unique<Root>();
+    if (!theRoot->why.empty()) {
+        state.SkipWithError(theRoot->why.c_str());
+        return;
+    }
+    long faults = 0;
+    for (auto _ : state) {
+        Result result;
+        if (!time_in_child(set_up, &result)) {
+            state.SkipWithError("the set-up failed in its process");
+            return;
+        }
+        state.SetIterationTime(result.seconds);
+        faults += result.faults;
+    }
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults),
+                                                  benchmark::Counter::kAvgIterations);
+}
+
+void BM_FontSetUp_Library(benchmark::State& state)
+{
+    font_setup(state, [] { vkobase::font::prepare_fonts(); });
+}
+void BM_FontSetUp_WithoutCheck(benchmark::State& state) { font_setup(state, set_up_unchecked); }
+
+BENCHMARK(BM_FontSetUp_Library)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FontSetUp_WithoutCheck)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
