@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/datafiles.h"
 #include "engine/progress.h"
 #include "engine/query_internal.h"
 #include "engine/resultlist.h"
@@ -17,13 +18,40 @@ namespace {
 constexpr std::uint32_t kMergeBlockSize = 512;
 constexpr std::uint32_t kProgressEvery = 128;   // merge steps between two progress reports
 
+// The merges' buffers, kept from one merge to the next: the kept values and the runs of the
+// two lists grow with the dictionary, and freed after each query they would go back to the
+// kernel and be faulted in again by the next. The engine's close releases them.
+struct MergeBuffers {
+    std::vector<std::uint32_t> kept;
+    std::vector<std::uint32_t> left_run;
+    std::vector<std::uint32_t> right_run;
+};
+MergeBuffers g_buffers;
+
+void release_merge_buffers()
+{
+    g_buffers = MergeBuffers();
+}
+
+// The buffers for one merge, emptied and registered for release.
+MergeBuffers& merge_buffers()
+{
+    static const bool registered = (register_release_hook(release_merge_buffers), true);
+    (void)registered;
+    g_buffers.kept.clear();
+    g_buffers.left_run.clear();
+    g_buffers.right_run.clear();
+    return g_buffers;
+}
+
 // The values of a list, a run at a time: first a copy of its loaded values, then each
 // continuation block it still names, decoded when the run before it is used up. Reading
 // does not change the list.
 class Segment {
 public:
-    explicit Segment(const ResultList& list)
-        : itsNextBlock(list.next_block), itsLast(list.last_value())
+    // run is the buffer the runs are read into (empty).
+    Segment(const ResultList& list, std::vector<std::uint32_t>& run)
+        : itsRun(run), itsNextBlock(list.next_block), itsLast(list.last_value())
     {
         itsRun.reserve(list.values.count());
         for (const IdNode* node = list.values.head(); node != nullptr; node = node->next)
@@ -72,7 +100,7 @@ public:
     }
 
 private:
-    std::vector<std::uint32_t> itsRun;
+    std::vector<std::uint32_t>& itsRun;
     std::size_t itsPos = 0;
     std::uint32_t itsNextBlock;
     std::uint32_t itsLast;
@@ -203,9 +231,10 @@ ResultList* and_lists(ResultList* left, ResultList* right)
 {
     match_kinds(left, right);
     MergeProgress progress("AND processing %ld%% complete", *left, *right);
-    Segment l(*left);
-    Segment r(*right);
-    std::vector<std::uint32_t> kept;
+    MergeBuffers& buffers = merge_buffers();
+    Segment l(*left, buffers.left_run);
+    Segment r(*right, buffers.right_run);
+    std::vector<std::uint32_t>& kept = buffers.kept;
     std::size_t kept_count = 0;
     std::uint64_t steps = 0;
     bool cancelled = false;
@@ -253,9 +282,10 @@ ResultList* or_lists(ResultList* left, ResultList* right)
 {
     match_kinds(left, right);
     MergeProgress progress("OR processing %ld%% complete", *left, *right);
-    Segment l(*left);
-    Segment r(*right);
-    std::vector<std::uint32_t> merged;
+    MergeBuffers& buffers = merge_buffers();
+    Segment l(*left, buffers.left_run);
+    Segment r(*right, buffers.right_run);
+    std::vector<std::uint32_t>& merged = buffers.kept;
     std::uint32_t total = left->total;
     const bool cancelled = walk_both(l, r, progress, [&](std::uint32_t lv, std::uint32_t rv,
                                                          std::size_t& lp, std::size_t& rp) {
@@ -301,9 +331,10 @@ ResultList* and_not_lists(ResultList* left, ResultList* right)
 {
     match_kinds(left, right);
     MergeProgress progress("AND NOT processing %ld%% complete", *left, *right);
-    Segment l(*left);
-    Segment r(*right);
-    std::vector<std::uint32_t> kept;
+    MergeBuffers& buffers = merge_buffers();
+    Segment l(*left, buffers.left_run);
+    Segment r(*right, buffers.right_run);
+    std::vector<std::uint32_t>& kept = buffers.kept;
     std::uint32_t total = left->total;
     const bool cancelled = walk_both(l, r, progress, [&](std::uint32_t lv, std::uint32_t rv,
                                                          std::size_t& lp, std::size_t& rp) {
