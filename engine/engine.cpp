@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/pair_check.h"
@@ -77,12 +76,16 @@ std::uint32_t LookUpWord(const char* word, std::uint32_t block_size)
 
 RWOrdered* CollectTypedHits(const char* text, const char* index_code)
 {
-    const std::string query = std::string(index_code != nullptr ? index_code : "va") + "=" +
-                              (text != nullptr ? text : "");
-    ResultList* found = nullptr;
-    RunQuery(&found, query.c_str());
-    std::unique_ptr<ResultList> owned(found);
-    if (!owned)
+    if (text == nullptr || *text == 0)
         return new RWOrdered;
-    return CollectHits(nullptr, owned.get(), 0);
+    const char* code = index_code != nullptr ? index_code : "va";
+    // Only an index of word blocks has words around a text: not the head words, the key
+    // tables or the friends matrices, nor a code the pair does not hold.
+    const RoutineRow* row = lookup_routine(code);
+    if (row == nullptr || row->search == nullptr || row->key != nullptr)
+        return new RWOrdered;
+    ResultList words;
+    if (list_neighbours(&words, text, code, kBlockSize) == 0)
+        return new RWOrdered;
+    return CollectHits(nullptr, &words, 1);
 }

@@ -34,7 +34,8 @@ void ReleaseEngineBuffers();
 // ExpandEntry and LoadRecord take), 0 when there is none.
 std::uint32_t LookUpWord(const char* word, std::uint32_t block_size);
 
-// Hit collection for typed text: runs the query index_code=text and collects its hits.
-// A new collection of WordItems that the caller owns (items and collection); empty when
-// nothing was found or the text is not a valid query.
+// Hit collection for typed text: the words of the index index_code around text (the browse
+// scan), as plain words in the index's order. A new collection of WordItems that the
+// caller owns (items and collection); empty for an empty text or an index the open pair
+// does not have. It reads the blocks the binary search probes and the few it lists.
 RWOrdered* CollectTypedHits(const char* text, const char* index_code);

@@ -64,9 +64,7 @@ KQBasicWin::~KQBasicWin() { Destroy(itsTyped); }
 const FRM_CTypeInfo* KQBasicWin::GetStaticTypeInfo() { return &kBasicType; }
 const FRM_CTypeInfo* KQBasicWin::GetRunTimeTypeInfo() const { return &kBasicType; }
 
-void KQBasicWin::Search() { SearchTyped({}, -1); }
-
-void KQBasicWin::SearchTyped(const std::string& chosenLine, int chosenIndex)
+void KQBasicWin::Search()
 {
     std::string text = GetTypedText();
     if (text.find(',') != std::string::npos) {
@@ -78,23 +76,19 @@ void KQBasicWin::SearchTyped(const std::string& chosenLine, int chosenIndex)
         FocusHitList();
         return;
     }
-    std::string picked = chosenLine;
-    if (itIsPicking && !HasPatternCharacter(text) && TypeAheadListsIndexWords()) {
+    if (itIsPicking && !HasPatternCharacter(text)) {
         // The type-ahead's selected line is a word of the index searched: Return searches
-        // it. Without a selected line the typed text is searched.
-        picked = itsHitList->GetSelectedText().data();
-        if (!picked.empty()) {
-            SetTypedText(picked);
-            text = WithoutHomographNumber(picked);
+        // it, and the field shows it. Without a selected line the typed text is searched.
+        const std::string selected = itsHitList->GetSelectedText().data();
+        if (!selected.empty()) {
+            SetTypedText(selected);
+            text = selected;
         }
-    } else if (!picked.empty()) {
-        // A line of the type-ahead's list chosen: the field's text is searched (the line's
-        // word, or the typed text when the list held the entries it finds), and that
-        // line's entry shown.
-        text = WithoutHomographNumber(text);
-    } else if (WithoutHomographNumber(text) != text) {
-        // A line of the list put in the field ("dog[2]"), searched again: the word, showing
-        // that line's entry.
+    }
+    // A word with the homograph number of one of its entries ("dog[2]", a line put in the
+    // field): the word is searched, and that line's entry shown.
+    std::string picked;
+    if (WithoutHomographNumber(text) != text) {
         picked = text;
         text = WithoutHomographNumber(text);
     }
@@ -112,13 +106,9 @@ void KQBasicWin::SearchTyped(const std::string& chosenLine, int chosenIndex)
     }
     SearchOne(text, GetIndexCode(), false);
     itIsPicking = false;
-    // The picked line's own entry when the word has several: the line chosen in the
-    // type-ahead's list (the search lists the same lines), else the first line that reads
-    // as the picked one. The first line's entry is shown, and its line selected, already.
+    // The first line's entry is shown, and its line selected, already.
     int show = -1;
-    if (!picked.empty() && chosenIndex >= 0 && itsHitList->GetItem(chosenIndex) == picked)
-        show = chosenIndex;
-    for (int i = 0; show < 0 && !picked.empty() && i < itsHitList->GetCount(); ++i)
+    for (int i = 0; !picked.empty() && show < 0 && i < itsHitList->GetCount(); ++i)
         if (itsHitList->GetItem(i) == picked)
             show = i;
     if (show > 0) {
@@ -126,14 +116,6 @@ void KQBasicWin::SearchTyped(const std::string& chosenLine, int chosenIndex)
         ShowHit(show);
     }
     FocusHitList();
-}
-
-bool KQBasicWin::TypeAheadListsIndexWords() const
-{
-    // The type-ahead lists the head words of the entries the typed text finds: under the
-    // entry-word index they are words of that index; under another index (defining text,
-    // illustrations...) they are not, and searched there they would find other entries.
-    return GetIndexCode() == "va";
 }
 
 void KQBasicWin::TypeAhead()
@@ -152,16 +134,18 @@ void KQBasicWin::TypeAhead()
     EmptyHitList();
     if (!typed.empty()) {
         itsDocument->GetKeyTable().MakeCurrent();
-        // The word list files its words lower-cased, as Search looks them up.
-        const std::string query = code == "va" ? LowerCase(typed) : typed;
-        itsTyped.reset(CollectTypedHits(query.c_str(), code.c_str()));
+        // The words of the index around the typed text: the binary search and the few
+        // blocks around where it lands, whatever the size of the index.
+        itsTyped.reset(CollectTypedHits(typed.c_str(), code.c_str()));
         lines = ListLines(*itsTyped, kTypeAheadLines);
         itsHitList->AddItems(lines, 0);
     }
     itsHitList->ResumeList();
     itIsPicking = true;
-    // The status bar counts the words the list stands for, as after a search.
-    itsNotebook->ShowListCount(this, itsTyped ? static_cast<long>(itsTyped->entries()) : 0);
+    // The list holds words, not entries: the status bar counts none, and the label over
+    // the list says nothing of a cut results list.
+    itsNotebook->ShowListCount(this, SearchNotebook::kWordsListed);
+    ShowListedPart(lines.size(), static_cast<long>(lines.size()));
     // The lines just listed, not read back from the list: this runs on every key typed.
     const int best = BestLine(lines, typed);
     if (best >= 0)
@@ -177,15 +161,12 @@ void KQBasicWin::DoCommand(long command, void* data)
         return;
     case kCmdLineChosen:
         if (itIsPicking) {
+            // A word of the type-ahead's list chosen: it goes into the field and is searched.
             const std::string line = itsHitList->GetSelectedText().data();
             if (line.empty())
                 return;
-            // The list's word is searched, or (when the list holds the entries the typed
-            // text finds) the typed text; either way the chosen line's entry is shown.
-            if (TypeAheadListsIndexWords())
-                SetTypedText(line);
-            itIsPicking = false;
-            SearchTyped(line, itsHitList->GetSelectedIndex());
+            SetTypedText(line);
+            Search();
             return;
         }
         break;

@@ -86,7 +86,8 @@ void SearchNotebook::ShowFrontCount()
     const SearchPageWin* front = GetFrontPage();
     for (std::size_t i = 0; i < itsPages.size(); ++i)
         if (front != nullptr && itsPages[i] == front)
-            itsWindow->ShowCount(itsCounts[i] == 0
+            itsWindow->ShowCount(itsCounts[i] == kWordsListed ? std::string()
+                                 : itsCounts[i] == 0
                                      ? std::string(FRM_CStringRW(kNoHitsString).data())
                                      : std::to_string(itsCounts[i]) + " Entries Found");
 }

@@ -95,9 +95,11 @@ public:
     // A search found nothing or a list was emptied (page's, or every page's when null): the
     // count says so, the labels ask for a click again and the print items follow.
     void ShowNoHits(const SearchPageWin* page = nullptr);
-    // page's hit list now stands for found words (the basic page's type-ahead lines). The
-    // status bar counts the list of the page in front, whichever filled it.
+    // page's hit list now stands for found entries, or holds words (kWordsListed: the basic
+    // page's type-ahead lines, which are no entries, so no count is shown). The status bar
+    // counts the list of the page in front, whichever filled it.
     void ShowListCount(const SearchPageWin* page, long found);
+    static constexpr long kWordsListed = -1;
     // The page in front changed: it lists the results sent while it was hidden, and the
     // status bar counts its list.
     void FrontPageChanged();

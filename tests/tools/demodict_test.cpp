@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,16 @@ namespace fs = std::filesystem;
 using namespace demodict;
 
 using test_support::TempDir;
+
+// The hits of the query code=text, collected as a search collects them: a new collection
+// the caller owns, empty when the query finds nothing.
+RWOrdered* QueryHits(const char* text, const char* code)
+{
+    ResultList* found = nullptr;
+    RunQuery(&found, (std::string(code) + "=" + text).c_str());
+    const std::unique_ptr<ResultList> owned(found);
+    return owned ? CollectHits(nullptr, owned.get(), 0) : new RWOrdered;
+}
 
 // A database in WordNet's own format, small enough to read: dog (noun and verb), a
 // synonym, a hypernym, a usage label, antonyms, irregular adjectives, a verb with an
@@ -382,7 +393,7 @@ TEST(Pictures, EveryPictureIsAPngThatFitsOneRecord)
 std::vector<std::string> hit_entries(const char* text, const char* code)
 {
     std::set<std::string> found;
-    RWOrdered* hits = CollectTypedHits(text, code);
+    RWOrdered* hits = QueryHits(text, code);
     if (hits == nullptr)
         return {};
     for (std::size_t i = 0; i < hits->entries(); ++i) {
@@ -610,7 +621,7 @@ TEST(DemoDictionary, OpensAndAnswersEverySearchType)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + "=" + c.text);
-        RWOrdered* hits = CollectTypedHits(c.text, c.code);
+        RWOrdered* hits = QueryHits(c.text, c.code);
         ASSERT_NE(hits, nullptr);
         EXPECT_GT(hits->entries(), 0u);
         hits->clearAndDestroy();

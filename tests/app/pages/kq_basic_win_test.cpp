@@ -132,12 +132,42 @@ TEST_F(BasicPageTest, TypeAhead_ListsWordsSelectsTheBestAndReturnSearchesIt)
     EXPECT_NE(Drawn().find("domestic animal"), std::string::npos);
 }
 
-TEST_F(BasicPageTest, TypeAhead_OfAWordTypedInCapitalsListsItAsTheSearchFindsIt)
+// The type-ahead lists the words of the chosen index around the typed text and selects the
+// best line for it; Return searches the selected word, or with none (or a wildcard typed)
+// the text as typed. The status bar counts no words as entries.
+TEST_F(BasicPageTest, TypeAhead_SelectsTheBestWordAndReturnSearchesIt)
 {
-    // The word list files its words lower-cased.
-    FrontPage()->SetTypedText("DOG");
-    FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"dog"}));
+    struct Case {
+        const char* why;
+        const char* typed;
+        const char* selected;  // "": nothing
+        const char* field;     // after Return
+        std::vector<std::string> hits;
+    };
+    const Case cases[] = {
+        {"half a word", "cate", "caterpillar", "caterpillar", {"caterpillar"}},
+        {"a word of the index", "dog", "dog", "dog", {"dog"}},
+        {"a typed capital must match as typed: no line does", "DOG", "", "DOG", {"dog"}},
+        {"a word one letter short of the typed text", "catx", "cat", "cat", {"cat"}},
+        {"a wildcard typed", "ca?", "", "ca?", {"cat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        FrontPage()->Clear();
+        FrontPage()->SetTypedText(c.typed);
+        FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
+        EXPECT_TRUE(FrontPage()->IsPicking());
+        const std::vector<std::string> lines = Lines();
+        for (const char* word : {"cat", "catalog", "caterpillar", "dog"})
+            EXPECT_NE(std::find(lines.begin(), lines.end(), word), lines.end()) << word;
+        EXPECT_STREQ(FrontPage()->GetHitList()->GetSelectedText().data(), c.selected);
+        EXPECT_EQ(MainWindow()->GetCountText(), "") << "words are not entries";
+        FrontPage()->DoKey(FRM_CKey('\r', 0, 0, 0, 0));
+        EXPECT_FALSE(FrontPage()->IsPicking());
+        EXPECT_EQ(FrontPage()->GetTypedText(), c.field);
+        EXPECT_EQ(Lines(), c.hits);
+        EXPECT_EQ(MainWindow()->GetCountText(), std::to_string(c.hits.size()) + " Entries Found");
+    }
 }
 
 // Two entries of one word, told apart by the homograph number of their head words; the
@@ -164,19 +194,19 @@ protected:
     }
 };
 
-TEST_F(HomographTest, TypeAhead_APickedLineWithAHomographNumberShowsThatLinesEntry)
+TEST_F(HomographTest, TypeAhead_ListsTheWordOnceAndReturnListsItsEntries)
 {
-    for (const int pick : {0, 1}) {
-        SCOPED_TRACE(pick);
-        FrontPage()->SetTypedText("bass");
-        FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
-        ASSERT_EQ(Lines(), (std::vector<std::string>{"bass[1]", "bass[2]"}));
-        FrontPage()->GetHitList()->SelectItem(pick);
-        FrontPage()->DoKey(FRM_CKey('\r', 0, 0, 0, 0));
-        EXPECT_EQ(Lines(), (std::vector<std::string>{"bass[1]", "bass[2]"})) << "the word is found";
-        EXPECT_EQ(FrontPage()->GetHitList()->GetSelectedIndex(), pick);
-        EXPECT_NE(Drawn().find("sense of bass[" + std::to_string(pick + 1) + "]"), std::string::npos) << Drawn();
-    }
+    // The index holds the word once, without a number: Return lists both entries, shows
+    // the first, and the field keeps the word.
+    FrontPage()->SetTypedText("bas");
+    FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
+    ASSERT_EQ(Lines(), (std::vector<std::string>{"bass"}));
+    EXPECT_EQ(FrontPage()->GetHitList()->GetSelectedIndex(), 0);
+    FrontPage()->DoKey(FRM_CKey('\r', 0, 0, 0, 0));
+    EXPECT_EQ(FrontPage()->GetTypedText(), "bass");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"bass[1]", "bass[2]"}));
+    EXPECT_EQ(FrontPage()->GetHitList()->GetSelectedIndex(), 0);
+    EXPECT_NE(Drawn().find("sense of bass[1]"), std::string::npos) << Drawn();
 }
 
 TEST_F(HomographTest, Search_OfALineWithItsHomographNumberFindsTheWordAndShowsThatLine)
@@ -229,26 +259,24 @@ protected:
     }
 };
 
-TEST_F(IndexesTest, ReturnAfterTyping_SearchesTheTypedTextUnlessTheListedLineIsAWordOfTheIndex)
+TEST_F(IndexesTest, ReturnAfterTyping_SearchesTheSelectedWordOfTheChosenIndex)
 {
     struct Case {
         int type;
         const char* typed;
-        const char* field; // after Return
+        std::vector<std::string> words; // the type-ahead's lines
+        const char* field;              // after Return
         std::vector<std::string> lines;
-        const char* entry; // the head word shown
+        const char* entry;              // the head word shown
     };
     const Case cases[] = {
-        {0, "pillared", "pillared", {"pillared"}, "pillared"},
-        // The type-ahead lists the entries found, none of them the typed word: no line
-        // is selected, or one that merely shares its beginning.
-        {1, "gazetteer", "gazetteer", {"roadbook"}, "roadbook"},
-        {1, "pillars", "pillars", {"colonnade", "pillared"}, "colonnade"},
-        {2, "pillars", "pillars", {"colonnade", "pillared"}, "colonnade"},
-        {2, "gazetteer", "gazetteer", {"roadbook"}, "roadbook"},
-        {3, "pillars", "pillars", {"colonnade", "pillared"}, "colonnade"},
-        {4, "gazetteer", "gazetteer", {"roadbook"}, "roadbook"},
-        {4, "pillars", "pillars", {"colonnade", "pillared"}, "colonnade"},
+        {0, "pillare", {"colonnade", "pillared", "roadbook"}, "pillared", {"pillared"}, "pillared"},
+        {1, "gaz", {"gazetteer", "pillars"}, "gazetteer", {"roadbook"}, "roadbook"},
+        {1, "pill", {"gazetteer", "pillars"}, "pillars", {"colonnade", "pillared"}, "colonnade"},
+        {2, "pillars", {"gazetteer", "pillars"}, "pillars", {"colonnade", "pillared"}, "colonnade"},
+        {4, "g", {"gazetteer", "pillars"}, "gazetteer", {"roadbook"}, "roadbook"},
+        // No type-ahead for synonyms: the typed text is searched.
+        {3, "pillars", {}, "pillars", {"colonnade", "pillared"}, "colonnade"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.typed);
@@ -256,6 +284,7 @@ TEST_F(IndexesTest, ReturnAfterTyping_SearchesTheTypedTextUnlessTheListedLineIsA
         ASSERT_TRUE(FrontPage()->ChooseSearchType(c.type));
         FrontPage()->SetTypedText(c.typed);
         FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
+        EXPECT_EQ(Lines(), c.words);
         const int notes = vkov_dm_test_count();
         FrontPage()->DoKey(FRM_CKey('\r', 0, 0, 0, 0));
         EXPECT_EQ(vkov_dm_test_count(), notes) << "no \"No Entries Found!\"";
@@ -265,18 +294,17 @@ TEST_F(IndexesTest, ReturnAfterTyping_SearchesTheTypedTextUnlessTheListedLineIsA
     }
 }
 
-TEST_F(IndexesTest, ChoosingALineTheTypeAheadListed_ShowsThatEntryAmongTheTypedTextsHits)
+TEST_F(IndexesTest, ChoosingAWordTheTypeAheadListed_PutsItInTheFieldAndSearchesIt)
 {
     ASSERT_TRUE(FrontPage()->ChooseSearchType(1)); // defining text
-    FrontPage()->SetTypedText("pillars");
+    FrontPage()->SetTypedText("pill");
     FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
-    ASSERT_EQ(Lines(), (std::vector<std::string>{"colonnade", "pillared"}));
-    FrontPage()->GetHitList()->SelectItem(1);
+    ASSERT_EQ(Lines(), (std::vector<std::string>{"gazetteer", "pillars"}));
+    FrontPage()->GetHitList()->SelectItem(0);
     FrontPage()->DoCommand(KQBasicWin::kCmdLineChosen, nullptr);
-    EXPECT_EQ(FrontPage()->GetTypedText(), "pillars");
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"colonnade", "pillared"}));
-    EXPECT_EQ(FrontPage()->GetHitList()->GetSelectedIndex(), 1);
-    EXPECT_NE(Drawn().find("the entry pillared"), std::string::npos) << Drawn();
+    EXPECT_EQ(FrontPage()->GetTypedText(), "gazetteer");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"roadbook"}));
+    EXPECT_NE(Drawn().find("the entry roadbook"), std::string::npos) << Drawn();
 }
 
 TEST_F(HomographTest, AHeadingLine_ShowsTheFirstEntryListedUnderIt)
@@ -322,14 +350,12 @@ TEST_F(TwinEntriesTest, ReturnShowsTheFirstEntryAndAChosenLineItsOwn)
 {
     FrontPage()->SetTypedText("cat");
     FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
-    ASSERT_EQ(Lines(), (std::vector<std::string>{"cat", "cat"}));
+    ASSERT_EQ(Lines(), (std::vector<std::string>{"cat"})) << "the word, once";
     FrontPage()->DoKey(FRM_CKey('\r', 0, 0, 0, 0));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"cat", "cat"}));
     EXPECT_EQ(FrontPage()->GetHitList()->GetSelectedIndex(), 0);
     EXPECT_NE(Drawn().find("small animal"), std::string::npos) << Drawn();
-    // The second line chosen in the type-ahead's list shows the second entry.
-    FrontPage()->SetTypedText("cat");
-    FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
+    // The second hit chosen shows the second entry.
     FrontPage()->GetHitList()->SelectItem(1);
     FrontPage()->DoCommand(KQBasicWin::kCmdLineChosen, nullptr);
     EXPECT_EQ(FrontPage()->GetHitList()->GetSelectedIndex(), 1);
