@@ -1693,9 +1693,11 @@ bool WaitFor(const std::function<bool()>& done, const char* what)
     return true;
 }
 
-// A word that the definitions of some entries hold and that begins a head word among them
-// without being one: the type-ahead under "Defining text contains..." selects that line.
+// A word that the definitions of some entries hold, an inflected form that the defining-text
+// index files under its entry word: the type-ahead under "Defining text contains..." selects
+// that word, which Return searches and puts in the field.
 constexpr char kDefiningWord[] = "cats";
+constexpr char kDefiningIndexWord[] = "cat";
 
 // What the window's page looked up, as the log says it: whether it is the page in front, its
 // field (and on the Advanced page its token list) and its list.
@@ -1812,7 +1814,7 @@ std::vector<Step> SearchPagesRun()
         });
     };
     // "Defining text contains..." cats: Return lists the entries whose definitions hold the
-    // word, not those of the type-ahead's selected line (cat[1], a head word of one of them).
+    // word the type-ahead selected for it, cat.
     chooseType(XK_Down);
     typeAndReturn(kDefiningWord);
     steps.push_back([] {
@@ -1844,7 +1846,7 @@ std::vector<Step> SearchPagesRun()
             return true;
         });
         steps.push_back([next] {
-            const std::string wanted = next ? "ca?" : kDefiningWord;
+            const std::string wanted = next ? "ca?" : kDefiningIndexWord;
             if (!WaitFor([&wanted] { return MainWindow()->GetBasicPage()->GetTypedText() == wanted; }, "a list arrow"))
                 return false;
             Shot(next ? "search_next_list.png" : "search_previous_list.png");
@@ -2180,10 +2182,10 @@ TEST_F(TavlinCDX11, TheSearchPagesAsAUserMeetsThem)
     EXPECT_EQ(vkotest::read_lines(script().log), (std::vector<std::string>{
                   "Tab went from the field to Search",
                   "preferences took Tab and closed on Escape",
-                  "df search by Return kept cats and listed cat[1],feline[2]",
+                  "df search by Return kept cat and listed cat[1],feline[2]",
                   "status bar shows 2 Entries Found",
                   "first line a heading, cat shown",
-                  "previous list arrow showed cats",
+                  "previous list arrow showed cat",
                   "next list arrow showed ca?",
                   "browse opened mammal in a new window",
                   "browse page of the new window looked mammal up: field \"mammal\", list mammal,mammals",
@@ -2616,12 +2618,16 @@ TEST_F(TavlinCDX11, OnADesktop)
 // --- what is shown: the count, a pasted word ----------------------------------------------
 
 // "<what>: count tells the list" when the status bar counts the lines of the list in front,
-// else what the two say; then the lines.
+// else what the two say; then the lines. A list of the type-ahead's words is no list of
+// entries: the status bar must count none, and the word selected is said.
 std::string CountOfList(const std::string& what)
 {
     const SearchPageWin* page = FrontWindow()->GetFrontPage();
     const int lines = page->GetHitList()->GetCount();
     const std::string count = FrontWindow()->GetCountText();
+    if (page->IsPicking())
+        return what + (count.empty() ? ": no count over the words, " : ": \"" + count + "\" over the words, ") +
+               "\"" + page->GetHitList()->GetSelectedText().data() + "\" selected";
     const std::string told = lines == 0 ? "0 Entries found." : std::to_string(lines) + " Entries Found";
     return what + (count == told ? ": count tells the list " : ": \"" + count + "\" over the list ") + HitLines(page);
 }
@@ -2642,7 +2648,7 @@ std::vector<Step> ShownRun()
 {
     std::vector<Step> steps;
     CloseSplash(steps);
-    // Typing: the type-ahead's lines are counted as a search's are.
+    // Typing: the type-ahead lists words, and the status bar counts no entries for them.
     InTheField(steps, [] { Input().Type("cat"); });
     steps.push_back(LogCount("typed cat"));
     // A bookmark opened from the Advanced page: the page turned to again counts its list.
@@ -2660,8 +2666,8 @@ std::vector<Step> ShownRun()
     steps.push_back(Choose({menutag::kView, menutag::kAdvancedSearches}, advanced));
     steps.push_back(LogCount("advanced after the bookmark"));
     steps.push_back(Choose({menutag::kView, menutag::kBasicSearches}));
-    // Pasting is typing: Ctrl+V, then Edit > Paste, into the emptied field list the pasted
-    // word's entries.
+    // Pasting is typing: Ctrl+V, then Edit > Paste, into the emptied field list the words
+    // around the pasted word.
     steps.push_back(Choose({menutag::kEdit, menutag::kCopyWord}));
     for (const bool byMenu : {false, true}) {
         steps.push_back([] {
@@ -2700,12 +2706,12 @@ TEST_F(TavlinCDX11, TheCountAndThePasteFollowTheList)
     RunOnce(1, ShownRun);
     EXPECT_EQ(vkotest::read_lines(script().log),
               (std::vector<std::string>{
-                  "typed cat: count tells the list cat[1],cat[2]",
+                  "typed cat: no count over the words, \"cat\" selected",
                   "advanced after the bookmark: count tells the list cat[1],cat[2]",
                   "cleared: count tells the list ",
-                  "pasted by Ctrl+V: count tells the list cat[1],cat[2]",
+                  "pasted by Ctrl+V: no count over the words, \"cat\" selected",
                   "cleared: count tells the list ",
-                  "pasted from the menu: count tells the list cat[1],cat[2]",
+                  "pasted from the menu: no count over the words, \"cat\" selected",
                   "done",
               }));
 }
