@@ -5,10 +5,54 @@
 # compile's list of the files it read, and one step per target
 # (include_rules_target.cmake) checks those lists and the objects' symbols. A wrong include,
 # in any form the compiler took it, a source in no unit of the rules or a base-library name
-# in the framework or the program fails the build. A library or program links only once its
+# in the framework or the program fails the build. A source outside the tree (generated, or
+# added by its path from elsewhere) follows the rules of the units of its target's other
+# sources, or of the folder that defines the target (of the library it links alone, for a
+# vko_link_boundary target). A library or program links only once its
 # sources (and those of the archives it links) have passed; the step runs again when an
 # object of the target or the rules change.
 set(VKO_INCLUDE_RULES_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# The step waits for the objects of other targets and follows each compile's dependency file,
+# which only the Ninja generator's build does: another generator stops here, before anything.
+if(NOT CMAKE_GENERATOR STREQUAL "Ninja")
+    message(FATAL_ERROR "TavlinCD needs the Ninja generator (cmake -G Ninja): the include \
+check of its build follows what each compile read, which the \"${CMAKE_GENERATOR}\" \
+generator does not keep.")
+endif()
+
+# vko_target_units(<target> <out>): the units of the target's sources in the tree (for a
+# vko_link_boundary target, those of the library it links alone), or else the unit of the
+# folder that defines it; empty when none is a unit.
+function(vko_target_units target out)
+    set(TREE ${PROJECT_SOURCE_DIR})
+    include(${VKO_INCLUDE_RULES_DIR}/include_rules_check.cmake)
+    get_target_property(rules_of ${target} VKO_RULES_OF)
+    if(rules_of)
+        set(target ${rules_of})
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    set(found)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "^\\$<")
+            continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder})
+        tree_path("${source}" path)
+        unit_of("${path}" unit)
+        if(NOT path STREQUAL "" AND NOT unit STREQUAL "")
+            list(APPEND found ${unit})
+        endif()
+    endforeach()
+    if(NOT found)
+        tree_path("${folder}" path)
+        unit_of("${path}" found)
+    endif()
+    list(REMOVE_DUPLICATES found)
+    set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
 function(vko_check_includes)
     set(script ${VKO_INCLUDE_RULES_DIR}/include_rules_target.cmake)
     set(rules ${VKO_INCLUDE_RULES_DIR}/include_rules_check.cmake
@@ -41,9 +85,12 @@ function(vko_check_includes)
                              ${launcher} ${own})
             endforeach()
             set(stamp ${PROJECT_BINARY_DIR}/include_rules/${target}.checked)
+            vko_target_units(${target} units)
+            string(REPLACE ";" "|" units "${units}")
             add_custom_command(OUTPUT ${stamp}
                 COMMAND ${CMAKE_COMMAND} -DTREE=${PROJECT_SOURCE_DIR}
                         -DBINARY_DIR=${PROJECT_BINARY_DIR} -DTARGET=${target}
+                        "-DUNITS=${units}"
                         "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:${target}>,|>"
                         -DREADELF=${CMAKE_READELF} -DSTAMP=${stamp} -P ${script}
                 DEPENDS $<TARGET_OBJECTS:${target}> ${script} ${rules}

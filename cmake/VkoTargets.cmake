@@ -52,6 +52,8 @@ function(vko_add_gtest name)
     find_package(GTest REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    # Tests look into the libraries' inner functions (vko_shared_library).
+    set_target_properties(${name} PROPERTIES VKO_INTERNALS ON)
     # Test code is built without optimisation: under the sanitizers it compiles three to
     # four times faster, and the libraries it tests keep their own optimisation.
     target_compile_options(${name} PRIVATE -O0)
@@ -139,4 +141,34 @@ function(vko_link_boundary library)
     target_link_libraries(${library}_boundary PRIVATE $<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>
                           ${ARGN})
     target_link_options(${library}_boundary PRIVATE LINKER:--no-undefined)
+    # Its one source, generated, follows the rules of the library's sources.
+    set_target_properties(${library}_boundary PROPERTIES VKO_RULES_OF ${library})
+endfunction()
+
+# vko_shared_library(<name> EXPORTS <version script> SOURCES <files...>)
+# A shared library that exports only the functions its version script names, so that a call
+# from another library or the program to any other function of it fails to link, even with
+# the function declared by hand. Its sources compile once, into the object library
+# <name>_objects, which takes the library's include folders and links. <name>_shared is the
+# library itself; <name>_internals is the same objects exporting every function, under the
+# same file name and soname, for the tests, which also call the library's inner functions.
+# Linking <name> links the library, or its internals for a target whose property
+# VKO_INTERNALS is set, also where another library links <name>: a test process then loads
+# the one copy of the library that both its own code and the other libraries call.
+function(vko_shared_library name)
+    cmake_parse_arguments(ARG "" "EXPORTS" "SOURCES" ${ARGN})
+    add_library(${name}_objects OBJECT ${ARG_SOURCES})
+    add_library(${name}_shared SHARED)
+    target_link_options(${name}_shared PRIVATE LINKER:--version-script=${ARG_EXPORTS})
+    set_property(TARGET ${name}_shared APPEND PROPERTY LINK_DEPENDS ${ARG_EXPORTS})
+    add_library(${name}_internals SHARED EXCLUDE_FROM_ALL)
+    set_target_properties(${name}_internals PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/internals)
+    foreach(library ${name}_shared ${name}_internals)
+        set_target_properties(${library} PROPERTIES OUTPUT_NAME ${name})
+        target_link_libraries(${library} PUBLIC ${name}_objects)
+    endforeach()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE
+        "$<IF:$<BOOL:$<TARGET_PROPERTY:VKO_INTERNALS>>,${name}_internals,${name}_shared>")
 endfunction()

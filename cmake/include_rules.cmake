@@ -46,7 +46,9 @@ set(may_include_app/shell ${layers_below_app} app/display app/settings
     app/pages/search_page_win.h app/pages/search_notebook.h app/pages/search_request.h)
 set(may_include_app/tavlincd_main.cpp ${layers_below_app} app/shell/kq_app.h
     app/shell/program_start.h)
-set(may_include_resources)
+# The resource file, compiled into a source of the build, registers its text with the base
+# library's resource family.
+set(may_include_resources platform/vkobase)
 set(may_include_tools engine platform/vkobase)
 
 # The sources that may include more than their unit, each with the unit it may reach
@@ -76,14 +78,25 @@ set(include_exceptions
     # The window factory is the one place of the shell that names the page classes.
     app/shell/factory_pages.cpp=app/pages)
 
-# Units whose sources call the base library (any vkok_ or vkov_ name: a call, an address)
-# only through the checking layer's vko_ calls.
+# The names of the functions that the layers below the checking layer export besides their
+# vko_ calls: the base library's vkok_, vkov_ and vkowi_ functions, the text-edit engine's
+# event entry vkovo_tx_process_event and the help module's helpu_change_extension.
+set(below_names "vkok_|vkov_|vkowi_|vkovo_|helpu_")
+
+# Units whose sources call the layers below the checking layer (any of these names: a call,
+# an address) only through the checking layer's vko_ calls.
 set(no_base_calls frm/core frm/runtime frm/drawing frm/interaction frm/views frm/controls
     frm/tables app/settings app/display app/pages app/shell app/tavlincd_main.cpp)
 
 # The program's base-library names that have no checking-layer call, each with its reason
 # ("source=name").
 set(base_call_exceptions
+    # The program's start-up glue begins, starts and ends the base library itself; the list
+    # box's fatal-exit routine ends it too.
+    app/shell/program_start.cpp=vkowi_Begin app/shell/program_start.cpp=vkowi_Init
+    app/shell/program_start.cpp=vkowi_End app/display/kq_list_box.cpp=vkowi_End
+    # The hit list's text edit lives in the list box's own window, which hands it its events.
+    app/display/kq_list_box.cpp=vkovo_tx_process_event
     # The start-up record's text-edit hooks are the text-edit engine's own entry points, which
     # the base library calls once the checking layer has checked the caller's request.
     app/display/kq_list_box.cpp=vkov_tx_create_def app/display/kq_list_box.cpp=vkov_tx_get_tx

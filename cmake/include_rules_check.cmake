@@ -79,8 +79,15 @@ endfunction()
 # include_failure(<source> <target> <out>): why <source> may not include the file <target>,
 # or empty when it may. Only a source (never a header) may use the exceptions.
 function(include_failure source target out)
-    set(${out} "" PARENT_SCOPE)
     unit_of("${source}" unit)
+    include_failure_in("${unit}" "${source}" "${target}" failure)
+    set(${out} "${failure}" PARENT_SCOPE)
+endfunction()
+
+# include_failure_in(<unit> <source> <target> <out>): likewise for a source that follows the
+# rules of <unit> (a source outside the tree follows those of its target's units).
+function(include_failure_in unit source target out)
+    set(${out} "" PARENT_SCOPE)
     unit_of("${target}" target_unit)
     if(unit STREQUAL "")
         set(${out} "${source} is in no unit of the rules" PARENT_SCOPE)
@@ -150,7 +157,8 @@ function(include_line_failures source out)
     endif()
 endfunction()
 
-# base_call_failures(<source> <out>): every base-library name (vkok_, vkov_) in the code of a
+# base_call_failures(<source> <out>): every name of a layer below the checking layer
+# (below_names: vkok_, vkov_, vkowi_, vkovo_, helpu_) in the code of a
 # file whose unit reaches the base library only through the checking layer: a call, however
 # its lines are broken, or a function's address. The text is read as the compiler reads it:
 # lines joined where a backslash ends them, then comments, strings and character literals
@@ -164,7 +172,7 @@ function(base_call_failures source out)
         return()
     endif()
     file(READ "${TREE}/${source}" text)
-    if(NOT text MATCHES "vko")
+    if(NOT text MATCHES "vko|helpu_")
         set(${out} "" PARENT_SCOPE)
         return()
     endif()
@@ -172,7 +180,7 @@ function(base_call_failures source out)
     string(REGEX REPLACE
            "\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\.)*'|//[^\n]*|/\\*([^*]|\\*+[^*/])*\\*+/"
            " " code "${text}")
-    string(REGEX MATCHALL "[A-Za-z0-9_]*vko[kv]_[A-Za-z0-9_]*" names "${code}")
+    string(REGEX MATCHALL "[A-Za-z0-9_]*(${below_names})[A-Za-z0-9_]*" names "${code}")
     foreach(name IN LISTS names)
         base_name_failure("${source}" "${name}" failure)
         list(APPEND failures ${failure})
@@ -184,8 +192,14 @@ endfunction()
 # when <name> is no base-library name or is one of the source's exceptions.
 function(base_name_failure source name out)
     set(${out} "" PARENT_SCOPE)
-    if(name MATCHES "^vko[kv]_" AND NOT "${source}=${name}" IN_LIST base_call_exceptions)
-        set(${out} "${source}: names the base library's ${name} \
+    if(name MATCHES "^(${below_names})" AND NOT "${source}=${name}" IN_LIST base_call_exceptions)
+        set(owner "the base library's")
+        if(name MATCHES "^vkovo_")
+            set(owner "the text-edit engine's")
+        elseif(name MATCHES "^helpu_")
+            set(owner "the help module's")
+        endif()
+        set(${out} "${source}: names ${owner} ${name} \
 instead of the checking layer's vko_ call" PARENT_SCOPE)
     endif()
 endfunction()

@@ -2,31 +2,36 @@
 # what the compiler itself read when it compiled them (<object>.read, kept by the compiler
 # launcher include_rules_compile.sh): the source, its forced includes and every header,
 # by real path, with the target's own flags and definitions. It fails on
-# - a source or a file it read in no unit of the rules;
+# - a file of the tree that a compile read in no unit of the rules, and a source outside the
+#   tree (generated, or added by its path from elsewhere) of a target with no unit: such a
+#   source follows the rules of its target's units (UNITS), all of them where there are
+#   several: the files of the tree it reads count as included by it;
 # - an include line of any of these files that breaks the rules, read or not under the
 #   compile's conditions, or that the check cannot read;
 # - a file of the tree the compile read that none of these include lines names (a forced
 #   include, an include through a macro or a search folder the rules do not know): it counts
 #   as included by the source itself;
-# - a base-library name (vkok_, vkov_) in the code of any of these files of a unit that
-#   reaches the base library only through the checking layer, or among the symbols that the
-#   compiled object of such a source takes from elsewhere, however the name was made.
-# Each file of the tree is read once for the whole target. On success the stamp is written.
+# - a name of the layers below the checking layer (vkok_, vkov_, vkowi_, vkovo_, helpu_) in
+#   the code of any of these files of a unit that reaches them only through the checking
+#   layer, or among the symbols that the compiled object of such a source takes from
+#   elsewhere, however the name was made.
+# Every path a compile read is taken by its real path before it is placed in or outside the
+# tree: a folder outside the tree that links into it counts as the folder it links to. Each
+# file of the tree is read once for the whole target. On success the stamp is written.
 # Arguments: TREE (the tree), BINARY_DIR (the build tree, whose files are not checked),
-# TARGET (its name, for the messages), OBJECTS (the target's objects, separated by "|"),
-# READELF and STAMP.
+# TARGET (its name, for the messages), UNITS (the units of its sources in the tree, or of
+# the folder that defines it, separated by "|"), OBJECTS (the target's objects, separated by
+# "|"), READELF and STAMP.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/include_rules_check.cmake)
 file(REAL_PATH "${BINARY_DIR}" binary_real)
-regex_escape("${TREE}" tree_pattern)
-regex_escape("${TREE_REAL}" tree_real_pattern)
-set(tree_paths "^(${tree_pattern}/|${tree_real_pattern}/|[^/])")
+string(REPLACE "|" ";" UNITS "${UNITS}")
 
 # tree_file(<path> <out>): a path of a dependency list as a path of the tree, empty for a file
 # outside the tree or in the build tree. Remembered per path.
 macro(tree_file path out)
     if(NOT DEFINED "tree_file_${path}")
-        file(REAL_PATH "${path}" real)
+        file(REAL_PATH "${path}" real BASE_DIRECTORY "${BINARY_DIR}")
         cmake_path(IS_PREFIX binary_real "${real}" NORMALIZE in_build)
         if(in_build)
             set("tree_file_${path}" "")
@@ -65,21 +70,31 @@ foreach(object IN LISTS OBJECTS)
     string(SUBSTRING "${deps}" ${colon} -1 deps)
     string(REGEX MATCHALL "[^ \t\r\n]+" paths "${deps}")
     list(POP_FRONT paths source_path)
-    # Only a path in the tree (or relative to the build tree) can be a file of the tree: the
-    # system's headers are left out before any is looked at.
-    list(FILTER paths INCLUDE REGEX "${tree_paths}")
     tree_file("${source_path}" source)
-    # A generated source follows no folder's rules.
     if(source STREQUAL "")
-        continue()
+        # A source outside the tree follows the rules of its target's units, all of them.
+        if(NOT UNITS)
+            list(APPEND failures "${source_path}, a source of ${TARGET} outside the tree, is in \
+no unit of the rules, nor is any other source of ${TARGET} or the folder that defines it")
+            continue()
+        endif()
+        set(source "${source_path}")
+        set(source_units ${UNITS})
+        set(named "")
+        set(unnamed_reason "read by ${source}, a source outside the tree that follows the \
+rules of its target's units (${UNITS})")
+    else()
+        unit_of("${source}" unit)
+        if(unit STREQUAL "")
+            list(APPEND failures "${source} is in no unit of the rules")
+            continue()
+        endif()
+        set(source_units ${unit})
+        checked_file("${source}")
+        set(named ${includes_${source}})
+        set(unnamed_reason "read by the compile though no include line names it (a forced \
+include, an include through a macro or another search folder)")
     endif()
-    unit_of("${source}" unit)
-    if(unit STREQUAL "")
-        list(APPEND failures "${source} is in no unit of the rules")
-        continue()
-    endif()
-    checked_file("${source}")
-    set(named ${includes_${source}})
     set(read "")
     foreach(path IN LISTS paths)
         tree_file("${path}" file)
@@ -91,24 +106,28 @@ foreach(object IN LISTS OBJECTS)
     endforeach()
     foreach(file IN LISTS read)
         if(NOT file IN_LIST named)
-            include_failure("${source}" "${file}" failure)
-            if(NOT failure STREQUAL "")
-                list(APPEND failures "${failure}, read by the compile though no include line \
-names it (a forced include, an include through a macro or another search folder)")
-            endif()
+            foreach(unit IN LISTS source_units)
+                include_failure_in("${unit}" "${source}" "${file}" failure)
+                if(NOT failure STREQUAL "")
+                    list(APPEND failures "${failure}, ${unnamed_reason}")
+                endif()
+            endforeach()
         endif()
     endforeach()
-    if(unit IN_LIST no_base_calls)
-        list(APPEND symbol_objects "${object}")
-        set("source_of_${object}" "${source}")
-    endif()
+    foreach(unit IN LISTS source_units)
+        if(unit IN_LIST no_base_calls)
+            list(APPEND symbol_objects "${object}")
+            set("source_of_${object}" "${source}")
+            break()
+        endif()
+    endforeach()
 endforeach()
 
 # The symbols each object of the framework or the program takes from elsewhere (readelf prints
 # "File: <object>" before each object's symbols when it reads more than one).
 if(symbol_objects)
     execute_process(COMMAND ${READELF} --syms --wide ${symbol_objects}
-                    COMMAND grep -E "^File: | UND vko[kv]_"
+                    COMMAND grep -E "^File: | UND (${below_names})"
                     RESULTS_VARIABLE status OUTPUT_VARIABLE symbols ERROR_VARIABLE errors)
     list(GET status 0 status)
     if(NOT status EQUAL 0)
@@ -120,7 +139,7 @@ ${errors}")
     foreach(line IN LISTS lines)
         if(line MATCHES "^File: (.*)$")
             set(object "${CMAKE_MATCH_1}")
-        elseif(line MATCHES " UND (vko[kv]_[A-Za-z0-9_]*)")
+        elseif(line MATCHES " UND ((${below_names})[A-Za-z0-9_]*)")
             base_name_failure("${source_of_${object}}" "${CMAKE_MATCH_1}" failure)
             if(NOT failure STREQUAL "")
                 list(APPEND failures "${failure} (a symbol its object uses)")

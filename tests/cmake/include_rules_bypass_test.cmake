@@ -1,6 +1,8 @@
 # The build's include check on a small configured tree of the program's folders, a framework
 # area and the base library's header, built as the program is (release flags, position-
-# independent code, a forced include, one library per folder with its link boundary). The
+# independent code, a forced include, one library per folder with its link boundary, the
+# framework area and the checking layer in one shared library over a base library that
+# exports its C interface only). The
 # lawful tree must build. Then each way a wrong include or a base-library name might slip
 # through is put in, alone, and `cmake --build` must fail with its reason, then it is taken
 # out again: an include in angle brackets, through a macro, through a header, under a
@@ -8,7 +10,11 @@
 # search folder or a forced include; a source in no unit, of another extension or of a target
 # in a folder further down; the base library named by address, by a call broken over lines,
 # from the program, after a string, on a line that starts with "*", by pasted tokens or in a
-# header; and a call into a folder above with no include at all.
+# header; and a call into a folder above with no include at all; a source generated in the
+# build tree or added from outside the tree; a search folder outside the tree that links into
+# the tree; a hand-declared call to the base library's inner function, and to the functions
+# of the libraries below the checking layer outside its vkok_/vkov_ families. Last, a
+# configure with another generator than Ninja must stop with the reason.
 # Arguments: SOURCE_DIR (the real tree), SCRATCH_DIR, GENERATOR, CXX_COMPILER.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${SCRATCH_DIR})
@@ -17,29 +23,77 @@ set(build ${SCRATCH_DIR}/build)
 
 # The lawful tree.
 file(WRITE ${tree}/CMakeLists.txt "cmake_minimum_required(VERSION 3.25)
+include(${SOURCE_DIR}/cmake/IncludeRules.cmake)
 project(IncludeRulesFixture LANGUAGES CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+string(APPEND CMAKE_SHARED_LINKER_FLAGS \" -Wl,--no-undefined\")
 include(${SOURCE_DIR}/cmake/VkoTargets.cmake)
-include(${SOURCE_DIR}/cmake/IncludeRules.cmake)
+set(exports ${SOURCE_DIR}/platform/vkobase/exports.map)
+add_subdirectory(platform/vkobase)
+add_subdirectory(textedit)
+add_subdirectory(help)
 add_subdirectory(frm)
 add_subdirectory(app)
-vko_check_includes(frm app)
+vko_check_includes(platform/vkobase textedit help frm app)
 ")
+# The base library as the tree builds it, exporting its C interface only; a text-edit engine
+# and a help module, each exporting its one function besides the vko_ family.
+file(WRITE ${tree}/platform/vkobase/CMakeLists.txt [=[
+vko_shared_library(vkobase EXPORTS ${exports} SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/dwin.cpp)
+target_include_directories(vkobase_objects PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+]=])
 file(WRITE ${tree}/platform/vkobase/include/vkobase/dwin.h [=[#pragma once
 extern "C" {
 void vkok_dwin_update(int);
 int vkok_dwin_count();
 void vkov_timer_create(int, int);
+void vkowi_End();
 }
 ]=])
+file(WRITE ${tree}/platform/vkobase/src/dwin.cpp [=[#include "vkobase/dwin.h"
+namespace vkobase {
+int updates = 0;
+void reset_dwin() { updates = 0; }
+}
+void vkok_dwin_update(int n) { vkobase::updates += n; }
+int vkok_dwin_count() { return vkobase::updates; }
+void vkov_timer_create(int, int) {}
+void vkowi_End() { vkobase::reset_dwin(); }
+]=])
+foreach(library vkotext vkohelp)
+    if(library STREQUAL vkotext)
+        set(folder textedit)
+        set(function "int vkovo_tx_process_event(void *, void *)")
+    else()
+        set(folder help)
+        set(function "char *helpu_change_extension(char *, const char *)")
+    endif()
+    file(WRITE ${tree}/${folder}/CMakeLists.txt "add_library(${library} SHARED entry.cpp)
+set_target_properties(${library} PROPERTIES CXX_VISIBILITY_PRESET hidden)
+target_include_directories(${library} PUBLIC \${CMAKE_CURRENT_SOURCE_DIR}/include)
+")
+    file(WRITE ${tree}/${folder}/include/${library}/entry.h "#pragma once
+extern \"C\" __attribute__((visibility(\"default\"))) ${function};
+")
+    file(WRITE ${tree}/${folder}/entry.cpp "#include \"${library}/entry.h\"
+static int calls = 0;
+int Calls() { return calls; }
+${function} { ++calls; return 0; }
+")
+endforeach()
 file(WRITE ${tree}/ruk/static/tdwin.h [=[#pragma once
 extern "C" void vko_dwin_update(int);
 ]=])
+file(WRITE ${tree}/ruk/static/tdwin.cpp [=[#include "ruk/static/tdwin.h"
+#include "vkobase/dwin.h"
+void vko_dwin_update(int n) { vkok_dwin_update(n); }
+]=])
+# The framework area and the checking layer in one shared library, as vkoframe is.
 file(WRITE ${tree}/frm/CMakeLists.txt [=[
 file(GLOB views_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/views/*.cpp)
-add_library(frm_views STATIC ${views_sources})
-target_include_directories(frm_views PUBLIC ${PROJECT_SOURCE_DIR}
-                                            ${PROJECT_SOURCE_DIR}/platform/vkobase/include)
+add_library(frm_views SHARED ${views_sources} ${PROJECT_SOURCE_DIR}/ruk/static/tdwin.cpp)
+target_include_directories(frm_views PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(frm_views PUBLIC vkobase vkotext vkohelp)
 ]=])
 file(WRITE ${tree}/frm/views/fontinit.h "#pragma once\ninline int fontsReady = 1;\n")
 file(WRITE ${tree}/frm/views/view.cpp [=[#include <vector>
@@ -219,10 +273,62 @@ inline void Redraw() { vkok_dwin_update(0); }
     frm/views/redraw.cpp "#include \"frm/views/inline_draw.h\"\n")
 bypass(call_up_without_include "undefined reference to `ShellApp()'"
     app/display/call_up.cpp "int ShellApp();\nint CallUp() { return ShellApp(); }\n")
+# A source outside the tree follows the rules of its target's units: generated in the build
+# tree, or added by its path from elsewhere (to the pages' and the shell's library, whose
+# sources follow the rules of both).
+bypass(generated_source "app/display may not include app/shell/kq_app.h"
+    +app/CMakeLists.txt [=[file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/generated.cpp [[
+#include "app/shell/kq_app.h"
+#include "vkobase/dwin.h"
+void Generated() { vkok_dwin_update(1); }
+]])
+target_sources(tavlin_display PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated.cpp)
+]=])
+set(outside ${SCRATCH_DIR}/outside)
+file(WRITE ${outside}/extra.cpp [=[#include "app/shell/kq_app.h"
+#include "vkobase/dwin.h"
+int Extra() { vkok_dwin_update(1); return ShellApp(); }
+]=])
+bypass(source_outside_the_tree "${outside}/extra.cpp: ${pages_shell}"
+    +app/CMakeLists.txt "target_sources(tavlin_app PRIVATE ${outside}/extra.cpp)\n")
+# A search folder outside the tree that links into the shell's folder.
+file(CREATE_LINK ${tree}/app/shell ${outside}/shell_link SYMBOLIC)
+bypass(search_folder_linked_from_outside "app/pages/linked.cpp: ${unnamed}"
+    app/pages/linked.cpp "#include <kq_app.h>\nint Linked() { return ShellApp(); }\n"
+    +app/CMakeLists.txt "target_include_directories(tavlin_app PRIVATE ${outside}/shell_link)\n")
+# The libraries below the checking layer, reached by hand-declared functions: the base
+# library's inner function does not link; the exported ones outside the base library's
+# vkok_/vkov_ families are names the check knows.
+bypass(base_inner_function_by_hand "undefined reference to `vkobase::reset_dwin()'"
+    frm/views/inner.cpp "namespace vkobase { void reset_dwin(); }
+void Reset() { vkobase::reset_dwin(); }\n")
+bypass(base_windows_call "frm/views/ending.cpp: names the base library's vkowi_End"
+    frm/views/ending.cpp "#include \"vkobase/dwin.h\"\nvoid Ending() { vkowi_End(); }\n")
+bypass(text_edit_entry_by_hand
+    "frm/views/forward.cpp: names the text-edit engine's vkovo_tx_process_event"
+    frm/views/forward.cpp [=[extern "C" int vkovo_tx_process_event(void *, void *);
+int Forward(void *win, void *event) { return vkovo_tx_process_event(win, event); }
+]=])
+bypass(help_function_by_hand
+    "app/display/extension.cpp: names the help module's helpu_change_extension"
+    app/display/extension.cpp [=[extern "C" char *helpu_change_extension(char *, const char *);
+char *HelpPath(char *path) { return helpu_change_extension(path, ".hlp"); }
+]=])
 
 # Taken out again, every way around leaves the lawful tree, which builds.
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${build}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT status EQUAL 0)
     message(SEND_ERROR "the lawful fixture tree no longer builds: ${out}")
+endif()
+
+# The check needs the Ninja generator: another stops the configure with the reason.
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${tree} -B ${SCRATCH_DIR}/makefiles
+                        -G "Unix Makefiles" -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+string(REGEX REPLACE "[ \n]+" " " out "${out}")
+if(status EQUAL 0)
+    message(SEND_ERROR "the fixture tree configured with Unix Makefiles")
+elseif(NOT out MATCHES "needs the Ninja generator")
+    message(SEND_ERROR "the Makefile configure failed without naming Ninja: ${out}")
 endif()

@@ -3,8 +3,9 @@
 # ARCHITECTURE.md, or that it cannot read (a macro): a layer including from a layer
 # above it, a framework area from an area above it, a program folder from a folder it may not
 # use, or a library reaching into another library's private folder; on a file in no unit of
-# the rules; and on the framework or the program naming the base library (vkok_, vkov_) other
-# than through the checking layer (in the text, outside comments and strings). The rules are
+# the rules; and on the framework or the program naming a function of the layers below the
+# checking layer (vkok_, vkov_, vkowi_, vkovo_, helpu_) other than through the checking
+# layer (in the text, outside comments and strings). The rules are
 # the data of cmake/include_rules.cmake. Only the text: it does not know which headers a
 # compile reads (forced includes, search folders) nor the names pasted together by macros,
 # which the build's own check (cmake/include_rules_target.cmake) sees.
