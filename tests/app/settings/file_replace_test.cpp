@@ -22,6 +22,7 @@
 #include "app/settings/settings_files.h"
 #include "app/shell/bookmark_store.h"
 
+#include "../../support/device_node.h"
 #include "../../support/file_size_limit.h"
 #include "../../support/socket_file.h"
 #include "../../support/temp_dir.h"
@@ -142,6 +143,8 @@ TEST(FileReplace, AFileKeptAsALinkStaysOneAndTheFileItLeadsToTakesTheWrite)
 
 TEST(FileReplace, ANameThatStandsForNoFileIsNeverReplacedAndTheAnswerSaysWhy)
 {
+    if (const std::string why = test_support::DevicesUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
     const std::string noFile = "a device, a pipe or a socket, not a file";
     struct Case {
         const char* why;
@@ -154,10 +157,10 @@ TEST(FileReplace, ANameThatStandsForNoFileIsNeverReplacedAndTheAnswerSaysWhy)
          [](const std::string& path) { ASSERT_TRUE(test_support::MakeSocketFile(path)) << path; },
          noFile},
         {"a folder", [](const std::string& path) { fs::create_directory(path); }, "a folder, not a file"},
-        {"a link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
-         "a link to /dev/zero, " + noFile},
-        {"a link to /dev/null", [](const std::string& path) { fs::create_symlink("/dev/null", path); },
-         "a link to /dev/null, " + noFile},
+        {"a link to a zero device", [](const std::string& path) { test_support::LinkToDevice(path, "zero"); },
+         "a link to dev/zero, " + noFile},
+        {"a link to a null device", [](const std::string& path) { test_support::LinkToDevice(path, "null"); },
+         "a link to dev/null, " + noFile},
         {"a link that leads nowhere", [](const std::string& path) { fs::create_symlink("gone/settings.kq", path); },
          "a link to gone/settings.kq, which is not there"},
         {"a link round in a loop",
@@ -173,6 +176,7 @@ TEST(FileReplace, ANameThatStandsForNoFileIsNeverReplacedAndTheAnswerSaysWhy)
         const std::string path = dir.path() + "/settings.kq";
         c.make(path);
         const std::vector<std::string> names = dir.names();
+        const std::string devices = test_support::DevicesMadeIn(dir.path());
         const fs::file_type type = fs::symlink_status(path).type();
         std::string why;
         EXPECT_EQ(ReplaceFileContents(path, "new\n", &why), 0);
@@ -180,8 +184,8 @@ TEST(FileReplace, ANameThatStandsForNoFileIsNeverReplacedAndTheAnswerSaysWhy)
         EXPECT_EQ(ReplaceRefusal(path), c.said);
         EXPECT_EQ(fs::symlink_status(path).type(), type) << "left as it was";
         EXPECT_EQ(dir.names(), names) << "nothing made beside it";
+        EXPECT_EQ(test_support::DevicesMadeIn(dir.path()), devices) << "the device kept its kind and mode";
     }
-    EXPECT_EQ(ModeOf("/dev/null"), 0666u) << "the device kept its mode";
 }
 
 TEST(FileReplace, ANewFileTakesTheDefaultModeUnderTheUmaskAndARewriteKeepsTheOldOne)

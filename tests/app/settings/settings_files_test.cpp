@@ -17,6 +17,7 @@
 #include "app/settings/config_dict.h"
 #include "tools/demodict/description.h"
 
+#include "../../support/device_node.h"
 #include "../../support/temp_dir.h"
 #include "../support/kill_while_saving.h"
 
@@ -160,6 +161,8 @@ TEST(Descriptions, ReadsEveryDescriptionFileInNameOrder)
 // warning lists for each, and that it is read without waiting on it or filling the memory.
 TEST(Descriptions, FilesThatAreNotDescriptionsAndKeysNoneHasAreTold)
 {
+    if (const std::string why = test_support::DevicesUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
     const std::string good = "ref_name=Good\nbase_name=good\nsearch_text=Entry word is...,va\n";
     struct Case {
         const char* why;
@@ -183,9 +186,9 @@ TEST(Descriptions, FilesThatAreNotDescriptionsAndKeysNoneHasAreTold)
          {"b.dct line 2: longer than 1048576 bytes"}, {}},
         {"a FIFO", "", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
          {"b.dct: cannot be read (a device, a pipe or a socket)"}, {}},
-        {"a link to /dev/zero", "", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+        {"a link to a zero device", "", [](const std::string& path) { test_support::LinkToDevice(path, "zero"); },
          {"b.dct: cannot be read (a device, a pipe or a socket)"}, {}},
-        {"a link to /dev/urandom", "", [](const std::string& path) { fs::create_symlink("/dev/urandom", path); },
+        {"a link to a urandom device", "", [](const std::string& path) { test_support::LinkToDevice(path, "urandom"); },
          {"b.dct: cannot be read (a device, a pipe or a socket)"}, {}},
     };
     for (const Case& c : cases) {
@@ -375,6 +378,8 @@ TEST(Preferences, MissingUnreadableAndUnwritableFiles)
 
 TEST(Preferences, AFileThatIsNotPreferencesIsRefusedWithoutWaitingOnIt)
 {
+    if (const std::string why = test_support::DevicesUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
     // Read at start: refused with the reason; saved later: a name that stands for no regular
     // file is left as it is, and the save says why (a failed read of a regular file does not
     // keep a save from replacing it whole).
@@ -388,10 +393,10 @@ TEST(Preferences, AFileThatIsNotPreferencesIsRefusedWithoutWaitingOnIt)
     };
     const Case cases[] = {
         {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, noFile, noFile},
-        {"a link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
-         "a link to /dev/zero, " + noFile, "a link to /dev/zero, " + noFile},
-        {"a link to /dev/urandom", [](const std::string& path) { fs::create_symlink("/dev/urandom", path); },
-         "a link to /dev/urandom, " + noFile, "a link to /dev/urandom, " + noFile},
+        {"a link to a zero device", [](const std::string& path) { test_support::LinkToDevice(path, "zero"); },
+         "a link to dev/zero, " + noFile, "a link to dev/zero, " + noFile},
+        {"a link to a urandom device", [](const std::string& path) { test_support::LinkToDevice(path, "urandom"); },
+         "a link to dev/urandom, " + noFile, "a link to dev/urandom, " + noFile},
         {"a link that leads nowhere", [](const std::string& path) { fs::create_symlink("shared/Pref.kq", path); },
          "a link to shared/Pref.kq, which is not there", "a link to shared/Pref.kq, which is not there"},
         {"a link round in a loop", [](const std::string& path) { fs::create_symlink("Pref.kq", path); },
@@ -416,6 +421,7 @@ TEST(Preferences, AFileThatIsNotPreferencesIsRefusedWithoutWaitingOnIt)
         EXPECT_EQ(why, c.readProblem);
 
         const fs::file_type type = fs::symlink_status(dir.path() + path_of).type();
+        const std::string devices = test_support::DevicesMadeIn(dir.path());
         why.clear();
         EXPECT_EQ(SettingsFiles().WritePrefs(prefs, dir.path(), &why), c.saveProblem.empty() ? 1 : 0);
         if (c.saveProblem.rfind(" (", 0) == 0) {  // the system's reason, then the file written
@@ -426,6 +432,7 @@ TEST(Preferences, AFileThatIsNotPreferencesIsRefusedWithoutWaitingOnIt)
         }
         if (!c.saveProblem.empty()) {
             EXPECT_EQ(fs::symlink_status(dir.path() + path_of).type(), type) << "left as it was";
+            EXPECT_EQ(test_support::DevicesMadeIn(dir.path()), devices) << "the device kept its kind and mode";
         }
     }
 }

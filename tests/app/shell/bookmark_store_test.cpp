@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../../support/device_node.h"
 #include "../../support/temp_dir.h"
 #include "../support/kill_while_saving.h"
 
@@ -125,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BookmarkFile, MissingFileIsAnEmptyStoreAndAnUnreadableOneIsNeverOverwritten)
 {
+    if (const std::string why = test_support::DevicesUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
     EXPECT_EQ(store.Load(dir.path()), 1);
     EXPECT_EQ(dump(store), "");
 
@@ -142,11 +145,12 @@ TEST_F(BookmarkFile, MissingFileIsAnEmptyStoreAndAnUnreadableOneIsNeverOverwritt
     const Case cases[] = {
         {"a folder", [](const std::string& f, const std::string&) { fs::create_directory(f); }, "a folder, not a file"},
         {"a FIFO", [](const std::string& f, const std::string&) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, noFile},
-        {"a link to /dev/zero", [](const std::string& f, const std::string&) { fs::create_symlink("/dev/zero", f); },
-         "a link to /dev/zero, " + noFile},
-        {"a link to /dev/urandom",
-         [](const std::string& f, const std::string&) { fs::create_symlink("/dev/urandom", f); },
-         "a link to /dev/urandom, " + noFile},
+        {"a link to a zero device",
+         [](const std::string& f, const std::string&) { test_support::LinkToDevice(f, "zero"); },
+         "a link to dev/zero, " + noFile},
+        {"a link to an urandom device",
+         [](const std::string& f, const std::string&) { test_support::LinkToDevice(f, "urandom"); },
+         "a link to dev/urandom, " + noFile},
         {"a link that leads nowhere", [](const std::string& f, const std::string&) { fs::create_symlink("gone", f); },
          "a link to gone, which is not there"},
         {"a link round in a loop",
@@ -166,8 +170,10 @@ TEST_F(BookmarkFile, MissingFileIsAnEmptyStoreAndAnUnreadableOneIsNeverOverwritt
         SCOPED_TRACE(c.why);
         fs::remove_all(file());
         fs::remove(dir.path() + "/again");
+        fs::remove_all(dir.path() + "/dev");
         c.make(file(), tooLong);
         const auto type = fs::symlink_status(file()).type();
+        const std::string devices = test_support::DevicesMadeIn(dir.path());
         BookmarkStore unread;
         EXPECT_EQ(unread.Load(dir.path()), 0);
         EXPECT_TRUE(unread.ReadFailed());
@@ -175,6 +181,7 @@ TEST_F(BookmarkFile, MissingFileIsAnEmptyStoreAndAnUnreadableOneIsNeverOverwritt
         EXPECT_EQ(unread.AddBookmark(nullptr, "w", kRef) != nullptr, true);  // kept in memory...
         EXPECT_EQ(unread.Save(), 0);                                          // ...never written over it
         EXPECT_EQ(fs::symlink_status(file()).type(), type);
+        EXPECT_EQ(test_support::DevicesMadeIn(dir.path()), devices) << "the device kept its kind and mode";
         if (type == fs::file_type::regular) {
             EXPECT_EQ(read(), tooLong);
         }

@@ -24,6 +24,7 @@
 
 #include "../../../platform/win32/src/help_file.h"
 
+#include "../../support/device_node.h"
 #include "../../support/socket_file.h"
 #include "../support/tavlin_fixture.h"
 
@@ -220,14 +221,15 @@ TEST_F(HelpKeeperTest, F1InEachWindowAndPageShowsItsOwnTopicOfTheHelpFile)
     }
 }
 
-// Puts at path what kind names: "fifo", "device" (a link to one), "folder", "socket" or
+// Puts at path what kind names: "fifo", "device" (a link to a null device made beside it),
+// "folder", "socket" or
 // "broken link".
 void MakeNonFile(const std::string& path, const std::string& kind)
 {
     if (kind == "fifo") {
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     } else if (kind == "device") {
-        std::filesystem::create_symlink("/dev/null", path);
+        test_support::LinkToDevice(path, "null");
     } else if (kind == "folder") {
         std::filesystem::create_directory(path);
     } else if (kind == "socket") {
@@ -305,6 +307,8 @@ TEST_F(HelpKeeperTest, F1WithoutItsAssociationFileTellsTheFileAndShowsTheContent
 // the user for the help file, and leaves it as it was.
 TEST_F(HelpKeeperTest, F1OverANameThatIsNoHelpFileTellsWhatItIsThenAsks)
 {
+    if (const std::string why = test_support::DevicesUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
     Start();
     const std::string hlp = itsDir.path() + "/TavlinCD.hlp";
     struct Case {
@@ -337,6 +341,47 @@ TEST_F(HelpKeeperTest, F1OverANameThatIsNoHelpFileTellsWhatItIsThenAsks)
     vkov_dm_test_push_answer(1, nullptr, 0);
     PressF1(Main());
     EXPECT_EQ(ShownSince(before), std::vector<std::string>{"file_open: Please Find and Open help file..."});
+}
+
+// Help looks in the working folder, then beside the program: whatever stands in the place of
+// the help file in either is named before the user is asked, each in a line of the one box.
+TEST_F(HelpKeeperTest, F1NamesWhatStandsInPlaceOfTheHelpFileInEachFolderLookedIn)
+{
+    Start();
+    const std::string here = itsDir.path() + "/TavlinCD.hlp";
+    const std::string beside = itsDir.path() + "/bin/TavlinCD.hlp";
+    std::filesystem::create_directories(itsDir.path() + "/bin");
+    struct Case {
+        const char* here;    // what stands in the working folder (MakeNonFile); null: nothing
+        const char* beside;  // and beside the program
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {nullptr, "folder", {beside + ": a folder, not a help file"}},
+        {nullptr, "fifo", {beside + ": a device, a pipe or a socket, not a help file"}},
+        {"fifo", "folder",
+         {here + ": a device, a pipe or a socket, not a help file", beside + ": a folder, not a help file"}},
+        {"folder", nullptr, {here + ": a folder, not a help file"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.here ? c.here : "nothing") + " here, " + (c.beside ? c.beside : "nothing") +
+                     " beside the program");
+        std::filesystem::remove(here);
+        std::filesystem::remove(beside);
+        if (c.here != nullptr)
+            MakeNonFile(here, c.here);
+        if (c.beside != nullptr)
+            MakeNonFile(beside, c.beside);
+        HelpKeeper keeper(itsDir.path() + "/bin");
+        const int before = vkov_dm_test_count();
+        vkov_dm_test_push_answer(1, nullptr, 0);  // the user cancels the search
+        EXPECT_EQ(keeper.Get(), nullptr);
+        std::string told;
+        for (const std::string& line : c.named)
+            told += (told.empty() ? "" : "\n") + line;
+        EXPECT_EQ(ShownSince(before),
+                  (std::vector<std::string>{"error: " + told, "file_open: Please Find and Open help file..."}));
+    }
 }
 
 TEST_F(HelpKeeperTest, F1WithTheFocusOnAControlShowsItsWindowsTopicShiftF1StartsObjectClick)

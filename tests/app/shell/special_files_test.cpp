@@ -1,5 +1,5 @@
 // TavlinCD started on files that are not what their names say: a FIFO, a socket, a link to
-// /dev/zero or to /dev/urandom, a link that leads nowhere or round in a loop in place of a
+// a device like /dev/zero or /dev/urandom, a link that leads nowhere or round in a loop in place of a
 // settings file or a data file, settings files kept as links to another folder, a bookmark
 // file whose read fails, a bookmark file nested far too deep or listing its folders before
 // their contents, a description with keys no description has, and text files that an editor
@@ -30,6 +30,7 @@
 #include "frm/controls/cnatlist.h"
 #include "vkobase/dm.h"
 
+#include "../../support/device_node.h"
 #include "../../support/socket_file.h"
 #include "../support/tavlin_fixture.h"
 
@@ -79,7 +80,8 @@ protected:
 };
 
 // Puts in place of name what kind names: "folder", "fifo", "socket", "nowhere" (a link to a
-// name that is not there), "loop" (a link to a link back to it), or a device of /dev.
+// name that is not there), "loop" (a link to a link back to it), or a device ("zero",
+// "urandom": a link to one made in the working folder, never to the system's own).
 void MakeSpecial(const std::string& name, const std::string& kind)
 {
     fs::remove(name);
@@ -96,7 +98,7 @@ void MakeSpecial(const std::string& name, const std::string& kind)
         fs::create_symlink(name + ".other", name);
         fs::create_symlink(name, name + ".other");
     } else {
-        fs::create_symlink("/dev/" + kind, name);
+        test_support::LinkToDevice(name, kind);
     }
 }
 
@@ -120,14 +122,16 @@ std::vector<SpecialKind> SpecialKinds(const std::string& file)
 {
     return {{"fifo", kNoFile},
             {"socket", kNoFile},
-            {"zero", std::string("a link to /dev/zero, ") + kNoFile},
-            {"urandom", std::string("a link to /dev/urandom, ") + kNoFile},
+            {"zero", std::string("a link to dev/zero, ") + kNoFile},
+            {"urandom", std::string("a link to dev/urandom, ") + kNoFile},
             {"nowhere", "a link to gone/" + file + ", which is not there"},
             {"loop", "a link to " + file + ".other, which leads round in a loop"}};
 }
 
 TEST_F(SpecialFiles, TheProgramStartsShowsItsWindowAndTellsWhatItRefused)
 {
+    if (const std::string why = test_support::DevicesUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
     const std::string notKept = "\nBookmarks made in this session will not be kept: the file is left as it is.";
     const std::string description = "warning: These description files (*.dct) describe no dictionary TavlinCD "
                                     "can use and are not listed under \"Select a reference:\":\n"
@@ -170,11 +174,14 @@ TEST_F(SpecialFiles, TheProgramStartsShowsItsWindowAndTellsWhatItRefused)
 // is, and the save tells why in one box.
 TEST_F(SpecialFiles, ASettingsFileThatIsNoFileIsNeverReplacedAndTheSaveSaysWhy)
 {
+    if (const std::string why = test_support::DevicesUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
     for (const char* file : {kPrefsFileName, kBookmarkFileName}) {
         for (const SpecialKind& kind : SpecialKinds(file)) {
             SCOPED_TRACE(std::string(file) + " as " + kind.kind);
             MakeSpecial(file, kind.kind);
             const std::string there = WhatIsThere(file);
+            const std::string devices = test_support::DevicesMadeIn(".");
             Start();
             ASSERT_NE(MainWindow(), nullptr);
             if (file == std::string(kPrefsFileName)) {
@@ -191,6 +198,7 @@ TEST_F(SpecialFiles, ASettingsFileThatIsNoFileIsNeverReplacedAndTheSaveSaysWhy)
             }
             Stop();
             EXPECT_EQ(WhatIsThere(file), there) << "left as it was";
+            EXPECT_EQ(test_support::DevicesMadeIn("."), devices) << "the device kept its kind and mode";
             for (const auto& entry : fs::directory_iterator("."))
                 EXPECT_EQ(entry.path().filename().string().rfind(std::string(file) + ".", 0) == 0 &&
                               entry.path().filename().string() != std::string(file) + ".other",
@@ -427,6 +435,8 @@ std::string Literally(const std::string& text)
 
 TEST_F(SpecialFiles, ADataFileThatIsNoFileIsNamedInTheBoxThatEndsTheProgram)
 {
+    if (const std::string why = test_support::DevicesUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
     // The one dictionary: without it the program cannot go on, and says which file is at fault.
     fs::remove("b.dct");
     for (const char* file : {"data/alpha.cmp", "data/alpha.ndx"}) {
@@ -453,6 +463,8 @@ TEST_F(SpecialFiles, ADataFileThatIsNoFileIsNamedInTheBoxThatEndsTheProgram)
 
 TEST_F(SpecialFiles, ANameInTheWorkingFolderThatIsNoFileLeavesTheDictionaryFoldersCopyInUse)
 {
+    if (const std::string why = test_support::DevicesUnavailable(); !why.empty())
+        GTEST_SKIP() << why;
     // The working folder is looked in first for a dictionary's files; what is there under
     // such a name but is no file is not a copy of it.
     for (const char* name : {"alpha.cmp", "alpha.ndx"}) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../../support/device_node.h"
 #include "../../support/temp_dir.h"
 
 namespace {
@@ -26,8 +27,12 @@ TEST(OpenFileToRead, OnlyARegularFileOpensAndNothingElseIsWaitedOn)
     fs::create_symlink(dir.path() + "/text", dir.path() + "/link-to-text");
     fs::create_directory(dir.path() + "/folder");
     ASSERT_EQ(mkfifo((dir.path() + "/fifo").c_str(), 0600), 0);  // no writer: an open would wait
-    fs::create_symlink("/dev/zero", dir.path() + "/zero");
-    fs::create_symlink("/dev/urandom", dir.path() + "/urandom");
+    // Links to devices of the test's own, as a user's links to /dev/zero and /dev/urandom.
+    for (const char* device : {"zero", "urandom"}) {
+        if (const std::string why = test_support::MakeDeviceIn(dir.path(), device); !why.empty())
+            GTEST_SKIP() << why;
+        fs::create_symlink(std::string("dev/") + device, dir.path() + "/" + device);
+    }
     struct Case {
         const char* name;
         ReadRefusal refusal;
