@@ -2,12 +2,18 @@
 #include "engine/datafiles.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/resultlist.h"
@@ -33,6 +39,67 @@ bool finds(const char* word)
     ResultList list;
     return find_word(&list, word, "va", kBlockSize) != 0;
 }
+
+// Takes the test back to the working folder it found, however the test ends.
+class WorkingFolderKept {
+public:
+    WorkingFolderKept() : itsFolder(std::filesystem::current_path()) {}
+    ~WorkingFolderKept()
+    {
+        std::error_code code;
+        std::filesystem::current_path(itsFolder, code);
+    }
+    WorkingFolderKept(const WorkingFolderKept&) = delete;
+    WorkingFolderKept& operator=(const WorkingFolderKept&) = delete;
+
+private:
+    std::filesystem::path itsFolder;
+};
+
+// The test's own deadline for an open that waits on a FIFO for a writer: past it, the FIFO
+// is opened for writing again and again until the test ends, so the open returns and the
+// test fails by itself (Expired()) instead of hanging until the test runner gives up.
+class FifoDeadline {
+public:
+    FifoDeadline(std::string path, std::chrono::seconds limit)
+        : itsPath(std::move(path)), itsWatch([this, limit] { Watch(limit); })
+    {
+    }
+    ~FifoDeadline()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(itsMutex);
+            itIsDone = true;
+        }
+        itsDone.notify_all();
+        itsWatch.join();
+    }
+    FifoDeadline(const FifoDeadline&) = delete;
+    FifoDeadline& operator=(const FifoDeadline&) = delete;
+    bool Expired() const { return itExpired; }
+
+private:
+    void Watch(std::chrono::seconds limit)
+    {
+        std::unique_lock<std::mutex> lock(itsMutex);
+        if (itsDone.wait_for(lock, limit, [this] { return itIsDone; }))
+            return;
+        itExpired = true;
+        do {
+            // Without O_NONBLOCK this would wait in turn when nobody waits to read.
+            const int fd = ::open(itsPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        } while (!itsDone.wait_for(lock, std::chrono::milliseconds(50), [this] { return itIsDone; }));
+    }
+
+    std::string itsPath;
+    std::mutex itsMutex;
+    std::condition_variable itsDone;
+    bool itIsDone = false;
+    std::atomic<bool> itExpired{false};
+    std::thread itsWatch;  // last: starts once the rest is made
+};
 
 TEST(PackedNumbers, EveryLengthBoundary)
 {
@@ -96,14 +163,14 @@ TEST(DataFiles, PairInTheWorkingDirectoryWins)
     TempDir there;
     index_fixture::write(small_source({"local"}), here, "dict");
     index_fixture::write(small_source({"remote"}), there, "dict");
-    char old_cwd[4096];
-    ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
-    ASSERT_EQ(chdir(here.path().c_str()), 0);
-    EXPECT_EQ(probe_data_files((there.path() + "/").c_str(), "dict"), 0);
-    EXPECT_EQ(DataFilesPresent((there.path() + "/").c_str(), "dict"), 0);
-    EXPECT_TRUE(finds("local"));
-    EXPECT_FALSE(finds("remote"));
-    ASSERT_EQ(chdir(old_cwd), 0);
+    {
+        const WorkingFolderKept kept;
+        ASSERT_EQ(chdir(here.path().c_str()), 0);
+        EXPECT_EQ(probe_data_files((there.path() + "/").c_str(), "dict"), 0);
+        EXPECT_EQ(DataFilesPresent((there.path() + "/").c_str(), "dict"), 0);
+        EXPECT_TRUE(finds("local"));
+        EXPECT_FALSE(finds("remote"));
+    }
     // Away from the local pair, the directory is used.
     EXPECT_EQ(DataFilesPresent((there.path() + "/").c_str(), "dict"), 0);
     EXPECT_TRUE(finds("remote"));
@@ -117,8 +184,8 @@ TEST(DataFiles, ANameInTheWorkingDirectoryThatIsNoFileIsPassedOver)
     index_fixture::write(small_source({"remote"}), there, "dict");
     ASSERT_TRUE(std::filesystem::create_directory(here.file("dict.cmp")));
     ASSERT_EQ(mkfifo(here.file("dict.ndx").c_str(), 0600), 0);  // an open would wait for a writer
-    char old_cwd[4096];
-    ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
+    const FifoDeadline deadline(here.file("dict.ndx"), std::chrono::seconds(30));
+    const WorkingFolderKept kept;
     ASSERT_EQ(chdir(here.path().c_str()), 0);
     const std::string folder = there.path() + "/";
     EXPECT_EQ(probe_data_files(folder.c_str(), "dict"), 0);
@@ -133,7 +200,7 @@ TEST(DataFiles, ANameInTheWorkingDirectoryThatIsNoFileIsPassedOver)
     EXPECT_EQ(DataFilesPresent("nowhere/", "dict"), 1);
     EXPECT_EQ(data_files_problem(), "dict.cmp: a folder, not a data file; cannot open \"nowhere/dict.cmp\" "
                                     "(No such file or directory)");
-    ASSERT_EQ(chdir(old_cwd), 0);
+    EXPECT_FALSE(deadline.Expired()) << "an open waited on the FIFO for a writer";
     close_data_files();
 }
 

@@ -10,6 +10,8 @@
 
 #include "engine/inflate.h"
 
+#include "../support/temp_dir.h"
+
 namespace {
 
 using dictwriter::EntryPlace;
@@ -120,9 +122,11 @@ TEST(DataWriterTest, RefusesWhatTheEngineCannotRead)
     }
     std::vector<EntryPlace> places;
     std::string error;
-    EXPECT_FALSE(dictwriter::write_data_file("/nonexistent-dir/x.cmp", "", {"x"}, {}, &places,
-                                             &error));
-    EXPECT_NE(error.find("/nonexistent-dir/x.cmp"), std::string::npos);
+    const test_support::TempDir dir;
+    const std::string path = dir.path() + "/nonexistent-dir/x.cmp";
+    EXPECT_FALSE(dictwriter::write_data_file(path, "", {"x"}, {}, &places, &error));
+    EXPECT_NE(error.find(path), std::string::npos);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{}) << "no folder made for it";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // user's is replaced, and a link stays a link.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -243,6 +244,42 @@ TEST_F(SpecialFiles, SettingsFilesKeptAsLinksStayLinksAndTheirTargetsTakeEverySa
     EXPECT_EQ(shared.names(), (std::vector<std::string>{kBookmarkFileName, kPrefsFileName}));
 }
 
+// A mount namespace of this process's own while it lasts, so that nothing mounted in it shows
+// outside; when it goes the process is back in the namespace it came from, in the working
+// folder it had, as the other tests of the program expect.
+class PrivateMounts {
+public:
+    PrivateMounts()
+        : itsHome(open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC)),
+          itsFolder(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (itsHome < 0 || itsFolder < 0 || unshare(CLONE_NEWNS) != 0)
+            itsProblem = std::strerror(errno);
+        else if (itIsEntered = true; mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            itsProblem = std::strerror(errno);
+    }
+    ~PrivateMounts()
+    {
+        // Joining a namespace also moves the working folder to its root: it is put back.
+        if (itIsEntered && (setns(itsHome, CLONE_NEWNS) != 0 || fchdir(itsFolder) != 0))
+            ADD_FAILURE() << "back to the first mount namespace: " << std::strerror(errno);
+        if (itsHome >= 0)
+            close(itsHome);
+        if (itsFolder >= 0)
+            close(itsFolder);
+    }
+    PrivateMounts(const PrivateMounts&) = delete;
+    PrivateMounts& operator=(const PrivateMounts&) = delete;
+    // Why mounts may not be made here; "" when they may.
+    const std::string& Problem() const { return itsProblem; }
+
+private:
+    int itsHome;
+    int itsFolder;
+    std::string itsProblem;
+    bool itIsEntered = false;
+};
+
 // A file mounted over a name for a while, unmounted when it goes.
 class MountedOver {
 public:
@@ -274,9 +311,9 @@ TEST_F(SpecialFiles, ABookmarkFileWhoseReadFailsIsNeverWrittenOverWithThePartRea
 {
     const std::string whole = "Alpha:<>:dog\nAlpha:<>:owl\n";
     itsDir.write(kBookmarkFileName, whole);
-    // A mount namespace of this process's own, so that nothing shows outside it.
-    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        GTEST_SKIP() << "mounts are not allowed here: " << std::strerror(errno);
+    const PrivateMounts mounts;
+    if (!mounts.Problem().empty())
+        GTEST_SKIP() << "mounts are not allowed here: " << mounts.Problem();
     const std::string file = itsDir.path() + "/" + kBookmarkFileName;
     MountedOver failing("/proc/" + std::to_string(getpid()) + "/mem", file);
     ASSERT_TRUE(failing.IsMounted()) << std::strerror(errno);

@@ -7,6 +7,8 @@
 #include "vkocoll/rwfile.h"
 #include "vkocoll/vstream.h"
 
+#include "../../support/temp_dir.h"
+
 namespace {
 
 TEST(ObjectRoot, ResourceIdsStartAtZeroAndTravelWithCopies)
@@ -40,7 +42,9 @@ TEST(ObjectRoot, PersistenceWithoutOverrideReportsFromItsOwnLine)
 {
     FrmErrorCapture capture;
     FRM_CObjectRWC root;
-    RWFile file("/dev/null", "rb+");
+    const test_support::TempDir dir;
+    dir.write("root", "");
+    RWFile file((dir.path() + "/root").c_str(), "rb+");
     EXPECT_EQ(root.binaryStoreSize(), 0u);
     root.restoreGuts(file);
     root.saveGuts(file);

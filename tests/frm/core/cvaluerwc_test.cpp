@@ -11,6 +11,8 @@
 #include "vkocoll/rwfile.h"
 #include "vkocoll/vstream.h"
 
+#include "../../support/temp_dir.h"
+
 namespace {
 
 TEST(ValueRWC, ComparisonAndEqualityRules)
@@ -82,15 +84,14 @@ TEST(ValueRWC, AssignmentCopiesTheValueSilently)
     EXPECT_EQ(target.changes, 0);
 }
 
-// A file under /tmp that is removed afterwards.
+// A file in a folder of the test's own, removed with it afterwards.
 class TempFile {
 public:
-    TempFile() : itsName("/tmp/frm_valuerwc_" + std::to_string(getpid())) {}
-    ~TempFile() { std::remove(itsName.c_str()); }
     const char* Name() const { return itsName.c_str(); }
 
 private:
-    std::string itsName;
+    test_support::TempDir itsDir;
+    std::string itsName = itsDir.path() + "/value";
 };
 
 TEST(ValueRWC, PointStoresEightBytesHThenV)

@@ -8,6 +8,7 @@
 #include "../../../platform/vkobase/src/display_internal.h"
 #include "../../../platform/vkobase/src/window_internal.h"
 #include "core_test_support.h"
+#include "../../support/temp_dir.h"
 #include "vkobase/display_debug.h"
 
 namespace {
@@ -238,7 +239,9 @@ TEST_F(DisplayTest, Headless_InTestsEvenWithDisplaySet) {
     setenv("DISPLAY", ":99", 1);
     EXPECT_FALSE(vkobase::display_open());
     EXPECT_FALSE(vkov_display_is_open());
-    EXPECT_FALSE(vkov_display_screenshot("/tmp/never-written.png"));
+    const test_support::TempDir dir;
+    EXPECT_FALSE(vkov_display_screenshot((dir.path() + "/never-written.png").c_str()));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{}) << "no picture written";
     WINDOW doc = make_doc();
     vkobase::display_pump();
     vkobase::display_flush();
