@@ -40,6 +40,15 @@ bool finds(const char* word)
     return find_word(&list, word, "va", kBlockSize) != 0;
 }
 
+// How many files the process has open.
+std::size_t OpenDescriptors()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
 // Takes the test back to the working folder it found, however the test ends.
 class WorkingFolderKept {
 public:
@@ -232,13 +241,17 @@ TEST(DataFiles, FailedOpenLeavesTheOpenPairUsable)
         {"data file too short for its header length", "short"},
     };
     const std::string folder = dir.path() + "/";
+    const std::size_t descriptors = OpenDescriptors();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(DataFilesPresent(folder.c_str(), c.base), 1);
+        // Tried again and again, as a user picking the damaged dictionary does.
+        for (int attempt = 0; attempt < 3; ++attempt)
+            EXPECT_EQ(DataFilesPresent(folder.c_str(), c.base), 1);
         EXPECT_TRUE(data_files_open());
         EXPECT_TRUE(finds("beta")) << "the pair opened before still answers";
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(dictionary_header())),
                   "preset text");
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "a failed open leaves no file open";
     }
     EXPECT_EQ(probe_data_files(folder.c_str(), "nondx"), 1);
     EXPECT_EQ(probe_data_files(folder.c_str(), "short"), 1);
