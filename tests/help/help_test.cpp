@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -264,6 +265,38 @@ TEST_F(HelpTest, AssociationFile_BadRowsVoidTheTableLongCommentsDoNot) {
         EXPECT_EQ(vkov_help_get_win_assoc(help, vkok_win_get_ctl(win, 7)), c.kept ? 6 : 0);
         vkov_help_close_helpfile(help);
         vkok_vobj_destroy(win);
+    }
+}
+
+// How the library says it read the association file: something in its place that is no file
+// (a folder, a FIFO) is a damaged file, not a missing one, and a FIFO is not waited on.
+TEST_F(HelpTest, AssociationFile_ItsStateTellsMissingFromDamagedInItsPlace) {
+    struct Case {
+        const char *why;
+        std::function<void(const std::string &csa)> make;
+        std::int32_t state;
+    };
+    const Case cases[] = {
+        {"a good file", [this](const std::string &) { write("a/dict.csa", "W 100 0 5\n"); }, VKOH_ASSOC_READ},
+        {"comments only", [this](const std::string &) { write("a/dict.csa", "# none\n"); }, VKOH_ASSOC_EMPTY},
+        {"nothing there", [](const std::string &) {}, VKOH_ASSOC_MISSING},
+        {"a folder in its place", [](const std::string &csa) { ASSERT_EQ(mkdir(csa.c_str(), 0700), 0); },
+         VKOH_ASSOC_DAMAGED},
+        {"a FIFO in its place", [](const std::string &csa) { ASSERT_EQ(mkfifo(csa.c_str(), 0600), 0); },
+         VKOH_ASSOC_DAMAGED},
+    };
+    const std::string csa = path("a/dict.csa");
+    write("a/dict.hlp", "");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        std::remove(csa.c_str());
+        c.make(csa);
+        HELPINFO help = open(path("a"), "dict");
+        ASSERT_NE(help, nullptr);
+        char named[4096] = {};
+        EXPECT_EQ(vkov_help_get_assoc_file(help, named, sizeof named), c.state);
+        EXPECT_EQ(named, csa);
+        vkov_help_close_helpfile(help);
     }
 }
 
