@@ -925,4 +925,46 @@ TEST_F(AdvancedPageTest, EditClear_IsEnabledWhileThereIsSomethingToClear)
     EXPECT_EQ(MainWindow()->GetFrontPage()->GetTypedText(), "cat") << "Clear emptied the field";
 }
 
+// Each page by itself, with each kind of thing it may hold and no entry shown: Edit > Clear
+// comes on for it, and once chosen empties the page and goes grey again.
+TEST_F(AdvancedPageTest, EditClear_CountsWhatEachPageHoldsByItself)
+{
+    FRM_CMenuBar* bar = MainWindow()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const auto press = [](std::uint16_t character) {
+        EVENT event{};
+        event.type = E_CHAR;
+        event.v.chr.ch = character;
+        vkov_test_post_event(vkok_scr_get_focus_vobj(), &event);
+        vkok_app_process_pending_events();
+    };
+    const auto type = [&press](const std::string& text) {
+        for (const char c : text)
+            press(static_cast<unsigned char>(c));
+    };
+    struct Case {
+        int page;
+        const char* holds;
+        std::function<void()> put;
+    };
+    const Case cases[] = {
+        {0, "a word typed", [&] { type("ca"); }},
+        {1, "a word typed", [&] { type("ca"); }},
+        {1, "a query built in the token list", [&] { type("cat\r"); }},
+        {2, "a word typed", [&] { type("ca"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("page " + std::to_string(c.page) + ", " + c.holds);
+        MainWindow()->DoMenuCommand(menutag::kClear, 0, 0);
+        MainWindow()->ShowPage(c.page);
+        MainWindow()->GetFrontPage()->FocusField();
+        ASSERT_EQ(bar->IsEnabled(menutag::kClear), 0) << "nothing to clear yet";
+        c.put();
+        EXPECT_EQ(bar->IsEnabled(menutag::kClear), 1);
+        MainWindow()->DoMenuCommand(menutag::kClear, 0, 0);
+        EXPECT_EQ(bar->IsEnabled(menutag::kClear), 0);
+        EXPECT_EQ(MainWindow()->GetFrontPage()->GetTypedText(), "");
+    }
+}
+
 } // namespace
