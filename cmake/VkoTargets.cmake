@@ -86,6 +86,8 @@ function(vko_add_benchmark name)
     find_package(benchmark REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+    # Benchmarks time inner functions of the libraries too (vko_shared_library).
+    set_target_properties(${name} PROPERTIES VKO_INTERNALS ON)
     if(VKO_TESTS)
         add_test(NAME ${name}
                  COMMAND ${name} --benchmark_min_time=0.001 --benchmark_format=console)
