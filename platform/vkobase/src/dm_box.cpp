@@ -47,7 +47,36 @@ struct Running {
     bool answered = false;
 };
 
-// The message's lines wrapped to width pixels of the control font.
+int text_width(const std::string &text) {
+    return vkobase::font::text_width(nullptr, vkobase::font::kScreenDpi, text.c_str(), -1);
+}
+
+// How many bytes of word start its first line when the whole does not fit in width pixels:
+// the most that fit, never part of a UTF-8 character, at least one character. A file's path
+// breaks after its last '/' there, so that its folders' names stay whole; not after the '/'
+// that begins it (or follows a quote), which would leave a line of that alone.
+std::size_t fitting_part(const std::string &word, int width) {
+    std::vector<std::size_t> ends; // where each character ends
+    for (std::size_t i = 1; i <= word.size(); ++i)
+        if (i == word.size() || (static_cast<unsigned char>(word[i]) & 0xC0u) != 0x80u)
+            ends.push_back(i);
+    std::size_t low = 0, high = ends.size() - 1; // ends[low] fits (or is the first character)
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (text_width(word.substr(0, ends[mid])) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    const std::size_t fit = ends[low];
+    const std::size_t slash = word.rfind('/', fit - 1);
+    return slash != std::string::npos && slash > 1 && slash + 1 < word.size()
+               ? slash + 1
+               : fit;
+}
+
+// The message's lines wrapped to width pixels of the control font: at blanks, and a word
+// longer than a whole line (a file's path) broken over as many lines as it takes.
 std::vector<std::string> wrap(const std::string &text, int width) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -63,13 +92,16 @@ std::vector<std::string> wrap(const std::string &text, int width) {
             next = next == std::string::npos ? para.size() : next;
             const std::string word = para.substr(pos, next - pos);
             const std::string tried = line.empty() ? word : line + " " + word;
-            if (!line.empty() &&
-                vkobase::font::text_width(nullptr, vkobase::font::kScreenDpi, tried.c_str(), -1) >
-                    width) {
+            if (!line.empty() && text_width(tried) > width) {
                 lines.push_back(line);
                 line = word;
             } else {
                 line = tried;
+            }
+            while (text_width(line) > width) {
+                const std::size_t cut = fitting_part(line, width);
+                lines.push_back(line.substr(0, cut));
+                line.erase(0, cut);
             }
             pos = next + 1;
         }

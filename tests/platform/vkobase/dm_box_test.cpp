@@ -4,9 +4,11 @@
 // cancel answer. The test's hook gets each dialog as it opens and posts the input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "vkobase/ctl.h"
@@ -230,6 +232,82 @@ TEST_F(DmBoxTest, DrawingToolsChooserSetsTheChosenTools) {
     EXPECT_EQ(tools.pen.style, before.pen.style);
     EXPECT_EQ(tools.brush.pat, before.brush.pat);
     expect_no_dialog_left();
+}
+
+// The lines a message box shows, each with whether it is drawn whole: the ink of its text ends
+// before its control's right edge.
+struct BoxLine {
+    std::string text;
+    bool whole = false;
+};
+
+BOOLEAN read_line(WINDOW control, intptr_t data) {
+    if (control->type != WC_TEXT)
+        return TRUE;
+    char text[1024] = {};
+    vkok_vobj_get_title(control, text, sizeof text);
+    std::int32_t width = 0, height = 0;
+    vkov_debug_surface_size(control, &width, &height);
+    // The background is what the column at the right edge shows most.
+    std::map<std::uint32_t, int> edge;
+    for (int y = 0; y < height; ++y)
+        ++edge[vkov_debug_surface_pixel(control, width - 1, y)];
+    const std::uint32_t back =
+        std::max_element(edge.begin(), edge.end(),
+                         [](const auto &a, const auto &b) { return a.second < b.second; })
+            ->first;
+    bool inked = false;
+    for (int y = 0; y < height; ++y)
+        for (int x = width - 2; x < width; ++x)
+            inked = inked || vkov_debug_surface_pixel(control, x, y) != back;
+    reinterpret_cast<std::vector<BoxLine> *>(data)->push_back(BoxLine{text, !inked});
+    return TRUE;
+}
+
+TEST_F(DmBoxTest, AWordLongerThanALineIsBrokenOverLinesAndDrawnWhole) {
+    std::string folders = "/srv";
+    for (int i = 1; i <= 4; ++i)
+        folders += "/Shared-Settings-Folder-of-the-Dictionary-Group-" + std::to_string(i);
+    std::string accented;
+    for (int i = 0; i < 40; ++i)
+        accented += "\xC3\xA9t\xC3\xA9";  // "été": two-byte characters
+    struct Case {
+        const char *why;
+        std::string word;
+        bool at_slashes; // every line but the last ends in '/'
+    };
+    const Case cases[] = {
+        {"a file's path breaks after its slashes", folders + "/BookMark.kq", true},
+        {"a name without a slash breaks where the line is full", std::string(150, 'W'), false},
+        {"a character of several bytes is never split", accented, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<BoxLine> lines;
+        script() = [&lines](WINDOW d) {
+            vkok_app_process_pending_events(); // drawn once
+            vkov_win_enum_wins(d, read_line, reinterpret_cast<intptr_t>(&lines), 0);
+        };
+        post_text(vkov_dm_post_warning, "Can't save it.\n%s: Permission denied.", c.word.c_str());
+        ASSERT_GE(lines.size(), 4u) << "the word takes more than one line";
+        std::string shown;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(lines[i].text);
+            EXPECT_TRUE(lines[i].whole) << "cut off at the right edge";
+            EXPECT_FALSE(lines[i].text.empty());
+            EXPECT_NE(static_cast<unsigned char>(lines[i].text[0]) & 0xC0u, 0x80u)
+                << "begins inside a character";
+            if (c.at_slashes && i >= 1 && i + 1 < lines.size()) {
+                EXPECT_EQ(lines[i].text.back(), '/');
+            }
+            shown += lines[i].text;
+        }
+        // Every character is shown, in order; only the blanks where lines wrap are not drawn.
+        std::string message = "Can't save it." + c.word + ": Permission denied.";
+        message.erase(std::remove(message.begin(), message.end(), ' '), message.end());
+        shown.erase(std::remove(shown.begin(), shown.end(), ' '), shown.end());
+        EXPECT_EQ(shown, message);
+    }
 }
 
 } // namespace
