@@ -64,6 +64,8 @@ struct SaveTarget {
     std::string linkText;   // what the link says, when the name is one
     bool exists = false;    // a regular file is there (else the name is free)
     mode_t mode = 0;        // its permissions
+    uid_t owner = 0;        // its owner and group
+    gid_t group = 0;
     std::string refusal;    // why no save may replace it; then the rest means nothing
 };
 
@@ -112,6 +114,8 @@ SaveTarget save_target_of(const std::string& path)
         target.refusal = as + "a device, a pipe or a socket, not a file";
     target.exists = true;
     target.mode = info.st_mode & 07777;
+    target.owner = info.st_uid;
+    target.group = info.st_gid;
     return target;
 }
 
@@ -126,6 +130,16 @@ mode_t current_umask()
     const mode_t mask = umask(022);
     umask(mask);
     return mask;
+}
+
+// Gives the new file fd the old one's owner and group, so that a file shared with a group
+// stays readable to it, or failing that its group alone. Answers whether either was kept;
+// where neither may be set (another user's file, a group the user is not in) the save goes
+// on with the writer's.
+bool keep_owner_and_group(int fd, const SaveTarget& target)
+{
+    return fchown(fd, target.owner, target.group) == 0 ||
+           fchown(fd, static_cast<uid_t>(-1), target.group) == 0;
 }
 
 // A failure of the system while writing target, in words: its reason, and for a file
@@ -190,6 +204,9 @@ int ReplaceFileContents(const std::string& path, const std::string& text, std::s
         reason = write_failure(target, errno);
         return 0;
     }
+    // Before the mode: a change of owner clears the set-id bits.
+    if (target.exists)
+        keep_owner_and_group(fd, target);
     // The new file takes the old one's permissions (a new one: the default ones under the
     // umask), not the owner-only ones of a temporary file.
     fchmod(fd, target.exists ? target.mode : (0666 & ~current_umask()));

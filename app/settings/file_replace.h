@@ -14,7 +14,8 @@
 // Replaces the file at path (or the one its link leads to) with text. Answers 1 when
 // written, 0 when not (the old file, if any, unchanged; no temporary file is left behind),
 // with *why, when given, saying why in words for a message that names the file. The new
-// file keeps the old one's permissions; a new one takes the default ones under the umask.
+// file keeps the old one's permissions, and its owner and group where the process may set
+// them (never failing the save for that); a new one takes the default ones under the umask.
 // After a good write the stale temporary files of the file written are removed.
 int ReplaceFileContents(const std::string& path, const std::string& text,
                         std::string* why = nullptr);

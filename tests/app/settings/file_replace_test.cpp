@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <grp.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/settings/prefs.h"
@@ -207,6 +209,100 @@ TEST(FileReplace, ANewFileTakesTheDefaultModeUnderTheUmaskAndARewriteKeepsTheOld
         const ScopedUmask mask(c.umask);
         ASSERT_EQ(ReplaceFileContents(path, "new\n"), 1);
         EXPECT_EQ(ModeOf(path), c.expected);
+    }
+}
+
+// The owner and group of path.
+std::pair<uid_t, gid_t> OwnerOf(const std::string& path)
+{
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return {info.st_uid, info.st_gid};
+}
+
+// A group a file of this process's may be given other than the one its new files take: any
+// for root, else another group the user is in; -1 when there is none.
+gid_t OtherGroup()
+{
+    if (geteuid() == 0)
+        return 4242;
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    for (const gid_t group : groups)
+        if (group != getegid())
+            return group;
+    return static_cast<gid_t>(-1);
+}
+
+TEST(FileReplace, ARewriteKeepsTheFilesGroupAndWhereItMayItsOwner)
+{
+    const gid_t group = OtherGroup();
+    if (group == static_cast<gid_t>(-1))
+        GTEST_SKIP() << "this user is in one group only";
+    // Only root may give a file to another user; anyone else keeps their own.
+    const uid_t owner = geteuid() == 0 ? 4243 : geteuid();
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "a link to the file in a shared folder" : "the file itself");
+        TempDir work;
+        TempDir shared;
+        const std::string file = shared.path() + "/settings.kq";
+        shared.write("settings.kq", kOld);
+        ASSERT_EQ(chown(file.c_str(), owner, group), 0) << std::strerror(errno);
+        ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+        std::string name = file;
+        if (throughLink) {
+            name = work.path() + "/settings.kq";
+            fs::create_symlink(file, name);
+        }
+        std::string why;
+        ASSERT_EQ(ReplaceFileContents(name, "new\n", &why), 1) << why;
+        EXPECT_EQ(shared.read("settings.kq"), "new\n");
+        EXPECT_EQ(OwnerOf(file), std::make_pair(owner, group));
+        EXPECT_EQ(ModeOf(file), 0640u);
+        EXPECT_EQ(shared.names(), std::vector<std::string>{"settings.kq"});
+    }
+}
+
+TEST(FileReplace, AWriterWhoMayNotKeepTheOwnerStillSavesAndKeepsAGroupItIsIn)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file of another user to write over";
+    constexpr uid_t kNobody = 65534;
+    constexpr gid_t kShared = 4242;
+    struct Case {
+        const char* why;
+        std::vector<gid_t> writersGroups;  // besides its own
+        gid_t group;                       // the new file's
+    };
+    const Case cases[] = {
+        {"the writer is in the file's group: the group is kept", {kShared}, kShared},
+        {"the writer is not: the file takes the writer's group", {}, kNobody},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        const std::string file = dir.path() + "/settings.kq";
+        dir.write("settings.kq", kOld);
+        // The folder and the file are open to everyone; the file belongs to root.
+        ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+        ASSERT_EQ(chown(file.c_str(), 0, kShared), 0);
+        ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgroups(c.writersGroups.size(), c.writersGroups.data()) != 0 || setgid(kNobody) != 0 ||
+                setuid(kNobody) != 0)
+                _exit(2);
+            _exit(ReplaceFileContents(file, "new\n") == 1 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not become another user; 1: the save failed";
+        EXPECT_EQ(dir.read("settings.kq"), "new\n");
+        EXPECT_EQ(OwnerOf(file), std::make_pair(kNobody, c.group));
+        EXPECT_EQ(ModeOf(file), 0666u);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"settings.kq"});
     }
 }
 
