@@ -66,6 +66,7 @@ struct SaveTarget {
     mode_t mode = 0;        // its permissions
     uid_t owner = 0;        // its owner and group
     gid_t group = 0;
+    nlink_t names = 0;      // how many names (hard links) it has
     std::string refusal;    // why no save may replace it; then the rest means nothing
 };
 
@@ -116,6 +117,7 @@ SaveTarget save_target_of(const std::string& path)
     target.mode = info.st_mode & 07777;
     target.owner = info.st_uid;
     target.group = info.st_gid;
+    target.names = info.st_nlink;
     return target;
 }
 
@@ -188,11 +190,14 @@ void RemoveStaleTemporaries(const std::string& path)
     }
 }
 
-int ReplaceFileContents(const std::string& path, const std::string& text, std::string* why)
+int ReplaceFileContents(const std::string& path, const std::string& text, std::string* why,
+                        std::string* parted)
 {
     std::string ignored;
     std::string& reason = why != nullptr ? *why : ignored;
     reason.clear();
+    if (parted != nullptr)
+        parted->clear();
     const SaveTarget target = save_target_of(path);
     if (!target.refusal.empty()) {
         reason = target.refusal;
@@ -235,5 +240,13 @@ int ReplaceFileContents(const std::string& path, const std::string& text, std::s
         return 0;
     }
     RemoveStaleTemporaries(target.path);
+    // The rename gave this name a file of its own; the file's other names keep the old one.
+    if (parted != nullptr && target.names > 1)
+        *parted = target.names == 2
+                      ? "it had another name (a hard link), which keeps the old contents and no "
+                        "longer follows this one"
+                      : "it had " + std::to_string(target.names - 1) +
+                            " other names (hard links), which keep the old contents and no "
+                            "longer follow this one";
     return 1;
 }

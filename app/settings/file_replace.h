@@ -17,8 +17,12 @@
 // file keeps the old one's permissions, and its owner and group where the process may set
 // them (never failing the save for that); a new one takes the default ones under the umask.
 // After a good write the stale temporary files of the file written are removed.
+// A file with other names (hard links) is parted from them by the rename: they keep the old
+// contents. A write stays whole that way (no reader ever sees a file half written, and a
+// kill loses nothing); *parted, when given, then says so in words for a message that names
+// the file, and is "" otherwise.
 int ReplaceFileContents(const std::string& path, const std::string& text,
-                        std::string* why = nullptr);
+                        std::string* why = nullptr, std::string* parted = nullptr);
 
 // Why a save may not replace what path names ("a device, a pipe or a socket, not a file",
 // "a link to x, which is not there", ...), or "" when it may: nothing there yet, a regular

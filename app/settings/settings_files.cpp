@@ -334,7 +334,8 @@ int SettingsFiles::ReadPrefs(Prefs* prefs, const std::string& directory, std::st
     return 1;
 }
 
-int SettingsFiles::WritePrefs(const Prefs& prefs, const std::string& directory, std::string* why)
+int SettingsFiles::WritePrefs(const Prefs& prefs, const std::string& directory, std::string* why,
+                              std::string* parted)
 {
     const std::string path = in_directory(directory, kPrefsFileName);
     std::string text;
@@ -348,5 +349,5 @@ int SettingsFiles::WritePrefs(const Prefs& prefs, const std::string& directory, 
     text += "search_type=" + decimal(prefs.search_type) + "\n";
     text += "search_mode=" + decimal(prefs.search_mode) + "\n";
 
-    return ReplaceFileContents(path, text, why);
+    return ReplaceFileContents(path, text, why, parted);
 }

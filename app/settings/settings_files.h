@@ -53,9 +53,10 @@ public:
     // it (or beside the file its link leads to), which then replaces the old one, so a
     // failed write leaves the old file whole. Answers 1 when written, 0 when not (the old
     // file, if any, unchanged; one that is no regular file is never replaced), with *why,
-    // when given, saying why.
+    // when given, saying why. *parted, when given, says that the file had other names
+    // (hard links), which keep the old settings (see ReplaceFileContents), or is "".
     int WritePrefs(const Prefs& prefs, const std::string& directory = "",
-                   std::string* why = nullptr);
+                   std::string* why = nullptr, std::string* parted = nullptr);
 };
 
 // The longest line the settings files may hold, far past any that the program or a

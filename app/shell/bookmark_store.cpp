@@ -457,8 +457,11 @@ int BookmarkStore::Save()
     }
     for (const UnreadBookmarkLine& unread : itsUnread)
         text += unread.text + "\n";
-    if (!ReplaceFileContents(FilePath(), text, &itsSaveProblem))
+    std::string parted;
+    if (!ReplaceFileContents(FilePath(), text, &itsSaveProblem, &parted))
         return 0;
+    if (!parted.empty())
+        itsPartedNote = parted;
     itHasUnsavedChanges = false;
     return 1;
 }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/settings/settings_files.h"
@@ -100,6 +101,9 @@ public:
     const std::string& ReadProblem() const { return itsReadProblem; }
     // Why the last Save that failed did (the system's reason, or the file's).
     const std::string& SaveProblem() const { return itsSaveProblem; }
+    // After a save that parted the file from its other names (hard links), which keep the
+    // old bookmarks: that, in words for a message that names the file, once; else "".
+    std::string TakePartedNote() { return std::exchange(itsPartedNote, std::string()); }
 
     // folder none: top level. Each answers the new entry, or none (nothing changed) when
     // the name or text cannot be stored (see the checks below), the folder is no folder, or
@@ -177,6 +181,7 @@ private:
     bool itsReadFailed = false;
     std::string itsReadProblem;
     std::string itsSaveProblem;
+    std::string itsPartedNote;
     bool itHasUnsavedChanges = false;
 };
 

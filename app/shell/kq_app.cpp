@@ -87,6 +87,16 @@ constexpr char kBookmarksLostAtTheEnd[] =
     "Your bookmark changes are not saved and are lost if TavlinCD ends now. Cancel keeps "
     "TavlinCD open, so that you can free the folder and exit again.";
 
+// A save that parted the bookmarks file from its other names (hard links), which keep the
+// old bookmarks, is told once: from then on the name is a file of its own.
+void TellPartedBookmarks(BookmarkStore& store)
+{
+    const std::string parted = store.TakePartedNote();
+    if (!parted.empty())
+        vko_dm_post_note("Bookmarks saved (BookMark.kq).%s",
+                         WhyLine(kBookmarkFileName, parted).c_str());
+}
+
 // The one message for the lines of the bookmark file that were read apart: those skipped as
 // naming no entry and those of folders nested too deep, which both stay in the file and
 // which the menus do not show, and those shown at the Main Level because their folder is
@@ -277,7 +287,11 @@ void KQedApp::RunScriptedLookUp()
 
 bool KQedApp::SaveBookmarksBeforeTheEnd()
 {
-    if (itsBookmarks->SaveIfChanged() || itEndsWithoutBookmarks)
+    if (itsBookmarks->SaveIfChanged()) {
+        TellPartedBookmarks(*itsBookmarks);
+        return true;
+    }
+    if (itEndsWithoutBookmarks)
         return true;
     // While the windows are still up: the user may keep the program open, make room for
     // the file and end again, which writes it then. Return and Escape keep it open. A file
@@ -479,6 +493,7 @@ void KQedApp::DoCommand(long command, void* data)
         if (itsBookmarks->HasUnsavedChanges())
             vko_dm_post_warning("%s%s", kCantSaveBookmarks,
                                 WhyLine(kBookmarkFileName, itsBookmarks->SaveProblem()).c_str());
+        TellPartedBookmarks(*itsBookmarks);
         return;
     case CmdPreferences::kNumber:
         if (auto* user = itsIDData.Get<UserInfoDoc>(KQedAppFactory::kUserDocument))
@@ -579,6 +594,7 @@ void KQedApp::DoTimer(long timerId)
     if (!itsBookmarks->SaveIfChanged() && !itEndsWithoutBookmarks)
         vko_dm_post_warning("%s%s", kCantSaveBookmarks,
                             WhyLine(kBookmarkFileName, itsBookmarks->SaveProblem()).c_str());
+    TellPartedBookmarks(*itsBookmarks);
     vko_app_destroy_hook();
 }
 

@@ -93,9 +93,13 @@ bool UserInfoDoc::IsMainWindow(const FRM_CWindow* window)
 bool UserInfoDoc::Apply()
 {
     SettingsFiles files;
-    itsSaveFailed = !files.WritePrefs(itsWorkingPrefs, "", &itsSaveProblem);
+    std::string parted;
+    itsSaveFailed = !files.WritePrefs(itsWorkingPrefs, "", &itsSaveProblem, &parted);
     if (itsSaveFailed)
         return false;
+    // Told once: from now on the working folder's name is a file of its own.
+    if (!parted.empty())
+        vko_dm_post_note("Preferences saved (Pref.kq).%s", WhyLine(kPrefsFileName, parted).c_str());
     if (KQedApp* app = KQedApp::Instance())
         app->GetPrefs() = itsWorkingPrefs;
     SetModified(0);

@@ -35,7 +35,8 @@ public:
     // True while the working copy holds changes whose last save failed.
     bool SaveFailed() const { return itsSaveFailed && NeedsSaving() != 0; }
     // Writes the working copy to the preferences file and makes it the program's; false,
-    // keeping everything as it was and telling nothing, when the write failed.
+    // keeping everything as it was and telling nothing, when the write failed. A file that
+    // had other names (hard links) is parted from them by the write: a note says so.
     bool Apply();
     // The message of the last failed save: the file and why.
     std::string SaveFailureText() const;

@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -303,6 +305,57 @@ TEST(FileReplace, AWriterWhoMayNotKeepTheOwnerStillSavesAndKeepsAGroupItIsIn)
         EXPECT_EQ(OwnerOf(file), std::make_pair(kNobody, c.group));
         EXPECT_EQ(ModeOf(file), 0666u);
         EXPECT_EQ(dir.names(), std::vector<std::string>{"settings.kq"});
+    }
+}
+
+TEST(FileReplace, AFileWithOtherNamesIsPartedFromThemAndTheAnswerSaysSoOnce)
+{
+    struct Case {
+        const char* why;
+        int otherNames;    // hard links to the file besides the working folder's name
+        bool throughLink;  // the working folder's name is a symbolic link to the file
+        std::string said;
+    };
+    const std::string one = "it had another name (a hard link), which keeps the old contents and no longer "
+                            "follows this one";
+    const std::string two = "it had 2 other names (hard links), which keep the old contents and no longer "
+                            "follow this one";
+    const Case cases[] = {
+        {"one other name", 1, false, one},
+        {"two other names", 2, false, two},
+        {"a symbolic link to a file with another name", 1, true, one},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir work;
+        TempDir shared;
+        shared.write("settings.kq", kOld);
+        const std::string file = shared.path() + "/settings.kq";
+        std::vector<std::string> others;
+        for (int i = 1; i <= c.otherNames; ++i) {
+            others.push_back(shared.path() + "/copy" + std::to_string(i) + ".kq");
+            fs::create_hard_link(file, others.back());
+        }
+        std::string name = file;
+        if (c.throughLink) {
+            name = work.path() + "/settings.kq";
+            fs::create_symlink(file, name);
+        }
+        std::string why = "untouched";
+        std::string parted = "untouched";
+        ASSERT_EQ(ReplaceFileContents(name, "new\n", &why, &parted), 1) << why;
+        EXPECT_EQ(why, "");
+        EXPECT_EQ(parted, c.said);
+        EXPECT_EQ(shared.read("settings.kq"), "new\n");
+        EXPECT_EQ(fs::hard_link_count(file), 1u);
+        for (const std::string& other : others) {
+            std::ifstream in(other, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kOld) << other << " keeps the old text";
+        }
+        // The name is a file of its own now: the next save has nothing to tell.
+        ASSERT_EQ(ReplaceFileContents(name, "newer\n", &why, &parted), 1) << why;
+        EXPECT_EQ(parted, "");
+        EXPECT_EQ(shared.read("settings.kq"), "newer\n");
     }
 }
 

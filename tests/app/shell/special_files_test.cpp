@@ -244,6 +244,41 @@ TEST_F(SpecialFiles, SettingsFilesKeptAsLinksStayLinksAndTheirTargetsTakeEverySa
     EXPECT_EQ(shared.names(), (std::vector<std::string>{kBookmarkFileName, kPrefsFileName}));
 }
 
+// Settings files with a second name in a shared folder (hard links): the first save of each
+// gives the working folder's name a file of its own and says once that the other name keeps
+// the old settings; the saves after it tell nothing.
+TEST_F(SpecialFiles, ASettingsFileWithAnotherNameIsToldOnceThatTheNamesPart)
+{
+    test_support::TempDir shared;
+    itsDir.write(kPrefsFileName, "font_size=14\n");
+    itsDir.write(kBookmarkFileName, "Alpha:<>:dog\n");
+    for (const char* file : {kPrefsFileName, kBookmarkFileName})
+        fs::create_hard_link(itsDir.path() + "/" + file, shared.path() + "/" + file);
+    const std::string parted = ": it had another name (a hard link), which keeps the old contents and no "
+                               "longer follows this one.";
+
+    Start();
+    ASSERT_NE(MainWindow(), nullptr);
+    int before = vkov_dm_test_count();
+    AddBookmarkForCat();
+    EXPECT_EQ(ShownSince(before),
+              std::vector<std::string>{"note: Bookmarks saved (BookMark.kq).\nBookMark.kq" + parted});
+    EXPECT_EQ(ChangePreferences(0x01FF00FF),
+              std::vector<std::string>{"note: Preferences saved (Pref.kq).\nPref.kq" + parted});
+    before = vkov_dm_test_count();
+    FrontPage()->SearchFor("dog");
+    MainWindow()->DoMenuCommand(bookmarktag::kMainLevel, 0, 0);
+    EXPECT_EQ(ShownSince(before), std::vector<std::string>{}) << "told once";
+    EXPECT_EQ(ChangePreferences(0x0100FF00), std::vector<std::string>{}) << "told once";
+    Stop();
+
+    EXPECT_EQ(itsDir.read(kBookmarkFileName), "Alpha:<>:dog\nAlpha:<>:cat\nAlpha:<>:dog\n");
+    EXPECT_EQ(itsDir.read(kPrefsFileName).rfind("font_size=14\nback_color=", 0), 0u)
+        << "written by the program: " << itsDir.read(kPrefsFileName);
+    EXPECT_EQ(shared.read(kBookmarkFileName), "Alpha:<>:dog\n") << "the other name keeps the old file";
+    EXPECT_EQ(shared.read(kPrefsFileName), "font_size=14\n");
+}
+
 // A mount namespace of this process's own while it lasts, so that nothing mounted in it shows
 // outside; when it goes the process is back in the namespace it came from, in the working
 // folder it had, as the other tests of the program expect.
