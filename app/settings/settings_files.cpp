@@ -11,6 +11,8 @@
 #include <map>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "app/settings/prefs.h"
 #include "app/settings/config_dict.h"
 #include "app/settings/file_replace.h"
@@ -193,6 +195,21 @@ DescriptionLines read_description(std::FILE* file, const std::string& name, conf
     return met;
 }
 
+// Why a description file did not open (error: the open's), in the words the messages of the
+// other settings files use: what the name stands for, else the system's reason. A socket,
+// which no open takes, is told as a FIFO or a device is.
+std::string unreadable_reason(const std::string& path, ReadRefusal refusal, int error)
+{
+    if (refusal == ReadRefusal::kCannotOpen) {
+        struct stat info {};
+        if (stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
+            refusal = ReadRefusal::kNotRegular;
+        else
+            return DescribeUnreadable(path, error);
+    }
+    return DescribeReadRefusal(refusal, error);
+}
+
 std::string decimal(long long value) { return std::to_string(value); }
 
 // Why the description file name describes no dictionary the program can use (a line that
@@ -246,12 +263,11 @@ int SettingsFiles::ReadDescriptions(RWOrdered* descriptions, const std::string& 
         ReadRefusal refusal = ReadRefusal::kNone;
         std::FILE* file = OpenFileToRead(path, &refusal);
         if (file == nullptr) {
+            const int error = errno;
             // An unreadable file would only add a blank reference.
             if (unusable != nullptr)
-                unusable->push_back(name + ": cannot be read" +
-                                    (refusal == ReadRefusal::kCannotOpen
-                                         ? std::string()
-                                         : " (" + DescribeReadRefusal(refusal, 0) + ")"));
+                unusable->push_back(name + ": cannot be read (" +
+                                    unreadable_reason(path, refusal, error) + ")");
             continue;
         }
         auto* description = new configDict;

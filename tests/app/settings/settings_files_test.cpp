@@ -18,6 +18,7 @@
 #include "tools/demodict/description.h"
 
 #include "../../support/device_node.h"
+#include "../../support/socket_file.h"
 #include "../../support/temp_dir.h"
 #include "../support/kill_while_saving.h"
 
@@ -190,6 +191,22 @@ TEST(Descriptions, FilesThatAreNotDescriptionsAndKeysNoneHasAreTold)
          {"b.dct: cannot be read (a device, a pipe or a socket)"}, {}},
         {"a link to a urandom device", "", [](const std::string& path) { test_support::LinkToDevice(path, "urandom"); },
          {"b.dct: cannot be read (a device, a pipe or a socket)"}, {}},
+        {"a socket", "", [](const std::string& path) { ASSERT_TRUE(test_support::MakeSocketFile(path)) << path; },
+         {"b.dct: cannot be read (a device, a pipe or a socket)"}, {}},
+        {"a link to a socket", "",
+         [](const std::string& path) {
+             ASSERT_TRUE(test_support::MakeSocketFile(path + ".socket")) << path;
+             fs::create_symlink("b.dct.socket", path);
+         },
+         {"b.dct: cannot be read (a device, a pipe or a socket)"}, {}},
+        {"a link that leads nowhere", "", [](const std::string& path) { fs::create_symlink("gone/b.dct", path); },
+         {"b.dct: cannot be read (a link to gone/b.dct, which is not there)"}, {}},
+        {"a link round in a loop", "",
+         [](const std::string& path) {
+             fs::create_symlink("b.dct.other", path);
+             fs::create_symlink("b.dct", path + ".other");
+         },
+         {"b.dct: cannot be read (a link to b.dct.other, which leads round in a loop)"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

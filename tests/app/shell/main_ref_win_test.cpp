@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, UnusableDescriptionsAreToldOnceAtStartAndNotListed)
                               "\nd.dct line 2: not a line of text"
                               "\ne.dct: no search_text line (the searches it offers)"
                               "\nf.dct: the same ref_name as b.dct (Beta)"
-                              "\ng.dct: cannot be read"}));
+                              "\ng.dct: cannot be read (a link to nowhere, which is not there)"}));
     // A second window lists the same references and tells nothing again.
     itsApplication->DoMenuCommand(menutag::kNewWindow, 0, 0);
     const std::vector<RefDoc*> documents = ReferenceDocuments();
