@@ -31,8 +31,9 @@ public:
     // could not be made).
     // unusable, when given, gets one line for each file that describes no dictionary the
     // program can use, naming the file and the line or field at fault: one that cannot be
-    // read (and why, as the preferences file's messages say it), a line that is not text (a damaged or binary file), no ref_name, no base_name,
-    // no search_text, or a ref_name that an earlier file has (it could never be chosen).
+    // read (and why, as the preferences file's messages say it), a line that is not text (a
+    // damaged or binary file), no ref_name, no base_name, no search_text, or a ref_name that
+    // an earlier file has (it could never be chosen).
     // Those files are then left out of the list, so that it holds only what can be chosen.
     // A line too long, or a file that is no regular file, makes a file unusable too.
     // unknownKeys, when given, gets one line for each line of a listed file whose key no
