@@ -951,6 +951,9 @@ TEST_F(AdvancedPageTest, EditClear_CountsWhatEachPageHoldsByItself)
         {0, "a word typed", [&] { type("ca"); }},
         {1, "a word typed", [&] { type("ca"); }},
         {1, "a query built in the token list", [&] { type("cat\r"); }},
+        // The field is emptied as the token goes into the list: the list alone holds it.
+        {1, "a parenthesis typed, taken as its button", [&] { type("("); }},
+        {1, "a term, then an operator typed as its button", [&] { type("cat\r&"); }},
         {2, "a word typed", [&] { type("ca"); }},
     };
     for (const Case& c : cases) {
