@@ -132,10 +132,13 @@ TEST_F(HelpFiles, TheTopicsDescribeWhatTheProgramDoes)
         const char* never;
     };
     const Case cases[] = {
-        {"the type-ahead lists the entries the typed text finds", 1020,
-         "the entries that the text typed so far finds", "begin with your letters"},
-        {"Return searches the text typed", 1020, "Return searches the text as typed",
-         "Return then looks that one up"},
+        {"the type-ahead lists the index's words around the typed text", 1020,
+         "the words of the chosen index around the text typed so far",
+         "the entries that the text typed so far finds"},
+        {"Return looks up the selected word, or the text typed", 1020,
+         "Return looks up the selected word; when no word is selected, or the text holds a "
+         "wildcard, it searches the text as typed",
+         "Return searches the text as typed;"},
         {"spelling help lists words that sound alike", 1130, "sound like it", "spelled like"},
         {"spelling help from the basic page", 1020, "the way it sounds", "spelled like yours"},
         {"the status window shows only for a long search, of any kind", 1080,
