@@ -42,6 +42,7 @@
 #include "action_taken_in.h"
 #include "scripted_app.h"
 #include "../../support/temp_dir.h"
+#include "../support/script_steps.h"
 #include "tests/support/user_view.h"
 #include "tools/demodict/demo_writer.h"
 
@@ -54,15 +55,10 @@ namespace {
 
 using Step = std::function<bool()>;
 
-struct Script {
-    std::string log;
+// The probe types and reads the windows; `step` is the one of `steps` under way.
+struct Script : tavlintest::ScriptSteps {
+    Script() { clock = vkotest::StepClock(240); }  // a step may wait longer here
     std::string folder;
-    bool wm = false;
-    Display* probe = nullptr;        // types and reads the windows as another client
-    std::size_t step = 0;
-    vkotest::StepClock clock{240};   // a step that waits longer stops the run
-    vkotest::Deadline patience{30};  // for what a check looks for
-    vkotest::ActionTakenIn takenIn;  // the wait after each action of the script
     std::vector<Step> steps;
     std::string xclip; // reads the clipboard as another program
 };
@@ -73,17 +69,9 @@ Script& script()
     return s;
 }
 
-void Log(const std::string& line) { vkotest::append_line(script().log, line); }
-
-bool Patient() { return !script().patience.passed(); }
-
-// Whether what the script did last has been taken in: the window manager, when there is one,
-// has handled it, and the program has read, handled and drawn what the server sent it since.
-bool TakenIn()
-{
-    Script& s = script();
-    return s.takenIn(s.wm, s.probe);
-}
+void Log(const std::string& line) { script().Log(line); }
+bool Patient() { return script().Patient(); }
+bool TakenIn() { return script().TakenIn(); }
 
 // A check's line once what it looks for is seen or patience runs out; false while it waits.
 bool Told(const std::string& what, bool seen)
@@ -589,7 +577,7 @@ int32_t ScriptHandler(WINDOW, EVENT* event)
         vkov_app_destroy();
         return 0;
     }
-    if (s.step < s.steps.size() && s.steps[s.step]()) {
+    if (static_cast<std::size_t>(s.step) < s.steps.size() && s.steps[s.step]()) {
         ++s.step;
         s.patience = vkotest::Deadline(30);
         s.takenIn.restart();

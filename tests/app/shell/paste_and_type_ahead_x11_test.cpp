@@ -43,6 +43,7 @@
 #include "scripted_app.h"
 #include "../../platform/vkobase/xtest_hand.h"
 #include "../../support/temp_dir.h"
+#include "../support/script_steps.h"
 
 #include <X11/keysym.h>
 
@@ -64,17 +65,9 @@ const KeyAfterReturn kKeysAfterReturn[] = {
     {"Ctrl+F", XK_f, true, 20},
 };
 
-struct Script {
+struct Script : tavlintest::ScriptSteps {
     Trial trial = Trial::kCopyAfterStart;
-    std::string log;
     std::string display;
-    bool wm = false;
-    Display* probe = nullptr;  // asks the server as another client
-    int step = 0;
-    vkotest::StepClock clock;  // a step that waits too long stops the run
-    vkotest::Deadline patience{30};
-    vkotest::ActionTakenIn takenIn;  // the wait after each action of the script
-    bool acted = false;
     pid_t helper = -1;  // xclip, or the typist of the keys after Return
     std::size_t trialKey = 0;  // the key of kKeysAfterReturn being tried
     MainRefWin* typedIn = nullptr;  // the window whose field the word went into
@@ -86,31 +79,11 @@ Script& script()
     return s;
 }
 
-void Log(const std::string& line) { vkotest::append_line(script().log, line); }
-
-void Next(int step)
-{
-    script().step = step;
-    script().patience = vkotest::Deadline(30);
-    script().takenIn.restart();
-    script().acted = false;
-}
-
-bool Patient() { return !script().patience.passed(); }
-
-// Whether what the script did last has been taken in: the window manager, when there is one,
-// has handled it, and the program has read what the server sent since and done its work.
-bool TakenIn()
-{
-    Script& s = script();
-    return s.takenIn(s.wm, s.probe);
-}
-
-void Acted()
-{
-    script().acted = true;
-    script().takenIn.restart();
-}
+void Log(const std::string& line) { script().Log(line); }
+void Next(int step) { script().Next(step); }
+bool Patient() { return script().Patient(); }
+bool TakenIn() { return script().TakenIn(); }
+void Acted() { script().Acted(); }
 
 KQedApp& App() { return *KQedApp::Instance(); }
 

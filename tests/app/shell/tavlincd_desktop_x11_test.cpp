@@ -66,21 +66,14 @@
 #include "scripted_app.h"
 #include "../../platform/vkobase/xtest_hand.h"
 #include "../../support/temp_dir.h"
+#include "../support/script_steps.h"
 #include "tools/demodict/demo_writer.h"
 
 #include <X11/keysym.h>
 
 namespace {
 
-struct Script {
-    std::string log;
-    bool wm = false;
-    Display* probe = nullptr;  // reads the windows' properties as another client
-    int step = 0;
-    vkotest::StepClock clock; // a step that waits too long stops the run
-    vkotest::Deadline patience{30};  // for what the step's check looks for
-    vkotest::ActionTakenIn takenIn;  // the wait after each action of the script
-    bool acted = false;              // the step made its action (a click it may make again)
+struct Script : tavlintest::ScriptSteps {
     int modal = 0;                      // the modal window being tried
     cairo_surface_t* bar = nullptr;     // the entry's bar as the screen showed it
     s_rct barBefore{};                  // and where
@@ -104,36 +97,11 @@ Script& script()
     return s;
 }
 
-void Log(const std::string& line) { vkotest::append_line(script().log, line); }
-
-// The next step, whose waits start afresh.
-void Next(int step)
-{
-    script().step = step;
-    script().patience = vkotest::Deadline(30);
-    script().takenIn.restart();
-    script().acted = false;
-}
-
-// Whether a check may wait another tick for what it looks for: a generous deadline (scaled),
-// for a busy machine.
-bool Patient() { return !script().patience.passed(); }
-
-// Whether what the script did last (a click, keys, a resize) has been taken in: the window
-// manager, when there is one, has handled it (it answers a round trip asked after it), and the
-// program has read what the server sent it since, handled it and drawn its updates.
-bool TakenIn()
-{
-    Script& s = script();
-    return s.takenIn(s.wm, s.probe);
-}
-
-// The step has just made its action: TakenIn waits for it afresh.
-void Acted()
-{
-    script().acted = true;
-    script().takenIn.restart();
-}
+void Log(const std::string& line) { script().Log(line); }
+void Next(int step) { script().Next(step); }
+bool Patient() { return script().Patient(); }
+bool TakenIn() { return script().TakenIn(); }
+void Acted() { script().Acted(); }
 
 // A check's line once what it looks for is seen or patience runs out ("what: yes" or
 // "what: no"); false while it waits.

@@ -51,6 +51,7 @@
 #include "scripted_app.h"
 #include "../../platform/vkobase/xtest_hand.h"
 #include "../../support/temp_dir.h"
+#include "../support/script_steps.h"
 #include "tools/demodict/demo_writer.h"
 
 #include <X11/keysym.h>
@@ -72,16 +73,11 @@ struct Opening {
     std::size_t (*count)();   // the open windows of its kind
 };
 
-struct Script {
-    std::string log;
+// The probe reads the windows' stacking and the keyboard; `at` is the step of `steps` under way.
+struct Script : tavlintest::ScriptSteps {
     const Opening* opening = nullptr;
-    bool wm = false;
-    Display* probe = nullptr; // reads the windows' stacking and the keyboard as another client
     std::vector<Step> steps;
     std::size_t at = 0;
-    vkotest::Deadline patience{30};  // for what the step waits for
-    vkotest::ActionTakenIn takenIn;  // the wait after each action of the script
-    bool acted = false; // the step made its action (a click it may make again)
 };
 
 Script& script()
@@ -90,23 +86,10 @@ Script& script()
     return s;
 }
 
-void Log(const std::string& line) { vkotest::append_line(script().log, line); }
-
-bool Patient() { return !script().patience.passed(); }
-
-// Whether what the script did last has been taken in: the window manager, when there is one,
-// has handled it, and the program has read what the server sent since, handled it and drawn.
-bool TakenIn()
-{
-    Script& s = script();
-    return s.takenIn(s.wm, s.probe);
-}
-
-void Acted()
-{
-    script().acted = true;
-    script().takenIn.restart();
-}
+void Log(const std::string& line) { script().Log(line); }
+bool Patient() { return script().Patient(); }
+bool TakenIn() { return script().TakenIn(); }
+void Acted() { script().Acted(); }
 
 // A step that waits until what it looks for is seen (or patience runs out) and logs
 // "what: yes" or "what: no".

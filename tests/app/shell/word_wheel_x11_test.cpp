@@ -35,6 +35,7 @@
 #include "scripted_app.h"
 #include "../../platform/vkobase/xtest_hand.h"
 #include "../../support/temp_dir.h"
+#include "../support/script_steps.h"
 
 #include <X11/keysym.h>
 
@@ -61,16 +62,8 @@ const Row kRows[] = {
     {0, "el?gant"},
 };
 
-struct Script {
-    std::string log;
-    bool wm = false;
-    Display* probe = nullptr;  // asks the server as another client
-    int step = 0;
+struct Script : tavlintest::ScriptSteps {
     std::size_t row = 0;
-    vkotest::StepClock clock;  // a step that waits too long stops the run
-    vkotest::Deadline patience{30};
-    vkotest::ActionTakenIn takenIn;  // the wait after each action of the script
-    bool acted = false;
     pid_t typist = -1;
 };
 
@@ -80,29 +73,11 @@ Script& script()
     return s;
 }
 
-void Log(const std::string& line) { vkotest::append_line(script().log, line); }
-
-void Next(int step)
-{
-    script().step = step;
-    script().patience = vkotest::Deadline(30);
-    script().takenIn.restart();
-    script().acted = false;
-}
-
-bool Patient() { return !script().patience.passed(); }
-
-bool TakenIn()
-{
-    Script& s = script();
-    return s.takenIn(s.wm, s.probe);
-}
-
-void Acted()
-{
-    script().acted = true;
-    script().takenIn.restart();
-}
+void Log(const std::string& line) { script().Log(line); }
+void Next(int step) { script().Next(step); }
+bool Patient() { return script().Patient(); }
+bool TakenIn() { return script().TakenIn(); }
+void Acted() { script().Acted(); }
 
 MainRefWin* Main()
 {

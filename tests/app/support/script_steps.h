@@ -1,0 +1,53 @@
+// script_steps.h: what a scripted run on the desktop keeps from one step to the next. The script
+// takes one step per timer tick: a step waits for what it checks (patience bounds the wait),
+// makes its action (a click, keys, a resize), and the next step waits until that action has been
+// taken in before it looks at what the action did.
+#pragma once
+
+#include <string>
+
+#include "../../platform/vkobase/test_deadline.h"
+#include "../../platform/vkobase/xvfb_test_support.h"
+#include "../shell/action_taken_in.h"
+
+namespace tavlintest {
+
+struct ScriptSteps {
+    std::string log;
+    bool wm = false;
+    Display* probe = nullptr;        // asks the server as another client
+    int step = 0;
+    vkotest::StepClock clock;        // a step that waits too long stops the run
+    vkotest::Deadline patience{30};  // for what the step's check looks for
+    vkotest::ActionTakenIn takenIn;  // the wait after each action of the script
+    bool acted = false;              // the step made its action (a click it may make again)
+
+    void Log(const std::string& line) { vkotest::append_line(log, line); }
+
+    // The next step, whose waits start afresh.
+    void Next(int to)
+    {
+        step = to;
+        patience = vkotest::Deadline(30);
+        takenIn.restart();
+        acted = false;
+    }
+
+    // Whether a check may wait another tick for what it looks for: a generous deadline
+    // (scaled), for a busy machine.
+    bool Patient() const { return !patience.passed(); }
+
+    // Whether what the script did last has been taken in: the window manager, when there is
+    // one, has handled it, and the program has read what the server sent it since, handled it
+    // and drawn its updates.
+    bool TakenIn() { return takenIn(wm, probe); }
+
+    // The step has just made its action: TakenIn waits for it afresh.
+    void Acted()
+    {
+        acted = true;
+        takenIn.restart();
+    }
+};
+
+}  // namespace tavlintest
