@@ -83,6 +83,21 @@ protected:
         itsPage->DoCommand(KQAdvWin::kCmdWordTyped, nullptr);
     }
 
+    // Keys as the keyboard sends them to the window that has them.
+    static void PressKey(std::uint16_t character)
+    {
+        EVENT event{};
+        event.type = E_CHAR;
+        event.v.chr.ch = character;
+        vkov_test_post_event(vkok_scr_get_focus_vobj(), &event);
+        vkok_app_process_pending_events();
+    }
+    static void TypeKeys(const std::string& text)
+    {
+        for (const char c : text)
+            PressKey(static_cast<unsigned char>(c));
+    }
+
     std::vector<std::string> Hits() const
     {
         std::vector<std::string> lines;
@@ -233,17 +248,6 @@ TEST_F(AdvancedPageTest, Add_WithNoWordInTheFieldAddsNothing)
 
 TEST_F(AdvancedPageTest, RealKeys_TypedIntoTheFieldBuildAndRunTheQuery)
 {
-    const auto key = [](std::uint16_t character) {
-        EVENT event{};
-        event.type = E_CHAR;
-        event.v.chr.ch = character;
-        vkov_test_post_event(vkok_scr_get_focus_vobj(), &event);
-        vkok_app_process_pending_events();
-    };
-    const auto type = [&key](const std::string& text) {
-        for (char c : text)
-            key(static_cast<unsigned char>(c));
-    };
     FRM_NEditControl* field = nullptr;
     for (std::size_t i = 0; i < itsPage->GetSubviews()->entries(); ++i)
         if (auto* edit = dynamic_cast<FRM_NEditControl*>((*itsPage->GetSubviews())[i]))
@@ -251,24 +255,24 @@ TEST_F(AdvancedPageTest, RealKeys_TypedIntoTheFieldBuildAndRunTheQuery)
     ASSERT_NE(field, nullptr);
     field->SetTextSelection(0, 0);
     ASSERT_EQ(vkok_scr_get_focus_vobj(), field->GetVKOWindow());
-    type("dog");
-    key(13);
+    TypeKeys("dog");
+    PressKey(13);
     EXPECT_EQ(itsPage->GetTokens(), (Tokens{kEntry + "=dog"}));
-    type("|"); // right after a term: the OR button
+    TypeKeys("|"); // right after a term: the OR button
     EXPECT_EQ(itsPage->GetTokens(), (Tokens{kEntry + "=dog", "|"}));
-    type("cat");
-    key(13);
-    key(13);
+    TypeKeys("cat");
+    PressKey(13);
+    PressKey(13);
     EXPECT_EQ(Hits(), (std::vector<std::string>{"cat", "dog"}));
     // An expression typed whole turns text mode on at its first operator.
-    key(27);
-    type("cat ");
+    PressKey(27);
+    TypeKeys("cat ");
     EXPECT_FALSE(itsPage->IsTextMode());
-    type("& !dog");
+    TypeKeys("& !dog");
     EXPECT_TRUE(itsPage->IsTextMode());
-    key(13);
+    PressKey(13);
     EXPECT_EQ(itsPage->GetTokens(), (Tokens{kEntry + "=cat", "&", "!", kEntry + "=dog"}));
-    key(13);
+    PressKey(13);
     EXPECT_EQ(Hits(), (std::vector<std::string>{"cat"}));
 }
 
@@ -883,18 +887,6 @@ TEST_F(AdvancedPageTest, EditClear_IsEnabledWhileThereIsSomethingToClear)
 {
     FRM_CMenuBar* bar = MainWindow()->GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    // Keys as the keyboard sends them to the window that has them.
-    const auto press = [](std::uint16_t character) {
-        EVENT event{};
-        event.type = E_CHAR;
-        event.v.chr.ch = character;
-        vkov_test_post_event(vkok_scr_get_focus_vobj(), &event);
-        vkok_app_process_pending_events();
-    };
-    const auto type = [&press](const std::string& text) {
-        for (const char c : text)
-            press(static_cast<unsigned char>(c));
-    };
     struct Step {
         const char* why;
         std::function<void()> act;
@@ -902,19 +894,19 @@ TEST_F(AdvancedPageTest, EditClear_IsEnabledWhileThereIsSomethingToClear)
     };
     const Step steps[] = {
         {"a fresh page", [] {}, 0},
-        {"an expression typed", [&] { type("cat & !dog"); }, 1},
-        {"typed away again", [&] { type(std::string(10, '\b')); }, 0},
-        {"a term added: the field is empty, the list is not", [&] { type("cat\r"); }, 1},
-        {"Escape", [&] { press(27); }, 0},
+        {"an expression typed", [] { TypeKeys("cat & !dog"); }, 1},
+        {"typed away again", [] { TypeKeys(std::string(10, '\b')); }, 0},
+        {"a term added: the field is empty, the list is not", [] { TypeKeys("cat\r"); }, 1},
+        {"Escape", [&] { PressKey(27); }, 0},
         {"a word typed on the Basic page",
          [&] {
              MainWindow()->ShowPage(0);
              MainWindow()->GetFrontPage()->FocusField();
-             type("ca");
+             TypeKeys("ca");
          },
          1},
         {"Edit > Clear chosen", [&] { MainWindow()->DoMenuCommand(menutag::kClear, 0, 0); }, 0},
-        {"an entry shown", [&] { type("cat\r"); }, 1},
+        {"an entry shown", [] { TypeKeys("cat\r"); }, 1},
     };
     itsPage->FocusField();
     for (const Step& step : steps) {
@@ -931,30 +923,19 @@ TEST_F(AdvancedPageTest, EditClear_CountsWhatEachPageHoldsByItself)
 {
     FRM_CMenuBar* bar = MainWindow()->GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    const auto press = [](std::uint16_t character) {
-        EVENT event{};
-        event.type = E_CHAR;
-        event.v.chr.ch = character;
-        vkov_test_post_event(vkok_scr_get_focus_vobj(), &event);
-        vkok_app_process_pending_events();
-    };
-    const auto type = [&press](const std::string& text) {
-        for (const char c : text)
-            press(static_cast<unsigned char>(c));
-    };
     struct Case {
         int page;
         const char* holds;
         std::function<void()> put;
     };
     const Case cases[] = {
-        {0, "a word typed", [&] { type("ca"); }},
-        {1, "a word typed", [&] { type("ca"); }},
-        {1, "a query built in the token list", [&] { type("cat\r"); }},
+        {0, "a word typed", [] { TypeKeys("ca"); }},
+        {1, "a word typed", [] { TypeKeys("ca"); }},
+        {1, "a query built in the token list", [] { TypeKeys("cat\r"); }},
         // The field is emptied as the token goes into the list: the list alone holds it.
-        {1, "a parenthesis typed, taken as its button", [&] { type("("); }},
-        {1, "a term, then an operator typed as its button", [&] { type("cat\r&"); }},
-        {2, "a word typed", [&] { type("ca"); }},
+        {1, "a parenthesis typed, taken as its button", [] { TypeKeys("("); }},
+        {1, "a term, then an operator typed as its button", [] { TypeKeys("cat\r&"); }},
+        {2, "a word typed", [] { TypeKeys("ca"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("page " + std::to_string(c.page) + ", " + c.holds);

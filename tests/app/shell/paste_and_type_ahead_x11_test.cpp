@@ -364,8 +364,7 @@ int32_t ScriptHandler(WINDOW, EVENT* event)
     Script& s = script();
     if (event->type != E_TIMER)
         return 0;
-    if (s.clock.stalled(s.step)) {
-        Log("stalled at step " + std::to_string(s.step));
+    if (s.Stalled()) {
         EndRun();
         return 0;
     }
@@ -385,24 +384,13 @@ int32_t ScriptHandler(WINDOW, EVENT* event)
 
 [[noreturn]] void RunProgram(const std::string& display, const std::string& folder)
 {
-    setenv("DISPLAY", display.c_str(), 1);
-    if (chdir(folder.c_str()) != 0)
-        _exit(2);
     // What the program writes on stderr, for the test to read.
     const int err = open((folder + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err >= 0) {
         dup2(err, 2);
         close(err);
     }
-    script().probe = XOpenDisplay(nullptr);
-    {
-        vkotest::ScriptedApp application(ScriptHandler);
-        char name[] = "TavlinCD";
-        char* argv[] = {name, nullptr};
-        application.Go(1, argv, 1, 0, "TavlinCD", "TavlinCD", "Dorvane-Kestle");
-    }
-    XCloseDisplay(script().probe);
-    _exit(0);
+    tavlintest::RunScriptedProgram(display, folder, script(), ScriptHandler);
 }
 
 constexpr char kWordNet[] = "/usr/share/wordnet";

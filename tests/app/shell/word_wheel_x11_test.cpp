@@ -260,8 +260,7 @@ int32_t ScriptHandler(WINDOW, EVENT* event)
     Script& s = script();
     if (event->type != E_TIMER)
         return 0;
-    if (s.clock.stalled(s.step)) {
-        Log("stalled at step " + std::to_string(s.step));
+    if (s.Stalled()) {
         EndRun();
         return 0;
     }
@@ -271,18 +270,7 @@ int32_t ScriptHandler(WINDOW, EVENT* event)
 
 [[noreturn]] void RunProgram(const std::string& display, const std::string& folder)
 {
-    setenv("DISPLAY", display.c_str(), 1);
-    if (chdir(folder.c_str()) != 0)
-        _exit(2);
-    script().probe = XOpenDisplay(nullptr);
-    {
-        vkotest::ScriptedApp application(ScriptHandler);
-        char name[] = "TavlinCD";
-        char* argv[] = {name, nullptr};
-        application.Go(1, argv, 1, 0, "TavlinCD", "TavlinCD", "Dorvane-Kestle");
-    }
-    XCloseDisplay(script().probe);
-    _exit(0);
+    tavlintest::RunScriptedProgram(display, folder, script(), ScriptHandler);
 }
 
 // The dictionary of the run: a few words around "eleph", a word with an inflected form of

@@ -6,9 +6,12 @@
 
 #include <string>
 
+#include <unistd.h>
+
 #include "../../platform/vkobase/test_deadline.h"
 #include "../../platform/vkobase/xvfb_test_support.h"
 #include "../shell/action_taken_in.h"
+#include "../shell/scripted_app.h"
 
 namespace tavlintest {
 
@@ -42,6 +45,16 @@ struct ScriptSteps {
     // and drawn its updates.
     bool TakenIn() { return takenIn(wm, probe); }
 
+    // Whether the step has waited too long for what it checks; says so in the log once, and
+    // the caller ends the run.
+    bool Stalled()
+    {
+        if (!clock.stalled(step))
+            return false;
+        Log("stalled at step " + std::to_string(step));
+        return true;
+    }
+
     // The step has just made its action: TakenIn waits for it afresh.
     void Acted()
     {
@@ -49,5 +62,24 @@ struct ScriptSteps {
         takenIn.restart();
     }
 };
+
+// Runs TavlinCD in this (forked) process on display, in folder, with handler taking the script's
+// timer ticks, while steps.probe asks the server as another client; then ends the process.
+[[noreturn]] inline void RunScriptedProgram(const std::string& display, const std::string& folder,
+                                            ScriptSteps& steps, VKO_EVENT_HANDLER handler)
+{
+    setenv("DISPLAY", display.c_str(), 1);
+    if (chdir(folder.c_str()) != 0)
+        _exit(2);
+    steps.probe = XOpenDisplay(nullptr);
+    {
+        vkotest::ScriptedApp application(handler);
+        char name[] = "TavlinCD";
+        char* argv[] = {name, nullptr};
+        application.Go(1, argv, 1, 0, "TavlinCD", "TavlinCD", "Dorvane-Kestle");
+    }
+    XCloseDisplay(steps.probe);
+    _exit(0);
+}
 
 }  // namespace tavlintest
