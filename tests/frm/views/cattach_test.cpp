@@ -20,6 +20,7 @@
 #include "frm/views/cwindow.h"
 #include "tests/frm/support/frm_app_fixture.h"
 #include "tests/frm/support/frm_error_capture.h"
+#include "ruk/static/vkoruk.h"
 #include "vkobase/surface_debug.h"
 
 namespace {
@@ -359,6 +360,25 @@ TEST_F(AttachmentTest, ANewClientTakesTheOldOnesPlaceAndViews)
     itsWindow->DoSize(FRM_CRect(0, 0, 500, 400));
     EXPECT_EQ(client->GetFrame().Right(), 500);
     EXPECT_EQ(client->GetFrame().Bottom(), 400);
+}
+
+TEST_F(AttachmentTest, AFloatingWindowMadeForAnAttachmentAlone)
+{
+    auto* attachment = new FRM_CAttachment(Bar(100, 20, "Tools"));
+    auto* window = new CWin95AttachmentWindow(attachment, 1);
+    ASSERT_NE(window->GetVKOWindow(), nullptr);
+    EXPECT_EQ(window->GetCommandWindow(), nullptr) << "it floats at top level";
+    EXPECT_EQ(window->GetAttachment(), attachment);
+    EXPECT_EQ(window->HasTitle(), 1);
+    EXPECT_STREQ(window->GetTitle().data(), "Tools");
+    EXPECT_EQ(window->GetVKOType(), W_PLAIN);
+    EXPECT_EQ(vko_vobj_get_parent(window->GetVKOWindow()),
+              reinterpret_cast<WINDOW>(vko_vobj_get_attr(NULL_WIN, 301)))
+        << "a child of the task window";
+    EXPECT_EQ(window->GetTitleColor(), 0x08404040UL);
+    EXPECT_EQ(window->Close(), 1);
+    vkok_app_process_pending_events();
+    delete attachment;
 }
 
 TEST_F(AttachmentTest, ABarTornOffItsEdgeFloatsAndDocksAgain)

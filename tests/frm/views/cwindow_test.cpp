@@ -10,6 +10,7 @@
 
 #include "frm/runtime/cswtchbr.h"
 #include "frm/views/cmenubar.h"
+#include "frm/views/cwinhelp.h"
 #include "ruk/static/vkoruk.h"
 #include "tests/frm/support/frm_app_fixture.h"
 #include "tests/frm/support/frm_error_capture.h"
@@ -263,6 +264,22 @@ TEST_F(WindowTest, APopupOverAnItemSendsTheChosenTagToTheWindow)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].code, 3066);
     EXPECT_EQ(window->itsTags.size(), 1u);
+    EXPECT_EQ(window->Close(), 1);
+    vkok_app_process_pending_events();
+}
+
+TEST_F(WindowTest, TheEnterAndLeaveHandlerNamesItsOwnClass)
+{
+    auto* window = new FRM_CWindow(itsDocument, FRM_CRect(0, 0, 200, 100),
+                                   FRM_CStringRW("enter"), 0, W_DOC, 0, itsTaskWindow);
+    {
+        const FRM_CEnterLeaveMouseHandler handler(window);
+        const FRM_CTypeInfo* type = handler.GetRunTimeTypeInfo();
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->GetId(), 20271);
+        EXPECT_STREQ(type->GetName(), "CEnterLeaveMouseHandler");
+        EXPECT_EQ(type, FRM_CEnterLeaveMouseHandler::GetStaticTypeInfo());
+    }
     EXPECT_EQ(window->Close(), 1);
     vkok_app_process_pending_events();
 }
