@@ -420,6 +420,30 @@ TEST_F(WireFrameTest, ALineMovesOneVertexByItsHandleAndBothElsewhere)
     EXPECT_EQ(Pixels(), Repainted());
 }
 
+TEST_F(WireFrameTest, ALinesWireFrameCopiedServesTheSameLineAndAssignedStaysItsOwn)
+{
+    auto* line = new FRM_CLine(itsWindow, FRM_CPoint(10, 10), FRM_CPoint(50, 30));
+    line->SetDragging(1);
+    line->SetSizing(1);
+    auto* wire = FrmCast<CLineWF>(line->GetWireFrame());
+    ASSERT_NE(wire, nullptr);
+    const CLineWF copy(*wire);
+    EXPECT_EQ(copy.GetOwner(), line);
+    EXPECT_EQ(copy.IsDraggable(), 1);
+    EXPECT_EQ(copy.IsSizable(), 1);
+
+    auto* other = new FRM_CLine(itsWindow, FRM_CPoint(100, 100), FRM_CPoint(150, 130));
+    other->SetDragging(1);
+    auto* otherWire = FrmCast<CLineWF>(other->GetWireFrame());
+    ASSERT_NE(otherWire, nullptr);
+    *otherWire = *wire;
+    EXPECT_EQ(otherWire->GetOwner(), other) << "a vertex wire frame belongs to its line";
+    EXPECT_EQ(otherWire->IsSizable(), 0);
+    Gesture(125, 115, 135, 125);
+    EXPECT_EQ(other->GetStartPoint(), FRM_CPoint(110, 110)) << "it still drags its own line";
+    EXPECT_EQ(line->GetStartPoint(), FRM_CPoint(10, 10));
+}
+
 TEST_F(WireFrameTest, APolygonVertexDragDrawsOnlyItsEdgesAndMovesThePointOnce)
 {
     const FRM_CPoint points[] = {{20, 20}, {80, 20}, {50, 70}};
