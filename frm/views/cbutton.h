@@ -49,7 +49,6 @@ public:
     FRM_CPoint GetContentOffset() const { return itsContentOffset; }
     short IsDown() const { return itIsDown; }
     short IsPressed() const { return itIsPressed; }
-    short IsIn() const { return itIsIn; }
 
     // FRM_CView
     void DoUpdateModel(long controllerId, long command, const FRM_CModel* model) override;

@@ -81,8 +81,6 @@ public:
     void DrawWF(DRAWSTATE theState) { DrawWireFrame(theState); }
     void DrawFG(DRAWSTATE theState) { DrawFrameGrabbers(theState); }
 
-    const std::vector<s_pnt>& GetVertices() const { return itsFramePnts; }
-
 protected:
     short DoDraggingCheck(const FRM_CPoint& thePoint) override;
     short DoBorderCheck(const FRM_CPoint& thePoint) override;

@@ -66,7 +66,6 @@ public:
     const FRM_CRect& GetHorSplitBox() const { return itsHorBox; }
     const FRM_CRect& GetVerSplitBox() const { return itsVerBox; }
     short IsHorSplitBoxShown() const { return itIsHorBoxShown; }
-    short IsVerSplitBoxShown() const { return itIsVerBoxShown; }
     CMappedPane* GetPane(std::size_t theIndex) const
     {
         return static_cast<CMappedPane*>(itsPanes[theIndex].get());

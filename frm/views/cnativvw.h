@@ -107,8 +107,6 @@ protected:
     virtual void Close();
 
     void SetType(e_win_type theType) { itsType = theType; }
-    void SetIconId(std::int32_t theIconId) { itsIconId = theIconId; }
-    void SetStoredAttributes(std::int32_t theAttributes) { itsVKOAttributes = theAttributes; }
     void SetHandle(WINDOW theHandle) { SetVKOWindow(theHandle); }
     // After a re-creation: the new control takes the view's visibility and enabled state.
     void ReapplyState();

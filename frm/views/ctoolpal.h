@@ -149,7 +149,6 @@ public:
     long GetToolId() const { return itsTool->itsId; }
     FRM_CToolPalette* GetToolPalette() const { return itsToolPalette; }
     short SuppressesDoOut() const;
-    short WasDraggedOff() const { return itWasDraggedOff; }
 
 protected:
     void DoUpAction() override;
@@ -190,7 +189,6 @@ public:
     short TearOff() override;
     void InternalAttach(FRM_CAttachmentFrame* theFrame, AttachmentPoint thePoint) override;
 
-    FRM_CToolPalette* GetToolPalette() const { return itsToolPalette; }
     FRM_CToolPaletteButton* GetSelectedButton() const { return itsSelectedButton; }
     FRM_CToolPaletteButton* ButtonAt(int theIndex) const;
 

@@ -158,8 +158,6 @@ public:
     virtual WINDOW GetVKOWindow() const;
     virtual e_win_type GetVKOType() const;
 
-    // The view that took the last mouse-down; process-wide.
-    static FRM_CView* GetClickedView() { return itsClickedView; }
     // For tests: forgets the clicked view.
     static void ResetClickedView() { itsClickedView = nullptr; }
     short IsInDoHit() const { return itsInDoHit; }

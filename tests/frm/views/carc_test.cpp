@@ -63,6 +63,45 @@ TEST_F(ArcTest, Draw_ArcPieOrWholeEllipse)
     }
 }
 
+TEST_F(ArcTest, CentredShapesAndTheirInitialisers)
+{
+    auto* arc = new FRM_CArc(itsWindow, FRM_CPoint(60, 40), 50, 25, 0, 90);
+    EXPECT_EQ(arc->GetFrame(), FRM_CRect(10, 15, 110, 65));
+    EXPECT_EQ(arc->GetStartingAngle(), 0);
+    EXPECT_EQ(arc->GetEndingAngle(), 90);
+    EXPECT_FLOAT_EQ(arc->GetStartPoint().H(), 110);
+    EXPECT_FLOAT_EQ(arc->GetStartPoint().V(), 40);
+    EXPECT_EQ(arc->IsFilled(), 0);
+    EXPECT_EQ(DrawnOp(arc), "draw_arc");
+
+    auto* oval = new FRM_COval(itsWindow, FRM_CRect(20, 30, 80, 60));
+    EXPECT_EQ(oval->GetFrame(), FRM_CRect(20, 30, 80, 60));
+    auto* circle = new FRM_CCircle(itsWindow, FRM_CPoint(150, 100), 30);
+    struct Case {
+        short visible;
+        unsigned long glue;
+    };
+    const Case cases[] = {{1, 0x0F}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.visible);
+        for (FRM_CView* shape : {static_cast<FRM_CView*>(oval), static_cast<FRM_CView*>(circle)}) {
+            if (shape == oval)
+                EXPECT_EQ(oval->IOval(c.visible, c.glue), 1);
+            else
+                EXPECT_EQ(circle->ICircle(c.visible, c.glue), 1);
+            EXPECT_EQ(shape->IsVisible(), c.visible);
+            EXPECT_EQ(shape->GetGlue(), c.glue);
+            WINDOW handle = itsWindow->GetVKOWindow();
+            vkov_debug_draw_log_clear(handle);
+            shape->DoDraw(FRM_CObjectRWC::GetG()->GetMAXRect());
+            bool drewOval = false;
+            for (const vkov_draw_log_entry& entry : Log(handle))
+                drewOval = drewOval || std::string(entry.op) == "draw_oval";
+            EXPECT_EQ(drewOval, c.visible == 1);
+        }
+    }
+}
+
 TEST_F(ArcTest, Circle_StaysSquareWhenResized)
 {
     struct Case {

@@ -20,6 +20,7 @@
 #include "frm/views/cwindow.h"
 #include "tests/frm/support/frm_app_fixture.h"
 #include "tests/frm/support/frm_error_capture.h"
+#include "ruk/static/vkoruk.h"
 #include "vkobase/surface_debug.h"
 
 namespace {
@@ -196,6 +197,188 @@ TEST_F(AttachmentTest, TheWindowsBorderAndClientRectangles)
     EXPECT_EQ(window->GetClientRect(), FRM_CRect(4, 19, 104, 39));
     EXPECT_EQ(bar->GetSize(), FRM_CRect(50, 50, 158, 93)) << "popped up: in the window's terms";
     delete bar;
+}
+
+TEST_F(AttachmentTest, APopupAtAPointAndWhatIsSetOnItsAttachment)
+{
+    auto* attachment = new FRM_CAttachment(Bar(100, 20, "Tools"));
+    attachment->IAttachment(1);
+    attachment->RegisterSink(itsFrame, 0);
+    attachment->PopupAtPoint(itsWindow, FRM_CPoint(40, 50), 1);
+    EXPECT_EQ(attachment->GetState(), FRM_CAttachment::AS_POPUP);
+    FRM_CAttachmentWindow* window = attachment->GetInternalWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->HasTitle(), 1);
+    EXPECT_EQ(window->IsVisible(), 1);
+    EXPECT_EQ(attachment->GetSize().Left(), 40);
+    EXPECT_EQ(attachment->GetSize().Top(), 50);
+    EXPECT_GT(attachment->GetSize().Height(), 20) << "room for the title bar";
+
+    EXPECT_STREQ(attachment->GetTitle().data(), "Tools");
+    attachment->SetTitle(FRM_CStringRW("Shapes"));
+    EXPECT_STREQ(attachment->GetTitle().data(), "Shapes");
+    EXPECT_STREQ(attachment->GetView()->GetTitle().data(), "Shapes");
+
+    EXPECT_EQ(attachment->IsDraggable(), 1);
+    attachment->SetDragging(0);
+    EXPECT_EQ(attachment->IsDraggable(), 0);
+    attachment->SetDragging(1);
+    EXPECT_EQ(attachment->IsDraggable(), 1);
+
+    attachment->SetAttachmentPoint(Frame::ATTACH_RIGHT);
+    EXPECT_EQ(attachment->GetAttachmentPoint(), Frame::ATTACH_RIGHT);
+    delete attachment;
+}
+
+TEST_F(AttachmentTest, OneTearOffAtATimeAndNoCopies)
+{
+    auto* attachment = new FRM_CAttachment(Bar(100, 20, "Tools"));
+    attachment->IAttachment(1);
+    attachment->RegisterSink(itsFrame, 0);
+    attachment->PopupAtPoint(itsWindow, FRM_CPoint(40, 50), 0);
+
+    FRM_CAttachment::SetTearingOff(1);
+    EXPECT_EQ(FRM_CAttachment::IsTearingOff(), 1);
+    EXPECT_EQ(attachment->TearOff(), 0) << "another tear-off runs";
+    EXPECT_EQ(attachment->IsDragging(), 0);
+    FRM_CAttachment::SetTearingOff(0);
+    EXPECT_EQ(FRM_CAttachment::IsTearingOff(), 0);
+    ASSERT_EQ(attachment->TearOff(), 1);
+    EXPECT_EQ(FRM_CAttachment::IsTearingOff(), 1);
+    FRM_CPoint where(60, 60);
+    short button = 1;
+    short shift = 0;
+    short control = 0;
+    attachment->DoUp(where, button, shift, control);
+    EXPECT_EQ(FRM_CAttachment::IsTearingOff(), 0) << "the release ends it";
+    EXPECT_EQ(attachment->IsDragging(), 0);
+    delete attachment;
+
+    FrmErrorCapture errors;
+    const FRM_CAttachment plain(Bar(50, 20, "Plain"));
+    {
+        const FRM_CAttachment copy(plain);
+    }
+    const std::vector<FrmReport> reports = errors.Take();
+    ASSERT_EQ(reports.size(), 1U) << "copying an attachment is refused";
+    EXPECT_EQ(reports[0].code, 0);
+    EXPECT_EQ(reports[0].file, "catchmnt");
+}
+
+// A frame whose attachments a test may take off directly.
+class OpenFrame : public Frame {
+public:
+    using Frame::Frame;
+    using Frame::RemoveAttachment;
+};
+
+// A view that counts its drawings.
+class CountingView : public FRM_CView {
+public:
+    using FRM_CView::FRM_CView;
+    void Draw(const FRM_CRect& theClip) override
+    {
+        ++itsDraws;
+        FRM_CView::Draw(theClip);
+    }
+    int itsDraws = 0;
+};
+
+TEST_F(AttachmentTest, AnOpaqueClientIsRedrawnOnlyWhereItNewlyCovers)
+{
+    // A bar leaves the left edge: the client grows leftwards over the strip it held.
+    for (short opaque : {0, 1}) {
+        SCOPED_TRACE(opaque);
+        FRM_CWindow* window = NewWindow("opaque", 400, 300);
+        auto* frame = new OpenFrame(window, Frame::ATTACH_ALL);
+        frame->HasOpaqueClientSubview(opaque);
+        auto* far = new CountingView(frame->GetClientSubview(), FRM_CRect(300, 100, 380, 200),
+                                     FRM_CStringRW("far"));
+        auto* attachment = new FRM_CAttachment(
+            new FRM_CView(window, FRM_CRect(0, 0, 20, 100), FRM_CStringRW("bar")));
+        attachment->IAttachment(1);
+        attachment->Attach(frame, Frame::ATTACH_LEFT);
+        ASSERT_GT(frame->GetClientSubview()->GetFrame().Left(), 0);
+        vkok_app_process_pending_events();
+        far->itsDraws = 0;
+
+        frame->RemoveAttachment(attachment, 1);
+        vkok_app_process_pending_events();
+        EXPECT_EQ(frame->GetClientSubview()->GetFrame().Left(), 0);
+        EXPECT_EQ(far->itsDraws > 0, opaque == 0);
+        delete attachment;
+    }
+}
+
+TEST_F(AttachmentTest, AFrameInARegionAndItsCopies)
+{
+    auto* inner = new Frame(itsWindow, FRM_CRect(10, 20, 210, 120), Frame::ATTACH_TOP);
+    EXPECT_EQ(inner->GetFrame(), FRM_CRect(10, 20, 210, 120));
+    EXPECT_EQ(inner->GetClientSubview()->GetFrame(), FRM_CRect(0, 0, 200, 100));
+    EXPECT_EQ(inner->GetClientSubview()->GetGlue(), 0xFFFFFFFFUL);
+    EXPECT_EQ(inner->GetAttachmentPoints(), Frame::ATTACH_TOP);
+    inner->HasOpaqueClientSubview(1);
+    auto* docked = new FRM_CAttachment(Bar());
+    docked->IAttachment(1);
+    docked->Attach(inner, Frame::ATTACH_TOP);
+    ASSERT_EQ(inner->GetAttachments().size(), 1U);
+
+    // A copy: the same place and edges, its own client, no attachments.
+    auto* copy = new Frame(*inner);
+    EXPECT_EQ(copy->GetFrame(), inner->GetFrame());
+    EXPECT_EQ(copy->GetAttachmentPoints(), Frame::ATTACH_TOP);
+    ASSERT_NE(copy->GetClientSubview(), nullptr);
+    EXPECT_NE(copy->GetClientSubview(), inner->GetClientSubview());
+    EXPECT_EQ(copy->GetClientSubview()->GetFrame(), FRM_CRect(0, 0, 200, 100));
+    EXPECT_TRUE(copy->GetAttachments().empty());
+
+    // Assignment takes the edges; attachments and client stay.
+    FRM_CSubview* client = inner->GetClientSubview();
+    *inner = *new Frame(itsWindow, FRM_CRect(0, 0, 50, 50), Frame::ATTACH_BOTTOM);
+    EXPECT_EQ(inner->GetAttachmentPoints(), Frame::ATTACH_BOTTOM);
+    EXPECT_EQ(inner->GetClientSubview(), client);
+    EXPECT_EQ(inner->GetAttachments().size(), 1U);
+}
+
+TEST_F(AttachmentTest, ANewClientTakesTheOldOnesPlaceAndViews)
+{
+    FRM_CAttachment* docked = Docked(Frame::ATTACH_TOP);
+    (void)docked;
+    FRM_CSubview* old = itsFrame->GetClientSubview();
+    const FRM_CRect place = old->GetFrame();
+    auto* child = new FRM_CView(old, FRM_CRect(5, 5, 50, 25), FRM_CStringRW("child"));
+    auto* client = new FRM_CSubview(itsWindow, FRM_CRect(0, 0, 10, 10));
+
+    itsFrame->SetClientSubview(client);
+    EXPECT_EQ(itsFrame->GetClientSubview(), client);
+    EXPECT_EQ(client->GetEnclosure(), itsFrame);
+    EXPECT_EQ(client->GetFrame(), place);
+    EXPECT_EQ(client->GetGlue(), 0xFFFFFFFFUL);
+    EXPECT_EQ(child->GetEnclosure(), client);
+
+    // Glued all round: the window's new size reaches it.
+    itsWindow->DoSize(FRM_CRect(0, 0, 500, 400));
+    EXPECT_EQ(client->GetFrame().Right(), 500);
+    EXPECT_EQ(client->GetFrame().Bottom(), 400);
+}
+
+TEST_F(AttachmentTest, AFloatingWindowMadeForAnAttachmentAlone)
+{
+    auto* attachment = new FRM_CAttachment(Bar(100, 20, "Tools"));
+    auto* window = new CWin95AttachmentWindow(attachment, 1);
+    ASSERT_NE(window->GetVKOWindow(), nullptr);
+    EXPECT_EQ(window->GetCommandWindow(), nullptr) << "it floats at top level";
+    EXPECT_EQ(window->GetAttachment(), attachment);
+    EXPECT_EQ(window->HasTitle(), 1);
+    EXPECT_STREQ(window->GetTitle().data(), "Tools");
+    EXPECT_EQ(window->GetVKOType(), W_PLAIN);
+    EXPECT_EQ(vko_vobj_get_parent(window->GetVKOWindow()),
+              reinterpret_cast<WINDOW>(vko_vobj_get_attr(NULL_WIN, 301)))
+        << "a child of the task window";
+    EXPECT_EQ(window->GetTitleColor(), 0x08404040UL);
+    EXPECT_EQ(window->Close(), 1);
+    vkok_app_process_pending_events();
+    delete attachment;
 }
 
 TEST_F(AttachmentTest, ABarTornOffItsEdgeFloatsAndDocksAgain)
@@ -493,6 +676,25 @@ TEST_F(AttachmentTest, AWindowThatStaysOpenForgetsTheAttachmentItDeleted)
     vkok_dwin_invalidate_rect(window->GetVKOWindow(), nullptr);
     vkok_app_process_pending_events();   // the window draws without the attachment
     static_cast<StubbornWindow*>(window)->Release();
+}
+
+TEST_F(AttachmentTest, ACopiedStatusBarAttachmentHasABarOfItsOwnAndStaysUndocked)
+{
+    auto* bar = new FRM_CStatusBar(itsWindow);
+    bar->AppendField(1, FRM_CStringRW("Ready"), FRM_CStatusBar::kStretch);
+    auto* attachment = new FRM_CStatusBarAttachment(itsFrame, bar);
+    const FRM_CStatusBarAttachment copy(*attachment);
+    FRM_CStatusBar* copied = copy.GetStatusBar();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, bar);
+    EXPECT_EQ(copied->GetNumFields(), 0U) << "fields are not copied";
+    EXPECT_EQ(copied->IsAutoSized(), 0);
+    int border = -1;
+    copied->GetSpacingValues(&border, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(border, 0) << "no outer border of its own";
+    EXPECT_NE(copy.GetState(), FRM_CAttachment::AS_ATTACHED);
+    EXPECT_EQ(itsFrame->GetAttachments(), std::vector<FRM_CAttachment*>{attachment});
+    EXPECT_EQ(bar->GetNumFields(), 1U);
 }
 
 TEST_F(AttachmentTest, AStatusBarDocksAtTheBottomOnly)

@@ -209,6 +209,41 @@ TEST_F(ButtonTest, BevelsFollowTheState)
     }
 }
 
+TEST_F(ButtonTest, ItsOwnColoursPaintTheBevelAndItsCommandsReadBack)
+{
+    FRM_CButton* button = NewButton(0);
+    EXPECT_EQ(button->GetUpCommand(), kUp);
+    EXPECT_EQ(button->GetDownCommand(), kDown);
+    EXPECT_EQ(button->GetInCommand(), kIn);
+    EXPECT_EQ(button->GetOutCommand(), kOut);
+    button->SetUpCommand(2001);
+    button->SetDownCommand(2002);
+    button->SetInCommand(2003);
+    button->SetOutCommand(2004);
+    EXPECT_EQ(button->GetUpCommand(), 2001);
+    EXPECT_EQ(button->GetCommand(), 2001) << "the up command is the view's own";
+    EXPECT_EQ(button->GetDownCommand(), 2002);
+    EXPECT_EQ(button->GetInCommand(), 2003);
+    EXPECT_EQ(button->GetOutCommand(), 2004);
+
+    const COLOR frame = 0x00800000;
+    const COLOR highlight = 0x0000FF00;
+    const COLOR shadow = 0x000000FF;
+    const COLOR face = 0x00FFFF00;
+    button->IButton(frame, highlight, shadow, face);
+    vkov_debug_draw_log_clear(itsHandle);
+    button->DoDraw(frm_views::MaxRect());
+    // Raised, in the frame (20, 20, 80, 44).
+    const Rect wanted[] = {
+        {77, 21, 79, 43, shadow, 1, 2},    {21, 41, 79, 43, shadow, 1, 2},
+        {21, 21, 78, 22, highlight, 1, 2}, {21, 21, 22, 42, highlight, 1, 2},
+        {20, 20, 21, 21, face, 1, 2},      {21, 20, 79, 21, frame, 1, 2},
+        {79, 21, 80, 43, frame, 1, 2},     {22, 22, 77, 41, face, 1, 2},
+    };
+    for (const Rect& r : wanted)
+        EXPECT_TRUE(Drew(r)) << r;
+}
+
 TEST_F(ButtonTest, KeyFocusWhitensTheEdgesAndDisabledHatches)
 {
     FRM_CButton* button = NewButton(0);

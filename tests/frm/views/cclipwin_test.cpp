@@ -64,6 +64,16 @@ TEST_F(ClipWindowTest, ClipCoversOnlyTheVisiblePart)
     EXPECT_TRUE(Same(clip.GetClippedRect(), s_rct{30, 40, 50, 120}));
 }
 
+TEST_F(ClipWindowTest, ItsFramesAreTheVisiblePartAndTheOwnerInsideIt)
+{
+    FRM_CClipWindow clip(itsOwner, 17, 1);
+    EXPECT_EQ(clip.GetClippedFrame(), FRM_CRect(80, 30, 120, 50)) << "window coordinates";
+    EXPECT_EQ(clip.GetOwnerFrame(), FRM_CRect(0, 0, 80, 20)) << "in the clip window";
+    itsOwner->Size(FRM_CRect(20, 10, 100, 30));
+    clip.Size(frm_views::MaxRect());
+    EXPECT_EQ(clip.GetClippedFrame(), FRM_CRect(40, 30, 120, 50));
+}
+
 TEST_F(ClipWindowTest, PointerEventsReachTheOwnersWindowAtItsCoordinates)
 {
     FRM_CClipWindow clip(itsOwner, 17, 1);

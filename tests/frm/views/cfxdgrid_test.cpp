@@ -61,6 +61,32 @@ TEST_F(GridTest, FixedGridArithmetic)
     EXPECT_EQ(fromPoint->GetFrame(), FRM_CRect(5, 5, 126, 26));
 }
 
+TEST_F(GridTest, ASuspendedGridPlacesNothingUntilResumedAndACopyStartsUnsuspended)
+{
+    auto* grid = new FRM_CFixedGrid(itsWindow, FRM_CRect(0, 0, 101, 51), 5, 10);
+    grid->IFixedGrid(1, FRM_CGrid::BOTTOMRIGHT, 1, FRM_CGrid::ADJUSTCellNumber, 1, 0);
+    EXPECT_EQ(grid->IsSuspended(), 0);
+    grid->Suspend();
+    EXPECT_EQ(grid->IsSuspended(), 1);
+    auto* view = new FRM_CView(grid, FRM_CRect(0, 0, 4, 4), FRM_CStringRW("v"));
+    grid->Insert(view, 1, 2);
+    EXPECT_EQ(view->GetFrame(), FRM_CRect(0, 0, 4, 4)) << "not placed while suspended";
+
+    auto* copy = new FRM_CFixedGrid(*grid);
+    EXPECT_EQ(copy->IsSuspended(), 0);
+    EXPECT_EQ(copy->GetNumRows(), 5);
+    EXPECT_EQ(copy->GetNumCols(), 10);
+    EXPECT_EQ(copy->GetPlacement(), FRM_CGrid::BOTTOMRIGHT);
+    EXPECT_EQ(copy->GetSizingPolicy(), FRM_CGrid::ADJUSTCellNumber);
+    EXPECT_EQ(copy->IsClipping(), 1);
+    EXPECT_EQ(copy->IsGridVisible(), 1);
+    EXPECT_EQ(copy->GetCellSize(1, 2), FRM_CRect(20, 10, 30, 20));
+
+    grid->Resume();
+    EXPECT_EQ(grid->IsSuspended(), 0);
+    EXPECT_EQ(view->GetFrame(), FRM_CRect(26, 16, 30, 20)) << "in the bottom-right of its cell";
+}
+
 TEST_F(GridTest, SetNumCellsKeepsTheFrameOrTheCellSize)
 {
     auto* grid = new FRM_CFixedGrid(itsWindow, FRM_CRect(0, 0, 101, 51), 5, 10);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "frm/views/cwindow.h"
 #include "ruk/static/vkoruk.h"
 #include "tests/frm/support/frm_app_fixture.h"
+#include "vkobase/surface_debug.h"
 
 namespace {
 
@@ -157,6 +159,41 @@ TEST_F(ImageTest, CopiesAreDeepAndCarryNoOrigin)
     EXPECT_EQ(copy.GetWidth(), 6);
 }
 
+TEST_F(ImageTest, AStreamImageItsFormatAndAssignment)
+{
+    const FRM_CImage original = Sample();
+    EXPECT_EQ(original.GetFormat(), VKO_IMAGE_INDEXED);
+    EXPECT_EQ(FRM_CImage(VKO_IMAGE_RGB, 2, 2).GetFormat(), VKO_IMAGE_RGB);
+    EXPECT_EQ(FRM_CImage().GetFormat(), 0) << "no image";
+
+    const std::string path = TempPath("stream.bmp");
+    ASSERT_EQ(const_cast<FRM_CImage&>(original).Write(path.c_str(), 0), 1);
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    s_vko_iostream* stream = vko_iostr_create_fread(file);
+    FRM_CImage fromStream(stream);
+    vko_iostr_destroy(stream);
+    std::fclose(file);
+    ExpectSamePixels(original, fromStream);
+    ASSERT_NE(fromStream.GetIO(), nullptr);
+    EXPECT_EQ(fromStream.GetIO()->itsType, CImageIO::kStream);
+
+    // Assignment: a deep copy without the origin; from an empty image, empty.
+    FRM_CImage assigned{FRM_CStringRW(path.c_str())};
+    ASSERT_EQ(assigned.GetIO()->itsType, CImageIO::kFile);
+    assigned = original;
+    EXPECT_NE(static_cast<IMAGE>(assigned), static_cast<IMAGE>(original));
+    ExpectSamePixels(original, assigned);
+    ASSERT_NE(assigned.GetIO(), nullptr);
+    EXPECT_EQ(assigned.GetIO()->itsType, CImageIO::kNone);
+    vko_image_set_pixel(const_cast<FRM_CImage&>(original), 0, 0, 0x0000FF);
+    EXPECT_EQ(vko_image_get_pixel(assigned, 0, 0) & 0xFFFFFF, 0u);
+    const FRM_CImage empty;
+    assigned = empty;
+    EXPECT_EQ(static_cast<IMAGE>(assigned), nullptr);
+    EXPECT_EQ(assigned.GetIO(), nullptr);
+}
+
 TEST_F(ImageTest, FailedReadLeavesNoImageAndNoOrigin)
 {
     const std::string path = TempPath("not_an_image.txt");
@@ -280,6 +317,56 @@ TEST_F(PictureTest, DrawsUnstretchedOrStretchedToItsFrame)
         EXPECT_EQ(LastPixmapCopy(), c.copy);
         delete picture;
     }
+}
+
+// The pixels a picture's pixmap holds, as an image of theWidth x theHeight.
+FRM_CImage PixmapPixels(WINDOW thePixmap, std::int16_t theWidth, std::int16_t theHeight)
+{
+    FRM_CImage shown(VKO_IMAGE_RGB, theWidth, theHeight);
+    const s_rct whole{0, 0, theHeight, theWidth};
+    vko_image_get_from_pmap(shown, thePixmap, &whole, &whole);
+    return shown;
+}
+
+TEST_F(PictureTest, ANewImageSizesThePictureAndCopiesHaveTheirOwnPixmap)
+{
+    const FRM_CImage image = Sample();
+    auto* picture = new FRM_CPicture(itsWindow, FRM_CRect(10, 20, 50, 60));
+    EXPECT_EQ(picture->GetPixmap(), nullptr);
+    picture->IPicture(image);
+    EXPECT_EQ(picture->GetFrame(), FRM_CRect(10, 20, 16, 23));
+    ASSERT_NE(picture->GetPixmap(), nullptr);
+    ExpectSamePixels(image, PixmapPixels(picture->GetPixmap(), 6, 3));
+
+    auto* copy = new FRM_CPicture(*picture);
+    auto* assigned = new FRM_CPicture(itsWindow, FRM_CRect(0, 0, 5, 5));
+    *assigned = *picture;
+    for (const FRM_CPicture* other : {copy, assigned}) {
+        SCOPED_TRACE(other == copy ? "copy" : "assigned");
+        ASSERT_NE(other->GetPixmap(), nullptr);
+        EXPECT_NE(other->GetPixmap(), picture->GetPixmap());
+        EXPECT_EQ(other->GetFrame(), FRM_CRect(10, 20, 16, 23));
+        ExpectSamePixels(image, PixmapPixels(other->GetPixmap(), 6, 3));
+    }
+
+    // Another image replaces the pixmap and the size.
+    WINDOW before = picture->GetPixmap();
+    picture->IPicture(FRM_CImage(VKO_IMAGE_RGB, 8, 4));
+    EXPECT_EQ(picture->GetFrame(), FRM_CRect(10, 20, 18, 24));
+    EXPECT_EQ(vko_vobj_is_valid(before), FALSE);
+    ASSERT_NE(copy->GetPixmap(), nullptr);
+    ExpectSamePixels(image, PixmapPixels(copy->GetPixmap(), 6, 3));
+}
+
+TEST_F(PictureTest, AnImageOfAWindowTakesTheSizeOfItsClientArea)
+{
+    const FRM_CImage snapshot(itsHandle);
+    ASSERT_NE(static_cast<IMAGE>(snapshot), nullptr);
+    EXPECT_EQ(snapshot.GetWidth(), 200);
+    EXPECT_EQ(snapshot.GetHeight(), 100);
+    EXPECT_EQ(snapshot.GetFormat(), VKO_IMAGE_INDEXED);
+    ASSERT_NE(snapshot.GetIO(), nullptr);
+    EXPECT_EQ(snapshot.GetIO()->itsType, CImageIO::kNone);
 }
 
 TEST_F(PictureTest, MovingToAnotherWindowKeepsTheImage)

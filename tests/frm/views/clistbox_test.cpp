@@ -62,6 +62,36 @@ protected:
     FRM_CWindow* itsWindow = nullptr;
 };
 
+TEST_F(ListBoxTest, AListFillingAWindowAndCopiesWithoutLines)
+{
+    FRM_CWindow* window = NewWindow("whole", 250, 180);
+    auto* whole = new FRM_CListBox(window, 250, 2000);
+    EXPECT_EQ(whole->GetFrame(), window->GetLocalFrame());
+    EXPECT_EQ(whole->GetGlue(), 0xFFFFFFFFUL);
+    whole->InsertLine(FRM_CStringRW("one"), 0, 0);
+    whole->InsertLine(FRM_CStringRW("two"), 1, 0);
+    EXPECT_EQ(Lines(whole), (std::vector<std::string>{"one", "two"}));
+
+    FRM_CListBox* list = NewList({"alpha", "beta"});
+    list->SetCommand(8001);
+    list->SetDoubleCommand(8002);
+    list->SelfAdjustHeight(1);
+    auto* copy = new FRM_CListBox(*list);
+    auto* assigned = NewList({"x", "y", "z"});
+    *assigned = *list;
+    for (FRM_CListBox* other : {copy, assigned}) {
+        SCOPED_TRACE(other == copy ? "copy" : "assigned");
+        EXPECT_EQ(other->GetCommand(), 8001);
+        EXPECT_EQ(other->GetDoubleCommand(), 8002);
+        EXPECT_EQ(other->IsHeightSelfAdjusted(), 1);
+    }
+    EXPECT_EQ(Lines(copy), std::vector<std::string>{}) << "no lines are copied";
+    copy->InsertLine(FRM_CStringRW("gamma"), 0, 0);
+    EXPECT_EQ(Lines(copy), std::vector<std::string>{"gamma"});
+    EXPECT_EQ(Lines(assigned), (std::vector<std::string>{"x", "y", "z"})) << "its own lines stay";
+    EXPECT_EQ(Lines(list), (std::vector<std::string>{"alpha", "beta"}));
+}
+
 TEST_F(ListBoxTest, InsertReplaceAppendAndRemoveKeepLinesAndRowsAligned)
 {
     struct Case {

@@ -29,6 +29,41 @@ protected:
     void TearDown() override { FRM_CMenuBar::SetReferenceCounting(1); }
 };
 
+// A bar begun empty and without a window.
+class EmptyBar : public FRM_CMenuBar {
+public:
+    EmptyBar() : FRM_CMenuBar() {}
+};
+
+TEST_F(MenuTest, AnEmptyBarAndAssignmentWithAndWithoutSharing)
+{
+    const EmptyBar empty;
+    EXPECT_EQ(empty.GetWindow(), nullptr);
+    ASSERT_NE(empty.GetSubmenus(), nullptr);
+    EXPECT_EQ(empty.GetSubmenus()->entries(), 0u);
+    for (short sharing : {1, 0}) {
+        SCOPED_TRACE(sharing);
+        FRM_CMenuBar::SetReferenceCounting(sharing);
+        BarProbe source;
+        source.AppendSubmenu(FileMenu());
+        EmptyBar target;
+        target.AppendSubmenu(FRM_CSubmenu("Edit", 30, 'E', kEnabled));
+        static_cast<FRM_CMenuBar&>(target) = source;
+        EXPECT_EQ(target.FindSubmenu(30), nullptr) << "its own submenus are gone";
+        ASSERT_NE(target.FindSubmenu(10), nullptr);
+        EXPECT_EQ(target.GetTitle(14), FRM_CStringRW("Last"));
+        target.SetEnabled(14, 0);
+        target.AppendSubmenu(FRM_CSubmenu("Help", 50, 0, kEnabled));
+        EXPECT_EQ(source.IsEnabled(14), 1) << "a change to one bar leaves the other";
+        EXPECT_EQ(source.GetSubmenus()->entries(), 1u);
+        EXPECT_EQ(target.IsEnabled(14), 0);
+        EXPECT_EQ(target.GetSubmenus()->entries(), 2u);
+        FRM_CMenuBar& same = target;
+        same = static_cast<const FRM_CMenuBar&>(target);
+        EXPECT_EQ(target.GetSubmenus()->entries(), 2u) << "assigned to itself it stays";
+    }
+}
+
 TEST_F(MenuTest, BarFindsTopLevelSubmenusAndEntriesAtAnyDepth)
 {
     BarProbe bar;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "frm/runtime/cnav.h"
+#include "frm/views/cimage.h"
 #include "frm/views/cmenubar.h"
 #include "frm/views/csubmenu.h"
 #include "frm/views/ctoolbar.h"
@@ -103,6 +104,41 @@ TEST_F(MenuButtonTest, EnabledAndPressedLooksFollowTheMenu)
     itsBar->SetChecked(104, 0);
     Press(&wrap);
     EXPECT_EQ(wrap.GetToggleState(), FRM_CButton::kUp) << "the menu's state, not its own toggle";
+}
+
+TEST_F(MenuButtonTest, EveryFormFollowsItsEntryAndTheBarUpdatesOneByTag)
+{
+    AddMenuBar();
+    itsBar->SetEnabled(101, 0);
+    itsBar->SetChecked(104, 1);
+    const FRM_CImage image(VKO_IMAGE_RGB, 16, 16);
+
+    auto* loose = new FRM_CMenuButton(itsWindow, FRM_CRect(10, 60, 50, 84), 101);
+    EXPECT_EQ(loose->GetFrame(), FRM_CRect(10, 60, 50, 84));
+    EXPECT_EQ(loose->IsEnabled(), 0) << "in line with the entry from the start";
+    auto* copy = new FRM_CMenuButton(*loose);
+    EXPECT_EQ(copy->GetMenuTag(), 101);
+    EXPECT_EQ(copy->GetFrame(), FRM_CRect(10, 60, 50, 84));
+    EXPECT_EQ(copy->IsEnabled(), 0);
+
+    auto* bar = new FRM_CToolBar(itsWindow, FRM_CRect(0, 0, 300, 40));
+    auto* framed = new FRM_CMenuButton(bar, FRM_CRect(0, 0, 40, 24), 101);
+    auto* pictured = new FRM_CMenuButton(bar, 104, image);
+    EXPECT_EQ(framed->IsEnabled(), 0);
+    EXPECT_EQ(pictured->GetMenuTag(), 104);
+    EXPECT_EQ(pictured->IsTogglable(), 1);
+    EXPECT_EQ(pictured->GetToggleState(), FRM_CButton::kDown);
+
+    // The tool bar brings the button registered under one tag in line, and no other.
+    itsBar->SetEnabled(101, 1);
+    itsBar->SetChecked(104, 0);
+    bar->UpdateMenuButton(104);
+    EXPECT_EQ(pictured->GetToggleState(), FRM_CButton::kUp);
+    EXPECT_EQ(framed->IsEnabled(), 0) << "only the tag named";
+    bar->UpdateMenuButton(101);
+    EXPECT_EQ(framed->IsEnabled(), 1);
+    bar->UpdateMenuButton(555);   // no button: nothing
+    EXPECT_EQ(loose->IsEnabled(), 0) << "a button in no tool bar is not updated";
 }
 
 TEST_F(MenuButtonTest, APressSendsTheMenuCommandWithOrWithoutAMenuBar)

@@ -336,6 +336,31 @@ TEST_F(NativeViewTest, DelegateKeepsTheControlDisabledWhileEitherSwitchIsOn)
     }
 }
 
+// Exposes the delegate's look-up of a view's toolkit window.
+class DelegateProbe : public FRM_CControlDelegate {
+public:
+    using FRM_CControlDelegate::GetVKOWindowFromView;
+};
+
+TEST_F(NativeViewTest, ADelegateFindsTheControlOfANativeViewOnly)
+{
+    EXPECT_EQ(FRM_CControlDelegate::classIsA(), 20120);
+    EXPECT_EQ(FRM_CControlDelegate().isA(), FRM_CControlDelegate::classIsA());
+    RecordingButton button(itsWindow, FRM_CRect(10, 10, 80, 30), 0);
+    EXPECT_EQ(DelegateProbe::GetVKOWindowFromView(&button), button.GetVKOWindow());
+
+    FrmErrorCapture errors;
+    FRM_CView plain(itsWindow, FRM_CRect(10, 40, 80, 60), FRM_CStringRW("plain"));
+    EXPECT_EQ(DelegateProbe::GetVKOWindowFromView(&plain), nullptr);
+    EXPECT_EQ(DelegateProbe::GetVKOWindowFromView(nullptr), nullptr);
+    const std::vector<FrmReport> reports = errors.Take();
+    ASSERT_EQ(reports.size(), 2U);
+    for (const FrmReport& report : reports) {
+        EXPECT_EQ(report.code, 0);
+        EXPECT_EQ(report.file, "cctldelg");
+    }
+}
+
 TEST_F(NativeViewTest, DelegatesAreEqualByTheirView)
 {
     RecordingButton a(itsWindow, FRM_CRect(10, 10, 80, 30), 0);

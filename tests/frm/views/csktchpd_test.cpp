@@ -98,6 +98,24 @@ TEST_F(SketchPadTest, ARectangleDraggedUpAndLeftComesBackOrdered)
     EXPECT_EQ(itsPad->itsCommands, 1) << "shift or another button starts nothing";
 }
 
+TEST_F(SketchPadTest, TheInitialiserSetsTheKindVisibilityAndGlue)
+{
+    EXPECT_EQ(itsPad->ISketchPad(FRM_CSketchPad::RECTANGLE, 0, 0), 1);
+    EXPECT_EQ(itsPad->IsVisible(), 0);
+    EXPECT_EQ(itsPad->ISketchPad(FRM_CSketchPad::LINE, 1, 0x0F), 1);
+    EXPECT_EQ(itsPad->GetSketchType(), FRM_CSketchPad::LINE);
+    EXPECT_EQ(itsPad->IsVisible(), 1);
+    EXPECT_EQ(itsPad->GetGlue(), 0x0FUL);
+    // It sketches the kind it was given.
+    Mouse(E_MOUSE_DOWN, 50, 60);
+    for (int step = 1; step <= 5; ++step)
+        Mouse(E_MOUSE_MOVE, 50 + 20 * step, 60 + 10 * step);
+    Mouse(E_MOUSE_UP, 150, 110);
+    ASSERT_EQ(itsPad->itsCommands, 1);
+    EXPECT_EQ(itsPad->itsStart, FRM_CPoint(31, 41));
+    EXPECT_EQ(itsPad->itsEnd, FRM_CPoint(130, 90));
+}
+
 TEST_F(SketchPadTest, ALineReturnsItsEnds)
 {
     itsPad->SetSketchType(FRM_CSketchPad::LINE);

@@ -68,6 +68,43 @@ TEST_F(SplitterTest, PanesShareTheAreaLessTheBars)
     EXPECT_EQ(row->QueryPane(9), nullptr);
 }
 
+TEST_F(SplitterTest, FixedPanesKeepTheirLimitsAndBarsTheirRange)
+{
+    auto* row = new FRM_CHorizontalFixedSplitter(itsWindow, FRM_CRect(10, 10, 310, 160), 2, 0, 0);
+    row->IFixedSplitter();
+    const FRM_CRect limits[][2] = {{{0, 0, 50, 150}, {0, 0, 200, 150}},
+                                   {{0, 0, 80, 150}, {0, 0, 250, 150}}};
+    for (int i = 0; i < 2; ++i)
+        row->IFixedPane(i + 1, new FRM_CView(row, row->GetPaneCreationSize(i), FRM_CStringRW("pane")),
+                        limits[i][0], limits[i][1]);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto* pane = static_cast<FRM_CFixedSplitter::CFixedPane*>(row->QueryPane(i + 1));
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->GetMinFrame(), limits[i][0]);
+        EXPECT_EQ(pane->GetMaxFrame(), limits[i][1]);
+        pane->GetMaxFrame() = FRM_CRect(0, 0, 120, 150);
+        EXPECT_EQ(pane->GetMaxFrame(), FRM_CRect(0, 0, 120, 150)) << "kept by reference";
+    }
+
+    const FRM_CRect range(20, 30, 220, 180);
+    FRM_CHorizontalSplitBar bar(itsWindow, range, 100, 7, 0x0BFFFFFF, 0x09808080, 0x0AC0C0C0);
+    EXPECT_EQ(bar.GetRange(), range);
+    vkov_debug_draw_log_clear(itsHandle);
+    bar.SetRange(FRM_CRect(0, 0, 300, 250));
+    EXPECT_EQ(bar.GetRange(), FRM_CRect(0, 0, 300, 250));
+    EXPECT_EQ(vkov_debug_draw_log_size(itsHandle), 0) << "a new range draws nothing";
+    EXPECT_EQ(bar.GetSplitBarFrame(-1), FRM_CRect(0, 100, 300, 107));
+
+    EXPECT_EQ(bar.IsTracking(), 0);
+    bar.BeginTracking(FRM_CPoint(150, 103));
+    EXPECT_EQ(bar.IsTracking(), 1);
+    bar.MoveTracking(FRM_CPoint(150, 120));
+    EXPECT_EQ(bar.IsTracking(), 1);
+    bar.EndTracking();
+    EXPECT_EQ(bar.IsTracking(), 0);
+}
+
 TEST_F(SplitterTest, ADragLeavesTheSurfaceAsItWasAndMovesThePanes)
 {
     auto* row = new FRM_CHorizontalFixedSplitter(itsWindow, FRM_CRect(10, 10, 310, 160), 2, 0, 0);

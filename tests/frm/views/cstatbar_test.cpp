@@ -49,6 +49,29 @@ TEST_F(StatusBarTest, AnAutoSizedBarSitsOnTheBottomAndFollowsTheWindow)
     EXPECT_EQ(bar->IsDraggable(), 0);
 }
 
+TEST_F(StatusBarTest, AssignmentTakesTheLooksAndKeepsTheFields)
+{
+    FRM_CStatusBar* source = FixedBar();
+    source->IStatusBar(4, 3, 7, 6, 5, 0x0A101010, 0x0A202020, 0x0A303030);
+    source->AppendField(1, Box(source, 30), 0, 1);
+    auto* target = new FRM_CStatusBar(itsWindow);
+    target->AppendField(2, Box(target, 40), 0, 1);
+    target->AppendField(3, Box(target, 50), 0, 1);
+    *target = *source;
+    int spacing[5] = {};
+    target->GetSpacingValues(&spacing[0], &spacing[1], &spacing[2], &spacing[3], &spacing[4]);
+    EXPECT_EQ(std::vector<int>(spacing, spacing + 5), (std::vector<int>{4, 3, 7, 6, 5}));
+    EXPECT_EQ(target->GetNumFields(), 2u) << "its own fields stay";
+    EXPECT_EQ(target->IsAutoSized(), 1) << "and so does its auto-size flag";
+    EXPECT_EQ(source->GetNumFields(), 1u);
+    // Laid out again with the new spacing: the bar's height follows its border and padding.
+    EXPECT_EQ(target->GetFrame().Height(), 12 + 2 * (4 + 3 + 5));
+
+    const FRM_CStatusBar& same = *target;
+    *target = same;
+    EXPECT_EQ(target->GetNumFields(), 2u);
+}
+
 TEST_F(StatusBarTest, RequestedWidthsGetFramesAndPaddingsOnlyOnInsertion)
 {
     FRM_CStatusBar* bar = FixedBar();

@@ -47,6 +47,29 @@ protected:
     Frame* itsFrame = nullptr;
 };
 
+TEST_F(ToolBarAttachmentTest, ACopyHasABarOfItsOwnAndAssignmentLeavesTheBar)
+{
+    FRM_CToolBar* bar = Bar(3, 20, 20, FRM_CToolBar::AL_TOP);
+    FRM_CToolBarAttachment original(bar, FRM_CRect(0, 0, 50, 50));
+    FRM_CToolBarAttachment copy(original);
+    FRM_CToolBar* copied = copy.GetToolBar();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, bar);
+    EXPECT_EQ(copied->IsAutoSized(), 0) << "autosizing switched off";
+    EXPECT_EQ(bar->IsAutoSized(), 1);
+    int border = -1;
+    int separator = -1;
+    copied->GetSpacingValues(&border, &separator);
+    EXPECT_EQ(border, 0) << "bound to the attachment: no panel of its own";
+    EXPECT_NE(copy.GetBestSize(), FRM_CRect(0, 0, 50, 50)) << "its best size is computed";
+    EXPECT_EQ(original.GetBestSize(), FRM_CRect(0, 0, 50, 50));
+
+    const FRM_CRect copyBest = copy.GetBestSize();
+    copy = original;
+    EXPECT_EQ(copy.GetToolBar(), copied) << "the bar stays";
+    EXPECT_EQ(copy.GetBestSize(), copyBest);
+}
+
 TEST_F(ToolBarAttachmentTest, CandidatesForEveryNumberOfRows)
 {
     // Six 20 x 20 views; a bound bar has no border, so it keeps 1 px around its views.

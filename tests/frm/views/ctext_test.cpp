@@ -95,6 +95,33 @@ TEST_F(TextTest, PlacementDecidesWhereTheTextStarts)
     }
 }
 
+TEST_F(TextTest, TheInitialiserSetsTextSizeOpacityAndVisibility)
+{
+    const float width = static_cast<float>(
+        FRM_CText(itsWindow, FRM_CPoint(), FRM_CStringRW("Lemma")).GetWidth());
+    struct Case {
+        short opaque;
+        short visible;
+        unsigned long glue;
+    };
+    const Case cases[] = {{1, 1, 0x0F}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.visible);
+        FRM_CText text(itsWindow, FRM_CRect(10, 30, 200, 90), FRM_CStringRW("old"));
+        text.SetPlacement(FRM_CText::RIGHT);
+        EXPECT_EQ(text.GetPlacement(), FRM_CText::RIGHT);
+        EXPECT_EQ(text.IText(FRM_CStringRW("Lemma"), c.opaque, c.visible, c.glue), 1);
+        EXPECT_STREQ(text.GetText().data(), "Lemma");
+        EXPECT_EQ(text.GetFrame().Left(), 10);
+        EXPECT_EQ(text.GetFrame().Top(), 30);
+        EXPECT_EQ(text.GetFrame().Width(), width) << "sized to the text at its corner";
+        EXPECT_EQ(text.IsOpaque(), c.opaque);
+        EXPECT_EQ(text.IsVisible(), c.visible);
+        EXPECT_EQ(text.GetGlue(), c.glue);
+        EXPECT_EQ(text.GetPlacement(), FRM_CText::RIGHT);
+    }
+}
+
 TEST_F(TextTest, SelectionSwapsColoursAndAnEmptyTitleDrawsNothing)
 {
     FRM_CEnvironment colours;

@@ -71,6 +71,28 @@ TEST_F(ToolBarTest, GroupsWrapWholeAndTooWideViewsTakeALineOfTheirOwn)
     EXPECT_EQ(next->GetFrame(), FRM_CRect(3, 23, 23, 43)) << "on a line of its own";
 }
 
+TEST_F(ToolBarTest, AssignmentTakesTheSpacingAndLaysOutItsOwnViews)
+{
+    auto* source = new FRM_CToolBar(itsWindow, FRM_CRect(0, 100, 300, 140));
+    source->IToolBar(6, 9, 0x0A101010, 0x0A202020, 0x0A303030);
+    Box(source, 10);
+    auto* bar = new FRM_CToolBar(itsWindow, FRM_CRect(0, 0, 300, 40));
+    FRM_CView* a = Box(bar, 30);
+    FRM_CView* b = Box(bar, 30);
+    bar->ArrangeSubviews();
+    ASSERT_EQ(a->GetFrame(), FRM_CRect(3, 3, 33, 23));
+
+    *bar = *source;
+    int border = 0;
+    int separator = 0;
+    bar->GetSpacingValues(&border, &separator);
+    EXPECT_EQ(border, 6);
+    EXPECT_EQ(separator, 9);
+    EXPECT_EQ(bar->GetNumViews(), 2) << "its own views stay";
+    EXPECT_EQ(a->GetFrame(), FRM_CRect(7, 7, 37, 27)) << "laid out inside the new border";
+    EXPECT_EQ(b->GetFrame(), FRM_CRect(37, 7, 67, 27));
+}
+
 TEST_F(ToolBarTest, APinnedBarSticksToItsEdge)
 {
     struct Case {

@@ -153,6 +153,184 @@ TEST_F(ToolPaletteTest, TheSubPaletteMarkerFitsAnyImage)
     EXPECT_EQ(vkov_image_get_pixel(tiny, 2, 1) & 0xFFFFFF, 0xC0C0C0U) << "what fits is painted";
 }
 
+// The bar positions that show a separator on a fresh pop-up of thePalette; a separator after
+// the tool at index i sits before button i + 1. The bar's arrangement always closes the row
+// with one after the last button: that one is left out.
+std::vector<unsigned> SeparatorsShown(FRM_CToolPalette& thePalette, FRM_CWindow* theWindow)
+{
+    FRM_CToolPaletteAttachment* popup =
+        thePalette.Popup(theWindow, FRM_CPoint(10, 10), kPicked, 0, nullptr);
+    std::vector<unsigned> shown;
+    const FRM_CToolBar* bar = popup->GetToolBar();
+    const std::vector<bool>& separators = bar->GetSeparators();
+    for (unsigned i = 0; i < separators.size(); ++i)
+        if (separators[i] && i != static_cast<unsigned>(bar->GetNumViews()))
+            shown.push_back(i);
+    return shown;
+}
+
+TEST_F(ToolPaletteTest, SeparatorsSetOnThePaletteShowOnItsBar)
+{
+    using Steps = void (*)(FRM_CToolPalette& top);
+    struct Case {
+        const char* why;
+        Steps steps;
+        std::vector<unsigned> top;   // bar positions on the top palette (tools 1, 2, 3)
+        std::vector<unsigned> sub;   // and on its sub-palette (tools 31, 32)
+    };
+    const Case cases[] = {
+        {"none", [](FRM_CToolPalette&) {}, {}, {}},
+        {"appended: after the last tool so far",
+         [](FRM_CToolPalette& p) {
+             p.AppendSeparator();
+             p.AppendTool(Swatch(0x00000080), 4, kNo, kYes);
+         },
+         {3},
+         {}},
+        {"after tool 1", [](FRM_CToolPalette& p) { p.InsertSeparatorAfter(1); }, {1}, {}},
+        {"after a sub-palette's tool",
+         [](FRM_CToolPalette& p) { p.InsertSeparatorAfter(31); }, {}, {1}},
+        {"after an unknown tool: nothing",
+         [](FRM_CToolPalette& p) { p.InsertSeparatorAfter(99); }, {}, {}},
+        {"two, one removed",
+         [](FRM_CToolPalette& p) {
+             p.InsertSeparatorAfter(1);
+             p.InsertSeparatorAfter(2);
+             p.RemoveSeparatorAfter(1);
+         },
+         {2},
+         {}},
+        {"removed in a sub-palette",
+         [](FRM_CToolPalette& p) {
+             p.InsertSeparatorAfter(31);
+             p.RemoveSeparatorAfter(31);
+         },
+         {},
+         {}},
+        {"all removed, shallow: the sub-palette keeps its own",
+         [](FRM_CToolPalette& p) {
+             p.InsertSeparatorAfter(1);
+             p.InsertSeparatorAfter(31);
+             p.RemoveAllSeparators(0);
+         },
+         {},
+         {1}},
+        {"all removed, deep",
+         [](FRM_CToolPalette& p) {
+             p.InsertSeparatorAfter(1);
+             p.InsertSeparatorAfter(31);
+             p.RemoveAllSeparators(1);
+         },
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        FRM_CToolPalette top(FRM_CStringRW("Tools"));
+        top.AppendTool(Swatch(0x000000FF), 1, kYes, kYes);
+        top.AppendTool(Swatch(0x0000FF00), 2, kNo, kYes);
+        auto* sub = new FRM_CToolPalette(FRM_CStringRW("Shapes"));
+        sub->AppendTool(Swatch(0x00FF0000), 31, kNo, kYes);
+        sub->AppendTool(Swatch(0x00FFFF00), 32, kNo, kYes);
+        top.AppendTool(Swatch(0x00808080), 3, sub, kYes);
+        c.steps(top);
+        EXPECT_EQ(SeparatorsShown(top, itsWindow), c.top);
+        EXPECT_EQ(SeparatorsShown(*sub, itsWindow), c.sub);
+    }
+
+    // A separator appended to an empty palette is dropped.
+    FRM_CToolPalette empty(FRM_CStringRW("Empty"));
+    empty.AppendSeparator();
+    empty.AppendTool(Swatch(0x000000FF), 1, kNo, kYes);
+    empty.AppendTool(Swatch(0x0000FF00), 2, kNo, kYes);
+    EXPECT_EQ(SeparatorsShown(empty, itsWindow), std::vector<unsigned>{});
+}
+
+TEST_F(ToolPaletteTest, ToolImagesAndTheTitleAreThoseShown)
+{
+    struct Case {
+        long id;
+        unsigned long colour;   // 0: no such tool
+    };
+    const Case cases[] = {{1, 0x0000FF}, {2, 0x00FF00}, {32, 0xFFFF00}, {99, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        FRM_CImage* image = itsPalette->GetToolImage(c.id);
+        if (c.colour == 0) {
+            EXPECT_EQ(image, nullptr);
+            continue;
+        }
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(vko_image_get_pixel(*image, 3, 3) & 0xFFFFFF, c.colour);
+    }
+
+    FRM_CToolPaletteAttachment* popup =
+        itsPalette->Popup(itsWindow, FRM_CPoint(10, 10), kPicked, 1, nullptr);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_STREQ(popup->GetTitle().data(), "Tools");
+    itsPalette->SetTitle(FRM_CStringRW("Brushes"));
+    EXPECT_STREQ(itsPalette->GetTitle().data(), "Brushes");
+    EXPECT_STREQ(popup->GetTitle().data(), "Brushes") << "the shown palette is retitled";
+}
+
+// Exposes the selection command a palette's bar sends.
+class CommandedAttachment : public FRM_CToolPaletteAttachment {
+public:
+    using FRM_CToolPaletteAttachment::FRM_CToolPaletteAttachment;
+    using FRM_CToolPaletteAttachment::GetCommand;
+};
+
+TEST_F(ToolPaletteTest, APaletteBarWithAFixedSizeIsPinnedToTheTop)
+{
+    FRM_CToolPalette palette(FRM_CStringRW("Pinned"));
+    palette.AppendTool(Swatch(0x000000FF), 1, kNo, kYes);
+    palette.AppendTool(Swatch(0x0000FF00), 2, kNo, kYes);
+    auto* fixed = new CommandedAttachment(itsWindow, &palette, FRM_CRect(0, 0, 120, 30), kPicked);
+    EXPECT_EQ(fixed->GetCommand(), kPicked);
+    EXPECT_EQ(fixed->GetBestSize(), FRM_CRect(0, 0, 120, 30));
+    EXPECT_EQ(fixed->GetToolBar()->IsAutoSized(), 1);
+    EXPECT_EQ(fixed->GetToolBar()->GetAutoSizeLocation(), FRM_CToolBar::AL_TOP);
+    EXPECT_EQ(fixed->GetToolBar()->GetNumViews(), 2);
+
+    CommandedAttachment other(itsWindow, itsPalette.get(), 9999);
+    *fixed = other;   // the attachment part only: palette, buttons and command stay
+    EXPECT_EQ(fixed->GetCommand(), kPicked);
+    EXPECT_EQ(fixed->GetToolBar()->GetNumViews(), 2);
+    delete fixed;
+}
+
+TEST_F(ToolPaletteTest, CopiesOfAPaletteAndOfAToolKeepTheirSettings)
+{
+    itsSub->SelectTool(31);
+    FRM_CToolPalette copy(*itsSub);
+    EXPECT_STREQ(copy.GetTitle().data(), "Shapes");
+    EXPECT_EQ(copy.GetParent(), itsPalette.get());
+    EXPECT_EQ(copy.GetSelectedTool(), 31);
+    EXPECT_EQ(copy.GetEnterCommand(), kEnter);
+    EXPECT_EQ(copy.GetNumTools(), 0U) << "tools are not copied";
+
+    FRM_CToolPalette assigned(FRM_CStringRW("Old"));
+    assigned.AppendTool(Swatch(0x000000FF), 5, kNo, kYes);
+    assigned.SetCommands(1, 2);
+    assigned = *itsPalette;
+    EXPECT_STREQ(assigned.GetTitle().data(), "Tools");
+    EXPECT_EQ(assigned.GetNumTools(), 0U) << "its own tools are gone";
+    EXPECT_EQ(assigned.GetEnterCommand(), kEnter);
+    EXPECT_EQ(assigned.GetLeaveCommand(), kLeave);
+
+    FRM_CTool tool(nullptr, Swatch(0x0000FF00), 12, kNo, kYes);
+    tool.itHasSeparator = 1;
+    FRM_CTool toolCopy(tool);
+    EXPECT_EQ(toolCopy.itsId, 12);
+    EXPECT_EQ(toolCopy.itIsEnabled, kNo);
+    EXPECT_EQ(toolCopy.itIsDraggable, kYes);
+    EXPECT_EQ(toolCopy.itHasSeparator, 1);
+    EXPECT_EQ(toolCopy.itsSubPalette, nullptr);
+    ASSERT_NE(toolCopy.itsImage, nullptr);
+    EXPECT_NE(toolCopy.itsImage, tool.itsImage) << "the copy has an image of its own";
+    EXPECT_EQ(vko_image_get_pixel(*toolCopy.itsImage, 3, 3) & 0xFFFFFF, 0x00FF00U);
+}
+
 TEST_F(ToolPaletteTest, APopupStaysInsideTheWindowAndBecomesStickyWhenFixed)
 {
     FRM_CToolPaletteAttachment* popup =

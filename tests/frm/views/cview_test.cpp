@@ -198,6 +198,27 @@ TEST_F(ViewTest, GlueKeepsItsValueAcrossARemeasureAndANegativeSize)
     EXPECT_EQ(view->GetFrame(), FRM_CRect(30, 30, 80, 60));
 }
 
+TEST_F(ViewTest, AssignedGlueMeasuresForItsOwnViewAndACopyIsRefused)
+{
+    auto* box = new FRM_CSubview(itsWindow, FRM_CRect(0, 0, 200, 100));
+    auto* near = new FRM_CView(box, FRM_CRect(10, 10, 60, 40), FRM_CStringRW("near"));
+    auto* far = new FRM_CView(box, FRM_CRect(100, 50, 150, 80), FRM_CStringRW("far"));
+    near->SetGlue(FRM_CGlue::kRight | FRM_CGlue::kBottom);
+    *far->GetGlueObject() = *near->GetGlueObject();
+    EXPECT_EQ(far->GetGlue(), FRM_CGlue::kRight | FRM_CGlue::kBottom);
+    box->DoSize(FRM_CRect(0, 0, 300, 150));
+    EXPECT_EQ(near->GetFrame(), FRM_CRect(110, 60, 160, 90));
+    EXPECT_EQ(far->GetFrame(), FRM_CRect(200, 100, 250, 130)) << "its own distances kept";
+
+    FrmErrorCapture errors;
+    {
+        const FRM_CGlue copy(*near->GetGlueObject());
+    }
+    const std::vector<FrmReport> reports = errors.Take();
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_EQ(reports[0], (FrmReport{601, "cglue", 41}));
+}
+
 // Notes the clip of every drawing: after an update event, the area that was invalidated.
 class ClipRecorder : public FRM_CSubview {
 public:

@@ -50,6 +50,27 @@ TEST_F(VariableGridTest, DefaultsComeFromTheRegion)
     EXPECT_EQ(grid->GetCellSize(3, 0), FRM_CRect(0, 0, 0, 0));
 }
 
+TEST_F(VariableGridTest, AGridFromAPointAndItsInitialiser)
+{
+    auto* grid = new FRM_CVariableGrid(itsWindow, FRM_CPoint(5, 5), 20, 30, 0, 4);
+    EXPECT_EQ(grid->GetNumRows(), 1) << "at least one row";
+    EXPECT_EQ(grid->GetNumCols(), 4);
+    EXPECT_EQ(grid->GetDefaultWidth(), 30);
+    EXPECT_EQ(grid->GetDefaultHeight(), 20);
+    EXPECT_EQ(grid->GetFrame(), FRM_CRect(5, 5, 126, 26)) << "the cells and one pixel more";
+    EXPECT_EQ(grid->GetCellSize(0, 3), FRM_CRect(90, 0, 120, 20));
+
+    EXPECT_EQ(grid->IVariableGrid(1, FRM_CGrid::TOPRIGHT, 1, FRM_CGrid::ADJUSTCellNumber, 0,
+                                  0x0F),
+              1);
+    EXPECT_EQ(grid->IsClipping(), 1);
+    EXPECT_EQ(grid->GetPlacement(), FRM_CGrid::TOPRIGHT);
+    EXPECT_EQ(grid->IsGridVisible(), 1);
+    EXPECT_EQ(grid->GetSizingPolicy(), FRM_CGrid::ADJUSTCellNumber);
+    EXPECT_EQ(grid->IsVisible(), 0);
+    EXPECT_EQ(grid->GetGlue(), 0x0FUL);
+}
+
 TEST_F(VariableGridTest, SizingAColumnUnderEachPolicy)
 {
     auto* grid = new FRM_CVariableGrid(itsWindow, FRM_CRect(0, 0, 101, 61), 3, 4);

@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "frm/runtime/cswtchbr.h"
 #include "frm/views/cmenubar.h"
+#include "frm/views/cwinhelp.h"
 #include "ruk/static/vkoruk.h"
 #include "tests/frm/support/frm_app_fixture.h"
 #include "tests/frm/support/frm_error_capture.h"
+#include "tests/frm/views/menu_fixture.h"
+#include "vkobase/menu.h"
 
 namespace {
 
@@ -187,6 +191,96 @@ TEST_F(WindowTest, WindowsFromResourcesTakeTheirDefinition)
     EXPECT_EQ(reports[0].code, 2611);
     EXPECT_EQ(reports[0].file, "cwindow");
     EXPECT_EQ(stranger->Close(), 1);
+    vkok_app_process_pending_events();
+}
+
+// A window whose copying a test may try.
+class CopyProbe : public FRM_CWindow {
+public:
+    using FRM_CWindow::FRM_CWindow;
+    explicit CopyProbe(const FRM_CWindow& other) : FRM_CWindow(other) {}
+    using FRM_CWindow::operator=;
+    ~CopyProbe() override = default;
+};
+
+TEST_F(WindowTest, AWindowIsNeitherCopiedNorAssigned)
+{
+    auto* window = new CopyProbe(itsDocument, FRM_CRect(0, 0, 200, 100),
+                                 FRM_CStringRW("original"), 0, W_DOC, 0, itsTaskWindow);
+    auto* other = new CopyProbe(itsDocument, FRM_CRect(0, 0, 300, 150), FRM_CStringRW("other"),
+                                0, W_DOC, 0, itsTaskWindow);
+    FrmErrorCapture capture;
+    *other = static_cast<const FRM_CWindow&>(*window);
+    std::vector<FrmReport> reports = capture.Take();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].code, 2605);
+    EXPECT_EQ(reports[0].file, "cwindow");
+    EXPECT_STREQ(other->GetTitle().data(), "other") << "nothing was copied";
+    EXPECT_EQ(other->GetFrame(), FRM_CRect(0, 0, 300, 150));
+
+    auto* copy = new CopyProbe(static_cast<const FRM_CWindow&>(*window));
+    reports = capture.Take();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports[0].code, 2604);
+    EXPECT_EQ(reports[0].file, "cwindow");
+    EXPECT_EQ(copy->GetVKOWindow(), nullptr) << "no toolkit window was made for it";
+    FRM_CSwitchBoard::SetCWindowDelete(1);
+    delete copy;
+    FRM_CSwitchBoard::SetCWindowDelete(0);
+    capture.Take();
+    EXPECT_EQ(window->Close(), 1);
+    EXPECT_EQ(other->Close(), 1);
+    vkok_app_process_pending_events();
+}
+
+// A window that notes the menu tags it is sent.
+class MenuWindow : public FRM_CWindow {
+public:
+    using FRM_CWindow::FRM_CWindow;
+    void DoMenuCommand(short tag, short shift, short control) override
+    {
+        itsTags.push_back(tag);
+        FRM_CWindow::DoMenuCommand(tag, shift, control);
+    }
+    std::vector<short> itsTags;
+};
+
+TEST_F(WindowTest, APopupOverAnItemSendsTheChosenTagToTheWindow)
+{
+    auto* window = new MenuWindow(itsDocument, FRM_CRect(0, 0, 200, 100), FRM_CStringRW("menu"),
+                                  0, W_DOC, 0, itsTaskWindow);
+    FRM_CMenuBar bar(window);
+    bar.AppendSubmenu(menutest::FileMenu());
+    vkov_menu_test_push_popup_answer(15);
+    bar.DoPopup(FRM_CPoint(20, 20), 10, short{11});
+    EXPECT_EQ(window->itsTags, std::vector<short>{15});
+
+    // Nothing chosen: nothing sent; a tag no top-level submenu has is refused.
+    bar.DoPopup(FRM_CPoint(20, 20), 10, short{11});
+    EXPECT_EQ(window->itsTags.size(), 1u);
+    FrmErrorCapture capture;
+    bar.DoPopup(FRM_CPoint(20, 20), 13, short{14});
+    const std::vector<FrmReport> reports = capture.Take();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].code, 3066);
+    EXPECT_EQ(window->itsTags.size(), 1u);
+    EXPECT_EQ(window->Close(), 1);
+    vkok_app_process_pending_events();
+}
+
+TEST_F(WindowTest, TheEnterAndLeaveHandlerNamesItsOwnClass)
+{
+    auto* window = new FRM_CWindow(itsDocument, FRM_CRect(0, 0, 200, 100),
+                                   FRM_CStringRW("enter"), 0, W_DOC, 0, itsTaskWindow);
+    {
+        const FRM_CEnterLeaveMouseHandler handler(window);
+        const FRM_CTypeInfo* type = handler.GetRunTimeTypeInfo();
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->GetId(), 20271);
+        EXPECT_STREQ(type->GetName(), "CEnterLeaveMouseHandler");
+        EXPECT_EQ(type, FRM_CEnterLeaveMouseHandler::GetStaticTypeInfo());
+    }
+    EXPECT_EQ(window->Close(), 1);
     vkok_app_process_pending_events();
 }
 

@@ -181,6 +181,43 @@ TEST_F(WireFrameTest, ADragPastAScrollersEdgeScrollsItOneLineEverySecondMove)
     EXPECT_EQ(vkov_win_get_pointer_trap(), nullptr);
 }
 
+TEST_F(WireFrameTest, ThePressStateSharedByAllWireFrames)
+{
+    auto* scroller = new FRM_CScroller(itsWindow, FRM_CRect(10, 10, 210, 110), 1000, 1000);
+    scroller->IScroller(0, 1, 0, 5, 50, 1, 0);
+    auto* box = new Box(scroller, FRM_CRect(20, 20, 80, 50));
+    box->SetDragging(1);
+    box->SetSizing(1);
+    EXPECT_EQ(FRM_CWireFrame::MDLast(), nullptr);
+    EXPECT_EQ(FRM_CWireFrame::MDDeselectView(), nullptr);
+
+    Mouse(E_MOUSE_DOWN, 60, 45);
+    FRM_CWireFrame* wire = box->GetWireFrame();
+    ASSERT_EQ(wire->GetState(), FRM_CWireFrame::DRAGGING);
+    EXPECT_EQ(FRM_CWireFrame::MDLast(), nullptr) << "no press runs once it has returned";
+    EXPECT_EQ(FRM_CWireFrame::MDDeselectView(), nullptr);
+
+    // The scroll step counts moves: on an odd count a move past the edge does not scroll.
+    FRM_CWireFrame::MMAutoSpeed() = 1;
+    Mouse(E_MOUSE_MOVE, 60, 130);
+    EXPECT_EQ(scroller->GetScrollingOrigin(), FRM_CPoint(0, 0));
+    EXPECT_EQ(FRM_CWireFrame::MMAutoSpeed(), 2U);
+    Mouse(E_MOUSE_MOVE, 60, 130);
+    EXPECT_EQ(scroller->GetScrollingOrigin(), FRM_CPoint(0, -5));
+    EXPECT_EQ(FRM_CWireFrame::MMAutoSpeed(), 3U);
+    Mouse(E_MOUSE_UP, 60, 130);
+    EXPECT_EQ(FRM_CWireFrame::MDLast(), nullptr);
+    EXPECT_EQ(FRM_CWireFrame::MDDeselectView(), nullptr);
+
+    // A press handed back to the wire frame whose press still runs is ignored.
+    const FRM_CWireFrame::STATE before = wire->GetState();
+    FRM_CWireFrame::MDLast() = wire;
+    wire->MouseDown(FRM_CPoint(5, 5), 1, 0, 0);
+    EXPECT_EQ(wire->GetState(), before);
+    EXPECT_EQ(FRM_CWireFrame::MDDeselectView(), nullptr);
+    FRM_CWireFrame::MDLast() = nullptr;
+}
+
 TEST_F(WireFrameTest, TheRingResizesSidesAndAnUnchangedFrameSendsNothing)
 {
     struct Case {
@@ -381,6 +418,30 @@ TEST_F(WireFrameTest, ALineMovesOneVertexByItsHandleAndBothElsewhere)
     EXPECT_EQ(line->GetEndPoint(), FRM_CPoint(75, 50));
     line->GetWireFrame()->Deselect();
     EXPECT_EQ(Pixels(), Repainted());
+}
+
+TEST_F(WireFrameTest, ALinesWireFrameCopiedServesTheSameLineAndAssignedStaysItsOwn)
+{
+    auto* line = new FRM_CLine(itsWindow, FRM_CPoint(10, 10), FRM_CPoint(50, 30));
+    line->SetDragging(1);
+    line->SetSizing(1);
+    auto* wire = FrmCast<CLineWF>(line->GetWireFrame());
+    ASSERT_NE(wire, nullptr);
+    const CLineWF copy(*wire);
+    EXPECT_EQ(copy.GetOwner(), line);
+    EXPECT_EQ(copy.IsDraggable(), 1);
+    EXPECT_EQ(copy.IsSizable(), 1);
+
+    auto* other = new FRM_CLine(itsWindow, FRM_CPoint(100, 100), FRM_CPoint(150, 130));
+    other->SetDragging(1);
+    auto* otherWire = FrmCast<CLineWF>(other->GetWireFrame());
+    ASSERT_NE(otherWire, nullptr);
+    *otherWire = *wire;
+    EXPECT_EQ(otherWire->GetOwner(), other) << "a vertex wire frame belongs to its line";
+    EXPECT_EQ(otherWire->IsSizable(), 0);
+    Gesture(125, 115, 135, 125);
+    EXPECT_EQ(other->GetStartPoint(), FRM_CPoint(110, 110)) << "it still drags its own line";
+    EXPECT_EQ(line->GetStartPoint(), FRM_CPoint(10, 10));
 }
 
 TEST_F(WireFrameTest, APolygonVertexDragDrawsOnlyItsEdgesAndMovesThePointOnce)

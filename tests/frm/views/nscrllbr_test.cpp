@@ -148,6 +148,34 @@ TEST_F(ScrollBarTest, AnAssignedBarScrollsOnlyTheSourcesOwner)
     }
 }
 
+TEST_F(ScrollBarTest, ACopyTakesTheValuesAndTheOwnerWithAControlOfItsOwn)
+{
+    Owner owner(itsWindow);
+    FRM_NScrollBar* source = NewBar();
+    source->RemoveOwner(source->GetOwner());
+    source->SetOwner(&owner);
+    source->SetRange(0, 40, 10);
+    source->SetIncrements(2, 8);
+    source->SetThumbSize(5);
+    auto* copy = new FRM_NScrollBar(*source);
+    ASSERT_NE(copy->GetVKOWindow(), nullptr);
+    EXPECT_NE(copy->GetVKOWindow(), source->GetVKOWindow());
+    EXPECT_FLOAT_EQ(copy->GetMinPosition(), 0);
+    EXPECT_FLOAT_EQ(copy->GetMaxPosition(), 40);
+    EXPECT_FLOAT_EQ(copy->GetPosition(), 10);
+    EXPECT_FLOAT_EQ(copy->GetLineIncrement(), 2);
+    EXPECT_FLOAT_EQ(copy->GetPageIncrement(), 8);
+    EXPECT_FLOAT_EQ(copy->GetThumbSize(), 5);
+    EXPECT_EQ(copy->GetOwner(), &owner);
+    owner.heard.clear();
+    copy->DoHit(Action(SC_LINE_DOWN));
+    EXPECT_FLOAT_EQ(copy->GetPosition(), 12);
+    EXPECT_EQ(owner.heard.size(), 1U);
+    EXPECT_FLOAT_EQ(source->GetPosition(), 10) << "the source stays";
+    delete copy;
+    delete source;
+}
+
 TEST_F(ScrollBarTest, HorizontalBarsScrollHorizontally)
 {
     FRM_NScrollBar* bar = NewBar(HORIZONTAL);

@@ -139,6 +139,45 @@ TEST_F(ShapesTest, PolygonEdgesAreHitAlsoWhenHorizontalOrVertical)
     }
 }
 
+TEST_F(ShapesTest, CopiesOfLinesAndPolygonsKeepPointsOfTheirOwn)
+{
+    FRM_CLine line(itsWindow, FRM_CPoint(10, 10), FRM_CPoint(60, 40));
+    line.ILine(1, 0, 1, 0);
+    const FRM_CRect lineFrame = line.GetFrame();
+    FRM_CLine copy(line);
+    FRM_CLine assigned(itsWindow, FRM_CPoint(100, 100), FRM_CPoint(120, 150));
+    assigned = line;
+    line.Size(FRM_CPoint(0, 0), FRM_CPoint(5, 5));
+    line.SetArrows(0, 1);
+    for (const FRM_CLine* other : {&copy, &assigned}) {
+        SCOPED_TRACE(other == &copy ? "copy" : "assigned");
+        EXPECT_EQ(other->GetStartPoint(), FRM_CPoint(10, 10));
+        EXPECT_EQ(other->GetEndPoint(), FRM_CPoint(60, 40));
+        EXPECT_EQ(other->HasBeginningArrow(), 1);
+        EXPECT_EQ(other->HasEndingArrow(), 0);
+        EXPECT_EQ(other->GetFrame(), lineFrame);
+    }
+
+    const FRM_CPoint points[] = {{10, 10}, {50, 10}, {50, 40}};
+    FRM_CPolygon polygon(itsWindow, points, 3);
+    polygon.IPolygon(1, 1, 0);
+    FRM_CPolygon polygonCopy(polygon);
+    const FRM_CPoint square[] = {{100, 100}, {140, 100}, {140, 140}, {100, 140}};
+    FRM_CPolygon polygonAssigned(itsWindow, square, 4);
+    polygonAssigned = polygon;
+    polygon.Size(FRM_CRect(0, 0, 200, 150));
+    for (FRM_CPolygon* other : {&polygonCopy, &polygonAssigned}) {
+        SCOPED_TRACE(other == &polygonCopy ? "polygon copy" : "polygon assigned");
+        EXPECT_EQ(other->GetNumberOfPoints(), 3);
+        EXPECT_EQ(other->IsFilled(), 1);
+        const RWOrdered kept = other->GetPoints();
+        ASSERT_EQ(kept.entries(), 3U);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(PointAt(kept, i), points[i]) << i;
+        EXPECT_EQ(other->HitTest(FRM_CPoint(30, 25)), 1) << "the closing edge of a filled one";
+    }
+}
+
 TEST_F(ShapesTest, RescalingPolygonsAlsoWhenTheFrameIsOnePixel)
 {
     const FRM_CPoint points[] = {{10, 10}, {30, 20}, {50, 10}};
