@@ -76,7 +76,7 @@ TEST(StringRW, CharacterSearchesAndWideCharacters)
     EXPECT_EQ(text.last("\x81\x41"), 4u);
     EXPECT_EQ(text.first("z"), RW_NPOS);
     // A framework string argument counts by the character it begins with.
-    EXPECT_EQ(text.first(FRM_CStringRW("b\x81\x41")), 3u);
+    EXPECT_EQ(text.first(FRM_CStringRW("\x81\x41" "z")), 1u);
     EXPECT_EQ(text.last(FRM_CStringRW("\x81\x41" "a")), 4u);
     EXPECT_EQ(text.last(FRM_CStringRW("z")), RW_NPOS);
     VKO_WCHAR wide[5] = {1, 1, 1, 1, 1};
