@@ -92,7 +92,6 @@ public:
     // Intersection: (0, 0, 0, 0) when the two do not meet; a result of zero width or height
     // (touching edges) is kept.
     FRM_CRect& operator-=(const FRM_CRect& other);
-    FRM_CRect& operator&=(const FRM_CRect& other) { return *this -= other; }
     // Offset by the point.
     FRM_CRect& operator+=(const FRM_CPoint& offset);
     FRM_CRect& operator-=(const FRM_CPoint& offset);

@@ -410,12 +410,6 @@ short FRM_CRegionLineIterator::NextLine(std::int32_t& line)
     return 0;
 }
 
-void FRM_CRegionCellIterator::Reset()
-{
-    itsIndex = 0;
-    itsStarted = false;
-}
-
 short FRM_CRegionCellIterator::Next(FRM_CCell& cell)
 {
     for (; itsIndex < itsRegion->RectCount(); ++itsIndex, itsStarted = false) {

@@ -85,7 +85,6 @@ class FRM_CRegionIterator {
 public:
     explicit FRM_CRegionIterator(const FRM_CRegion& region) : itsRegion(&region) {}
     short Next(FRM_CBounds& bounds);
-    void Reset() { itsIndex = 0; }
 
 private:
     const FRM_CRegion* itsRegion;
@@ -131,7 +130,6 @@ class FRM_CRegionCellIterator {
 public:
     explicit FRM_CRegionCellIterator(const FRM_CRegion& region) : itsRegion(&region) {}
     short Next(FRM_CCell& cell);
-    void Reset();
 
 private:
     const FRM_CRegion* itsRegion;

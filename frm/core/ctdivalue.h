@@ -151,7 +151,6 @@ class FRM_CTdiTimeValue : public FRM_CTdiValue {
     FRM_CTdiTimeValue() : FRM_CTdiValue(nullptr, kNoCommand) {}
     FRM_CTdiTimeValue(const RWTime& time, FRM_CNotifier* originator, long context)
         : FRM_CTdiValue(originator, context), itsTime(time) {}
-    const RWTime& GetTime() const { return itsTime; }
 
 private:
     RWTime itsTime{0UL};
@@ -164,7 +163,6 @@ class FRM_CTdiDateValue : public FRM_CTdiValue {
     FRM_CTdiDateValue() : FRM_CTdiValue(nullptr, kNoCommand) {}
     FRM_CTdiDateValue(const RWDate& date, FRM_CNotifier* originator, long context)
         : FRM_CTdiValue(originator, context), itsDate(date) {}
-    const RWDate& GetDate() const { return itsDate; }
 
 private:
     RWDate itsDate{1, 1, 1970};

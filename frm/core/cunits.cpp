@@ -67,7 +67,9 @@ FRM_CUnits::~FRM_CUnits()
 {
     if (state.global == this)
         state.global = nullptr;
-    if (itsOwner != nullptr) {
+    // A copy shares the owner field but is not the owner's units: letting it go must not
+    // take the owner's own units away.
+    if (itsOwner != nullptr && itsOwner->GetUnits() == this) {
         FRM_CBoss* const owner = itsOwner;
         itsOwner = nullptr;   // the owner must not delete these units again
         owner->SetUnits(nullptr);

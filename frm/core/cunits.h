@@ -17,7 +17,8 @@ class FRM_CUnits : public FRM_CNotifier {
     // Copies every field, the owner included.
     FRM_CUnits(const FRM_CUnits& other);
     FRM_CUnits& operator=(const FRM_CUnits& other);
-    // Leaves the owner with no units (its SetUnits(nullptr)) and uninstalls itself.
+    // Leaves the owner with no units (its SetUnits(nullptr)) when they are these, and
+    // uninstalls itself.
     ~FRM_CUnits() override;
 
     void SetOutputDevice(OutputDevice device);

@@ -8,7 +8,8 @@ class CFontRegistryInit {
 public:
     CFontRegistryInit();
     ~CFontRegistryInit();
-    CFontRegistryInit(const CFontRegistryInit&) : CFontRegistryInit() {}
+    // A copy would be destroyed without having been counted.
+    CFontRegistryInit(const CFontRegistryInit&) = delete;
     CFontRegistryInit& operator=(const CFontRegistryInit&) = default; // changes no count
 };
 

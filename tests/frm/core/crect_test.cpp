@@ -47,6 +47,17 @@ TEST(Rect, IntersectionAndUnion)
     EXPECT_EQ(moved.Width(5), 6);
 }
 
+TEST(Rect, SetFromCornersInflateAndOffsetFromEitherSide)
+{
+    FRM_CRect rect;
+    EXPECT_EQ(rect.SetRect(FRM_CPoint(1, 2), FRM_CPoint(5, 7)), FRM_CRect(1, 2, 5, 7));
+    EXPECT_EQ(rect.Inflate(1.5f), FRM_CRect(-0.5f, 0.5f, 6.5f, 8.5f));
+    EXPECT_EQ(rect, FRM_CRect(-0.5f, 0.5f, 6.5f, 8.5f));
+    const FRM_CPoint offset(10, 20);
+    EXPECT_EQ(offset + FRM_CRect(1, 2, 3, 4), FRM_CRect(11, 22, 13, 24));
+    EXPECT_EQ(offset + FRM_CRect(1, 2, 3, 4), FRM_CRect(1, 2, 3, 4) + offset);
+}
+
 TEST(Rect, ToolkitConversionsTruncateOrRoundAndClamp)
 {
     const s_pnt point = FRM_CPoint(1.9f, -1.9f);
@@ -98,6 +109,38 @@ TEST(Bounds, ContainsUnionAndIntersection)
     EXPECT_EQ(box.BottomRight(), FRM_CCell(5, 4));
     const FRM_CCell last(0x7FFFFFFF, 0x7FFFFFFF);   // no cell beyond the table's end
     EXPECT_EQ(empty.Union(last), FRM_CBounds(0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF));
+}
+
+TEST(Cell, ArithmeticAndEqualityAreFieldByField)
+{
+    const FRM_CCell a(3, 2);   // column 3, row 2
+    const FRM_CCell b(1, 5);
+    EXPECT_EQ(a + b, FRM_CCell(4, 7));
+    EXPECT_EQ(a - b, FRM_CCell(2, -3));
+    EXPECT_TRUE(a.IsEqual(FRM_CCell(3, 2)));
+    EXPECT_FALSE(a.IsEqual(FRM_CCell(2, 3)));
+    EXPECT_FALSE(a.IsEqual(FRM_CCell(3, 3)));
+}
+
+TEST(Bounds, SettersCornersAndOffsets)
+{
+    FRM_CBounds box(1, 2, 4, 6);
+    box.Top(0);
+    box.Left(1);
+    EXPECT_EQ(box, FRM_CBounds(0, 1, 4, 6));
+    EXPECT_EQ(box.TopRight(), FRM_CCell(6, 0));
+    EXPECT_EQ(box.BottomLeft(), FRM_CCell(1, 4));
+
+    box += FRM_CCell(10, 20);   // ten columns right, twenty rows down
+    EXPECT_EQ(box, FRM_CBounds(20, 11, 24, 16));
+    box -= FRM_CCell(1, 2);
+    EXPECT_EQ(box, FRM_CBounds(18, 10, 22, 15));
+
+    const FRM_CBounds same(18, 10, 22, 15);
+    EXPECT_TRUE(box.IsEqual(same));
+    for (const FRM_CBounds& other : {FRM_CBounds(17, 10, 22, 15), FRM_CBounds(18, 11, 22, 15),
+                                     FRM_CBounds(18, 10, 23, 15), FRM_CBounds(18, 10, 22, 14)})
+        EXPECT_FALSE(box.IsEqual(other));
 }
 
 TEST(Course, DirectionKeepsItsSignAndRollsOver)

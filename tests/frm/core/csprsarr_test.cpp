@@ -151,6 +151,39 @@ TEST(SparseArray, ArrayWalkEndsWhenTheArrayChanges)
     EXPECT_EQ(seen, 3);
 }
 
+// The row and column walks from their first entry, of the snapshot taken at construction.
+TEST(SparseArray, RowAndColumnWalksStartAgainOnReset)
+{
+    Objects objects;
+    FRM_CSparseArray array;
+    array.Insert(objects[0], 2, 4);
+    array.Insert(objects[1], 2, 1);
+    array.Insert(objects[2], 0, 4);
+    FRM_CSparseRowIterator row(&array, 2);
+    FRM_CSparseColIterator column(&array, 4);
+    array.Insert(objects[3], 5, 4);   // after construction: neither walk sees it
+
+    const auto walk = [](FRM_CSparseLineIterator& line) {
+        std::vector<std::int32_t> indices;
+        std::int32_t index = -1;
+        while (line.Next(&index) != nullptr)
+            indices.push_back(index);
+        return indices;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(walk(row), (std::vector<std::int32_t>{1, 4}));
+        EXPECT_EQ(walk(column), (std::vector<std::int32_t>{0, 2}));
+        row.Reset();
+        column.Reset();
+    }
+    std::int32_t index = -1;
+    ASSERT_EQ(row.Next(&index), objects[1]);
+    row.Reset();   // in the middle of a walk
+    EXPECT_EQ(row.Next(&index), objects[1]);
+    EXPECT_EQ(index, 1);
+}
+
 // Runs random operations on the array and on a map, comparing after each.
 TEST(SparseArray, AgreesWithAMapOverRandomOperations)
 {

@@ -8,6 +8,8 @@
 #include "frm/core/cvaluerwc.h"
 #include "ruk/static/vkoruk.h"
 #include "tests/frm/support/frm_error_capture.h"
+#include "vkocoll/bintree.h"
+#include "vkocoll/hashtab.h"
 
 namespace {
 
@@ -46,7 +48,15 @@ TEST(StringRW, IndexFindsPatternsAtCharacterStarts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         const FRM_CStringRW text(c.text);
+        const FRM_CStringRW pattern(c.pattern.data(), c.pattern.size());
         EXPECT_EQ(text.index(c.pattern.data(), c.pattern.size(), c.start, c.mode), c.found);
+        EXPECT_EQ(text.index(pattern, c.start, c.mode), c.found);
+        // An explicit length uses only the front of a longer pattern.
+        const FRM_CStringRW longer(pattern + "\x7f\x7f");
+        EXPECT_EQ(text.index(longer, c.pattern.size(), c.start, c.mode), c.found);
+        if (c.start == 0) {
+            EXPECT_EQ(text.contains(pattern, c.mode), c.found != RW_NPOS);
+        }
     }
 }
 
@@ -65,6 +75,14 @@ TEST(StringRW, CharacterSearchesAndWideCharacters)
     EXPECT_EQ(text.first("\x81\x41"), 1u);
     EXPECT_EQ(text.last("\x81\x41"), 4u);
     EXPECT_EQ(text.first("z"), RW_NPOS);
+    // A framework string argument counts by the character it begins with.
+    EXPECT_EQ(text.first(FRM_CStringRW("\x81\x41" "z")), 1u);
+    EXPECT_EQ(text.last(FRM_CStringRW("\x81\x41" "a")), 4u);
+    EXPECT_EQ(text.last(FRM_CStringRW("z")), RW_NPOS);
+    VKO_WCHAR wide[5] = {1, 1, 1, 1, 1};
+    EXPECT_EQ(text.asWideString(wide, 5), 4);
+    EXPECT_EQ(std::vector<VKO_WCHAR>(wide, wide + 5),
+              (std::vector<VKO_WCHAR>{'a', 0x8141, 'b', 0x8141, 0}));
     VKO_WCHAR wc = 0;
     EXPECT_EQ(text.asWideChar(wc, text.length()), -1);
     EXPECT_GT(text.asWideChar(wc, 1), 0);
@@ -83,6 +101,9 @@ TEST(StringRW, CaseChangesDoNotReachACopy)
     EXPECT_EQ(text.compareTo("MIXED CASE", RWCString::ignoreCase), 0);
     EXPECT_NE(text.compareTo("MIXED CASE"), 0);
     EXPECT_TRUE(text.contains("CASE", RWCString::ignoreCase));
+    EXPECT_LT(FRM_CStringRW("apple").collate(FRM_CStringRW("banana")), 0);
+    EXPECT_GT(FRM_CStringRW("banana").collate(FRM_CStringRW("apple")), 0);
+    EXPECT_EQ(text.collate(FRM_CStringRW("mixed case")), 0);
 }
 
 // The toolkit list's texts, in order.
@@ -106,6 +127,25 @@ TEST(StringCollection, CommaTextKeepsBothListsInStep)
     const FRM_CStringCollection copy(collection);   // an owning copy owns new strings
     EXPECT_EQ(ToolkitTexts(copy), expected);
     EXPECT_NE(copy.asOrderedCollection()[0], ordered[0]);
+}
+
+TEST(StringCollection, ConversionsAndClearingWorkOnTheStrings)
+{
+    FRM_CStringCollection collection(FRM_CStringRW("pear,apple,pear"));
+    EXPECT_EQ(collection.asBag().entries(), 3u);
+    EXPECT_EQ(collection.asSet().entries(), 2u);   // equal texts count once
+    const RWBinaryTree sorted = collection.asSortedCollection();
+    ASSERT_EQ(sorted.entries(), 3u);
+    RWBinaryTreeIterator walk(sorted);
+    std::vector<std::string> inOrder;
+    while (const RWCollectable* item = walk())
+        inOrder.emplace_back(static_cast<const FRM_CStringRWC*>(item)->data());
+    EXPECT_EQ(inOrder, (std::vector<std::string>{"apple", "pear", "pear"}));
+
+    collection.clearAndDestroy();
+    EXPECT_EQ(collection.asOrderedCollection().entries(), 0u);
+    // The toolkit list keeps its texts.
+    EXPECT_EQ(ToolkitTexts(collection), (std::vector<std::string>{"pear", "apple", "pear"}));
 }
 
 TEST(StringCollection, SharedStringsOutliveTheCollection)

@@ -213,18 +213,26 @@ TEST(TdiConnection, PrototypeAndContextFollowTheLink)
 // A table factory that records which operation built the prototype.
 class Factory : public FRM_CTdiTableFactory {
 public:
-    FRM_CTdiValue* CreateRowValue(std::int32_t, long c) override { return Made("row", c); }
+    FRM_CTdiValue* CreateRowValue(std::int32_t row, long c) override
+    {
+        lastRow = row;
+        return Made("row", c);
+    }
     FRM_CTdiValue* CreateColumnValue(std::int32_t, long c) override { return Made("column", c); }
     FRM_CTdiValue* CreateTableValue(long c) override { return Made("table", c); }
-    FRM_CTdiValue* CreateCellValue(std::int32_t, const FRM_CStringRW&, long c) override
+    FRM_CTdiValue* CreateCellValue(std::int32_t row, const FRM_CStringRW&, long c) override
     {
+        lastRow = row;
         return Made("named cell", c);
     }
-    FRM_CTdiValue* CreateCellValue(std::int32_t, std::int32_t, long c) override
+    FRM_CTdiValue* CreateCellValue(std::int32_t row, std::int32_t, long c) override
     {
+        lastRow = row;
         return Made("cell", c);
     }
     FRM_CTdiValue* CreateIndexValue(long c) override { return Made("index", c); }
+
+    std::int32_t lastRow = -1;   // the row the last prototype was built for
 
 private:
     static FRM_CTdiValue* Made(const char* what, long context)
@@ -254,6 +262,25 @@ TEST(TdiTableConnection, FactoryOperationFollowsTheColumn)
     EXPECT_EQ(index.GetContext(0), 20008);
     FRM_CTdiTableConnection none(&provider, &dependent, 1, 1, 20006, 0, nullptr);
     EXPECT_EQ(none.GetPrototype(), nullptr);
+}
+
+TEST(TdiTableConnection, FieldsReadBackAndANewRowBuildsANewPrototype)
+{
+    FRM_CNotifier provider;
+    Dependent dependent;
+    Factory factory;
+    FRM_CTdiTableConnection link(&provider, &dependent, 0, FRM_CStringRW("Price"), 20006, 0,
+                                 &factory);
+    EXPECT_EQ(link.GetProvider(), &provider);
+    EXPECT_EQ(link.GetDependent(), &dependent);
+    EXPECT_EQ(link.GetColumnName(), "Price");
+    EXPECT_EQ(link.GetRowIndex(), 0);
+
+    link.SetRowIndex(7);
+    EXPECT_EQ(link.GetRowIndex(), 7);
+    EXPECT_EQ(factory.lastRow, 7);
+    EXPECT_EQ(link.GetPrototype()->ToString(), "named cell");
+    EXPECT_EQ(link.GetContext(0), 20006);
 }
 
 class InstalledTableFactory : public frmtest::AppFixture {};

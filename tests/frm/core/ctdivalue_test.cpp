@@ -81,6 +81,9 @@ TEST(TdiValue, ConversionsIntoEachClassKeepThePayloadOnFailure)
     EXPECT_EQ(state.GetState(), 1);
     EXPECT_EQ(state.FromFloat(0.0f), 1);
     EXPECT_EQ(state.GetState(), 0);
+    state.SetState(1);
+    EXPECT_EQ(state.ToString(), "TRUE");
+    EXPECT_EQ(state.ToInteger(), 1);
 
     FRM_CTdiIntegerValue number(5, nullptr, kNoCommand);
     EXPECT_EQ(number.FromString("x1"), 0);
@@ -118,6 +121,17 @@ TEST(TdiValue, TimeAndDateConvertOnlyToText)
     EXPECT_EQ(date.ToString(), "02/29/24");
     EXPECT_EQ(date.FromString("2023-02-30"), 0);
     EXPECT_EQ(date.ToString(), "02/29/24");
+
+    // Built from a payload, an originator and a context.
+    FRM_CNotifier sender;
+    const FRM_CTdiTimeValue at(RWTime(RWDate(1, 3, 2024), 7, 5, 9), &sender, 20006);
+    EXPECT_EQ(at.ToString(), "07:05:09");
+    EXPECT_EQ(at.GetOriginator(), &sender);
+    EXPECT_EQ(at.GetContext(20003), 20006);
+    const FRM_CTdiDateValue on(RWDate(31, 12, 1999), &sender, 20007);
+    EXPECT_EQ(on.ToString(), "12/31/99");
+    EXPECT_EQ(on.GetOriginator(), &sender);
+    EXPECT_EQ(on.GetContext(20003), 20007);
 }
 
 TEST(TdiValue, CopyTakesOnlyItsOwnClassAndKeepsTheContext)

@@ -99,6 +99,30 @@ TEST(Units, DynamicMappingRescalesOnceUntilTheMetricsChange)
     EXPECT_EQ(units.HLogicalToPhysical(1), 4);
 }
 
+TEST(Units, AssignedCopyTakesEveryFieldButLeavesTheOwnersUnitsAlone)
+{
+    FRM_CBoss owner;
+    auto* units = new FRM_CUnits(2, 3, 4, 5, FRM_CUnits::kScreen);
+    owner.SetUnits(units);
+    units->SetDevelopmentMetrics(0, 0, 48, 48);
+    units->SetDynamicMapping(1);
+    units->SetOutputDevice(FRM_CUnits::kPrinter);
+    {
+        FRM_CUnits copy;
+        copy = *units;
+        EXPECT_EQ(copy.GetOutputDevice(), FRM_CUnits::kPrinter);
+        EXPECT_EQ(copy.GetDynamicMapping(), 1);
+        EXPECT_FLOAT_EQ(copy.GetHScreenMapping(), units->GetHScreenMapping());
+        EXPECT_FLOAT_EQ(copy.GetVPrinterMapping(), units->GetVPrinterMapping());
+        EXPECT_EQ(copy.HLogicalToPhysical(10), units->HLogicalToPhysical(10));
+        EXPECT_EQ(copy.GetOwner(), &owner);
+    }
+    // The copy is gone; the owner still converts through its own units.
+    EXPECT_EQ(owner.GetUnits(), units);
+    EXPECT_EQ(units->GetOutputDevice(), FRM_CUnits::kPrinter);
+    EXPECT_EQ(units->GetDynamicMapping(), 1);
+}
+
 TEST(Units, DestroyedUnitsLeaveTheirOwnerAndTheCurrentPointer)
 {
     FRM_CBoss owner;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include "ruk/static/vkoruk.h"
 #include "vkocoll/rwfile.h"
 #include "vkocoll/vstream.h"
 
@@ -60,6 +61,69 @@ TEST(ValueRWC, ComparingWithAnotherClassDoesNotReadItAsAValue)
     EXPECT_EQ(number.compareTo(&text), -text.compareTo(&number));
     EXPECT_NE(number.compareTo(&whole), 0);
     EXPECT_FALSE(whole.isEqual(&number));
+}
+
+TEST(ValueRWC, ValueClassesReadBackWhatTheyHold)
+{
+    const FRM_CFloat half(0.5f);
+    EXPECT_EQ(static_cast<float>(half), 0.5f);
+    EXPECT_TRUE(half == FRM_CFloat(0.5f));
+    EXPECT_FALSE(half == FRM_CFloat(0.50001f));   // exact
+
+    CLong number(7);
+    EXPECT_EQ(number.value(9), 7);   // answers the previous value
+    EXPECT_EQ(static_cast<std::int32_t>(number), 9);
+    EXPECT_TRUE(number == CLong(9));
+    EXPECT_FALSE(number == CLong(7));
+}
+
+TEST(ValueRWC, WrappersTakeEveryFormOfTheirValue)
+{
+    const FRM_CFloatRWC fromFloat(FRM_CFloat(2.5f));
+    const FRM_CFloatRWC plain(2.5f);
+    EXPECT_TRUE(fromFloat.isEqual(&plain));
+    const FRM_CRectRWC fromCorners(FRM_CPoint(1, 2), FRM_CPoint(3, 4));
+    const FRM_CRectRWC rect(1, 2, 3, 4);
+    EXPECT_TRUE(fromCorners.isEqual(&rect));
+    const FRM_CPointRWC fromPoint(FRM_CPoint(5, 6));
+    const FRM_CPointRWC point(5, 6);
+    EXPECT_TRUE(fromPoint.isEqual(&point));
+
+    const RWCString sentence("hello world");
+    const FRM_CStringRWC texts[] = {FRM_CStringRWC("worldwide", 5),
+                                    FRM_CStringRWC(sentence(6, 5)),
+                                    FRM_CStringRWC(RWCString("world"))};
+    for (const FRM_CStringRWC& text : texts) {
+        EXPECT_EQ(text, "world");
+        EXPECT_EQ(text.isA(), FRM_CStringRWC::classIsA());
+    }
+    const FRM_CStringRWC room{RWSize_T(100)};
+    EXPECT_TRUE(room.isNull());
+    EXPECT_GE(room.capacity(), 100u);
+    EXPECT_TRUE(FRM_CStringRWC(31999).isNull());   // no such string resource
+
+    SLIST list = vko_slist_create();
+    vko_slist_add(list, "alpha", 0);
+    vko_slist_add(list, "beta", 0);
+    const FRM_CStringCollectionRWC fromList(list);
+    vko_slist_destroy(list);
+    ASSERT_EQ(fromList.asOrderedCollection().entries(), 2u);
+    EXPECT_EQ(*static_cast<const FRM_CStringRWC*>(fromList.asOrderedCollection()[1]), "beta");
+
+    RWOrdered strings;
+    strings.insert(new FRM_CStringRWC("alpha"));
+    strings.insert(new FRM_CStringRWC("beta"));
+    {
+        const FRM_CStringCollectionRWC shared(strings);
+        EXPECT_TRUE(shared.isEqual(&fromList));
+        EXPECT_EQ(shared.asOrderedCollection()[0], strings[0]);   // the same objects
+    }
+    EXPECT_EQ(*static_cast<const FRM_CStringRWC*>(strings[0]), "alpha");
+    strings.clearAndDestroy();
+
+    const FRM_CStringCollectionRWC missing(31990, 31999);
+    EXPECT_EQ(missing.asOrderedCollection().entries(), 0u);
+    EXPECT_EQ(missing.isA(), FRM_CStringCollectionRWC::classIsA());
 }
 
 // A wrapper that counts the changes it is told about.

@@ -27,12 +27,16 @@ TEST_F(CharacterUnitsTest, ScreenMappingIsTheFontsCharacterSize)
     EXPECT_EQ(units.GetVScreenMapping(), 16.0f);   // ascent 12 + descent 4
     EXPECT_EQ(units.HLogicalToPhysical(2.5f), 40);
     EXPECT_EQ(units.GetHPrinterMapping(), 1.0f);   // the printer is measured only when asked
+    EXPECT_EQ(FRM_CCharacterUnits::GetNeedsPrinterMapping(), 0);
+    EXPECT_TRUE(units.GetBaseFont() == font);
+    EXPECT_EQ(units.GetBaseFont().GetSize(), 12);
 }
 
 TEST_F(CharacterUnitsTest, PrinterMappingIsMeasuredOnAPrintWindow)
 {
     vkov_print_set_output_dir(testing::TempDir().c_str());
     FRM_CCharacterUnits::NeedsPrinterMapping(1);
+    EXPECT_EQ(FRM_CCharacterUnits::GetNeedsPrinterMapping(), 1);
     const FRM_CFont font(FRM_CStringRW(VKO_FONT_TEST_FAMILY), 0, 24);   // 100 px at 300 dpi
     const FRM_CCharacterUnits units(font);
     int width = 0, height = 0;

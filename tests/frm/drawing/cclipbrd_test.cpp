@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -101,6 +102,24 @@ protected:
         return text;
     }
 };
+
+TEST_F(ClipboardTest, Buffer_KeepsItsFormatAShortNameAndAGrowingSize)
+{
+    FRM_CClipboardBuf buffer(kCBWrite, CB_APPL, "averyverylongname");
+    EXPECT_EQ(buffer.GetFormat(), CB_APPL);
+    EXPECT_EQ(std::string(buffer.GetName()),
+              std::string("averyverylongname").substr(0, FRM_CClipboardBuf::kNameSize));
+    EXPECT_EQ(buffer.GetSize(), 1024);
+    std::ostream out(&buffer);
+    out << std::string(1500, 'x') << std::flush;
+    EXPECT_GE(buffer.GetSize(), 2048);
+    out << std::string(1500, 'y') << std::flush;
+    EXPECT_GE(buffer.GetSize(), 4096);
+
+    const FRM_CClipboardBuf unnamed(kCBWrite, CB_TEXT);
+    EXPECT_STREQ(unnamed.GetName(), "");
+    EXPECT_EQ(unnamed.GetFormat(), CB_TEXT);
+}
 
 TEST_F(ClipboardTest, TextRoundTrip_GrowsItsBlockAndKeepsEveryCharacter)
 {

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "../support/frm_app_fixture.h"
 #include "../support/frm_error_capture.h"
+#include "../../../platform/vkobase/src/window_internal.h"
 #include "frm/core/cvaluerwc.h"
 #include "frm/drawing/cenviron.h"
 #include "frm/views/cview.h"
@@ -184,19 +187,26 @@ TEST_F(DrawingContextTest, InvalidationQueue_MergesOrRegionsAndDropsOnDestructio
 {
     struct Case {
         const char* why;
+        bool local;   // the context's own mode, or the one of every context
         short regioned;
         bool gapNeedsUpdate;
     };
     const Case cases[] = {
-        {"merged: one union covers the gap", 0, true},
-        {"regioned: one rectangle each", 1, false},
+        {"merged: one union covers the gap", true, 0, true},
+        {"regioned: one rectangle each", true, 1, false},
+        {"regioned for every context", false, 1, false},
+        {"merged for every context", false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         vkok_dwin_update(itsHandle);
         {
             FRM_CDrawingContext context(itsView);
-            context.SetLocalRegionedQueue(c.regioned);
+            if (c.local)
+                context.SetLocalRegionedQueue(c.regioned);
+            else
+                FRM_CDrawingContext::SetRegionedQueue(c.regioned);
+            EXPECT_EQ(FRM_CDrawingContext::IsRegionedQueue(), c.local ? 0 : c.regioned);
             context.QueueInvalidate(FRM_CRect(0, 0, 10, 10));
             context.QueueInvalidate(FRM_CRect(20, 20, 30, 30));
             context.FlushInvalidate();
@@ -237,6 +247,94 @@ TEST_F(DrawingContextTest, Copy_IsFatal)
     FRM_CDrawingContext context(itsView);
     FRM_CDrawingContext copy(context);
     EXPECT_EQ(errors.Take(), (std::vector<FrmReport>{{32000, "cdrawctx", 79}}));
+    FRM_CDrawingContext other(itsView);
+    other = context;
+    EXPECT_EQ(errors.Take(), (std::vector<FrmReport>{{32000, "cdrawctx", 84}}));
+}
+
+TEST_F(DrawingContextTest, Picture_IsDrawnIntoItsRectangle)
+{
+    const s_rct frame{0, 0, 10, 20};
+    ASSERT_TRUE(vkok_dwin_open_pict(itsHandle, &frame));
+    vkok_dwin_draw_rect(itsHandle, &frame);
+    PICTURE picture = vkok_dwin_close_pict(itsHandle);
+    ASSERT_NE(picture, nullptr);
+    vkov_debug_draw_log_clear(itsHandle);
+    {
+        FRM_CDrawingContext context(itsView);
+        context.DrawPicture(picture, FRM_CRect(1, 2, 30, 40));
+    }
+    EXPECT_STREQ(Last().op, "draw_pict");
+    EXPECT_STREQ(Last().args, "2,1,40,30");
+    vko_pict_destroy(picture);
+}
+
+TEST_F(DrawingContextTest, Caret_TakesThePositionSizeAndVisibilityGiven)
+{
+    const vko_win_internal& toolkit = *itsHandle->internal;
+    FRM_CDrawingContext context(itsView);
+    context.SetCaretPos(FRM_CPoint(12.9f, 7.2f));
+    EXPECT_EQ(toolkit.caret_pos.h, 12);
+    EXPECT_EQ(toolkit.caret_pos.v, 7);
+    context.SetCaretSize(2, 14);
+    EXPECT_EQ(toolkit.caret_width, 2);
+    EXPECT_EQ(toolkit.caret_height, 14);
+    for (const short visible : {1, 0}) {
+        SCOPED_TRACE(visible);
+        context.SetCaretVisible(visible);
+        EXPECT_EQ(toolkit.caret_visible, visible != 0);
+    }
+}
+
+// The box of pixels that are not white in the columns [left, right) of the window.
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Box InkIn(WINDOW window, int left, int right)
+{
+    int width = 0, height = 0;
+    vkov_debug_surface_size(window, &width, &height);
+    Box box;
+    for (int y = 0; y < height; ++y)
+        for (int x = left; x < right && x < width; ++x)
+            if ((vkov_debug_surface_pixel(window, x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+TEST_F(DrawingContextTest, RaisedAndSunkenText_PutTheirColoursOnOppositeSides)
+{
+    struct Case {
+        const char* why;
+        bool sunken;
+        float h;                    // where the text is drawn; each case has its own columns
+        std::uint32_t lowerRight;   // the colour of the copy moved down and right
+        std::uint32_t upperLeft;    // the colour of the copy moved up and left
+    };
+    const Case cases[] = {
+        {"sunken: light below and right", true, 20, 0xFF0000, 0x0000FF},
+        {"raised: dark below and right", false, 120, 0x0000FF, 0xFF0000},
+    };
+    FRM_CDrawingContext context(itsView);
+    context.GetEnv().SetFont(FRM_CFont(FRM_CStringRW(VKO_FONT_TEST_FAMILY), 0, 12));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.sunken)
+            context.DrawInsetText(FRM_CStringRW("II"), FRM_CPoint(c.h, 50), kRed, kBlue);
+        else
+            context.DrawOutsetText(FRM_CStringRW("II"), FRM_CPoint(c.h, 50), kRed, kBlue);
+        const int left = static_cast<int>(c.h) - 10;
+        const Box ink = InkIn(itsHandle, left, left + 80);
+        ASSERT_GE(ink.right, ink.left) << "the text left ink";
+        EXPECT_EQ(vkov_debug_surface_pixel(itsHandle, ink.right, ink.bottom) & 0xFFFFFF,
+                  c.lowerRight);
+        EXPECT_EQ(vkov_debug_surface_pixel(itsHandle, ink.left, ink.top) & 0xFFFFFF,
+                  c.upperLeft);
+    }
 }
 
 } // namespace

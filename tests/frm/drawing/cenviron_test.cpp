@@ -105,4 +105,93 @@ TEST_F(EnvironmentTest, Constructors_DefaultsAndTheToolkitRecordsWhitePen)
     EXPECT_NE(FRM_CPen(kRed, 2, 1, 5), pen);
 }
 
+TEST_F(EnvironmentTest, ControlColours_EachGetterReadsItsOwnColour)
+{
+    FRM_CEnvironment environment;
+    struct Case {
+        const char* why;
+        void (FRM_CEnvironment::*set)(unsigned long);
+        unsigned long (FRM_CEnvironment::*get)() const;
+        unsigned long color;
+    };
+    const Case cases[] = {
+        {"blend", &FRM_CEnvironment::SetBlendColor, &FRM_CEnvironment::GetBlendColor, 0x01000001},
+        {"border", &FRM_CEnvironment::SetBorderColor, &FRM_CEnvironment::GetBorderColor,
+         0x01000002},
+        {"highlight", &FRM_CEnvironment::SetHighlightColor, &FRM_CEnvironment::GetHighlightColor,
+         0x01000003},
+        {"select", &FRM_CEnvironment::SetSelectColor, &FRM_CEnvironment::GetSelectColor,
+         0x01000004},
+        {"trough", &FRM_CEnvironment::SetTroughColor, &FRM_CEnvironment::GetTroughColor,
+         0x01000005},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ((environment.*c.get)(), FRM_CEnvironment::kUnsetColor);
+    }
+    for (const Case& c : cases)
+        (environment.*c.set)(c.color);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ((environment.*c.get)(), c.color);
+    }
+}
+
+TEST_F(EnvironmentTest, FromFontBrushAndPen_AndItsInitialiserKeepsControlColours)
+{
+    const FRM_CFont font(FRM_CStringRW("times"), 1, 20);
+    const FRM_CBrush brush(kGreen, 1);
+    const FRM_CPen pen(kRed, 2, 1, 3);
+    const unsigned long monoBackground = 0x01000001, monoForeground = 0x01000002,
+                        monoBrush = 0x01000003, monoPen = 0x01000004;
+    FRM_CEnvironment made(font, brush, pen, 2, FRM_CEnvironment::kWhite,
+                          FRM_CEnvironment::kBlack, 1, monoBackground, monoForeground, monoBrush,
+                          monoPen);
+    FRM_CEnvironment initialised;
+    initialised.SetTroughColor(kRed);
+    EXPECT_EQ(initialised.IEnvironment(font, brush, pen, 2, FRM_CEnvironment::kWhite,
+                                       FRM_CEnvironment::kBlack, 1, monoBackground,
+                                       monoForeground, monoBrush, monoPen),
+              1);
+    EXPECT_EQ(initialised.GetTroughColor(), kRed) << "control colours are kept";
+    EXPECT_EQ(made.GetTroughColor(), FRM_CEnvironment::kUnsetColor);
+    initialised.SetTroughColor(FRM_CEnvironment::kUnsetColor);
+    EXPECT_TRUE(initialised == made);
+
+    const FRM_CEnvironment& view = made;
+    EXPECT_EQ(view.GetBrush(), brush);
+    EXPECT_EQ(view.GetPen(), pen);
+    EXPECT_EQ(view.GetPenStyle(), 1);
+    EXPECT_EQ(view.GetDrawingMode(), 2);
+    EXPECT_EQ(view.IsTextOpaque(), 1);
+    EXPECT_TRUE(view.GetFont() == font);
+    struct Case {
+        short colorOn;
+        unsigned long background, foreground, brush, pen;
+    };
+    for (const Case c : {Case{1, FRM_CEnvironment::kWhite, FRM_CEnvironment::kBlack, kGreen, kRed},
+                         Case{0, monoBackground, monoForeground, monoBrush, monoPen}}) {
+        SCOPED_TRACE(c.colorOn);
+        made.SetColorOn(c.colorOn);
+        EXPECT_EQ(made.GetBackgroundColor(), c.background);
+        EXPECT_EQ(made.GetForegroundColor(), c.foreground);
+        EXPECT_EQ(made.GetBrushColor(), c.brush);
+        EXPECT_EQ(made.GetPenColor(), c.pen);
+    }
+    made.SetColorOn(1);
+
+    made.GetBrush().SetColor(kRed);   // a reference to the environment's own brush
+    EXPECT_EQ(made.GetBrushColor(), kRed);
+    made.SetPenStyle(2);
+    EXPECT_EQ(made.GetPenStyle(), 2);
+}
+
+TEST_F(EnvironmentTest, Brush_InequalityLooksAtPatternAndColour)
+{
+    const FRM_CBrush brush(kRed, 2);
+    EXPECT_FALSE(brush != FRM_CBrush(kRed, 2));
+    EXPECT_TRUE(brush != FRM_CBrush(kRed, 1));
+    EXPECT_TRUE(brush != FRM_CBrush(kGreen, 2));
+}
+
 } // namespace

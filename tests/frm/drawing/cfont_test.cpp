@@ -155,6 +155,7 @@ TEST_F(FontTest, Attributes_DescriptionsMetricsAndSerialisation)
     EXPECT_GT(ascent, 0);
     EXPECT_EQ(font.GetHeight(), leading + ascent + descent);
     EXPECT_EQ(font.GetAscent(), ascent);
+    EXPECT_EQ(font.GetLeading(), leading);
 
     const FRM_CStringRW stored = font.Serialize();
     EXPECT_EQ(std::string(stored.data()), "01\\helvetica\\0\\10\\");
@@ -171,6 +172,74 @@ TEST_F(FontTest, Attributes_DescriptionsMetricsAndSerialisation)
     font.SetNativeDescription(FRM_CStringRW("not a description"));
     EXPECT_EQ(std::string(font.GetNativeDescription().data()), "")
         << "a rejected description leaves the empty one";
+}
+
+TEST_F(FontTest, Mapping_MappedAttributesExistOnlyWhileMapped)
+{
+    FRM_CFont::GetRegistry()->Create();
+    const s_rct frame{0, 0, 50, 100};
+    WINDOW win = vkok_win_create(W_DOC, &frame, "w", 0, nullptr, 0, VKO_EVENT_MASK_ALL, nullptr, 0);
+    FRM_CFont font(FRM_CStringRW("helvetica"), VKO_FS_UNDERLINE, 12);
+    struct Expected {
+        long size;
+        bool underlined, hasFamily;
+        short scalable;
+    };
+    const auto check = [&font](const Expected& e) {
+        EXPECT_EQ(font.GetMappedSize(), e.size);
+        EXPECT_EQ((font.GetMappedStyle() & VKO_FS_UNDERLINE) != 0, e.underlined);
+        EXPECT_EQ(font.GetMappedFamily().isNull(), !e.hasFamily);
+        EXPECT_EQ(font.IsScalable(), e.scalable);
+        EXPECT_EQ(font.IsPrint(), 0) << "a document window is no printer";
+    };
+    const Expected unmapped{0, false, false, 0};
+    const Expected mapped{12, true, true, 1};
+    {
+        SCOPED_TRACE("never mapped");
+        check(unmapped);
+    }
+    vkov_font_set_win(font, win);
+    {
+        SCOPED_TRACE("bound to the window but not mapped");
+        check(unmapped);
+    }
+    font.MapUsingDefault();
+    {
+        SCOPED_TRACE("mapped to the window it is bound to");
+        check(mapped);
+    }
+    font.Unmap();
+    {
+        SCOPED_TRACE("unmapped");
+        check(unmapped);
+    }
+}
+
+TEST_F(FontTest, BestControlFont_IsEightPointHelvetica)
+{
+    FRM_CFont::GetRegistry()->Create();
+    const FRM_CFont& best = FRM_CFont::GetBestCtlFont();
+    EXPECT_EQ(&FRM_CFont::GetBestCtlFont(), &best) << "one font for the whole program";
+    EXPECT_EQ(Family(best), "helvetica");
+    EXPECT_EQ(best.GetStyle(), 0ul);
+    EXPECT_EQ(best.GetSize(), 8);
+}
+
+TEST_F(FontTest, AssignedToolkitFont_IsTakenOverAndDestroyedWithTheFont)
+{
+    FRM_CFont::GetRegistry()->Create();
+    int fonts = 0;
+    {
+        FRM_CFont font(FRM_CStringRW("times"), 0, 10);
+        FONT_OBJ given = vko_font_create();
+        vko_font_set_family(given, "helvetica");
+        fonts = LiveFonts();
+        font = given;
+        EXPECT_EQ(LiveFonts(), fonts - 1) << "the old toolkit font is destroyed";
+        EXPECT_EQ(static_cast<FONT_OBJ>(font), given);
+        EXPECT_EQ(Family(font), "helvetica");
+    }
+    EXPECT_EQ(LiveFonts(), fonts - 2) << "the given font goes with the object";
 }
 
 TEST_F(FontTest, TextWidth_OfAnUnmappedFontWarnsAndIsZero)

@@ -106,6 +106,40 @@ TEST_F(PrintTest, Queue_NumbersPagesAndSelectsThem)
         << "an empty queue prints nothing";
 }
 
+TEST_F(PrintTest, Copies_QueueTheSameViewsAndEachOwnsItsItems)
+{
+    FRM_CWindow* window = NewWindow();
+    auto* a = new BoxView(window, FRM_CRect(0, 0, 10, 10));
+    auto* b = new BoxView(window, FRM_CRect(0, 0, 10, 10));
+    const FRM_CRect r(0, 0, 10, 10);
+    FRM_CPrintMgr source;
+    source.Insert(a, r, FRM_CPrintMgr::kNextPage);
+    source.Insert(b, r, 3);
+    const auto sameQueue = [&](const FRM_CPrintMgr& other) {
+        EXPECT_EQ(other.GetLastPage(), 3);
+        const RWOrdered all = other.GetQueue(-1);
+        ASSERT_EQ(all.entries(), 2u);
+        EXPECT_EQ(all[0], a);
+        EXPECT_EQ(all[1], b);
+        EXPECT_EQ(other.GetQueue(3).entries(), 1u);
+    };
+    {
+        SCOPED_TRACE("copy");
+        const FRM_CPrintMgr copy(source);
+        sameQueue(copy);
+    }
+    {
+        SCOPED_TRACE("assignment");
+        FRM_CPrintMgr assigned;
+        assigned.Insert(a, r, 9);
+        assigned = source;
+        sameQueue(assigned);
+    }
+    SCOPED_TRACE("the source after its copies are gone");
+    sameQueue(source);
+    EXPECT_EQ(source.Remove(b, 3), 1);
+}
+
 TEST_F(PrintTest, TwoPageJob_WritesATwoPagePdfThroughTheViewsOwnDrawing)
 {
     FRM_CWindow* window = NewWindow();
