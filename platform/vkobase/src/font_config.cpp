@@ -4,6 +4,7 @@
 // starts so that a start whose folders have not changed checks with stats alone.
 #include "font_config.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +15,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "res_text.h"
 
 namespace vkobase::font {
 namespace {
@@ -121,12 +120,9 @@ std::string record_header(FcConfig* config)
 // time, and a folder put in its place has another inode.
 std::string folder_line(const std::string& folder, const struct stat& info)
 {
-    char numbers[96];
-    std::snprintf(
-        numbers, sizeof numbers, "%llu %llu %lld %ld ",
-        static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino),
-        static_cast<long long>(info.st_ctim.tv_sec), static_cast<long>(info.st_ctim.tv_nsec));
-    return numbers + folder + '\n';
+    return std::to_string(info.st_dev) + ' ' + std::to_string(info.st_ino) + ' ' +
+           std::to_string(info.st_ctim.tv_sec) + ' ' + std::to_string(info.st_ctim.tv_nsec) + ' ' +
+           folder + '\n';
 }
 
 // Stats folder of config into info (all zero when it is not there) and adds its line to record.
@@ -168,6 +164,23 @@ bool caches_current(FcConfig* config, HeldCaches* held, std::string* record)
     return true;
 }
 
+// The text of the record at path; false when there is none to read. Only a regular file of
+// a sensible size, opened without waiting: nothing put there in its place can hold the start.
+bool read_record(const std::string& path, std::string* text)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size < (1 << 20);
+    if (read) {
+        text->resize(static_cast<std::size_t>(info.st_size));
+        read = ::read(fd, text->data(), text->size()) == static_cast<ssize_t>(text->size());
+    }
+    ::close(fd);
+    return read;
+}
+
 // Whether the record at path still holds for config: written by a check that passed under the
 // same header, and no folder it lists has changed since (a font added or removed, a cache
 // written or deleted, a folder made or replaced). Only stats. A verdict of current that is
@@ -176,7 +189,7 @@ bool caches_current(FcConfig* config, HeldCaches* held, std::string* record)
 bool still_current(const FcConfig* config, const std::string& path, const std::string& header)
 {
     std::string text;
-    if (path.empty() || !res::read_file(path, &text) || text.size() <= header.size() ||
+    if (path.empty() || !read_record(path, &text) || text.size() <= header.size() ||
         text.compare(0, header.size(), header) != 0)
         return false;
     struct stat info {};
