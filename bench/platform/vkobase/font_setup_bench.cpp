@@ -8,6 +8,14 @@
 // nothing outside that folder is read for caches or written. Each child reports the time of
 // its set-up, its processor time and its minor page faults; the fork and the exit are not
 // timed.
+//
+// Even with no check at all, a set-up made in the library costs some 0.3 ms more here than
+// fontconfig called from the benchmark (its first calls bind the library's symbols and fault
+// its pages into the child). Measured against that, on the shared 8-core machine at load 15,
+// paired children, medians of processor time over the unchecked set-up: no check +0.68 ms,
+// the check reading every cache +1.16 ms, the check seen by stats +0.77 ms (system calls per
+// start: openat 65 and stat 54, against 64 and 34 without the check and 128 and 83 with
+// every cache read).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
