@@ -1,12 +1,14 @@
 # Helpers shared by every part of the tree.
 
 # vko_private_tmpdir(<test>): the test's scratch files go to a folder of this build tree, so
-# that two build trees running their tests at once never share a temporary file. In the
+# that two build trees running their tests at once never share a temporary file, and so does
+# the user's cache folder (the font set-up remembers its cache check there). In the
 # sanitizer build the test also gets the LeakSanitizer suppressions of tests/lsan.supp.
 function(vko_private_tmpdir test)
     set(dir ${CMAKE_BINARY_DIR}/tmp)
     file(MAKE_DIRECTORY ${dir})
-    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION TMPDIR=set:${dir})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION TMPDIR=set:${dir}
+                 XDG_CACHE_HOME=set:${dir}/cache)
     # The leaks of libraries not ours that LeakSanitizer must not count (the file says which).
     if(VKO_SANITIZE)
         set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION

@@ -1,7 +1,9 @@
 // The fonts of a starting program while another process rebuilds a font cache: fontconfig
 // scans a folder whose cache is out of date under a lock on that cache, and the other process
 // holds the lock for as long as its own scan takes (fc-cache after fonts were installed, on a
-// loaded machine for minutes). The program's fonts must be ready without waiting for it.
+// loaded machine for minutes). The program's fonts must be ready without waiting for it, and
+// be the fonts now installed. Everything runs under a private font root in the test's folder
+// (FONTCONFIG_SYSROOT), so even a wrong program reads and writes no cache outside it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,7 +14,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "vkobase/font.h"
@@ -36,76 +42,204 @@ std::string AnInstalledFont()
     return "";
 }
 
-// Writes the cache of fonts into cacheDir, as another program's fontconfig would.
-void WriteCache(const std::string& fonts, const std::string& cacheDir)
+// The private root in the test's folder: its /var/cache/fontconfig holds the shared caches;
+// the user's fonts folder (the only fonts) and cache folder are in the test's folder too.
+// fontconfig lists a folder under the root but reads the font files in it by their names
+// without the root, so the user's data folder is there both ways, under the root by a link.
+class FontRoot {
+public:
+    FontRoot()
+    {
+        fs::create_directories(Fonts());
+        fs::create_directories(SharedCaches());
+        fs::create_directories(Root() + path());
+        fs::create_directory_symlink(path() + "/data", Root() + path() + "/data");
+    }
+    const std::string& path() const { return itsDir.path(); }
+    std::string Root() const { return path() + "/root"; }
+    std::string Fonts() const { return path() + "/data/fonts"; }
+    std::string SharedCaches() const { return Root() + "/var/cache/fontconfig"; }
+
+    // Runs body in a process of the program's environment under the root; the exit status of
+    // the process (body's answer is its exit code), or -1 when it did not end in time.
+    int Run(const std::function<int()>& body) const
+    {
+        const pid_t child = vkotest::fork_child();
+        if (child == 0) {
+            setenv("FONTCONFIG_SYSROOT", Root().c_str(), 1);
+            setenv("HOME", path().c_str(), 1);
+            setenv("XDG_DATA_HOME", (path() + "/data").c_str(), 1);
+            setenv("XDG_CACHE_HOME", (path() + "/cache").c_str(), 1);
+            _exit(body());
+        }
+        int status = -1;
+        if (child < 0 || !vkotest::wait_until([&] { return waitpid(child, &status, WNOHANG) == child; }, 60)) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return -1;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    }
+
+    // The cache files of the shared folder, with their times of last change.
+    std::map<std::string, fs::file_time_type> SharedCacheFiles() const
+    {
+        std::map<std::string, fs::file_time_type> files;
+        for (const auto& entry : fs::directory_iterator(SharedCaches()))
+            files[entry.path().filename().string()] = entry.last_write_time();
+        return files;
+    }
+
+    // How many caches lie outside the shared folder: the caches of the library's own.
+    int OwnCaches() const
+    {
+        int count = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(path()))
+            count += entry.path().extension().string().rfind(".cache-", 0) == 0 &&
+                     entry.path().parent_path() != SharedCaches();
+        return count;
+    }
+
+private:
+    test_support::TempDir itsDir;
+};
+
+// Writes the shared caches of the fonts, as another program's fontconfig would.
+int WriteCaches()
 {
     FcConfig* config = FcConfigCreate();
-    const std::string xml = "<?xml version=\"1.0\"?><fontconfig><dir>" + fonts + "</dir><cachedir>" +
-                            cacheDir + "</cachedir></fontconfig>";
-    ASSERT_TRUE(FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue));
-    ASSERT_TRUE(FcConfigBuildFonts(config));
+    const char* xml = "<?xml version=\"1.0\"?><fontconfig><dir prefix=\"xdg\">fonts</dir>"
+                      "<cachedir>/var/cache/fontconfig</cachedir></fontconfig>";
+    const bool built = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml), FcTrue) &&
+                       FcConfigBuildFonts(config);
     FcConfigDestroy(config);
+    return built ? 0 : 1;
 }
 
-// Where the font is added: the user's fonts folder itself, or a folder in it (where fonts are
-// usually installed), whose cache is another than the top folder's.
-class FontCache : public testing::TestWithParam<const char*> {};
-
-TEST_P(FontCache, FontsAreReadyWhileAnotherProcessRebuildsAStaleCache)
+// Removes the shared cache of a font folder.
+int RemoveCache(const std::string& folder)
 {
+    FcConfig* config = FcConfigCreate();
+    const char* xml = "<?xml version=\"1.0\"?><fontconfig>"
+                      "<cachedir>/var/cache/fontconfig</cachedir></fontconfig>";
+    const bool removed = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml), FcTrue) &&
+                         FcDirCacheUnlink(reinterpret_cast<const FcChar8*>(folder.c_str()), config);
+    FcConfigDestroy(config);
+    return removed ? 0 : 1;
+}
+
+// The program's start: 0 when its fonts are ready and are the font files named, 1 when the
+// fonts could not be set up, 2 when they are other files.
+int Start(const std::set<std::string>& files)
+{
+    if (vkov_font_create() == nullptr)
+        return 1;
+    FcPattern* any = FcPatternCreate();
+    FcObjectSet* file = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = FcFontList(FcConfigGetCurrent(), any, file);
+    std::set<std::string> found;
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+        FcChar8* name = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &name) == FcResultMatch)
+            found.insert(fs::path(reinterpret_cast<const char*>(name)).filename().string());
+    }
+    if (fonts != nullptr)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(file);
+    FcPatternDestroy(any);
+    return found == files ? 0 : 2;
+}
+
+// What happened to the folder's fonts since its cache was written.
+enum class Change { None, FontAdded, FontRemoved, CacheRemoved };
+
+// Where the folder is: the fonts folder itself, or a folder in it (where fonts are usually
+// installed), whose cache is another than the top folder's; the change; and whether the
+// program started once before the change, when every cache was current, so that the start
+// after it has that earlier check to go by.
+using Case = std::tuple<const char*, Change, bool>;
+class FontCache : public testing::TestWithParam<Case> {};
+
+TEST_P(FontCache, FontsAreReadyWhileAnotherProcessHoldsTheCaches)
+{
+    const auto [where, change, startedBefore] = GetParam();
     const std::string font = AnInstalledFont();
     if (font.empty())
         GTEST_SKIP() << "no font installed";
-    // The user's own fonts folder and caches, in a folder of the test's.
-    test_support::TempDir home;
-    const std::string fonts = home.path() + "/data/fonts";
-    const std::string added = fonts + GetParam();
-    const std::string cache = home.path() + "/cache/fontconfig";
-    fs::create_directories(added);
-    fs::copy_file(font, added + "/face.ttf");
-    WriteCache(fonts, cache);
-    if (HasFatalFailure())
-        return;
-    // A font is added: that folder's cache is out of date, and another process is rebuilding
-    // it (every cache is held, whichever is that folder's).
-    fs::copy_file(font, added + "/added.ttf");
-    fs::last_write_time(added, fs::last_write_time(added) + std::chrono::hours(1));
+    FontRoot root;
+    const std::string folder = root.Fonts() + where;
+    fs::create_directories(folder);
+    fs::copy_file(font, folder + "/face.ttf");
+    fs::copy_file(font, folder + "/other.ttf");
+    std::set<std::string> files{"face.ttf", "other.ttf"};
+    ASSERT_EQ(root.Run(WriteCaches), 0);
+    if (startedBefore) {
+        ASSERT_EQ(root.Run([&] { return Start(files); }), 0);
+        ASSERT_EQ(root.OwnCaches(), 0) << "every cache was current, yet the start made its own";
+    }
+
+    switch (change) {
+    case Change::None:
+        break;
+    case Change::FontAdded:
+        fs::copy_file(font, folder + "/added.ttf");
+        files.insert("added.ttf");
+        break;
+    case Change::FontRemoved:
+        fs::remove(folder + "/other.ttf");
+        files.erase("other.ttf");
+        break;
+    case Change::CacheRemoved: {
+        const std::size_t caches = root.SharedCacheFiles().size();
+        ASSERT_EQ(root.Run([&] { return RemoveCache(folder); }), 0);
+        ASSERT_EQ(root.SharedCacheFiles().size(), caches - 1);
+        break;
+    }
+    }
+    if (change == Change::FontAdded || change == Change::FontRemoved) {
+        // A change within the same second as the cache was written must show too.
+        const fs::path changed = folder;
+        fs::last_write_time(changed, fs::last_write_time(changed) + std::chrono::hours(1));
+    }
+    // Another process is rebuilding the caches: it holds every one (whichever is the folder's).
+    const auto shared = root.SharedCacheFiles();
     std::vector<int> held;
-    for (const auto& entry : fs::directory_iterator(cache)) {
-        if (entry.path().extension() != ".cache-8")
-            continue;
-        held.push_back(open(entry.path().c_str(), O_RDWR));
+    for (const auto& [name, time] : shared) {
+        held.push_back(open((root.SharedCaches() + "/" + name).c_str(), O_RDWR));
         ASSERT_GE(held.back(), 0);
         struct flock lock {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
         ASSERT_EQ(fcntl(held.back(), F_SETLK, &lock), 0);
     }
-    ASSERT_FALSE(held.empty());
 
-    const pid_t starting = vkotest::fork_child();
-    ASSERT_GE(starting, 0);
-    if (starting == 0) {
-        setenv("XDG_DATA_HOME", (home.path() + "/data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home.path() + "/cache").c_str(), 1);
-        _exit(vkov_font_create() != nullptr ? 0 : 1);
-    }
-    int status = -1;
-    const bool ended = vkotest::wait_until([&] { return waitpid(starting, &status, WNOHANG) == starting; }, 60);
-    if (!ended) {
-        kill(starting, SIGKILL);
-        waitpid(starting, &status, 0);
-    }
+    const int started = root.Run([&] { return Start(files); });
     for (const int fd : held)
         close(fd);
-    ASSERT_TRUE(ended) << "the fonts waited for the other process's lock";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NE(started, -1) << "the fonts waited for the other process's lock";
+    EXPECT_EQ(started, 0) << "1: no fonts; 2: not the fonts installed";
+    EXPECT_EQ(root.SharedCacheFiles(), shared) << "the start wrote into the shared caches";
+    if (change == Change::None)
+        EXPECT_EQ(root.OwnCaches(), 0) << "every cache was current, yet the start made its own";
+    else
+        EXPECT_GT(root.OwnCaches(), 0) << "a cache was stale, yet the start made none of its own";
 }
 
-INSTANTIATE_TEST_SUITE_P(AddedFont, FontCache, testing::Values("", "/truetype/added"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param[0] == '\0' ? "InTheFontsFolder"
-                                                                       : "InASubfolder");
-                         });
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    const auto [where, change, startedBefore] = info.param;
+    static const char* const kChanges[] = {"NothingChanged", "FontAdded", "FontRemoved",
+                                           "CacheRemoved"};
+    return std::string(where[0] == '\0' ? "InTheFontsFolder_" : "InASubfolder_") +
+           kChanges[static_cast<int>(change)] + (startedBefore ? "_AfterAStart" : "_AtFirstStart");
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FontCache,
+                         testing::Combine(testing::Values("", "/truetype/added"),
+                                          testing::Values(Change::None, Change::FontAdded,
+                                                          Change::FontRemoved,
+                                                          Change::CacheRemoved),
+                                          testing::Bool()),
+                         CaseName);
 
 } // namespace

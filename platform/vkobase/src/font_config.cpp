@@ -1,0 +1,264 @@
+// font_config.cpp: the font configuration: the usual font folders without the system's
+// substitution rules, over the shared font caches while every folder's cache is current and
+// over the library's own cache otherwise, and the check that tells which, remembered between
+// starts so that a start whose folders have not changed checks with stats alone.
+#include "font_config.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vkobase::font {
+namespace {
+
+// The font folders. The library's table of families does the family mapping, so the system's
+// substitution rules are not needed, and leaving them out keeps the faces the same on every
+// machine. The caches are the shared ones while every folder's is up to date; otherwise the
+// library's own (see font_config).
+constexpr char kFontDirsXml[] = "<dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir>"
+                                "<dir prefix=\"xdg\">fonts</dir>";
+constexpr char kSharedCachesXml[] = "<cachedir>/var/cache/fontconfig</cachedir>"
+                                    "<cachedir prefix=\"xdg\">fontconfig</cachedir>";
+constexpr char kOwnCacheXml[] = "<cachedir prefix=\"xdg\">vkobase/fontconfig</cachedir>";
+// The record of the last check that passed, beside the library's own cache.
+constexpr char kRecordName[] = "/vkobase/fontconfig-checked";
+
+// A configuration of the font directories whose caches lie in the cache directories given (as
+// fontconfig elements); its fonts are not built yet. Null when it cannot be made.
+FcConfig* unbuilt_config(const char* cache_dirs_xml)
+{
+    FcConfig* made = FcConfigCreate();
+    const std::string xml = std::string("<?xml version=\"1.0\"?><fontconfig>") + kFontDirsXml +
+                            cache_dirs_xml + "</fontconfig>";
+    if (made != nullptr &&
+        FcConfigParseAndLoadFromMemory(made, reinterpret_cast<const FcChar8*>(xml.c_str()),
+                                       FcTrue) == FcFalse) {
+        FcConfigDestroy(made);
+        made = nullptr;
+    }
+    return made;
+}
+
+// The caches of the font folders, loaded and held. Building the fonts while they are held
+// reuses them (fontconfig finds a cache already loaded by its file) instead of reading each
+// again; they are let go once the configuration holds its own.
+class HeldCaches {
+public:
+    HeldCaches() = default;
+    HeldCaches(const HeldCaches&) = delete;
+    HeldCaches& operator=(const HeldCaches&) = delete;
+    ~HeldCaches()
+    {
+        for (FcCache* cache : itsCaches)
+            FcDirCacheUnload(cache);
+    }
+    void hold(FcCache* cache) { itsCaches.push_back(cache); }
+
+private:
+    std::vector<FcCache*> itsCaches;
+};
+
+// The strings of list, which is let go.
+std::vector<std::string> strings_of(FcStrList* list)
+{
+    std::vector<std::string> out;
+    if (list != nullptr) {
+        while (const FcChar8* s = FcStrListNext(list))
+            out.emplace_back(reinterpret_cast<const char*>(s));
+        FcStrListDone(list);
+    }
+    return out;
+}
+
+// A folder of the configuration where the file system has it: under the configuration's root
+// (FONTCONFIG_SYSROOT) when it has one, as fontconfig reads it.
+std::string rooted(const FcConfig* config, const std::string& folder)
+{
+    const FcChar8* root = FcConfigGetSysRoot(config);
+    return root != nullptr ? reinterpret_cast<const char*>(root) + ("/" + folder) : folder;
+}
+
+// Where the last check that passed is remembered: beside the library's own cache, in the
+// user's cache folder as fontconfig finds it. Empty when there is none.
+std::string record_path(const FcConfig* config)
+{
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const FcChar8* home = FcConfigHome();
+    if (xdg != nullptr && xdg[0] != '\0')
+        return rooted(config, xdg + std::string(kRecordName));
+    if (home != nullptr)
+        return rooted(config,
+                      reinterpret_cast<const char*>(home) + std::string("/.cache") + kRecordName);
+    return "";
+}
+
+// The record's first line: what a check's verdict depends on besides the folders themselves:
+// the cache format (fontconfig's version) and the configuration's root, font folders and
+// cache folders (the user's folders move with the environment).
+std::string record_header(FcConfig* config)
+{
+    const FcChar8* root = FcConfigGetSysRoot(config);
+    std::string header = "fontconfig " + std::to_string(FcGetVersion()) + " root " +
+                         (root != nullptr ? reinterpret_cast<const char*>(root) : "");
+    for (const std::string& dir : strings_of(FcConfigGetFontDirs(config)))
+        header += " dir " + dir;
+    for (const std::string& dir : strings_of(FcConfigGetCacheDirs(config)))
+        header += " cachedir " + dir;
+    return header + '\n';
+}
+
+// A line of the record: a folder as it is now, by its device, inode and change time, all zero
+// when it is not there. Every entry added to the folder, removed or renamed moves its change
+// time, and a folder put in its place has another inode.
+std::string folder_line(const std::string& folder, const struct stat& info)
+{
+    return std::to_string(info.st_dev) + ' ' + std::to_string(info.st_ino) + ' ' +
+           std::to_string(info.st_ctim.tv_sec) + ' ' + std::to_string(info.st_ctim.tv_nsec) + ' ' +
+           folder + '\n';
+}
+
+// Stats folder of config into info (all zero when it is not there) and adds its line to record.
+bool look_at(const FcConfig* config, const std::string& folder, struct stat* info,
+             std::string* record)
+{
+    const bool there = ::stat(rooted(config, folder).c_str(), info) == 0;
+    if (!there)
+        *info = {};
+    *record += folder_line(folder, *info);
+    return there;
+}
+
+// Whether config has an up-to-date cache for every font folder, at any depth, so that building
+// its fonts only reads caches; reading takes no lock. The caches read are held in held, and
+// what the check looked at is added to record. Each folder is looked at before its cache is
+// read, so a change made meanwhile shows at the next start.
+bool caches_current(FcConfig* config, HeldCaches* held, std::string* record)
+{
+    struct stat info {};
+    for (const std::string& dir : strings_of(FcConfigGetCacheDirs(config)))
+        look_at(config, dir, &info, record);
+    std::vector<std::string> dirs = strings_of(FcConfigGetFontDirs(config));
+    std::set<std::pair<dev_t, ino_t>> seen; // a folder linked inside itself is looked at once
+    while (!dirs.empty()) {
+        const std::string dir = std::move(dirs.back());
+        dirs.pop_back();
+        if (!look_at(config, dir, &info, record) || !S_ISDIR(info.st_mode) ||
+            !seen.emplace(info.st_dev, info.st_ino).second)
+            continue; // nothing there to scan, or scanned already
+        FcCache* cache =
+            FcDirCacheLoad(reinterpret_cast<const FcChar8*>(dir.c_str()), config, nullptr);
+        if (cache == nullptr)
+            return false;
+        held->hold(cache);
+        for (int i = 0; i < FcCacheNumSubdir(cache); ++i)
+            dirs.emplace_back(reinterpret_cast<const char*>(FcCacheSubdir(cache, i)));
+    }
+    return true;
+}
+
+// The text of the record at path; false when there is none to read. Only a regular file of
+// a sensible size, opened without waiting: nothing put there in its place can hold the start.
+bool read_record(const std::string& path, std::string* text)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size < (1 << 20);
+    if (read) {
+        text->resize(static_cast<std::size_t>(info.st_size));
+        read = ::read(fd, text->data(), text->size()) == static_cast<ssize_t>(text->size());
+    }
+    ::close(fd);
+    return read;
+}
+
+// Whether the record at path still holds for config: written by a check that passed under the
+// same header, and no folder it lists has changed since (a font added or removed, a cache
+// written or deleted, a folder made or replaced). Only stats. A verdict of current that is
+// wrong can only make the start wait on a lock as before the check: fontconfig still checks
+// every cache it reads, so the fonts are right either way.
+bool still_current(const FcConfig* config, const std::string& path, const std::string& header)
+{
+    std::string text;
+    if (path.empty() || !read_record(path, &text) || text.size() <= header.size() ||
+        text.compare(0, header.size(), header) != 0)
+        return false;
+    struct stat info {};
+    for (std::size_t at = header.size(); at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        std::size_t folder_at = at; // after the four numbers
+        for (int field = 0; field < 4 && folder_at != std::string::npos; ++field) {
+            folder_at = text.find(' ', folder_at);
+            folder_at = folder_at < end ? folder_at + 1 : std::string::npos;
+        }
+        if (end == std::string::npos || folder_at == std::string::npos)
+            return false;
+        std::string now;
+        look_at(config, text.substr(folder_at, end - folder_at), &info, &now);
+        if (text.compare(at, end + 1 - at, now) != 0)
+            return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+// Writes text to path whole, or leaves what was there: a start reading it meanwhile sees the
+// old record or the new one.
+void remember(const std::string& path, const std::string& text)
+{
+    if (path.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (::close(fd) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0)
+        ::unlink(temp.c_str());
+}
+
+} // namespace
+
+// fontconfig scans a directory whose cache is out of date under a lock on the cache file, and
+// waits for that lock while another process (fc-cache after fonts were installed, under load
+// for minutes) holds it: the program would show nothing all that time. So the shared caches
+// are used only when none needs scanning; otherwise the library's own cache, which only its
+// programs scan into, takes their place. Checking reads every cache; a check that passed is
+// remembered, and while no folder it looked at has changed the next start trusts it.
+FcConfig* font_config()
+{
+    static FcConfig* const config = [] {
+        HeldCaches held; // the caches the check read, kept for the build
+        FcConfig* made = unbuilt_config(kSharedCachesXml);
+        const std::string path = made != nullptr ? record_path(made) : "";
+        const std::string header = made != nullptr ? record_header(made) : "";
+        if (made != nullptr && !still_current(made, path, header)) {
+            std::string record = header;
+            if (caches_current(made, &held, &record)) {
+                remember(path, record);
+            } else {
+                FcConfigDestroy(made);
+                made = unbuilt_config(kOwnCacheXml);
+            }
+        }
+        if (made != nullptr && FcConfigBuildFonts(made) && FcConfigSetCurrent(made))
+            return made;
+        if (made != nullptr)
+            FcConfigDestroy(made);
+        return static_cast<FcConfig*>(nullptr);
+    }();
+    return config;
+}
+
+} // namespace vkobase::font
