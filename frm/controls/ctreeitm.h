@@ -51,7 +51,6 @@ public:
 
     // Every value but the view.
     bool operator==(const FRM_CTreeAttributes& other) const;
-    bool operator!=(const FRM_CTreeAttributes& other) const { return !(*this == other); }
     bool isEqual(const RWCollectable* other) const override;
     RWCollectable* newSpecies() const override;
     RWCollectable* copy() const override { return new FRM_CTreeAttributes(*this); }

@@ -38,11 +38,6 @@ public:
     virtual short DoDownInItem(FRM_CPoint& thePoint, short& theButton, short& isShift,
                                short& isControl);
 
-    // The tab stop under the pointer in the title (index + 1), 0 for none.
-    unsigned long GetTab() const { return itsTab; }
-    short IsDragging() const { return itsIsDragging; }
-    short GetCurrentCursor() const { return itsCurrentCursor; }
-
 protected:
     // One exclusive-or line across the view at theLocation + the offset to the tab stop:
     // drawn twice, it leaves the screen as it was.

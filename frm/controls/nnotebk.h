@@ -29,8 +29,6 @@ public:
     bool Navigate(const FRM_CCourse& course, const FRM_CKey& key, FRM_CTabStop* current,
                   FRM_CNavigator*& foundNavigator, FRM_CTabStop*& foundTabStop) override;
 
-    FRM_NNotebook* GetNotebook() const { return itsNotebook; }
-
 private:
     FRM_NNotebook* itsNotebook = nullptr;   // not owned
 };

@@ -116,10 +116,8 @@ public:
     FRM_CTableView* GetTableView() const { return itsTable; }
     FRM_CTableView* GetRowLabels() const { return itsRowLabels; }
     FRM_CTableView* GetColumnLabels() const { return itsColumnLabels; }
-    FRM_NScrollBar* GetHScrollBar() const { return itsHScrollBar; }
     FRM_NScrollBar* GetVScrollBar() const { return itsVScrollBar; }
     FRM_CMouseHandler* GetMouseHandler() const { return itsTableMouseHandler.get(); }
-    const FRM_CFont& GetTableFont() const { return itsTableFont; }
 
     void DoCommand(long theCommand, void* theData) override;
     void DoKey(const FRM_CKey& theKey) override;

@@ -87,8 +87,6 @@ public:
     const DeleteInsertEvent& GetDeleteInsert() const { return itsData.itsDeleteInsert; }
     const SizeEvent& GetSize() const { return itsData.itsSizeEvent; }
     const CellEvent& GetCell() const { return itsData.itsCellEvent; }
-    const SelectEvent& GetSelect() const { return itsData.itsSelectEvent; }
-    const KeyEvent& GetKey() const { return itsData.itsKeyEvent; }
 
     // The same event as a notification sent after the change.
     FRM_CTableEvent AsNotification() const;

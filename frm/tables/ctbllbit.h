@@ -16,7 +16,6 @@ public:
 
     // Reaches only the list buttons made after it.
     void AddString(const FRM_CStringRW& theString);
-    float Height() const { return itsHeight; }
 
     CCellView* CreateCellView(FRM_CTableView* theTable,
                               const CTableInterpreterParameters& theParameters,

@@ -29,7 +29,6 @@ public:
     // Return in a single-line editor stores the text and moves to the next cell.
     void Key(const FRM_CKey& theKey) override;
 
-    const FRM_CCell& GetCell() const { return itsCell; }
 
 private:
     FRM_CTableView* itsTable;                   // the enclosure

@@ -73,7 +73,6 @@ public:
 
 protected:
     void SetView(FRM_CView* theView) { itsView = theView; }
-    FRM_CTableViewInterpreter* Interpreter() const { return itsInterpreter; }
 
     FRM_CTdiStringValue itsTempString;   // what text kinds answer from ToTableData
 

@@ -185,3 +185,33 @@ TEST_F(ListTest, CopiedAndAssignedListsShowTheSourcesItems)
 }
 
 } // namespace
+
+namespace {
+
+// Initialising replaces the items; a list button then selects the given position when the
+// list has it.
+TEST_F(ListTest, InitialisingReplacesTheItems)
+{
+    EXPECT_EQ(itsList->IListBox(FRM_CStringCollection(FRM_CStringRW("one,two"))), 1);
+    EXPECT_EQ(Items(*itsList), (std::vector<std::string>{"one", "two"}));
+
+    auto* button = new FRM_NListButton(itsPanel, FRM_CRect(210, 10, 310, 120),
+                                       FRM_CStringCollection(FRM_CStringRW("x,y")), 0, 0);
+    struct Case {
+        int selection;
+        std::vector<int> selected;
+    };
+    for (const Case& c : {Case{1, {1}}, Case{2, {}}, Case{-1, {}}}) {
+        SCOPED_TRACE(c.selection);
+        EXPECT_EQ(button->IListButton(FRM_CStringCollection(FRM_CStringRW("red,green")),
+                                      c.selection), 1);
+        EXPECT_EQ(Items(*button), (std::vector<std::string>{"red", "green"}));
+        std::vector<int> selected;
+        for (int i = 0; i < button->GetNumItems(); ++i)
+            if (button->IsItSelected(i))
+                selected.push_back(i);
+        EXPECT_EQ(selected, c.selected);
+    }
+}
+
+} // namespace

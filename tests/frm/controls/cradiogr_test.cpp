@@ -190,4 +190,21 @@ TEST_F(RadioGroupTest, ACopiedButtonJoinsTheSameGroup)
     EXPECT_EQ(Checked(), (std::vector<bool>{false, false, false}));
 }
 
+// An assigned button shows the source's title on a control of its own and stays in its group:
+// clicking it checks it alone.
+TEST_F(RadioGroupTest, AnAssignedButtonStaysInItsGroup)
+{
+    auto* target = static_cast<FRM_NRadioButton*>(itsGroup->FindSubview(itsIds[2]));
+    const auto* source = static_cast<const FRM_NRadioButton*>(itsGroup->FindSubview(itsIds[0]));
+    *target = *source;
+    EXPECT_EQ(std::string(target->GetTitle().data()), "Noun");
+    EXPECT_NE(target->GetVKOWindow(), source->GetVKOWindow());
+    EXPECT_EQ(target->GetGroup(), itsGroup);
+    EXPECT_EQ(target->GetEnclosure(), itsGroup);
+    EXPECT_EQ(itsGroup->GetNumViews(), 3);
+    Click(target->GetVKOWindow(), s_pnt{5, 5});
+    EXPECT_EQ(Checked(), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(itsGroup->GetSelectedButton(), target->GetId());
+}
+
 } // namespace

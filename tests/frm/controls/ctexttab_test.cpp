@@ -154,6 +154,22 @@ TEST_F(TextTabTest, BoundsAtEachKindOfStop)
     EXPECT_FLOAT_EQ(FRM_CTextTab(FRM_CTextTab::LeftImage, 100).GetBounds(image).Width(), 16);
 }
 
+// A stop whose type is changed places its field by the new type from then on.
+TEST_F(TextTabTest, ChangingAStopsTypeMovesItsField)
+{
+    const float w = Width("12.5");
+    ASSERT_GT(w, 0);
+    FRM_CTextTab tab(FRM_CTextTab::Left, 100);
+    tab.SetType(FRM_CTextTab::Right);
+    EXPECT_EQ(tab.GetType(), FRM_CTextTab::Right);
+    EXPECT_FLOAT_EQ(tab.GetBounds(*itsView, itsFont, FRM_CStringRW("12.5")).Right(), 100);
+    EXPECT_FALSE(tab.IsImageTab());
+    tab.SetType(FRM_CTextTab::CenterImage);
+    EXPECT_TRUE(tab.IsImageTab());
+    EXPECT_FLOAT_EQ(tab.GetBounds(FRM_CImage(VKO_IMAGE_RGB, 16, 10)).Left(), 92);
+    EXPECT_EQ(tab.GetPosition(), 100.0f) << "the position stays";
+}
+
 TEST_F(TextTabTest, ExtentAndHitsFollowTheStopsAndTheImages)
 {
     CTabSet tabs;

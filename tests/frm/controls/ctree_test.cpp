@@ -25,6 +25,7 @@
 #include "frm/views/cimage.h"
 #include "frm/views/cwindow.h"
 #include "frm/views/viewsvc.h"
+#include "vkocoll/rwint.h"
 #include "tests/frm/controls/controls_fixture.h"
 
 namespace {
@@ -802,6 +803,148 @@ TEST_F(TreeTest, ATreeWithFoldersItemsAndATitleAsAPng)
     const char* folder = std::getenv("VKO_SCREENSHOT_DIR");
     const std::string path = (folder != nullptr ? std::string(folder) + "/" : testing::TempDir()) + "frm_controls_tree.png";
     EXPECT_TRUE(vkov_debug_surface_write_png(handle, path.c_str()));
+}
+
+} // namespace
+
+namespace {
+
+// A mouse event carries the tree, the point, the button and the modifiers it was made with, and
+// names the item under the point.
+TEST_F(TreeTest, AMouseEventReadsBackWhatItWasMadeWith)
+{
+    Build();
+    const FRM_CPoint at = Middle(itsB);
+    struct Case {
+        short button, shift, control;
+    };
+    for (const Case& c : {Case{1, 0, 0}, Case{2, 1, 0}, Case{3, 0, 1}}) {
+        SCOPED_TRACE(c.button);
+        const FRM_CTreeEvent event(FRM_CTreeEvent::MouseClick, itsTree, at, c.button, c.shift,
+                                   c.control);
+        EXPECT_EQ(event.GetTree(), itsTree);
+        EXPECT_EQ(event.GetPoint(), at);
+        EXPECT_EQ(event.GetButton(), c.button);
+        EXPECT_EQ(event.GetIsShift(), c.shift);
+        EXPECT_EQ(event.GetIsControl(), c.control);
+        EXPECT_EQ(event.GetTreeItem(), itsB);
+    }
+}
+
+// Read through a read-only tree: the root, the rows under offsets and the items' user data.
+TEST_F(TreeTest, ReadOnlyTreeGivesRootRowsAndUserData)
+{
+    Build();
+    const FRM_CTreeView& reader = *itsTree;
+    const FRM_CTreeNodeItem* root = reader.GetRoot();
+    ASSERT_EQ(root, itsRoot);
+    const float all = root->GetCompositeHeight();
+    EXPECT_EQ(all, 7 * kRow);
+    struct Case {
+        float offset;
+        const FRM_CTreeItem* item;
+    };
+    for (const Case& c : {Case{0, itsRoot}, Case{kRow, itsA}, Case{2 * kRow + 1, itsA1},
+                          Case{4 * kRow, itsB}, Case{6 * kRow + kRow / 2, itsC1},
+                          Case{all, nullptr}, Case{-1, nullptr}}) {
+        SCOPED_TRACE(c.offset);
+        EXPECT_EQ(root->OffsetToChild(c.offset), c.item);
+    }
+
+    RWCollectableInt data(42);
+    itsB->SetUserData(&data);
+    const FRM_CTreeItem& leaf = *itsB;
+    EXPECT_EQ(leaf.GetUserData(), &data);
+    itsB->SetUserData(nullptr);
+}
+
+// A node made from another or assigned from it takes only its look: no parent, text, children
+// or expansion of the other node.
+class NodeCopy : public FRM_CTreeNodeItem {
+public:
+    explicit NodeCopy(const FRM_CTreeNodeItem& other) : FRM_CTreeNodeItem(other) {}
+    using FRM_CTreeNodeItem::operator=;
+};
+
+TEST_F(TreeTest, CopiedAndAssignedNodesTakeOnlyTheLook)
+{
+    Build();
+    itsA->SetColor(0x000000FF);
+    NodeCopy copy(*itsA);
+    EXPECT_EQ(copy.GetColor(), 0x000000FFul);
+    EXPECT_EQ(copy.GetHeight(), kRow);
+    EXPECT_EQ(copy.GetParent(), nullptr);
+    EXPECT_EQ(std::string(copy.GetString().data()), "");
+    EXPECT_EQ(copy.GetNChildren(), 0);
+    EXPECT_TRUE(copy.IsCollapsed());
+    EXPECT_EQ(copy.GetCompositeHeight(), kRow);
+
+    NodeCopy target(*itsC);
+    target.SetString(FRM_CStringRW("target"));
+    target.AddTerminalChild(FRM_CStringRW("own"));
+    target = *itsA;
+    EXPECT_EQ(target.GetColor(), 0x000000FFul);
+    EXPECT_EQ(std::string(target.GetString().data()), "target");
+    ASSERT_EQ(target.GetNChildren(), 1);
+    EXPECT_EQ(std::string(target.GetChild(0)->GetString().data()), "own");
+    EXPECT_EQ(itsA->GetNChildren(), 2) << "the source keeps its children";
+}
+
+// A copied mouse handler goes on with the cursor and the drag of the one it was copied from; an
+// assigned one takes the cursor only.
+TEST_F(TreeTest, CopiedTreeMouseHandlersKeepCursorAndDrag)
+{
+    CTabSet tabs;
+    tabs.AddTab(FRM_CTextTab(FRM_CTextTab::Left, 80));
+    tabs.AddTab(FRM_CTextTab(FRM_CTextTab::Left, 160));
+    itsRoot->SetTabSet(&tabs);
+    itsTree->SetTitleString(FRM_CStringRW("Name \t Kind \t Size"), 0, FRM_CEnvironment::DefaultFont());
+    Build();
+    const FRM_CRect title = itsTree->GetTitleRect();
+    const float y = (title.Top() + title.Bottom()) / 2;
+    const float origin = itsTree->GetGlobalOrigin().H();
+    FRM_CPoint onStop(origin + 165, y), away(origin + 40, title.Bottom() + 40);
+    FRM_CPoint dragTo(origin + 120, y);
+    short button = 1, shift = 0, control = 0;
+
+    // Hovering a stop traps the pointer; the copy moved away lets it go, as the original would.
+    FRM_CTreeMouseHandler hover(itsTree);
+    hover.DoMove(onStop, button, shift, control);
+    ASSERT_EQ(itsWindow->GetTrappedView(), itsTree);
+    {
+        FRM_CTreeMouseHandler copy(hover);
+        copy.DoMove(away, button, shift, control);
+        EXPECT_EQ(itsWindow->GetTrappedView(), nullptr);
+    }
+    hover.DoMove(away, button, shift, control);
+    hover.DoMove(onStop, button, shift, control);
+    ASSERT_EQ(itsWindow->GetTrappedView(), itsTree);
+    {
+        FRM_CTreeMouseHandler assigned(itsTree);
+        assigned = hover;
+        assigned.DoMove(away, button, shift, control);
+        EXPECT_EQ(itsWindow->GetTrappedView(), nullptr);
+    }
+
+    // During a drag a copy's moves draw the drag line; an assigned handler does not drag.
+    hover.DoMove(onStop, button, shift, control);
+    hover.DoDown(onStop, button, shift, control);
+    auto dragLines = [&](FRM_CTreeMouseHandler& handler) {
+        vkov_debug_draw_log_clear(itsWindow->GetVKOWindow());
+        handler.DoMove(dragTo, button, shift, control);
+        return LogArgs(itsWindow->GetVKOWindow(), "draw_line").size();
+    };
+    {
+        FRM_CTreeMouseHandler copy(hover);
+        EXPECT_GT(dragLines(copy), 0u);
+    }
+    {
+        FRM_CTreeMouseHandler assigned(itsTree);
+        assigned = hover;
+        EXPECT_EQ(dragLines(assigned), 0u);
+    }
+    hover.DoUp(dragTo, button, shift, control);
+    itsRoot->SetTabSet(nullptr);
 }
 
 } // namespace

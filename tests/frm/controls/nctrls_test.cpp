@@ -250,3 +250,73 @@ TEST_F(SimpleControlsTest, DrawingAWindowWithControlsReportsNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SimpleControlsTest, InitialisedButtonTakesItsTitleAndCommand)
+{
+    auto* button = new FRM_NButton(itsPanel, FRM_CRect(10, 10, 90, 34), FRM_CStringRW("Go"), 0);
+    EXPECT_EQ(button->IButton(FRM_CStringRW("Find"), 1, kCommand, 1, 0), 1);
+    EXPECT_EQ(std::string(button->GetTitle().data()), "Find");
+    Click(button->GetVKOWindow(), s_pnt{5, 5});
+    EXPECT_EQ(itsPanel->commands, std::vector<long>{kCommand});
+}
+
+// An assigned check box takes the source's state onto its own control and commands.
+TEST_F(SimpleControlsTest, AssignedCheckBoxMatchesTheSource)
+{
+    auto* source = new FRM_NCheckBox(itsPanel, FRM_CRect(10, 40, 120, 60), FRM_CStringRW("Exact"),
+                                     FRM_CNativeView::kChecked);
+    source->ICheckBox(FRM_CStringRW("Exact"), 1, kDeselect, kSelect, 1, 0);
+    auto* target = new FRM_NCheckBox(itsPanel, FRM_CRect(10, 70, 120, 90), FRM_CStringRW("Other"), 0);
+    for (const bool checked : {true, false}) {
+        SCOPED_TRACE(checked);
+        if (checked)
+            source->Select();
+        else
+            source->Deselect();
+        *target = *source;
+        EXPECT_EQ(target->IsSelected() != 0, checked);
+        EXPECT_EQ(vko_ctl_is_checked(target->GetVKOWindow()) != FALSE, checked);
+        EXPECT_EQ(target->GetSelectCommand(), kSelect);
+        EXPECT_EQ(target->GetDeselectCommand(), kDeselect);
+    }
+    itsPanel->commands.clear();
+    Click(target->GetVKOWindow(), s_pnt{5, 5});
+    EXPECT_EQ(itsPanel->commands, std::vector<long>{kSelect});
+}
+
+// Copies of an edit field have a control of their own with the source's commands and validator.
+TEST_F(SimpleControlsTest, CopiedEditFieldKeepsCommandsValidatorAndSelection)
+{
+    FRM_CValidatorFactory* factory = FRM_CValidatorFactory::GetTop();
+    ASSERT_NE(factory, nullptr);
+    auto* edit = new FRM_NEditControl(itsPanel, FRM_CRect(10, 70, 200, 92), FRM_CStringRW("hello"), 0);
+    edit->SetFocusCommands(kSelect, kDeselect);
+    edit->SetTextCommand(kCommand);
+    edit->SetValidator(factory->ConstructValidator(FRM_CStringRW("99-99"), 0));
+    EXPECT_EQ(edit->GetKeyFocusCommand(), kSelect);
+    EXPECT_EQ(edit->GetKeyFocusLostCommand(), kDeselect);
+    EXPECT_EQ(edit->GetTextCommand(), kCommand);
+
+    edit->SetTextSelection(1, 4);
+    std::int32_t first = -1, last = -1;
+    edit->GetTextSelection(&first, &last);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 4);
+
+    auto* copy = new FRM_NEditControl(*edit);
+    auto* assigned = new FRM_NEditControl(itsPanel, FRM_CRect(10, 100, 200, 122), FRM_CStringRW(""), 0);
+    *assigned = *edit;
+    for (FRM_NEditControl* field : {copy, assigned}) {
+        EXPECT_NE(field->GetVKOWindow(), edit->GetVKOWindow());
+        EXPECT_EQ(field->GetKeyFocusCommand(), kSelect);
+        EXPECT_EQ(field->GetKeyFocusLostCommand(), kDeselect);
+        EXPECT_EQ(field->GetTextCommand(), kCommand);
+        EXPECT_TRUE(field->GetValidator() == edit->GetValidator());
+    }
+    delete copy;
+    EXPECT_TRUE(edit->GetValidator().IsValid()) << "the source keeps its validator";
+}
+
+} // namespace

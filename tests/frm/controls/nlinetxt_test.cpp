@@ -185,3 +185,19 @@ TEST_F(LineTextTest, MenuCutAndPasteAreCheckedBeforeTheEngineRunsThem)
 }
 
 } // namespace
+
+namespace {
+
+// Initialising a line text sets the text and limit and keeps it one line, whatever attributes
+// the caller gives.
+TEST_F(LineTextTest, InitialisingKeepsTheOneLineAttribute)
+{
+    FRM_NLineText* line = NewLine();
+    EXPECT_EQ(line->ILineText(0, 0, 5, FRM_CStringRW("12345"), 0, 1, 0), 1);
+    EXPECT_EQ(std::string(line->GetText().data()), "12345");
+    EXPECT_EQ(line->GetLimit(), 5);
+    EXPECT_NE(line->GetAttributes() & FRM_NLineText::kOneLine, 0u);
+    delete line;
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 
 #include "frm/controls/nctrls.h"
 #include "frm/controls/cfacewin.h"
+#include "frm/runtime/cnav.h"
 #include "frm/views/cimage.h"
 #include "tests/frm/controls/controls_fixture.h"
 
@@ -445,6 +446,39 @@ TEST_F(NotebookTest, DeletingTheNotebookRemovesItsTabsAndFaces)
     vkok_app_process_pending_events();
     EXPECT_TRUE(deleted[0] && deleted[1] && deleted[2]);
     EXPECT_EQ(vko_vobj_is_valid(itsControl), FALSE);
+}
+
+} // namespace
+
+namespace {
+
+// A copied notebook has a control and a placeholder of its own and none of the source's faces;
+// its first tab replaces its placeholder, and it leaves the source as it was.
+TEST_F(NotebookTest, ACopyStartsWithItsOwnPlaceholderAndNoFaces)
+{
+    const std::vector<ProbeFace*> faces = ThreeFaces();
+    auto* copy = new FRM_NNotebook(*itsNotebook);
+    vkok_app_process_pending_events();
+    EXPECT_NE(copy->GetVKOWindow(), itsControl);
+    EXPECT_EQ(copy->GetNumTabs(), 1);
+    EXPECT_EQ(copy->GetFace(0, 0), nullptr);
+    copy->AddTab(0, FRM_CStringRW("Only"), FRM_CImage());
+    EXPECT_EQ(copy->GetNumTabs(), 1);
+    EXPECT_STREQ(copy->GetTabTitle(0).data(), "Only");
+    delete copy;
+    vkok_app_process_pending_events();
+    EXPECT_EQ(itsNotebook->GetNumTabs(), 3);
+    EXPECT_EQ(itsNotebook->GetFace(1, 0), faces[1]);
+}
+
+// The tab stop that stands for a nested navigator holds that navigator and no face.
+TEST_F(NotebookTest, ATabStopForANavigatorHoldsItAndNoFace)
+{
+    auto* nested = new FRM_CNavigator();
+    CNotebkTabStop stop(nested);
+    EXPECT_EQ(stop.GetSubNavigator(), nested);
+    EXPECT_EQ(stop.GetFace(), nullptr);
+    EXPECT_EQ(stop.GetView(), nullptr);
 }
 
 } // namespace

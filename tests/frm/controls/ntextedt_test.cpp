@@ -4,6 +4,7 @@
 // scrolling text whose bars follow the engine (and the engine the bars) with 10,000 lines.
 #include "frm/controls/nscrlltx.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -631,6 +632,57 @@ TEST_F(TextEditTest, ScrollingTextIncrementsAndParagraphPositions)
     for (const FrmReport& report : errors.Take())
         codes.push_back(report.code);
     EXPECT_EQ(codes, (std::vector<long>{3005, 3006, 3007, 3008}));
+}
+
+} // namespace
+
+namespace {
+
+// A text edit that lets the test cut a string to what the engine still takes.
+class TruncatingEdit : public FRM_NTextEdit {
+public:
+    using FRM_NTextEdit::FRM_NTextEdit;
+    using FRM_CNativeTextEdit::Truncate;
+};
+
+TEST_F(TextEditTest, SettingsReadBackAndTruncateCutsToTheRoomLeft)
+{
+    auto* edit = new TruncatingEdit(itsPanel, FRM_CRect(10, 10, 310, 100), 0, 0, 10);
+    EXPECT_EQ(edit->GetTabSize(), 4);
+    edit->SetTabSize(8);
+    EXPECT_EQ(edit->GetTabSize(), 8);
+    edit->SetFocusCommands(1301, 1302);
+    edit->SetTextCommand(kTextCommand);
+    EXPECT_EQ(edit->GetKeyFocusCommand(), 1301);
+    EXPECT_EQ(edit->GetKeyFocusLostCommand(), 1302);
+    EXPECT_EQ(edit->GetTextCommand(), kTextCommand);
+    // Typing sends the text command; the focus leaving for another view the focus-lost one.
+    itsPanel->commands.clear();
+    Key(edit->GetVKOWindow(), 'a');
+    EXPECT_EQ(itsPanel->commands, std::vector<long>{kTextCommand});
+    itsPanel->commands.clear();
+    auto* other = new FRM_NTextEdit(itsPanel, FRM_CRect(10, 110, 310, 200), 0, 0, 100);
+    vko_scr_set_focus_vobj(other->GetVKOWindow());
+    vkok_app_process_pending_events();
+    EXPECT_NE(std::find(itsPanel->commands.begin(), itsPanel->commands.end(), 1302L),
+              itsPanel->commands.end());
+
+    // The limit is 10 characters.
+    edit->SetText(FRM_CStringRW("abcdef"));
+    struct Case {
+        const char* text;
+        const char* cut;
+    };
+    for (const Case& c : {Case{"ghij", "ghij"}, Case{"ghijk", "ghij"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.text);
+        FRM_CStringRW text(c.text);
+        edit->Truncate(text);
+        EXPECT_EQ(Text(text), c.cut);
+    }
+    edit->SetText(FRM_CStringRW("abcdefghij"));
+    FRM_CStringRW more("xyz");
+    edit->Truncate(more);
+    EXPECT_EQ(Text(more), "") << "a full edit takes nothing";
 }
 
 } // namespace

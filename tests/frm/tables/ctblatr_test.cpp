@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "../support/frm_app_fixture.h"
 #include "../support/frm_error_capture.h"
+#include "frm/drawing/cfont.h"
 #include "frm/tables/ctblcord.h"
 #include "frm/tables/ctblintp.h"
 
@@ -77,6 +79,73 @@ TEST(TableAttributes, CombineAddsAndOverridesButNeverRemoves)
     EXPECT_TRUE(a == b);
     b.Foreground(2);
     EXPECT_FALSE(a == b);
+}
+
+// Fonts need the toolkit.
+class TableAttributesWithFonts : public frmtest::AppFixture {};
+
+TEST_F(TableAttributesWithFonts, UnsettingAFieldClearsOnlyItsBitAndKeepsTheValue)
+{
+    int deletions = 0;
+    CountingInterpreter interpreter(&deletions);
+    static const Attributes::Border kRaised{Attributes::BorderRaised, 0x00112233};
+    Attributes all;
+    all.Font(FRM_CFont(FRM_CStringRW("Serif"), 0, 12));
+    all.Foreground(0x00ff0000);
+    all.Background(0x0000ff00);
+    all.Justification(Attributes::JustifyCenter);
+    all.TopBorder(kRaised);
+    all.LeftBorder(kRaised);
+    all.BottomBorder(kRaised);
+    all.RightBorder(kRaised);
+    all.Interpreter(&interpreter);
+    all.ReadOnly(1);
+    all.Validator(FRM_CValidator());
+    ASSERT_EQ(all.Mask(), 0x7FFu) << "every setter sets its field's bit";
+
+    struct Case {
+        const char* field;
+        void (Attributes::*unset)();
+        unsigned bit;
+        bool (*keepsValue)(const Attributes&);
+    };
+    const Case cases[] = {
+        {"font", &Attributes::UnFont, Attributes::MaskFont,
+         [](const Attributes& a) -> bool { return a.Font().GetSize() == 12; }},
+        {"justification", &Attributes::UnJustification, Attributes::MaskJustification,
+         [](const Attributes& a) -> bool { return a.Justification() == Attributes::JustifyCenter; }},
+        {"top border", &Attributes::UnTopBorder, Attributes::MaskTopBorder,
+         [](const Attributes& a) -> bool { return a.TopBorder() == kRaised; }},
+        {"left border", &Attributes::UnLeftBorder, Attributes::MaskLeftBorder,
+         [](const Attributes& a) -> bool { return a.LeftBorder() == kRaised; }},
+        {"bottom border", &Attributes::UnBottomBorder, Attributes::MaskBottomBorder,
+         [](const Attributes& a) -> bool { return a.BottomBorder() == kRaised; }},
+        {"right border", &Attributes::UnRightBorder, Attributes::MaskRightBorder,
+         [](const Attributes& a) -> bool { return a.RightBorder() == kRaised; }},
+        {"interpreter", &Attributes::UnInterpreter, Attributes::MaskInterpreter,
+         [](const Attributes& a) -> bool { return a.Interpreter() != nullptr; }},
+        {"read-only", &Attributes::UnReadOnly, Attributes::MaskReadOnly,
+         [](const Attributes& a) -> bool { return a.ReadOnly() == 1; }},
+        {"validator", &Attributes::UnValidator, Attributes::MaskValidator,
+         [](const Attributes& a) -> bool { return a.Validator() == FRM_CValidator(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Attributes one = all;
+        (one.*c.unset)();
+        EXPECT_EQ(one.Mask(), 0x7FFu & ~c.bit);
+        EXPECT_TRUE(c.keepsValue(one));
+        // An unset field no longer reaches a cell it is combined into.
+        Attributes cell;
+        cell.Combine(one);
+        EXPECT_EQ(cell.Mask() & c.bit, 0u);
+    }
+
+    // The mask is stored as given, also bits no field has.
+    Attributes masked;
+    masked.Mask(Attributes::MaskReadOnly | 0x8000u);
+    EXPECT_EQ(masked.Mask(), Attributes::MaskReadOnly | 0x8000u);
+    EXPECT_EQ(masked.ReadOnly(), 0) << "setting the mask changes no value";
 }
 
 TEST(TableAttributeArray, LevelsAreSeparateAndEqualSetsShareOneEntry)

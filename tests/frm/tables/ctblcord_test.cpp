@@ -8,6 +8,9 @@
 #include <sstream>
 #include <vector>
 
+#include "../support/frm_app_fixture.h"
+#include "frm/drawing/cenviron.h"
+
 namespace {
 
 // The reference: sizes of the rows sized or inserted so far; the others have the default.
@@ -168,3 +171,33 @@ TEST(TableCoordinates, ColumnInsertionWritesTwoTraceLines)
 }
 
 }   // namespace
+
+namespace {
+
+class FontCoordinatesTest : public frmtest::AppFixture {};
+
+// Built for a font, the defaults fit the font: a row is its ascent and descent plus 4 pixels,
+// a column twelve zeros plus 5; rows and columns never sized take them.
+TEST_F(FontCoordinatesTest, DefaultsComeFromTheFont)
+{
+    FRM_CWindow* window = NewWindow("coordinates", 300, 200);
+    FRM_CFont font = FRM_CEnvironment::DefaultFont();
+    font.Map(window);
+    const float rowHeight = static_cast<float>(font.GetAscent() + font.GetDescent() + 4);
+    const float columnWidth =
+        static_cast<float>(font.GetTextWidth(FRM_CStringRW("000000000000")) + 5);
+    ASSERT_GT(font.GetAscent(), 0);
+
+    FRM_CTableCoordinates coordinates(window, font);
+    EXPECT_EQ(coordinates.GetDefaultRowHeight(), rowHeight);
+    EXPECT_EQ(coordinates.GetDefaultColumnWidth(), columnWidth);
+    EXPECT_EQ(coordinates.ToScreen(FRM_CCell(3, 2)), FRM_CPoint(3 * columnWidth, 2 * rowHeight));
+
+    // A new default width reaches only the columns not known yet.
+    coordinates.SetDefaultColumnWidth(columnWidth + 10);
+    EXPECT_EQ(coordinates.GetDefaultColumnWidth(), columnWidth + 10);
+    EXPECT_EQ(coordinates.ColumnStart(4), 4 * columnWidth);
+    EXPECT_EQ(coordinates.ColumnStart(5), 5 * columnWidth + 10);
+}
+
+} // namespace

@@ -227,6 +227,38 @@ TEST_F(CellKindTest, ResizeToFitTakesTheInteriorOtherwiseOnlyThePlaceChanges)
     EXPECT_EQ(picture->GetFrame(), Interior(view, 0));
 }
 
+// The pixmaps are the interpreter's own: a copy or an assigned interpreter starts without the
+// source's, so that none is destroyed twice or used after its owner went.
+TEST_F(CellKindTest, CopiedPictureInterpretersOwnNoPixmapsOfTheSource)
+{
+    FRM_CTableView* view = NewTableView(10, 3);
+    FRM_CTablePictureInterpreter pictures(view);
+    pictures.AddImage(Solid(12, 8, 0xFF0000), FRM_CStringRW("red"));
+    pictures.AddDefaultImage(Solid(6, 6, 0x0000FF));
+    pictures.ResizeToFitCell(1);
+    WINDOW const red = pictures.FindImage(FRM_CStringRW("red"));
+    WINDOW const fallback = pictures.FindImage(FRM_CStringRW("nothing"));
+    const int32_t live = LiveWindows();
+    {
+        FRM_CTablePictureInterpreter copy(pictures);
+        EXPECT_EQ(copy.ResizeToFitCell(), 1);
+        EXPECT_EQ(copy.FindImage(FRM_CStringRW("red")), nullptr);
+        EXPECT_EQ(copy.FindImage(FRM_CStringRW("nothing")), nullptr);
+
+        FRM_CTablePictureInterpreter assigned(view);
+        assigned.AddDefaultImage(Solid(5, 5, 0x00FF00));
+        WINDOW const own = assigned.FindImage(FRM_CStringRW("nothing"));
+        assigned = pictures;
+        EXPECT_EQ(assigned.ResizeToFitCell(), 1);
+        EXPECT_EQ(assigned.FindImage(FRM_CStringRW("red")), own) << "keeps its own default";
+    }
+    EXPECT_EQ(LiveWindows(), live) << "the copies destroyed only their own pixmaps";
+    EXPECT_EQ(pictures.FindImage(FRM_CStringRW("red")), red);
+    EXPECT_EQ(pictures.FindImage(FRM_CStringRW("nothing")), fallback);
+    EXPECT_TRUE(vko_vobj_is_valid(red));
+    EXPECT_TRUE(vko_vobj_is_valid(fallback));
+}
+
 struct Report {
     uint32_t code;
     std::string module;

@@ -285,6 +285,21 @@ TEST_F(Bound, ARowDeliveredAgainReplacesTheCachedCopy)
     EXPECT_EQ(provider.requests.size(), asked + 2);
 }
 
+// Assigning one source to another changes nothing: each keeps its table and its cached rows.
+TEST_F(Bound, AssignmentLeavesTheTargetAsItWas)
+{
+    EXPECT_EQ(Text(source.GetTableData(FRM_CCell(1, 5))), "5:1");
+    StandInTable otherTable;
+    FRM_CTableTdiSource other(&otherTable);
+    source = other;
+    EXPECT_EQ(table.GetSource(), &source);
+    EXPECT_EQ(otherTable.GetSource(), &other);
+    EXPECT_EQ(Text(source.GetTableData(FRM_CCell(2, 5))), "5:2");
+    EXPECT_EQ(provider.requests.size(), 1u) << "the cached row is still there";
+    other = source;
+    EXPECT_EQ(other.GetTableData(FRM_CCell(2, 5)), nullptr) << "no row comes over either";
+}
+
 TEST(TableTdiSource, RegistersWithItsTableAndLeavesItOnlyWhenStillItsSource)
 {
     StandInTable table;

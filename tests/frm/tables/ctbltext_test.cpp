@@ -264,3 +264,69 @@ TEST_F(TextCellTest, ArrowsMoveTheCaretOnlyOnceItIsPlaced)
 }
 
 }   // namespace
+
+namespace {
+
+TEST_F(TextCellTest, SettingsReachTheNextEditorAndCopiesTakeNoEditor)
+{
+    // The view's default interpreter.
+    EXPECT_EQ(itsText->GetAttributes(), 16u);
+    EXPECT_EQ(itsText->GetRightMargin(), 1000.0f);
+    EXPECT_EQ(itsText->GetCharacterLimit(), 1000);
+    EXPECT_EQ(itsText->GetCommand(), 20003);
+
+    itsSource.Fill(3, 3);
+    const FRM_CCell first(0, 0);
+    itsView->SetFocus(&first);
+    ASSERT_NE(itsText->GetEditor(), nullptr);
+    itsText->SetAttributes(0x10 | 0x02);
+    itsText->SetRightMargin(400);
+    itsText->SetCharacterLimit(5);
+    itsText->SetCommand(4242);
+    EXPECT_EQ(itsText->GetEditor()->GetLimit(), 1000) << "an open editor keeps its settings";
+    EXPECT_EQ(itsText->GetAttributes(), 0x12u);
+    EXPECT_EQ(itsText->GetRightMargin(), 400.0f);
+    EXPECT_EQ(itsText->GetCharacterLimit(), 5);
+    EXPECT_EQ(itsText->GetCommand(), 4242);
+
+    const FRM_CCell next(1, 0);
+    itsView->SetFocus(&next);
+    ASSERT_NE(itsText->GetEditor(), nullptr);
+    EXPECT_EQ(itsText->GetEditor()->GetLimit(), 5);
+    EXPECT_EQ(itsText->GetEditor()->GetCommand(), 4242);
+
+    // A copy or an assigned interpreter takes the settings but never the open editor, so
+    // that each deletes only its own.
+    struct Settings {
+        unsigned attributes;
+        float margin;
+        int limit;
+        long command;
+    };
+    auto settingsOf = [](const FRM_CTableTextInterpreter& t) {
+        return Settings{t.GetAttributes(), t.GetRightMargin(), t.GetCharacterLimit(),
+                        t.GetCommand()};
+    };
+    const Settings want = settingsOf(*itsText);
+    auto expectSettings = [&want](const Settings& s) {
+        EXPECT_EQ(s.attributes, want.attributes);
+        EXPECT_EQ(s.margin, want.margin);
+        EXPECT_EQ(s.limit, want.limit);
+        EXPECT_EQ(s.command, want.command);
+    };
+    {
+        FRM_CTableTextInterpreter copy(*itsText);
+        expectSettings(settingsOf(copy));
+        EXPECT_EQ(copy.GetEditor(), nullptr);
+    }
+    {
+        FRM_CTableTextInterpreter assigned(itsView, 0, 1, 1, 1, 0, 0);
+        assigned = *itsText;
+        expectSettings(settingsOf(assigned));
+        EXPECT_EQ(assigned.GetEditor(), nullptr);
+    }
+    ASSERT_NE(itsText->GetEditor(), nullptr);
+    EXPECT_EQ(itsText->GetEditor()->GetLimit(), 5) << "the original's editor is untouched";
+}
+
+} // namespace

@@ -225,3 +225,29 @@ TEST_F(TableViewTest, RowsLeavingTheTableAreHiddenFirst)
 }
 
 }   // namespace
+
+namespace {
+
+// What the view does shows through its read-only accessors: its selection, its scroll
+// position and its row starts.
+TEST_F(TableViewTest, ReadOnlyAccessorsShowTheViewsState)
+{
+    itsSource.Fill(40, 10);
+    FRM_CTableView* view = NewTableView(40, 10);
+    const FRM_CTableView& reader = *view;
+    view->GetAttributes().SelectCell(FRM_CCell(2, 3), 1);
+    EXPECT_TRUE(reader.GetAttributes().IsCellSelected(FRM_CCell(2, 3)));
+    EXPECT_FALSE(reader.GetAttributes().IsCellSelected(FRM_CCell(3, 2)));
+
+    EXPECT_EQ(reader.GetCoordinates().GetDefaultRowHeight(), kRowHeight);
+    EXPECT_EQ(reader.GetCoordinates().GetDefaultColumnWidth(), kColumnWidth);
+    view->SetCellOrigin(FRM_CCell(1, 5));
+    EXPECT_EQ(reader.GetCoordinates().GetOrigin(), FRM_CPoint(kColumnWidth, 5 * kRowHeight));
+    const std::int32_t known = reader.GetCoordinates().GetLastInitializedRow();
+    view->InsertRows(0, 3);
+    EXPECT_EQ(reader.GetCoordinates().GetLastInitializedRow(), known + 3);
+    EXPECT_TRUE(reader.GetAttributes().IsCellSelected(FRM_CCell(2, 6)))
+        << "the selection moves down with the inserted rows";
+}
+
+} // namespace
