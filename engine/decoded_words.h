@@ -31,8 +31,6 @@ public:
     std::uint32_t last_block() const { return itsLast; }
     std::uint32_t block_size() const { return itsBlockSize; }
 
-    std::size_t size() const { return itsSize; }
-
     // Reads the entries in order from one of them, each word rebuilt in the cursor's own
     // buffer (valid until the cursor moves).
     class Cursor {
@@ -40,8 +38,6 @@ public:
         bool at_end() const { return itsIndex >= itsWords->itsSize; }
         const char* word() const { return itsWord; }   // 0-terminated
         std::uint32_t length() const { return itsLength; }
-        // Leading bytes the word shares with the entry before it (0 for the first).
-        std::uint32_t shared() const { return itsWords->itsShared[itsIndex]; }
         // The entry's index offset (block * block size + position); rising.
         std::uint32_t offset() const { return itsWords->itsOffsets[itsIndex]; }
         void next();

@@ -119,7 +119,6 @@ public:
     std::uint32_t length() const { return itsLength; }   // of word()
     // Leading bytes word() has in common with the word before it (0 at a block's start).
     std::uint32_t shared() const { return itsShared; }
-    std::uint32_t block() const { return itsBlock; }
     std::uint32_t offset() const { return itsBlock * itsBlockSize + itsPos; }
 
 private:

@@ -268,7 +268,6 @@ private:
     void SelectRuns(int first, int last);
     // The next text run before (step -1) or after (step 1) index; index itself when none.
     int StepRun(int index, int step) const;
-    bool Drawing() const { return itsWindow != nullptr; }
     WINDOW Target() const;
 
     // Frame and metrics.

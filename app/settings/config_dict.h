@@ -56,7 +56,6 @@ public:
 
     // The labels and names of the search types (collectable strings, same positions).
     RWOrdered& SearchLabels() { return itsSearchLabels; }
-    RWOrdered& SearchNames() { return itsSearchNames; }
     const RWOrdered& SearchLabels() const { return itsSearchLabels; }
     const RWOrdered& SearchNames() const { return itsSearchNames; }
 

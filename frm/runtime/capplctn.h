@@ -105,7 +105,6 @@ public:
 
     static short IsInstantiated();
     static short IsMultiByte();
-    FRM_CSwitchBoard* GetSwitchBoard() const { return itsSwitchBoard.get(); }
 
 private:
     std::unique_ptr<RWOrdered> itsDocuments; // the documents delete themselves

@@ -63,7 +63,6 @@ public:
     int GetNumWindows() const { return static_cast<int>(itsWindows.entries()); }
     const RWOrdered& GetWindows() const { return itsWindows; }
     FRM_CApplication* GetApplication() const { return itsApplication; }
-    const s_file_spec* GetFileSpec() const { return itsFileSpec.get(); }
 
     // FRM_CBoss
     void DoCommand(long command, void* data) override;

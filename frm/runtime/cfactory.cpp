@@ -58,10 +58,6 @@ auto Delegate(Factory* next, Operation operation, Args&&... args)
 
 // ---- Kind 0: application -----------------------------------------------------------------
 
-CApplicationFactory* CApplicationFactory::GetTop()
-{
-    return static_cast<CApplicationFactory*>(FrmGetFactory(FRM_CFactoryMgr::kApplication));
-}
 CApplicationFactory* CApplicationFactory::Next() const
 {
     return static_cast<CApplicationFactory*>(

@@ -59,8 +59,6 @@ CFactory* FrmGetNextFactory(int kind, const CFactory* factory);
 
 class CApplicationFactory : public CFactory {
 public:
-    // The factory on top of this kind's stack, or null.
-    static CApplicationFactory* GetTop();
 
     virtual FRM_CTaskDoc* ConstructTaskDoc(FRM_CApplication* application, long id);
     virtual FRM_CTaskWin* ConstructTaskWin(FRM_CDocument* document, WINDOW taskWindow);

@@ -40,7 +40,6 @@ public:
     short IsAlt() const { return (itsModifiers & kAlt) != 0 ? 1 : 0; }
     short IsMeta() const { return (itsModifiers & kMeta) != 0 ? 1 : 0; }
     short IsVirtualKey() const { return itsVirtual; }
-    std::uint32_t GetModifiers() const { return itsModifiers; }
     // The base library's character record of the key.
     s_char GetKeyEventChar() const;
 
@@ -247,8 +246,6 @@ public:
     // Offers the key to the focused object's navigator, the focused top window's, then the
     // default one; false when busy or when nobody used it.
     short DoKey(const FRM_CKey& key);
-    FRM_CNavigator* GetDefault() const { return itsDefault; }
-    short IsBusy() const { return itIsBusy; }
 
 private:
     short Offer(FRM_CNavigator* navigator, const FRM_CKey& key);

@@ -341,19 +341,6 @@ FRM_CResourceItems::FRM_CResourceItems(const FRM_CResourceItems& other)
         itsResource->Hold();
 }
 
-// Hand-written: the shared resource is held and the old one released.
-FRM_CResourceItems& FRM_CResourceItems::operator=(const FRM_CResourceItems& other)
-{
-    if (this == &other)
-        return *this;
-    if (other.itsResource != nullptr)
-        other.itsResource->Hold();
-    if (itsResource != nullptr)
-        itsResource->Release();
-    itsResource = other.itsResource;
-    return *this;
-}
-
 FRM_CResourceItems::~FRM_CResourceItems()
 {
     if (itsResource != nullptr)

@@ -136,7 +136,7 @@ public:
     // Holds resource id of the resource manager (missing, or not loadable: fatal 2680).
     explicit FRM_CResourceItems(std::int32_t id);
     FRM_CResourceItems(const FRM_CResourceItems& other);
-    FRM_CResourceItems& operator=(const FRM_CResourceItems& other);
+    FRM_CResourceItems& operator=(const FRM_CResourceItems&) = delete;
     ~FRM_CResourceItems() override;
 
     long First() { return itsResource != nullptr ? itsResource->FirstItem() : 0; }
@@ -149,7 +149,6 @@ public:
     {
         return itsResource != nullptr ? itsResource->IObject(id, object) : 0;
     }
-    FRM_CResource* GetResource() const { return itsResource; }
 
 private:
     FRM_CResource* itsResource = nullptr; // held, not owned

@@ -366,7 +366,6 @@ short FRM_CSwitchBoard::IsCWindowDelete() { return State().windowDelete; }
 void FRM_CSwitchBoard::SetCWindowDelete(short deleting) { State().windowDelete = deleting; }
 short FRM_CSwitchBoard::IsInstantiated() { return State().instantiated; }
 void FRM_CSwitchBoard::SetInstantiated(short instantiated) { State().instantiated = instantiated; }
-FRM_CWindow* FRM_CSwitchBoard::GetEnterLeaveWindow() { return State().enterLeaveWindow; }
 
 short FRM_CSwitchBoard::GetLastMousePoint(const FRM_CWindow* window, FRM_CPoint* point)
 {

@@ -105,8 +105,6 @@ public:
     ApiFrame(const ApiFrame&) = delete;
     ApiFrame& operator=(const ApiFrame&) = delete;
 
-    const char* module() const noexcept { return itsModule; }
-
     // Reports with severity 2 (refuse) or 1 (repair); the object is 0 unless given.
     void refuse(std::uint32_t code, int line, WINDOW obj = nullptr) const noexcept;
     void repair(std::uint32_t code, int line, WINDOW obj = nullptr) const noexcept;

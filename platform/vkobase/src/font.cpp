@@ -270,10 +270,6 @@ std::int32_t window_dpi(WINDOW win) noexcept {
     return kScreenDpi;
 }
 
-void apply(cairo_t *cr, FONT_OBJ font, std::int32_t dpi) noexcept {
-    cairo_set_scaled_font(cr, scaled_for(font, dpi));
-}
-
 void show_text(cairo_t *cr, FONT_OBJ font, std::int32_t dpi, double x, double y, const char *text,
                std::int32_t len) noexcept {
     cairo_scaled_font_t *scaled = scaled_for(font, dpi);

@@ -31,13 +31,9 @@ std::int32_t window_dpi(WINDOW win) noexcept;
 // attribute, 300 unless set); the print code may define it for real.
 std::int32_t print_window_dpi(WINDOW win) noexcept;
 
-// Sets the font, its pixel size for dpi and the font options (hinted metrics, so advances
-// are whole pixels) on cr. One user unit of cr must be one dot at dpi.
-void apply(cairo_t *cr, FONT_OBJ font, std::int32_t dpi) noexcept;
-
 // Draws len bytes of text (-1: up to the terminator) with the left end of its baseline at
 // (x, y), in cr's current source, and the underline when the font's style has
-// VKO_FS_UNDERLINE. Calls apply itself; leaves cr's path empty.
+// VKO_FS_UNDERLINE. Sets the font on cr itself; leaves cr's path empty.
 void show_text(cairo_t *cr, FONT_OBJ font, std::int32_t dpi, double x, double y, const char *text,
                std::int32_t len) noexcept;
 

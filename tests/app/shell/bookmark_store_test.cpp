@@ -488,6 +488,33 @@ TEST_F(BookmarkFile, NamesThatCannotBeStoredAreRefusedAndNothingChanges)
     EXPECT_EQ(dump(store), "Taken[] w#1");
 }
 
+// Entries compare by name alone, exactly (case counts); folder, path and text play no part.
+TEST(BookmarkItem, ComparesAndEqualsByNameOnly)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    const Case cases[] = {
+        {"word", "word", 0},       {"apple", "banana", -1}, {"banana", "apple", 1},
+        {"Word", "word", -1},      {"word", "Word", 1},     {"", "a", -1},
+        {"wordy", "word", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        BMItem a, b;
+        a.name = c.a;
+        b.name = c.b;
+        a.isFolder = true;
+        a.path = "<>";
+        b.path = "<Folder>";
+        b.text = "other dictionary";
+        EXPECT_EQ(a.compareTo(b), c.order);
+        EXPECT_EQ(a.isEqual(b), c.order == 0);
+    }
+}
+
 TEST(BookmarkTags, StayClearOfFixedTagsAndRenumberBeforeRunningOut)
 {
     EXPECT_EQ(bookmarktag::Open(0), 12000);

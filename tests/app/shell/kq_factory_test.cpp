@@ -284,6 +284,37 @@ TEST_F(FactoryTest, StartUpMakesTheApplicationsDocumentsAndTheUserDocumentNoWind
     EXPECT_EQ(empty.Count(), 0u);
 }
 
+// The records of the main status bar and the illustration window: each bears its owner's
+// factory id as type id and lists its members in layout order; bound outside a creation pass
+// every member is empty.
+TEST_F(FactoryTest, StatusBarAndIllustrationRecordsNameTheirOwnersAndMembers)
+{
+    MainStatusBarData statusBar;
+    ImageWinIDData image;
+    struct Case {
+        IDDataRecord* record;
+        std::int32_t typeId;
+        const char* typeName;
+        std::vector<std::int32_t> ids;
+    };
+    const Case cases[] = {
+        {&statusBar, 1054, "MainStatusBarData", {1374, 1376}},
+        {&image, 1027, "ImageWinIDData", {1399, 1401}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typeName);
+        EXPECT_EQ(c.record->GetRunTimeTypeInfo()->GetId(), c.typeId);
+        EXPECT_STREQ(c.record->GetRunTimeTypeInfo()->GetName(), c.typeName);
+        std::vector<std::int32_t> ids;
+        for (std::size_t i = 0; i < c.record->Count(); ++i)
+            ids.push_back(c.record->IdAt(i));
+        EXPECT_EQ(ids, c.ids);
+        c.record->BindMembers(KQedAppFactory::Instance());
+        for (std::int32_t id : c.ids)
+            EXPECT_EQ(c.record->Member(id), nullptr) << id;
+    }
+}
+
 TEST_F(FactoryTest, ApplyWritesThePreferencesOrWarnsAndKeepsThem)
 {
     Start();

@@ -136,6 +136,42 @@ TEST_F(MouseTest, Parent_ThatUsesTheEventStopsItBeforeTheChild)
     EXPECT_EQ(Journal(), std::vector<std::string>{"parent down 3"});
 }
 
+// A copied or assigned manager takes the source's parent and handlers (in order, known both
+// ways); an assigned one first lets go of its own handlers.
+TEST_F(MouseTest, ManagerCopyAndAssignment_TakeTheParentAndTheHandlers)
+{
+    Handler parentHandler("parent", 0), a("a", 0), b("b", 0), own("own", 0);
+    FRM_CMouseManager parent;
+    parent.RegisterMouseHandler(&parentHandler, 0);
+    FRM_CMouseManager source(&parent);
+    source.RegisterMouseHandler(&a, 0);
+    source.RegisterMouseHandler(&b, 0);
+
+    FRM_CMouseManager copy(source);
+    EXPECT_EQ(copy.GetParent(), &parent);
+    EXPECT_EQ(copy.GetHandlers(), (std::vector<FRM_CMouseHandler*>{&a, &b}));
+    EXPECT_EQ(a.GetManagers().size(), 2u) << "the handler knows the copy too";
+    Down(copy, 4);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"parent down 4", "a down 4", "b down 4"}));
+
+    FRM_CMouseManager target;
+    target.RegisterMouseHandler(&own, 0);
+    target = source;
+    EXPECT_EQ(target.GetParent(), &parent);
+    EXPECT_EQ(target.GetHandlers(), (std::vector<FRM_CMouseHandler*>{&a, &b}));
+    EXPECT_TRUE(own.GetManagers().empty()) << "the handler it had no longer lists it";
+    const FRM_CMouseManager& same = target;
+    target = same;
+    EXPECT_EQ(target.GetHandlers(), (std::vector<FRM_CMouseHandler*>{&a, &b})) << "self";
+
+    target.SetParent(nullptr);
+    EXPECT_EQ(target.GetParent(), nullptr);
+    Journal().clear();
+    Down(target, 6);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"a down 6", "b down 6"}))
+        << "without a parent only its own handlers see the event";
+}
+
 TEST_F(MouseTest, Coordinates_GlobalHandlersChangesReachLocalOnes)
 {
     // The window sits inside the task window, so its points differ from the task window's.
@@ -290,7 +326,11 @@ TEST_F(DragTest, SinkOrder_WindowOrderPutsTheLaterWindowsSinksFirst)
     FRM_CDragSource source;
     source.RegisterSink(first, 0);
     source.RegisterSink(later, 0);
+    EXPECT_EQ(source.GetSinkOrder(), FRM_CDragSource::kRegistrationOrder) << "at first";
     source.SetSinkOrder(FRM_CDragSource::kWindowOrder);
+    EXPECT_EQ(source.GetSinkOrder(), FRM_CDragSource::kWindowOrder);
+    EXPECT_EQ(FRM_CDragSource(source).GetSinkOrder(), FRM_CDragSource::kWindowOrder)
+        << "a copy keeps the order";
     source.DoDrag(1, nullptr, itsWindow, 0);
     Move(source, 1);
     Move(source, 2);

@@ -9,6 +9,7 @@
 
 #include "../support/frm_app_fixture.h"
 #include "../support/frm_error_capture.h"
+#include "frm/drawing/cenviron.h"
 #include "frm/runtime/cdesktop.h"
 #include "frm/views/ctaskwin.h"
 
@@ -56,6 +57,42 @@ TEST_F(DocumentTest, Save_WithoutANameAsksForOneAndCancelKeepsTheChange)
     EXPECT_EQ(itsDocument->DoSave(), 1) << "a named document only clears its flag";
     EXPECT_EQ(Dialogs(), before);
     EXPECT_EQ(itsDocument->NeedsSaving(), 0);
+}
+
+// A copied document joins the same application under the same id, with a copy of the own
+// environment and of the file name: a named document's copy saves without asking.
+TEST_F(DocumentTest, Copy_TakesTheApplicationIdEnvironmentAndFileName)
+{
+    const FRM_CEnvironment own(*itsDocument->GetEnvironment());
+    itsDocument->SetEnvironment(&own, 0);
+    itsDocument->SetSave(1);
+    vkov_dm_test_push_answer(kFileConfirmed, "/tmp/doc.kq", 0);
+    ASSERT_EQ(itsDocument->DoSave(), 1);
+    const long documents = itsApplication->GetNumDocuments();
+
+    auto* copy = new frmtest::TestDocument(*itsDocument);
+    EXPECT_EQ(copy->GetApplication(), itsApplication.get());
+    EXPECT_EQ(copy->GetId(), 5000);
+    EXPECT_EQ(itsApplication->GetNumDocuments(), documents + 1);
+    EXPECT_EQ(copy->GetUnits(), itsDocument->GetUnits());
+    EXPECT_EQ(copy->IsEnvironmentShared(), 0);
+    EXPECT_NE(copy->GetEnvironment(), itsDocument->GetEnvironment()) << "its own copy";
+    copy->SetSave(1);
+    const int before = Dialogs();
+    EXPECT_EQ(copy->DoSave(), 1);
+    EXPECT_EQ(Dialogs(), before) << "the name came with the copy";
+    delete copy;
+    EXPECT_EQ(itsApplication->GetNumDocuments(), documents);
+
+    auto* unnamed = new frmtest::TestDocument(itsApplication.get(), 6000);
+    auto* unnamedCopy = new frmtest::TestDocument(*unnamed);
+    EXPECT_EQ(unnamedCopy->IsEnvironmentShared(), 1);
+    unnamedCopy->SetSave(1);
+    vkov_dm_test_push_answer(kFileCancelled, nullptr, 0);
+    EXPECT_EQ(unnamedCopy->DoSave(), 0);
+    EXPECT_EQ(LastDialogKind(), "file_save") << "no name to copy: it asks";
+    delete unnamedCopy;
+    delete unnamed;
 }
 
 TEST_F(DocumentTest, Close_AnswersOfTheSavePrompt)

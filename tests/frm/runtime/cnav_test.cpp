@@ -58,6 +58,36 @@ TEST(KeyTest, IsEqual_UnderSensitivityMasks)
     EXPECT_TRUE(ctrlA == ctrlBigA) << "the default sensitivity is 0x14";
 }
 
+// == and != follow the class-wide default sensitivity, whatever it is set to.
+TEST(KeyTest, EqualAndUnequal_FollowTheDefaultSensitivity)
+{
+    const std::uint16_t before = FRM_CKey::GetDefaultSensitivity();
+    const FRM_CKey ctrlA('a', 0, 1, 0, 0);
+    const FRM_CKey ctrlBigA('A', 0, 1, 0, 0);
+    const FRM_CKey plainA('a', 0, 0, 0, 0);
+    struct Case {
+        const char* why;
+        std::uint16_t sensitivity;
+        FRM_CKey a, b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"0x14 ignores case with control", 0x14, ctrlA, ctrlBigA, true},
+        {"0x00 counts case everywhere", 0x00, ctrlA, ctrlBigA, false},
+        {"0x14 needs the same modifiers", 0x14, ctrlA, plainA, false},
+        {"0x02 lets control differ alone", 0x02, ctrlA, plainA, true},
+        {"equal keys stay equal under any mask", 0x00, plainA, FRM_CKey('a', 0, 0, 0, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        FRM_CKey::SetDefaultSensitivity(c.sensitivity);
+        EXPECT_EQ(FRM_CKey::GetDefaultSensitivity(), c.sensitivity);
+        EXPECT_EQ(c.a == c.b, c.equal);
+        EXPECT_EQ(c.a != c.b, !c.equal);
+    }
+    FRM_CKey::SetDefaultSensitivity(before);
+}
+
 class NavigationTest : public frmtest::AppFixture {
 protected:
     void SetUp() override
@@ -210,6 +240,123 @@ TEST_F(NavigationTest, Manager_NavigatesNothingWhileBusyAndRegistersTheFirstAsDe
     EXPECT_EQ(itsWindow->GetKeyFocus(), fields[1]);
     manager->Unregister(&navigator);
     EXPECT_EQ(manager->Lookup(itsWindow->GetVKOWindow()), nullptr);
+}
+
+// An assigned navigator drops its own tab stops and takes copies of the source's, its
+// movements and its settings; it then moves the focus as the source would.
+TEST_F(NavigationTest, Assignment_CopiesTheTabStopsMovementsAndSettings)
+{
+    std::vector<FRM_CView*> fields = Fields({"a", "b", "c"});
+    const FRM_CKey tab(kTab, 0, 0, 0, 0);
+    FRM_CNavigator source(itsWindow);
+    source.DefineMovement(tab, FRM_CCourse(0, FRM_CCourse::kReach1));
+    source.SetEndJump(FRM_CNavigator::kEndStay);
+    source.SetJumpInto(0);
+    source.AppendSubviews(itsWindow);
+
+    FRM_CWindow* other = NewWindow("other");
+    FRM_CNavigator target(other);
+    EXPECT_EQ(target.GetJumpInto(), 1) << "at construction";
+    target.AppendTabStop(new FRM_CTabStop(new FieldView(other, "own", 0)));
+    target = source;
+    ASSERT_EQ(target.TabStopCount(), 3u) << "its own tab stop is gone";
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NE(target.GetTabStopAt(i), source.GetTabStopAt(i)) << "copies, not shared";
+        EXPECT_EQ(target.GetTabStopAt(i)->GetView(), fields[i]);
+    }
+    EXPECT_EQ(target.GetEnclosure(), itsWindow);
+    EXPECT_EQ(target.GetEndJump(), FRM_CNavigator::kEndStay);
+    EXPECT_EQ(target.GetJumpInto(), 0);
+    target.InitFocus();
+    for (FRM_CView* expected : {fields[1], fields[2], fields[2]}) {
+        target.DoKey(tab);
+        EXPECT_EQ(itsWindow->GetKeyFocus(), expected) << "Tab, staying at the end";
+    }
+    target.SetEnclosure(other);
+    EXPECT_EQ(target.GetEnclosure(), other);
+}
+
+// Moving a tab stop changes the tab order but not which stop is current.
+TEST_F(NavigationTest, MoveTabStop_ChangesTheOrderAndKeepsTheCurrentStop)
+{
+    std::vector<FRM_CView*> fields = Fields({"a", "b", "c"});
+    const FRM_CKey tab(kTab, 0, 0, 0, 0);
+    FRM_CNavigator navigator(itsWindow);
+    navigator.DefineMovement(tab, FRM_CCourse(0, FRM_CCourse::kReach1));
+    navigator.AppendSubviews(itsWindow);
+    navigator.InitFocus(); // a
+    navigator.DoKey(tab);  // b
+    FRM_CTabStop* current = navigator.GetCurrentTabStop();
+    ASSERT_EQ(current->GetView(), fields[1]);
+    navigator.MoveTabStop(0, navigator.FindTabStopHavingView(fields[2])); // c, a, b
+    EXPECT_EQ(navigator.GetTabStopAt(0)->GetView(), fields[2]);
+    EXPECT_EQ(navigator.GetTabStopAt(2)->GetView(), fields[1]);
+    EXPECT_EQ(navigator.GetCurrentTabStop(), current);
+    navigator.DoKey(tab);
+    EXPECT_EQ(itsWindow->GetKeyFocus(), fields[2]) << "from b at the end, around to c";
+    navigator.DoKey(tab);
+    EXPECT_EQ(itsWindow->GetKeyFocus(), fields[0]);
+}
+
+// A hot key given to a view, and keys typed as a character code with modifier bits.
+TEST_F(NavigationTest, HotKeyAddedToAView_AndKeysFromCharacterAndModifiers)
+{
+    std::vector<FRM_CView*> fields = Fields({"a", "b", "c"});
+    FRM_CNavigator navigator(itsWindow);
+    navigator.DefineMovement(FRM_CKey(FRM_CKey::kVirtual, VKO_KEY_DOWN),
+                             FRM_CCourse(270, FRM_CCourse::kReach1));
+    navigator.AppendSubviews(itsWindow);
+    navigator.InitFocus();
+    navigator.AddHotKeyToView(fields[2], FRM_CKey('q', 0, 1, 0, 0));
+    auto* loose = new FieldView(itsWindow, "loose", 80);
+    navigator.AddHotKeyToView(loose, FRM_CKey('z', 0, 1, 0, 0)); // no tab stop: nothing
+
+    struct Case {
+        const char* why;
+        std::uint16_t character;
+        short isVirtual;
+        std::uint32_t modifiers;
+        short used;
+        FRM_CView* focus;
+    };
+    const Case cases[] = {
+        {"control+Q, the case ignored with control", 'Q', 0, FRM_CKey::kControl, 1, fields[2]},
+        {"plain q is not the hot key", 'q', 0, 0, 0, fields[2]},
+        {"the view without a tab stop took no key", 'z', 0, FRM_CKey::kControl, 0, fields[2]},
+        {"the down arrow as a virtual key wraps to a", VKO_KEY_DOWN, 1, 0, 1, fields[0]},
+        {"the same code as a character moves nothing", VKO_KEY_DOWN, 0, 0, 0, fields[0]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(navigator.DoKey(c.character, c.isVirtual, c.modifiers), c.used);
+        EXPECT_EQ(itsWindow->GetKeyFocus(), c.focus);
+    }
+}
+
+// A tab stop can be pointed at another view, or made to lead into a nested navigator.
+TEST_F(NavigationTest, TabStop_SetViewAndSetSubNavigatorRedirectTheTabOrder)
+{
+    std::vector<FRM_CView*> fields = Fields({"a", "b", "c"});
+    const FRM_CKey tab(kTab, 0, 0, 0, 0);
+    FRM_CNavigator navigator(itsWindow);
+    navigator.DefineMovement(tab, FRM_CCourse(0, FRM_CCourse::kReach1));
+    navigator.AppendTabStop(new FRM_CTabStop(fields[0]));
+    auto* second = new FRM_CTabStop(fields[0]);
+    navigator.AppendTabStop(second);
+    second->SetView(fields[1]);
+    EXPECT_EQ(second->GetView(), fields[1]);
+    navigator.InitFocus();
+    navigator.DoKey(tab);
+    EXPECT_EQ(itsWindow->GetKeyFocus(), fields[1]) << "the stop now stands for b";
+
+    auto* nested = new FRM_CNavigator(itsWindow);
+    nested->AppendTabStop(new FRM_CTabStop(fields[2]));
+    auto* third = new FRM_CTabStop(static_cast<FRM_CNavigator*>(nullptr));
+    navigator.AppendTabStop(third);
+    third->SetSubNavigator(nested);
+    EXPECT_EQ(third->GetSubNavigator(), nested);
+    navigator.DoKey(tab);
+    EXPECT_EQ(itsWindow->GetKeyFocus(), fields[2]) << "Tab goes on into the nested navigator";
 }
 
 TEST_F(NavigationTest, NullTabStop_IsFatal)

@@ -79,6 +79,22 @@ TEST_F(PAFactoryTest, Layers_OneRequestUsesTheChosenLayerThenTheDefaultAgain)
     EXPECT_EQ(FRM_PAFactory::GetLayerScopeCount(), 0);
 }
 
+// A request runs in the current layer; when it ends the current layer becomes the default.
+TEST_F(PAFactoryTest, DefaultLayer_IsTheLayerAfterEachRequest)
+{
+    itsFactory.Insert(1017, 20024, FRM_PAFactory::kWindow, CreateLayer0, nullptr, 1009, 0, 0, 2, 1);
+    itsFactory.Insert(1017, 20024, FRM_PAFactory::kWindow, CreateLayer2, nullptr, 1009, 2, 0, 2, 1);
+    EXPECT_EQ(itsFactory.GetDefaultLayer(), 0);
+    itsFactory.SetDefaultLayer(2);
+    EXPECT_EQ(itsFactory.GetDefaultLayer(), 2);
+    itsFactory.CreateWindow(itsDocument, 1017);
+    itsFactory.CreateWindow(itsDocument, 1017);
+    itsFactory[0].CreateWindow(itsDocument, 1017);
+    itsFactory.CreateWindow(itsDocument, 1017);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"layer 0", "layer 2", "layer 0", "layer 2"}))
+        << "the first in the layer it started with, each later one in the default";
+}
+
 TEST_F(PAFactoryTest, InitiallyCreated_SkipsUnlessForced)
 {
     itsFactory.Insert(1017, 20024, FRM_PAFactory::kWindow, CreateLayer0, nullptr, 1009, 0, 0, 1, 0);
@@ -115,6 +131,22 @@ TEST_F(PAFactoryTest, Views_AreBuiltDepthFirstAndBoundWithinTheirPass)
     ASSERT_NE(members.itsBound, nullptr);
     EXPECT_EQ(FrmCast<FRM_CView>(members.itsBound)->GetId(), 1261);
     EXPECT_EQ(itsFactory.GetInstance(1261), nullptr) << "the cache ends with its pass";
+}
+
+// An element registered through a factory element is built by CreateView inside the given
+// subview, even when it is not one that its parent creates at first.
+TEST_F(PAFactoryTest, FactoryElement_RegistersWhatCreateViewThenBuilds)
+{
+    FRM_CWindow* window = NewWindow();
+    const CFactoryElement element(itsFactory, 1260, 20074, FRM_PAFactory::kView, CreateView<1260>,
+                                  InitView, 1017, 0, 0, 1, 0);
+    itsFactory.DoCreateViews(window, 1017, 0, nullptr);
+    EXPECT_TRUE(Journal().empty()) << "not initially created";
+    FRM_CView* view = itsFactory.CreateView(window, 1260);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetId(), 1260);
+    EXPECT_EQ(view->GetEnclosure(), window);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"create 1260", "init 1260 with 0"}));
 }
 
 TEST_F(PAFactoryTest, Copy_IsFatal)

@@ -59,6 +59,57 @@ protected:
     }
 };
 
+// A resource kind of the program's own, copied the way the compiler copies it.
+class StubResource : public FRM_CResource {
+public:
+    StubResource() : FRM_CResource(kResourceWindow, 900, 0) {}
+    short Hold() override { return 1; }
+    void Release() override {}
+    long FirstItem() override { return 0; }
+    long NextItem() override { return 0; }
+    long GetItemType(long) const override { return 0; }
+    short IObject(long, FRM_CObjectRWC*) override { return 0; }
+};
+
+// A resource stands for one loaded definition: copying or assigning one is misuse, reported
+// once by the class that was copied.
+TEST_F(ResourceTest, CopyOrAssignment_IsFatalForEachKindOfResource)
+{
+    struct Case {
+        const char* why;
+        void (*misuse)();
+        FrmReport report;
+    };
+    const Case cases[] = {
+        {"resource copied", [] { StubResource a; StubResource b(a); }, {2790, "cresourc", 37}},
+        {"resource assigned", [] { StubResource a, b; b = a; }, {2791, "cresourc", 42}},
+        {"window copied",
+         [] { FRM_CResourceWindow a(600); FRM_CResourceWindow b(a); },
+         {2955, "crescwin", 62}},
+        {"window assigned",
+         [] { FRM_CResourceWindow a(600), b(610); b = a; },
+         {2960, "crescwin", 67}},
+        {"menu copied",
+         [] { FRM_CResourceMenu a(700); FRM_CResourceMenu b(a); },
+         {3055, "crescmen", 44}},
+        {"menu assigned",
+         [] { FRM_CResourceMenu a(700), b(700); b = a; },
+         {3060, "crescmen", 49}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        FrmErrorCapture errors;
+        c.misuse();
+        EXPECT_EQ(errors.Take(), std::vector<FrmReport>{c.report});
+    }
+    FRM_CResourceWindow window(610);
+    {
+        FrmErrorCapture errors;
+        window = FRM_CResourceWindow(600);
+    }
+    EXPECT_EQ(window.GetId(), 610) << "an assignment copies nothing";
+}
+
 TEST_F(ResourceTest, HoldAndRelease_LoadOnceAndFreeWithTheLastRelease)
 {
     FRM_CResourceWindow window(600);

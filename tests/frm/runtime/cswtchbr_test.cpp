@@ -278,4 +278,43 @@ TEST_F(SwitchBoardTest, SecondApplicationAndSwitchBoard_AreFatal)
     EXPECT_EQ(FRM_CObjectRWC::GetG(), library) << "the refused one touched nothing";
 }
 
+// The application, its switchboard and the desktop are one of a kind: a copy of any of them
+// is reported, and the running ones stay as they were.
+TEST_F(SwitchBoardTest, CopiesOfTheApplicationSwitchBoardAndDesktop_AreFatal)
+{
+    EXPECT_EQ(FRM_CSwitchBoard::IsInstantiated(), 1) << "made with the application";
+    FrmErrorCapture errors;
+    { FRM_CApplication copy(*itsApplication); }
+    EXPECT_EQ(errors.Take(), (std::vector<FrmReport>{{1, "capplctn", 132}}));
+    {
+        FRM_CSwitchBoard second(itsApplication.get());
+        errors.Take();
+        FRM_CSwitchBoard copy(second);
+        EXPECT_EQ(errors.Take(), (std::vector<FrmReport>{{2301, "cswtchbr", 56}}));
+    }
+    FRM_CSwitchBoard::SetInstantiated(1); // the first one is still there
+    { FRM_CDesktop copy(*FRM_CObjectRWC::GetG()->GetDesktop()); }
+    EXPECT_EQ(errors.Take(), (std::vector<FrmReport>{{201, "cdesktop", 45}}));
+    EXPECT_EQ(FRM_CApplication::IsInstantiated(), 1);
+    EXPECT_EQ(Deliver(itsWindow->GetVKOWindow(), Event(E_TIMER)).size(), 1u)
+        << "events still reach the windows";
+}
+
+// The application's multi-byte flag is kept by the base library and read back from it.
+TEST(ApplicationTest, MultiByteFlag_IsReadBackFromTheBaseLibrary)
+{
+    for (short flag : {short{1}, short{0}}) {
+        SCOPED_TRACE(flag);
+        vkov_test_reset_all();
+        FRM_CSwitchBoard::ResetForTests();
+        FRM_CFont::GetRegistry()->ResetForTests();
+        {
+            FRM_CApplication application(flag);
+            EXPECT_EQ(FRM_CApplication::IsMultiByte(), flag);
+        }
+        FRM_CFont::GetRegistry()->ResetForTests();
+    }
+    vkov_test_reset_all();
+}
+
 } // namespace

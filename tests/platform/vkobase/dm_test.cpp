@@ -39,6 +39,18 @@ protected:
         }
         va_end(args);
     }
+    // The same through the entry point that error callbacks are given by default.
+    static void fatal_va(const char *format, ...) {
+        va_list args;
+        va_start(args, format);
+        try {
+            vkov_dm_post_fatal_exit_va(format, args);
+        } catch (...) {
+            va_end(args);
+            throw;
+        }
+        va_end(args);
+    }
     static std::string shown(int32_t i) {
         const char *kind = vkov_dm_test_kind(i);
         const char *text = vkov_dm_test_text(i);
@@ -120,6 +132,13 @@ TEST_F(DmTest, FatalExitThrowsWithItsMessageInTests) {
         EXPECT_STREQ(e.what(), "Vko-Frame++ Error: #2300, File:cswtchbr, Line:57");
     }
     EXPECT_EQ(shown(0), "fatal_exit:Vko-Frame++ Error: #2300, File:cswtchbr, Line:57");
+    try {
+        fatal_va("HELP error: %d!\n%s", 103, "Unable to allocate 64 bytes");
+        FAIL() << "a fatal exit returned";
+    } catch (const vkobase::FatalExit &e) {
+        EXPECT_STREQ(e.what(), "HELP error: 103!\nUnable to allocate 64 bytes");
+    }
+    EXPECT_EQ(shown(1), "fatal_exit:HELP error: 103!\nUnable to allocate 64 bytes");
 }
 
 } // namespace
