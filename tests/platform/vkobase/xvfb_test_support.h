@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "child_group.h"
+#include "../../support/scratch_dir.h"
 #include "test_deadline.h"
 #include "vkobase/display_debug.h"
 #include "vkobase/vkobase.h"
@@ -98,17 +99,9 @@ inline std::string start_xvfb(Xvfb &server) {
     return {};
 }
 
-// A new folder of its own for one run's logs and screenshots, in the temporary folder.
-inline std::string make_scratch_dir(const std::string &prefix) {
-    std::string path = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-    return mkdtemp(path.data()) != nullptr ? path : std::string();
-}
-
-// Removes a run's folder and what the run left in it.
-inline void remove_scratch_dir(const std::string &path) {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
+// A new folder of its own for one run's logs and screenshots, and its removal.
+using test_support::make_scratch_dir;
+using test_support::remove_scratch_dir;
 
 // Waits for the child to end, at most `seconds` (scaled): a program that never ends is stopped
 // (the test must not hang CI). Its exit status, or -1 when it crashed or had to be stopped.
