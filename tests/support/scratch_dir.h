@@ -3,6 +3,7 @@
 // GoogleTest, so that benchmarks use it too.
 #pragma once
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -30,11 +31,17 @@ inline void remove_scratch_dir(const std::string& path)
         std::filesystem::remove_all(path, ignored);
 }
 
-// A folder of make_scratch_dir, removed with all it holds when the object dies.
+// A folder of make_scratch_dir, removed with all it holds when the object dies: in the
+// process that made it only. A child forked by a test (a death test's) that ends through
+// exit() runs the destructors of statics, while its parent still uses the folder.
 class ScratchDir {
 public:
     explicit ScratchDir(const std::string& prefix) : itsPath(make_scratch_dir(prefix)) {}
-    ~ScratchDir() { remove_scratch_dir(itsPath); }
+    ~ScratchDir()
+    {
+        if (getpid() == itsMaker)
+            remove_scratch_dir(itsPath);
+    }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
@@ -43,6 +50,7 @@ public:
 
 private:
     std::string itsPath;
+    pid_t itsMaker = getpid();
 };
 
 } // namespace test_support

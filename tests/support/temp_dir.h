@@ -18,14 +18,13 @@ class TempDir {
 public:
     TempDir() : TempDir("vko_test_") {}
     // prefix begins the folder's name, which tells who left it should it stay.
-    explicit TempDir(const std::string& prefix) : itsMade(make_scratch_dir(prefix))
+    explicit TempDir(const std::string& prefix) : itsMade(prefix)
     {
-        EXPECT_FALSE(itsMade.empty()) << "cannot make a temporary folder";
+        EXPECT_FALSE(itsMade.path().empty()) << "cannot make a temporary folder";
         // A folder that does not exist when none was made: the test's files fail to write
         // rather than land in the temporary folder itself.
-        itsPath = itsMade.empty() ? "/nonexistent" : itsMade;
+        itsPath = itsMade.path().empty() ? "/nonexistent" : itsMade.path();
     }
-    ~TempDir() { remove_scratch_dir(itsMade); }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
@@ -52,7 +51,7 @@ public:
     }
 
 private:
-    std::string itsMade;
+    ScratchDir itsMade;
     std::string itsPath;
 };
 
