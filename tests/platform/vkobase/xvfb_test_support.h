@@ -9,9 +9,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -80,11 +83,33 @@ public:
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             wait_for(pid_, 20);
+            remove_stale_socket();
         }
     }
     const std::string &display() const { return display_; }
 
 private:
+    // A server that crashed or had to be killed leaves its socket behind, and no later server
+    // can take its display number: removed once nobody answers on it. While the file is there
+    // no other server can have bound that path, so it is this server's.
+    void remove_stale_socket() const {
+        if (display_.empty())
+            return;
+        const std::string path = "/tmp/.X11-unix/X" + display_.substr(1);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0)
+            return;
+        const bool refused =
+            connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 &&
+            errno == ECONNREFUSED;
+        close(fd);
+        if (refused)
+            unlink(path.c_str());
+    }
+
     pid_t pid_ = -1;
     std::string display_;
 };
