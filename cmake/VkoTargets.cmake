@@ -1,19 +1,37 @@
 # Helpers shared by every part of the tree.
 
-# vko_private_tmpdir(<test>): the test's scratch files go to a folder of this build tree, so
-# that two build trees running their tests at once never share a temporary file, and so does
-# the user's cache folder (the font set-up remembers its cache check there). In the
-# sanitizer build the test also gets the LeakSanitizer suppressions of tests/lsan.supp.
+# vko_private_tmpdir(<test>): the test's scratch files go to a folder of this build tree of
+# the test's own, so that no two tests, nor two build trees, ever share a temporary file. What
+# the test leaves there fails it (tests/support/leftover_check.cpp, which vko_leftover_check
+# links into its program). In the sanitizer build the test also gets the LeakSanitizer
+# suppressions of tests/lsan.supp. The user's cache folder is one of the build tree's too
+# (the font set-up remembers its cache check there), beside the temporary folder.
 function(vko_private_tmpdir test)
-    set(dir ${CMAKE_BINARY_DIR}/tmp)
+    set(dir ${CMAKE_BINARY_DIR}/tmp/${test})
     file(MAKE_DIRECTORY ${dir})
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION TMPDIR=set:${dir}
-                 XDG_CACHE_HOME=set:${dir}/cache)
+                 VKO_LEFTOVER_CHECK=set:1
+                 XDG_CACHE_HOME=set:${CMAKE_BINARY_DIR}/cache/${test})
+    # No test plays sound through a sound server. espeak-ng, which the demo writer runs, would
+    # otherwise look for one, and make its folder in TMPDIR with a link to it in $HOME/.config.
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+                 PULSE_SERVER=set:unix:/nonexistent)
+    set_property(TEST ${test} APPEND PROPERTY FAIL_REGULAR_EXPRESSION
+                 "LEFT IN THE TEMPORARY FOLDER")
     # The leaks of libraries not ours that LeakSanitizer must not count (the file says which).
     if(VKO_SANITIZE)
         set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
                      LSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp)
     endif()
+endfunction()
+
+# vko_leftover_check(<target>): links the check of tests/support/leftover_check.cpp into a test
+# or benchmark program (one object, compiled once for all of them).
+function(vko_leftover_check target)
+    if(NOT TARGET vko_leftover_check)
+        add_library(vko_leftover_check OBJECT ${PROJECT_SOURCE_DIR}/tests/support/leftover_check.cpp)
+    endif()
+    target_link_libraries(${target} PRIVATE vko_leftover_check)
 endfunction()
 
 # vko_display_test(<test> <seconds>): a test that runs programs on private X servers bears the
@@ -54,6 +72,7 @@ function(vko_add_gtest name)
     find_package(GTest REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    vko_leftover_check(${name})
     # Tests look into the libraries' inner functions (vko_shared_library).
     set_target_properties(${name} PROPERTIES VKO_INTERNALS ON)
     # Test code is built without optimisation: under the sanitizers it compiles three to
@@ -96,6 +115,7 @@ function(vko_add_benchmark name)
         set_tests_properties(${name} PROPERTIES LABELS bench ENVIRONMENT VKO_BENCH_SMOKE=1
                              FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
         vko_private_tmpdir(${name})
+        vko_leftover_check(${name})
     endif()
 endfunction()
 

@@ -20,6 +20,7 @@
 
 #include "engine/datafiles.h"
 #include "engine/engine.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
 
@@ -116,12 +117,11 @@ inline const Demo& demo()
             d->data_dir = dir + "/data/";
             return d;
         }
-        char templ[] = "/tmp/vko_long_search_XXXXXX";
-        if (mkdtemp(templ) == nullptr) {
+        d->temporary = test_support::make_scratch_dir("vko_long_search_");
+        if (d->temporary.empty()) {
             d->problem = "cannot make a temporary folder";
             return d;
         }
-        d->temporary = templ;
         std::atexit([] { std::system(("rm -rf '" + demo().temporary + "'").c_str()); });
         if (write_same_shape_apart(d->temporary + "/" + kMainName, &d->problem))
             d->data_dir = d->temporary + "/";

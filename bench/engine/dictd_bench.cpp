@@ -38,6 +38,7 @@
 #include "engine/resultlist.h"
 #include "engine/scan.h"
 #include "engine/wordindex.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
 
@@ -376,13 +377,12 @@ const Setup& setup()
             s->skip = "dictd or dict-wn is not installed (scripts/install-deps installs them)";
             return s;
         }
-        char dir[] = "/tmp/dictd_benchXXXXXX";
-        if (mkdtemp(dir) == nullptr) {
+        s->dir = test_support::make_scratch_dir("dictd_bench");
+        if (s->dir.empty()) {
             s->skip = "cannot make a temporary directory";
             return s;
         }
-        chmod(dir, 0755);   // dictd reads its configuration after dropping its privileges
-        s->dir = dir;
+        chmod(s->dir.c_str(), 0755);   // dictd reads its configuration after dropping its privileges
         std::atexit([] {
             delete setup().server;
             std::system(("rm -rf '" + setup().dir + "'").c_str());

@@ -24,6 +24,7 @@
 #include "engine/datafiles.h"
 #include "engine/entrytext.h"
 #include "engine/inflate.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/dictwriter/scale_fixture.h"
 
 namespace {
@@ -87,10 +88,10 @@ const Fixture& fixture()
 {
     static const Fixture f = [] {
         Fixture made;
-        char pattern[] = "/tmp/inflate_benchXXXXXX";
-        if (mkdtemp(pattern) == nullptr)
+        const std::string folder = test_support::make_scratch_dir("inflate_bench");
+        if (folder.empty())
             return made;
-        const std::string dir = std::string(pattern) + "/";
+        const std::string dir = folder + "/";
         dictwriter::ScaleFixture scale;
         std::string error;
         if (!dictwriter::write_scale_fixture(dir + "scale", &scale, &error) ||

@@ -21,6 +21,7 @@
 #include "engine/entrytext.h"
 #include "engine/resultlist.h"
 #include "engine/wordindex.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/dictwriter/scale_fixture.h"
 
 namespace {
@@ -49,8 +50,11 @@ Fixture& fixture()
 {
     static Fixture* f = [] {
         auto* made = new Fixture;
-        char templ[] = "/tmp/vko_lookup_bench_XXXXXX";
-        made->dir = mkdtemp(templ);
+        made->dir = test_support::make_scratch_dir("vko_lookup_bench_");
+        if (made->dir.empty()) {
+            std::fprintf(stderr, "cannot make a temporary folder\n");
+            std::exit(1);
+        }
         dictwriter::ScaleFixture scale;
         std::string error;
         if (!dictwriter::write_scale_fixture(made->dir + "/scale", &scale, &error)) {

@@ -22,6 +22,7 @@
 #include "engine/resultlist.h"
 #include "engine/scan.h"
 #include "engine/wordindex.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
 #include "vkocoll/cstring.h"
@@ -40,6 +41,7 @@ bool smoke() { return std::getenv("VKO_BENCH_SMOKE") != nullptr; }
 // post every even entry and every entry whose number mod 4 is 0 or 3: 50,000 each, with
 // 25,000 in common, in lists that run over many continuation blocks.
 struct BenchDictionary {
+    test_support::ScratchDir folder{"scanbench"};  // removed with the dictionary at exit
     std::string base_path;
     std::vector<std::string> va_words;         // every "va" word
     std::vector<std::string> loose_sorted;     // the same in the index's loose order
@@ -83,10 +85,9 @@ struct BenchDictionary {
                              return dictwriter::loose_compare(a, b) < 0;
                          });
 
-        char dir[] = "/tmp/scanbenchXXXXXX";
-        if (mkdtemp(dir) == nullptr)
+        if (folder.path().empty())
             std::abort();
-        base_path = std::string(dir) + "/bench";
+        base_path = folder.path() + "/bench";
         dictwriter::WrittenDictionary written;
         std::string error;
         if (!dictwriter::write_dictionary(source, base_path, &written, &error)) {

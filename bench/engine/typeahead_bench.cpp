@@ -19,6 +19,7 @@
 #include "bench/engine/demo_dictionary.h"
 #include "engine/datafiles.h"
 #include "engine/engine.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/dictwriter/dictwriter.h"
 
 namespace {
@@ -129,12 +130,11 @@ struct BigIndex {
     BigIndex()
     {
         const std::size_t count = std::getenv("VKO_BENCH_SMOKE") != nullptr ? 5000 : 400000;
-        char templ[] = "/tmp/vko_typeahead_bench_XXXXXX";
-        if (mkdtemp(templ) == nullptr) {
+        dir = test_support::make_scratch_dir("vko_typeahead_bench_");
+        if (dir.empty()) {
             problem = "cannot make a temporary folder";
             return;
         }
-        dir = templ;
         dictwriter::DictionarySource source;
         source.header = "the type-ahead benchmark";
         for (std::size_t i = 0; i < count; ++i) {

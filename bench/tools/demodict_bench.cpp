@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <zlib.h>
 
+#include "tests/support/scratch_dir.h"
 #include "tools/demodict/demo_entries.h"
 #include "tools/demodict/wordnet.h"
 #include "tools/dictwriter/dictwriter.h"
@@ -85,16 +86,15 @@ void BM_WriteMainSet(benchmark::State& state)
     demodict::MainReport report;
     const dictwriter::DictionarySource source =
         demodict::build_main_source(f.wordnet, f.entries, demodict::EntryExtras{}, &report);
-    char pattern[] = "/tmp/vko_demo_bench_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (dir == nullptr) {
+    const std::string dir = test_support::make_scratch_dir("vko_demo_bench_");
+    if (dir.empty()) {
         state.SkipWithError("no temporary folder");
         return;
     }
     dictwriter::WrittenDictionary written;
     std::string error;
     for (auto _ : state) {
-        if (!dictwriter::write_dictionary(source, std::string(dir) + "/demo", &written, &error)) {
+        if (!dictwriter::write_dictionary(source, dir + "/demo", &written, &error)) {
             state.SkipWithError(error.c_str());
             break;
         }

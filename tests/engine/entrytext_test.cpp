@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "../support/scratch_dir.h"
 #include "engine/datafiles.h"
 #include "engine/wordindex.h"
 #include "tools/dictwriter/data_writer.h"
@@ -51,15 +52,14 @@ class EntryTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/entrytext_testXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = test_support::make_scratch_dir("entrytext_test");
+        ASSERT_FALSE(dir_.empty());
         dir_ += '/';
     }
     void TearDown() override
     {
         close_data_files();
-        std::system(("rm -rf " + dir_).c_str());
+        test_support::remove_scratch_dir(dir_);
     }
 
     // Writes base (in the test's directory) with kEntries entries, and opens it.

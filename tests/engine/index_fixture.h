@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_dir.h"
 #include "engine/datafiles.h"
 #include "engine/report.h"
 #include "engine/scramble.h"
@@ -21,29 +22,11 @@
 
 namespace index_fixture {
 
-// A folder under /tmp, removed with its files when the object dies.
-class TempDir {
+// A temporary folder, removed with its files when the object dies.
+class TempDir : public test_support::TempDir {
 public:
-    TempDir()
-    {
-        char templ[] = "/tmp/vko_index_XXXXXX";
-        const char* made = mkdtemp(templ);
-        EXPECT_NE(made, nullptr);
-        itsPath = made != nullptr ? made : "/tmp";
-    }
-    ~TempDir()
-    {
-        const std::string command = "rm -rf '" + itsPath + "'";
-        if (std::system(command.c_str()) != 0)
-            ADD_FAILURE() << "cannot remove " << itsPath;
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return itsPath; }
-    std::string file(const std::string& name) const { return itsPath + "/" + name; }
-
-private:
-    std::string itsPath;
+    TempDir() : test_support::TempDir("vko_index_") {}
+    std::string file(const std::string& name) const { return path() + "/" + name; }
 };
 
 // An entry whose field stream is its head word in one field, found in "va" by its head

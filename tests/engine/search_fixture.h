@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/scratch_dir.h"
 #include "engine/datafiles.h"
 #include "engine/progress.h"
 #include "engine/resultlist.h"
@@ -124,9 +125,10 @@ protected:
     {
         if (!base_path().empty())
             return;
-        char dir_template[] = "/tmp/searchfixtureXXXXXX";
-        ASSERT_NE(mkdtemp(dir_template), nullptr);
-        base_path() = std::string(dir_template) + "/fixture";
+        // Written once for all the suites of the process, removed when the process ends.
+        static const test_support::ScratchDir folder("searchfixture");
+        ASSERT_FALSE(folder.path().empty());
+        base_path() = folder.path() + "/fixture";
 
         dictwriter::DictionarySource source;
         source.header = "dictionary header text";

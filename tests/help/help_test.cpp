@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/scratch_dir.h"
 #include "vkobase/app.h"
 #include "vkobase/testing.h"
 #include "vkobase/vobj.h"
@@ -52,9 +53,8 @@ protected:
         vkov_test_set_errmsg_hook([](WINDOW, int32_t, uint32_t code, const char *, int32_t,
                                      void *) { g_reports.push_back(code); },
                                   nullptr);
-        char templ[] = "/tmp/vko_help_XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        its_root = templ;
+        its_root = test_support::make_scratch_dir("vko_help_");
+        ASSERT_FALSE(its_root.empty());
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         its_old_cwd = cwd;
@@ -76,8 +76,7 @@ protected:
                 unsetenv(variable.c_str());
         }
         EXPECT_EQ(chdir(its_old_cwd.c_str()), 0);
-        const std::string command = "rm -rf '" + its_root + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        test_support::remove_scratch_dir(its_root);
         vkov_test_set_errmsg_hook(nullptr, nullptr);
         win32_test_reset();
         vkov_test_reset_all();

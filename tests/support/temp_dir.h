@@ -1,8 +1,7 @@
-// temp_dir.h: a fresh folder under /tmp for one test, removed with everything in it when
-// the test ends, with helpers to write and read its files.
+// temp_dir.h: a fresh folder in the temporary folder (scratch_dir.h) for one test, removed
+// with everything in it when the test ends, with helpers to write and read its files.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,21 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "scratch_dir.h"
+
 namespace test_support {
 
 class TempDir {
 public:
-    TempDir()
+    TempDir() : TempDir("vko_test_") {}
+    // prefix begins the folder's name, which tells who left it should it stay.
+    explicit TempDir(const std::string& prefix) : itsMade(prefix)
     {
-        char pattern[] = "/tmp/vko_test_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        itsPath = made != nullptr ? made : "/tmp";
-    }
-    ~TempDir()
-    {
-        std::error_code code;
-        std::filesystem::remove_all(itsPath, code);
+        EXPECT_FALSE(itsMade.path().empty()) << "cannot make a temporary folder";
+        // A folder that does not exist when none was made: the test's files fail to write
+        // rather than land in the temporary folder itself.
+        itsPath = itsMade.path().empty() ? "/nonexistent" : itsMade.path();
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -53,6 +51,7 @@ public:
     }
 
 private:
+    ScratchDir itsMade;
     std::string itsPath;
 };
 

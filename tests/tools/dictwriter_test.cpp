@@ -22,26 +22,14 @@
 #include "tools/dictwriter/scale_fixture.h"
 #include "tools/dictwriter/text_source.h"
 
+#include "../support/temp_dir.h"
+
 namespace {
 
-class TempDir {
+class TempDir : public test_support::TempDir {
 public:
-    TempDir()
-    {
-        char templ[] = "/tmp/vko_dictwriter_XXXXXX";
-        const char* made = mkdtemp(templ);
-        itsPath = made != nullptr ? made : "/tmp";
-    }
-    ~TempDir()
-    {
-        const std::string command = "rm -rf '" + itsPath + "'";
-        if (std::system(command.c_str()) != 0)
-            ADD_FAILURE() << "cannot remove " << itsPath;
-    }
-    std::string file(const std::string& name) const { return itsPath + "/" + name; }
-
-private:
-    std::string itsPath;
+    TempDir() : test_support::TempDir("vko_dictwriter_") {}
+    std::string file(const std::string& name) const { return path() + "/" + name; }
 };
 
 std::vector<std::uint32_t> postings(const char* word, const char* code)

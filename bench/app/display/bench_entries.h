@@ -11,6 +11,7 @@
 #include "app/display/entry_key_table.h"
 #include "app/settings/config_dict.h"
 #include "engine/engine.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
 
@@ -41,11 +42,9 @@ struct Fixture {
     bool ok = false;
     Fixture()
     {
-        char pattern[] = "/tmp/vko_format_bench_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made == nullptr)
+        dir = test_support::make_scratch_dir("vko_format_bench_");
+        if (dir.empty())
             return;
-        dir = made;
         dictwriter::DictionarySource source;
         source.entries.push_back({"typical", dictwriter::encode_field_stream(entry_fields("dog", 4)), {}, {}});
         source.entries.push_back({"longest", dictwriter::encode_field_stream(entry_fields("break", 60)), {}, {}});

@@ -1,6 +1,6 @@
 // bookmark_bench.cpp: loading and saving "BookMark.kq" with n bookmarks spread over n/20
 // folders (half of them at top level, half one level down), for n = 1,000 and 10,000, to
-// show how the times grow. The file lives in a fresh folder under /tmp.
+// show how the times grow. The file lives in a fresh temporary folder.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "app/shell/bookmark_store.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
-// A folder under /tmp holding a bookmark file of n bookmarks; removed at the end.
+// A temporary folder holding a bookmark file of n bookmarks; removed at the end.
 class BookmarkFolder {
 public:
     explicit BookmarkFolder(int bookmarks)
     {
-        char pattern[] = "/tmp/vko_bench_XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
+        itsPath = test_support::make_scratch_dir("vko_bench_");
+        if (itsPath.empty())
             return;
-        itsPath = pattern;
         store.Load(itsPath);
         const int folders = bookmarks / 20;
         std::vector<BMItem*> made;

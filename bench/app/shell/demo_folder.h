@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "tests/support/scratch_dir.h"
 #include "tools/demodict/demo_writer.h"
 #include "tools/demodict/description.h"
 
@@ -46,12 +47,11 @@ struct Demo {
             missing = true;
             return;
         }
-        char pattern[] = "/tmp/vko_long_search_XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
+        temporary = test_support::make_scratch_dir("vko_long_search_");
+        if (temporary.empty()) {
             why = "cannot make a temporary folder";
             return;
         }
-        temporary = pattern;
         demodict::DemoSlice slice;
         // A few words that end in "ing" besides the first lemmas; "the" is in most
         // definitions.

@@ -16,6 +16,7 @@
 #include "headless_program.h"
 #include "app/pages/kq_basic_win.h"
 #include "engine/engine.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -34,11 +35,9 @@ struct Program {
 
     Program()
     {
-        char pattern[] = "/tmp/vko_lookup_bench_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made == nullptr)
+        dir = test_support::make_scratch_dir("vko_lookup_bench_");
+        if (dir.empty())
             return;
-        dir = made;
         if (!benchdictionary::write(dir))
             return;
         running = std::make_unique<benchprogram::HeadlessProgram>(dir);

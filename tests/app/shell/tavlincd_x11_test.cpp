@@ -2062,6 +2062,8 @@ protected:
         script().player = scratch;
     }
     bool Stopped() const { return IsSkipped() || HasFatalFailure(); }
+    // The run's folder goes with the test, passed or failed (VKO_GALLERY_DIR keeps pictures).
+    void TearDown() override { vkotest::remove_scratch_dir(scratch); }
     // A program of that name the run finds on PATH (the only folder PATH holds then): a shell
     // script of that body.
     void OnPath(const std::string& name, const std::string& body)

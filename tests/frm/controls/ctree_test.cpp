@@ -27,6 +27,7 @@
 #include "frm/views/viewsvc.h"
 #include "vkocoll/rwint.h"
 #include "tests/frm/controls/controls_fixture.h"
+#include "tests/support/screenshot_file.h"
 
 namespace {
 
@@ -800,9 +801,8 @@ TEST_F(TreeTest, ATreeWithFoldersItemsAndATitleAsAPng)
     EXPECT_EQ(pixelsIn(chosen, 0x30A030), 12);             // a page
     const FRM_CRect title = tree->GetTitleRect();
     EXPECT_EQ(vkov_debug_surface_pixel(handle, 100, static_cast<int>(title.Bottom()) - 1) & 0xFFFFFF, 0u);
-    const char* folder = std::getenv("VKO_SCREENSHOT_DIR");
-    const std::string path = (folder != nullptr ? std::string(folder) + "/" : testing::TempDir()) + "frm_controls_tree.png";
-    EXPECT_TRUE(vkov_debug_surface_write_png(handle, path.c_str()));
+    const test_support::ScreenshotFile png("frm_controls_tree.png");
+    EXPECT_TRUE(vkov_debug_surface_write_png(handle, png.path().c_str()));
 }
 
 } // namespace

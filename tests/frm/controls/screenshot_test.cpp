@@ -16,6 +16,7 @@
 #include "frm/views/cimage.h"
 #include "frm/views/viewsvc.h"
 #include "tests/frm/controls/controls_fixture.h"
+#include "tests/support/screenshot_file.h"
 
 namespace {
 
@@ -63,10 +64,8 @@ TEST_F(ControlsScreenshotTest, ADialogWithOneOfEachControl)
     EXPECT_EQ(edit->GetVKOType(), WC_EDIT);
     EXPECT_EQ(group->GetVKOType(), WC_GROUPBOX);
 
-    const char* folder = std::getenv("VKO_SCREENSHOT_DIR");
-    const std::string path = (folder != nullptr ? std::string(folder) + "/" : testing::TempDir()) +
-                             "frm_controls_dialog.png";
-    EXPECT_TRUE(vkov_debug_surface_write_png(handle, path.c_str()));
+    const test_support::ScreenshotFile png("frm_controls_dialog.png");
+    EXPECT_TRUE(vkov_debug_surface_write_png(handle, png.path().c_str()));
 }
 
 TEST_F(ControlsScreenshotTest, AWindowHoldingANotebookOfThreeFaces)
@@ -101,10 +100,8 @@ window 7500 {
     EXPECT_NE(front->FindResourceView(7500, 503), nullptr);
 
     WINDOW handle = window->GetVKOWindow();
-    const char* folder = std::getenv("VKO_SCREENSHOT_DIR");
-    const std::string path = (folder != nullptr ? std::string(folder) + "/" : testing::TempDir()) +
-                             "frm_controls_notebook.png";
-    EXPECT_TRUE(vkov_debug_surface_write_png(handle, path.c_str()));
+    const test_support::ScreenshotFile png("frm_controls_notebook.png");
+    EXPECT_TRUE(vkov_debug_surface_write_png(handle, png.path().c_str()));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/frm_demo_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ TEST(ApplicationEndToEnd, RunsStartsDrivesDrawsAndShutsDown)
 {
     vkov_test_reset_all();
     FRM_CFont::GetRegistry()->ResetForTests();
+    const test_support::TempDir folder;
+    Result().pngTarget = folder.path() + "/window.png";
     {
         frmdemo::DemoApplication application;
         char name[] = "demo";

@@ -20,11 +20,10 @@ TEST(ApplicationOnADisplay, RunsDrivesDrawsAndQuits)
         GTEST_SKIP() << "no Xvfb";
     vkotest::Xvfb server;
     ASSERT_TRUE(server.start(xvfb));
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("frm_x11_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string log = (dir / "log").string();
-    const std::string png = (dir / "window.png").string();
+    const test_support::ScratchDir dir("frm_x11_");  // removed however the test ends
+    ASSERT_FALSE(dir.path().empty());
+    const std::string log = dir.path() + "/log";
+    const std::string png = dir.path() + "/window.png";
 
     const pid_t child = vkotest::fork_child();
     ASSERT_GE(child, 0);
@@ -53,7 +52,6 @@ TEST(ApplicationOnADisplay, RunsDrivesDrawsAndQuits)
                                         "lamp " + std::to_string(0xFF00FF00u),
                                         "lamp " + std::to_string(0xFFFF0000u), "shut down 1"}));
     EXPECT_TRUE(std::filesystem::exists(png));
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

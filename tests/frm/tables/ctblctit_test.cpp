@@ -17,6 +17,7 @@
 #include "ruk/static/vkoruk.h"
 #include "table_fixture.h"
 #include "vkobase/testing.h"
+#include "tests/support/screenshot_file.h"
 
 namespace {
 
@@ -393,10 +394,8 @@ TEST_F(CellKindTest, PictureOfATableWithEveryKindOfCell)
         for (int dy = 4; dy < 12; ++dy)
             hatched += pixel(0, 3, static_cast<float>(dx), static_cast<float>(dy)) != 0xFFFFFFu;
     EXPECT_GT(hatched, 4);
-    const char* folder = std::getenv("VKO_SCREENSHOT_DIR");
-    const std::string path = (folder != nullptr ? std::string(folder) + "/" : testing::TempDir()) +
-                             "frm_tables_cells.png";
-    EXPECT_TRUE(vkov_debug_surface_write_png(handle, path.c_str()));
+    const test_support::ScreenshotFile png("frm_tables_cells.png");
+    EXPECT_TRUE(vkov_debug_surface_write_png(handle, png.path().c_str()));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "frm/tables/ctblpcit.h"
 #include "frm/views/cimage.h"
 #include "table_fixture.h"
+#include "tests/support/screenshot_file.h"
 
 namespace {
 
@@ -319,10 +320,8 @@ TEST_F(TableMouseTest, PictureOfATable)
     EXPECT_GT(hatched, 4);
     EXPECT_EQ(vkov_debug_surface_pixel(handle, static_cast<int>(banded.H()) + 20,
                                        static_cast<int>(banded.V()) + 6) & 0xFFFFFF, 0xFFF0C0u);
-    const char* folder = std::getenv("VKO_SCREENSHOT_DIR");
-    const std::string path = (folder != nullptr ? std::string(folder) + "/" : testing::TempDir()) +
-                             "frm_tables_table.png";
-    EXPECT_TRUE(vkov_debug_surface_write_png(handle, path.c_str()));
+    const test_support::ScreenshotFile png("frm_tables_table.png");
+    EXPECT_TRUE(vkov_debug_surface_write_png(handle, png.path().c_str()));
 }
 
 }   // namespace

@@ -15,14 +15,10 @@
 #include "frm/views/cwindow.h"
 #include "ruk/static/vkoruk.h"
 #include "tests/frm/support/frm_app_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "vkobase/surface_debug.h"
 
 namespace {
-
-std::string TempPath(const char* name)
-{
-    return testing::TempDir() + "frm_views_" + name;
-}
 
 std::string FileBytes(const std::string& path)
 {
@@ -61,7 +57,13 @@ void ExpectSamePixels(const FRM_CImage& a, const FRM_CImage& b)
                 << "pixel " << x << "," << y;
 }
 
-class ImageTest : public frmtest::AppFixture {};
+class ImageTest : public frmtest::AppFixture {
+protected:
+    // A file of the test's own folder, removed with it.
+    std::string TempPath(const char* name) const { return itsFolder.path() + "/" + name; }
+
+    test_support::TempDir itsFolder;
+};
 
 TEST_F(ImageTest, BmpRoundTripThroughAFileAndAStream)
 {

@@ -19,6 +19,7 @@
 #include "frm/runtime/cglblcls.h"
 #include "vkobase/surface_debug.h"
 #include "vkobase/win.h"
+#include "tests/support/screenshot_file.h"
 
 namespace {
 
@@ -326,10 +327,8 @@ TEST_F(ListBoxTest, AScrolledLongListDrawsTheSelectedLineInvertedInsideItsBox)
     for (int y : {221, 240, 260})
         EXPECT_EQ(vkov_debug_surface_pixel(handle, 40, y) & 0xFFFFFF, background) << y;
 
-    const char* folder = std::getenv("VKO_SCREENSHOT_DIR");
-    const std::string path = (folder != nullptr ? std::string(folder) + "/" : testing::TempDir()) +
-                             "frm_views_listbox.png";
-    EXPECT_TRUE(vkov_debug_surface_write_png(handle, path.c_str()));
+    const test_support::ScreenshotFile png("frm_views_listbox.png");
+    EXPECT_TRUE(vkov_debug_surface_write_png(handle, png.path().c_str()));
 }
 
 } // namespace

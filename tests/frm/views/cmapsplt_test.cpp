@@ -15,6 +15,7 @@
 #include "tests/frm/support/frm_app_fixture.h"
 #include "vkobase/surface_debug.h"
 #include "vkobase/win.h"
+#include "tests/support/screenshot_file.h"
 
 namespace {
 
@@ -181,10 +182,8 @@ TEST_F(MappedSplitterTest, APictureOfTwoRowsShowsTheirBarsAndTheSplitBoxes)
     vko_dwin_invalidate_rect(handle, nullptr);
     vko_dwin_update(handle);
     vkok_app_process_pending_events();
-    const char* folder = std::getenv("VKO_SCREENSHOT_DIR");
-    const std::string path = (folder != nullptr ? std::string(folder) + "/" : testing::TempDir()) +
-                             "frm_mapped_splitter.png";
-    EXPECT_TRUE(vkov_debug_surface_write_png(handle, path.c_str()));
+    const test_support::ScreenshotFile png("frm_mapped_splitter.png");
+    EXPECT_TRUE(vkov_debug_surface_write_png(handle, png.path().c_str()));
     struct Probe {
         const char* why;
         int x, y;

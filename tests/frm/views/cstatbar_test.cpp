@@ -14,6 +14,7 @@
 #include "frm/views/cwindow.h"
 #include "tests/frm/support/frm_app_fixture.h"
 #include "vkobase/surface_debug.h"
+#include "tests/support/screenshot_file.h"
 
 namespace {
 
@@ -216,10 +217,8 @@ TEST_F(StatusBarTest, TheBarIsDrawnGreyWithSunkenFields)
     EXPECT_LT(last.Right(), 400);
     EXPECT_GT(last.Left(), bar->GetField(2)->GetGlobalFrame().Right());
 
-    const char* folder = std::getenv("VKO_SCREENSHOT_DIR");
-    const std::string path = (folder != nullptr ? std::string(folder) + "/" : testing::TempDir()) +
-                             "frm_views_statusbar.png";
-    EXPECT_TRUE(vkov_debug_surface_write_png(handle, path.c_str()));
+    const test_support::ScreenshotFile png("frm_views_statusbar.png");
+    EXPECT_TRUE(vkov_debug_surface_write_png(handle, png.path().c_str()));
 }
 
 } // namespace

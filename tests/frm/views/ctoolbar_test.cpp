@@ -22,6 +22,7 @@
 #include "frm/views/cwindow.h"
 #include "tests/frm/support/frm_app_fixture.h"
 #include "vkobase/surface_debug.h"
+#include "tests/support/screenshot_file.h"
 
 namespace {
 
@@ -205,10 +206,8 @@ TEST_F(ToolBarTest, AWindowWithAToolBarListsAStatusBarAndShapes)
     EXPECT_EQ(vkov_debug_surface_pixel(handle, 395, static_cast<int>(top) / 2) & 0xFFFFFF,
               0xC0C0C0U) << "the panel's face";
 
-    const char* folder = std::getenv("VKO_SCREENSHOT_DIR");
-    const std::string path = (folder != nullptr ? std::string(folder) + "/" : testing::TempDir()) +
-                             "frm_views_toolbar_window.png";
-    EXPECT_TRUE(vkov_debug_surface_write_png(handle, path.c_str()));
+    const test_support::ScreenshotFile png("frm_views_toolbar_window.png");
+    EXPECT_TRUE(vkov_debug_surface_write_png(handle, png.path().c_str()));
 }
 
 } // namespace

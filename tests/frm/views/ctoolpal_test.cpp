@@ -22,6 +22,7 @@
 #include "tests/frm/support/frm_app_fixture.h"
 #include "vkobase/image.h"
 #include "vkobase/surface_debug.h"
+#include "tests/support/screenshot_file.h"
 
 namespace {
 
@@ -525,10 +526,8 @@ TEST_F(ToolPaletteTest, AWindowWithADockedToolBarAStatusBarAndAFloatingPalette)
                                    static_cast<FRM_CAttachment*>(floating)})
         shown->Redraw();
     vkok_app_process_pending_events();
-    const char* folder = std::getenv("VKO_SCREENSHOT_DIR");
-    const std::string path = (folder != nullptr ? std::string(folder) + "/" : testing::TempDir()) +
-                             "frm_views_attachments_window.png";
-    EXPECT_TRUE(vkov_debug_surface_write_png(handle, path.c_str()));
+    const test_support::ScreenshotFile png("frm_views_attachments_window.png");
+    EXPECT_TRUE(vkov_debug_surface_write_png(handle, png.path().c_str()));
 }
 
 } // namespace

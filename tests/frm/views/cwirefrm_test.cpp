@@ -20,6 +20,7 @@
 #include "tests/frm/support/frm_error_capture.h"
 #include "vkobase/surface_debug.h"
 #include "vkobase/win.h"
+#include "tests/support/screenshot_file.h"
 
 namespace {
 
@@ -140,10 +141,8 @@ TEST_F(WireFrameTest, ADragMovesTheOwnerAndLeavesTheSurfaceAsARepaintDrawsIt)
     ASSERT_FALSE(Outlines().empty());
     EXPECT_EQ(Outlines().back(), "5;79,69;180,69;180,120;79,120;79,69")
         << "the outline follows the mouse, one pixel outside the moved frame";
-    const char* folder = std::getenv("VKO_SCREENSHOT_DIR");
-    const std::string path =
-        (folder != nullptr ? std::string(folder) + "/" : testing::TempDir()) + "frm_views_wire_drag.png";
-    EXPECT_TRUE(vkov_debug_surface_write_png(itsHandle, path.c_str()));
+    const test_support::ScreenshotFile png("frm_views_wire_drag.png");
+    EXPECT_TRUE(vkov_debug_surface_write_png(itsHandle, png.path().c_str()));
     EXPECT_EQ(box->GetFrame(), FRM_CRect(50, 50, 150, 100)) << "the owner waits for mouse-up";
 
     Mouse(E_MOUSE_UP, 130, 95);

@@ -16,6 +16,7 @@
 #include "frm/views/cwindow.h"
 #include "ruk/static/vkoruk.h"
 #include "tests/frm/support/frm_app_fixture.h"
+#include "tests/support/screenshot_file.h"
 
 namespace {
 
@@ -95,10 +96,8 @@ TEST_F(ScreenshotTest, WindowOfTextsGlueAPictureAndAMenuBar)
     EXPECT_EQ(vkov_debug_surface_pixel(handle, 12, 132) & 0xFFFFFF, 0x2222CCu);
     EXPECT_EQ(vkov_debug_surface_pixel(handle, 25, 132) & 0xFFFFFF, 0xCC2222u);
 
-    const char* folder = std::getenv("VKO_SCREENSHOT_DIR");
-    const std::string path = (folder != nullptr ? std::string(folder) + "/" : testing::TempDir()) +
-                             "frm_views_window.png";
-    EXPECT_TRUE(vkov_debug_surface_write_png(handle, path.c_str()));
+    const test_support::ScreenshotFile png("frm_views_window.png");
+    EXPECT_TRUE(vkov_debug_surface_write_png(handle, png.path().c_str()));
 }
 
 } // namespace

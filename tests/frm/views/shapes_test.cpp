@@ -18,6 +18,7 @@
 #include "tests/frm/support/frm_app_fixture.h"
 #include "tests/frm/support/frm_error_capture.h"
 #include "vkobase/surface_debug.h"
+#include "tests/support/screenshot_file.h"
 
 namespace {
 
@@ -250,10 +251,8 @@ TEST_F(ShapesTest, AWindowOfShapesAsAPicture)
     EXPECT_NE(vkov_debug_surface_pixel(handle, 125, 10) & 0xFFFFFF, background) << "square top";
     EXPECT_NE(vkov_debug_surface_pixel(handle, 260, 60) & 0xFFFFFF, background) << "hexagon";
 
-    const char* folder = std::getenv("VKO_SCREENSHOT_DIR");
-    const std::string path = (folder != nullptr ? std::string(folder) + "/" : testing::TempDir()) +
-                             "frm_views_shapes.png";
-    EXPECT_TRUE(vkov_debug_surface_write_png(handle, path.c_str()));
+    const test_support::ScreenshotFile png("frm_views_shapes.png");
+    EXPECT_TRUE(vkov_debug_surface_write_png(handle, png.path().c_str()));
 }
 
 } // namespace

@@ -276,6 +276,8 @@ TEST_F(DisplayGtkX11, ClipboardWithAnotherClientAndTheStandardDialogs) {
         // No settings daemon or accessibility bus in the test's session.
         setenv("GSETTINGS_BACKEND", "memory", 1);
         setenv("NO_AT_BRIDGE", "1", 1);
+        // GTK notes the files chosen in its dialogs under $HOME: the test's folder here.
+        setenv("HOME", c.dir.c_str(), 1);
         vkotest::run_program(display(), task_handler, nullptr, "TavlinCD");
     }
 

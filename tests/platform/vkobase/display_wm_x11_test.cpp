@@ -474,15 +474,15 @@ void close_probe() {
         XCloseDisplay(child().probe);
 }
 
-// Runs the program on a private server, under openbox when asked; answers its log, or why the
-// run was skipped in *skip.
-std::vector<std::string> run_on_desktop(bool wm, std::string *skip, std::string *shot) {
+// Runs the program on a private server, under openbox when asked, with its log and screenshot
+// in dir; answers its log, or why the run was skipped in *skip.
+std::vector<std::string> run_on_desktop(bool wm, const std::string &dir, std::string *skip,
+                                        std::string *shot) {
     vkotest::Desktop desktop;
     if (std::string why = desktop.start(wm); !why.empty()) {
         *skip = why;
         return {};
     }
-    const std::string dir = vkotest::make_scratch_dir("vko_wm_");
     vkotest::log_path() = dir + "/log.txt";
     child().shot = dir + "/shot.png";
     child().wm = wm;
@@ -512,8 +512,10 @@ void expect_no_task_frame(const std::string &shot) {
 // The same run with and without a window manager: only the second main window's place differs,
 // since a manager places it beside the first.
 void expect_desktop_run(bool under_wm) {
+    const test_support::ScratchDir dir("vko_wm_");
+    ASSERT_FALSE(dir.path().empty());
     std::string skip, shot;
-    const std::vector<std::string> lines = run_on_desktop(under_wm, &skip, &shot);
+    const std::vector<std::string> lines = run_on_desktop(under_wm, dir.path(), &skip, &shot);
     if (!skip.empty())
         GTEST_SKIP() << skip;
     std::vector<std::string> expected = {
@@ -757,9 +759,10 @@ TEST(DisplayWmX11, UnderOpenboxMenusOpenWhereTheManagerMovedTheWindow) {
     vkotest::Desktop desktop;
     if (std::string why = desktop.start(true); !why.empty())
         GTEST_SKIP() << why;
-    const std::string dir = vkotest::make_scratch_dir("vko_wm_moved_");
-    vkotest::log_path() = dir + "/log.txt";
-    moved().shot = dir + "/shot.png";
+    const test_support::ScratchDir dir("vko_wm_moved_");
+    ASSERT_FALSE(dir.path().empty());
+    vkotest::log_path() = dir.path() + "/log.txt";
+    moved().shot = dir.path() + "/shot.png";
     const pid_t pid = vkotest::fork_child();
     if (pid == 0) {
         vkov_res_register_text("menus", kMenus);

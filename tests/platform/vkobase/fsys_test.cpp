@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/scratch_dir.h"
 #include "vkobase/fsys.h"
 #include "vkobase/slist.h"
 #include "vkobase/testing.h"
@@ -21,9 +22,8 @@ class FsysTest : public ::testing::Test {
 protected:
     void SetUp() override {
         vkov_test_reset_all();
-        char tmpl[] = "/tmp/vko_fsys_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::make_scratch_dir("vko_fsys_");
+        ASSERT_FALSE(dir_.empty());
         for (const char *name : {"b.dct", "A.DCT", "c.txt", "main.dctx", ".hidden.dct"})
             write(dir_ + "/" + name);
         ASSERT_EQ(mkdir((dir_ + "/d.dct").c_str(), 0755), 0);
@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override {
         vkov_test_reset_all(); // back to the start-up directory
-        std::system(("rm -rf " + dir_).c_str());
+        test_support::remove_scratch_dir(dir_);
     }
     static void write(const std::string &path) {
         FILE *f = std::fopen(path.c_str(), "w");

@@ -191,9 +191,14 @@ public:
         const std::string binary = find_on_path("openbox");
         if (binary.empty())
             return "openbox is not installed";
+        // openbox keeps its log in the user's cache folder: here one of its own, not $HOME's.
+        cache_ = make_scratch_dir("vko_openbox_");
+        if (cache_.empty())
+            return "cannot make openbox's cache folder";
         pid_ = fork_child();
         if (pid_ == 0) {
             setenv("DISPLAY", display.c_str(), 1);
+            setenv("XDG_CACHE_HOME", cache_.c_str(), 1);
             execl(binary.c_str(), "openbox", "--sm-disable", static_cast<char *>(nullptr));
             _exit(127);
         }
@@ -239,10 +244,12 @@ public:
             kill(pid_, SIGTERM);
             wait_for(pid_, 20);
         }
+        remove_scratch_dir(cache_);
     }
 
 private:
     pid_t pid_ = -1;
+    std::string cache_;
 };
 
 // A private server and, when asked, openbox managing it; both stop with the object.

@@ -9,9 +9,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "child_group.h"
+#include "../../support/scratch_dir.h"
 #include "test_deadline.h"
 #include "vkobase/display_debug.h"
 #include "vkobase/vkobase.h"
@@ -79,11 +83,33 @@ public:
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             wait_for(pid_, 20);
+            remove_stale_socket();
         }
     }
     const std::string &display() const { return display_; }
 
 private:
+    // A server that crashed or had to be killed leaves its socket behind, and no later server
+    // can take its display number: removed once nobody answers on it. While the file is there
+    // no other server can have bound that path, so it is this server's.
+    void remove_stale_socket() const {
+        if (display_.empty())
+            return;
+        const std::string path = "/tmp/.X11-unix/X" + display_.substr(1);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0)
+            return;
+        const bool refused =
+            connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 &&
+            errno == ECONNREFUSED;
+        close(fd);
+        if (refused)
+            unlink(path.c_str());
+    }
+
     pid_t pid_ = -1;
     std::string display_;
 };
@@ -98,17 +124,9 @@ inline std::string start_xvfb(Xvfb &server) {
     return {};
 }
 
-// A new folder of its own for one run's logs and screenshots, in the temporary folder.
-inline std::string make_scratch_dir(const std::string &prefix) {
-    std::string path = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-    return mkdtemp(path.data()) != nullptr ? path : std::string();
-}
-
-// Removes a run's folder and what the run left in it.
-inline void remove_scratch_dir(const std::string &path) {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
+// A new folder of its own for one run's logs and screenshots, and its removal.
+using test_support::make_scratch_dir;
+using test_support::remove_scratch_dir;
 
 // Waits for the child to end, at most `seconds` (scaled): a program that never ends is stopped
 // (the test must not hang CI). Its exit status, or -1 when it crashed or had to be stopped.

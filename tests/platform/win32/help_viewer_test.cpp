@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/scratch_dir.h"
 #include "../../../platform/win32/src/help_file.h"
 #include "../../../platform/win32/src/help_viewer.h"
 #include "vkobase/surface_debug.h"
@@ -108,17 +109,15 @@ protected:
     void SetUp() override {
         vkov_test_reset_all();
         win32_test_reset();
-        char dir[] = "/tmp/vko_help_XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
+        dir_ = test_support::make_scratch_dir("vko_help_");
+        ASSERT_FALSE(dir_.empty());
         path_ = dir_ + "/TavlinCD.hlp";
         std::ofstream(path_) << kHelpText;
     }
     void TearDown() override {
         win32_test_reset();
         vkov_test_reset_all();
-        std::remove(path_.c_str());
-        rmdir(dir_.c_str());
+        test_support::remove_scratch_dir(dir_);
     }
 
     static void key(std::uint16_t ch) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/scratch_dir.h"
 #include "../vkobase/test_deadline.h"
 #include "vkobase/testing.h"
 #include "win32/registry.h"
@@ -31,9 +32,8 @@ protected:
     void SetUp() override {
         vkov_test_reset_all();
         win32_test_reset();
-        char tmpl[] = "/tmp/vko_win32_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::make_scratch_dir("vko_win32_");
+        ASSERT_FALSE(dir_.empty());
         const char *path = std::getenv("PATH");
         old_path_ = path != nullptr ? path : "";
     }
@@ -41,7 +41,7 @@ protected:
         setenv("PATH", old_path_.c_str(), 1);
         win32_test_reset();
         vkov_test_reset_all();
-        std::system(("rm -rf " + dir_).c_str());
+        test_support::remove_scratch_dir(dir_);
     }
     void install_opener() {
         const std::string script = dir_ + "/xdg-open";
