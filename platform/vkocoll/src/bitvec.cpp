@@ -136,14 +136,6 @@ RWBitVec& RWBitVec::operator|=(const RWBitVec& other)
     return *this;
 }
 
-RWBitVec& RWBitVec::operator^=(const RWBitVec& other)
-{
-    checkLength("RWBitVec::operator^=", other);
-    for (std::size_t w = 0; w < words_.size(); ++w)
-        words_[w] ^= other.words_[w];
-    return *this;
-}
-
 RWBitVec RWBitVec::operator~() const
 {
     RWBitVec flipped(*this);
@@ -155,4 +147,3 @@ RWBitVec RWBitVec::operator~() const
 
 RWBitVec operator&(RWBitVec a, const RWBitVec& b) { return a &= b; }
 RWBitVec operator|(RWBitVec a, const RWBitVec& b) { return a |= b; }
-RWBitVec operator^(RWBitVec a, const RWBitVec& b) { return a ^= b; }
