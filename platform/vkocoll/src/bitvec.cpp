@@ -23,8 +23,6 @@ RWBitVec::BitRef& RWBitVec::BitRef::operator=(bool on)
     return *this;
 }
 
-RWBitVec::BitRef::operator bool() const { return vec_.testBit(i_); }
-
 RWBitVec::RWBitVec(std::size_t n, bool initial) : words_(wordsFor(n)), n_(n)
 {
     setAll(initial);

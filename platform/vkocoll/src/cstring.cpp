@@ -116,16 +116,6 @@ RWCSubString& RWCSubString::operator=(const char* text)
     return *this;
 }
 
-// Hand-written: the text replaces the piece in the string it was taken from.
-RWCSubString& RWCSubString::operator=(const RWCString& text)
-{
-    if (isNull())
-        return *this;
-    str_->replaceRange(begin_, extent_, text.data(), text.length());
-    extent_ = text.length();
-    return *this;
-}
-
 // ---- RWCString: buffer management ----
 
 RWCString::Rep* RWCString::newRep(std::size_t capacity)
@@ -343,31 +333,12 @@ RWCString& RWCString::append(char c, std::size_t count)
     return *this;
 }
 
-RWCString& RWCString::insert(std::size_t pos, const char* text)
-{
-    replaceRange(pos, 0, text, text != nullptr ? std::strlen(text) : 0);
-    return *this;
-}
-
-RWCString& RWCString::insert(std::size_t pos, const RWCString& text)
-{
-    replaceRange(pos, 0, text.data(), text.length());
-    return *this;
-}
-
 RWCString& RWCString::remove(std::size_t pos) { return remove(pos, RW_NPOS); }
 
 RWCString& RWCString::remove(std::size_t pos, std::size_t n)
 {
     replaceRange(pos, n, "", 0);
     return *this;
-}
-
-char RWCString::operator[](std::size_t i) const
-{
-    if (i >= length())
-        rwThrowBounds("RWCString::operator[]", i, length());
-    return data()[i];
 }
 
 char& RWCString::operator[](std::size_t i)
@@ -510,13 +481,6 @@ unsigned RWCString::hash(caseCompare cmp) const
     return h;
 }
 
-void RWCString::toLower()
-{
-    char* p = mutableData();
-    for (std::size_t i = 0; i < length(); ++i)
-        p[i] = lowerByte(p[i]);
-}
-
 void RWCString::toUpper()
 {
     char* p = mutableData();
@@ -583,11 +547,6 @@ RWCString operator+(const char* a, const RWCString& b)
 }
 
 std::ostream& operator<<(std::ostream& os, const RWCString& s)
-{
-    return os.write(s.data(), static_cast<std::streamsize>(s.length()));
-}
-
-std::ostream& operator<<(std::ostream& os, const RWCSubString& s)
 {
     return os.write(s.data(), static_cast<std::streamsize>(s.length()));
 }

@@ -69,7 +69,6 @@ bool RWFile::Read(char& c) { return readBytes(&c, 1); }
 bool RWFile::Read(unsigned short& v) { return readAs<std::uint16_t>(*this, v); }
 bool RWFile::Read(int& v) { return readAs<std::int32_t>(*this, v); }
 bool RWFile::Read(long& v) { return readAs<std::int32_t>(*this, v); }
-bool RWFile::Read(unsigned long& v) { return readAs<std::uint32_t>(*this, v); }
 bool RWFile::Read(float& v) { return readAs<float>(*this, v); }
 bool RWFile::Read(char* buf, std::size_t n) { return n == 0 || readBytes(buf, n); }
 
@@ -77,7 +76,6 @@ bool RWFile::Write(char c) { return writeBytes(&c, 1); }
 bool RWFile::Write(unsigned short v) { return writeAs<std::uint16_t>(*this, v); }
 bool RWFile::Write(int v) { return writeAs<std::int32_t>(*this, v); }
 bool RWFile::Write(long v) { return writeAs<std::int32_t>(*this, v); }
-bool RWFile::Write(unsigned long v) { return writeAs<std::uint32_t>(*this, v); }
 bool RWFile::Write(float v) { return writeAs<float>(*this, v); }
 bool RWFile::Write(const char* buf, std::size_t n) { return n == 0 || writeBytes(buf, n); }
 

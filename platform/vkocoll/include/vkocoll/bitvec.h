@@ -12,7 +12,6 @@ public:
     class BitRef {
     public:
         BitRef& operator=(bool on);
-        operator bool() const;
 
     private:
         friend class RWBitVec;

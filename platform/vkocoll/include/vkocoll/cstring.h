@@ -20,7 +20,6 @@ class RWCSubString {
 public:
     RWCSubString(const RWCSubString&) = default;
     RWCSubString& operator=(const char* text);
-    RWCSubString& operator=(const RWCString& text);
     // Assigning one piece to another would only copy the window, not the text.
     RWCSubString& operator=(const RWCSubString& other) = delete;
 
@@ -70,8 +69,6 @@ public:
     RWCString& append(const RWCString& text);
     RWCString& append(const RWCString& text, std::size_t len_bytes);
     RWCString& append(char c, std::size_t count = 1);
-    RWCString& insert(std::size_t pos, const char* text);
-    RWCString& insert(std::size_t pos, const RWCString& text);
     // Removes from pos to the end, or n bytes from pos; throws RWBoundsErr if pos > length.
     RWCString& remove(std::size_t pos);
     RWCString& remove(std::size_t pos, std::size_t n);
@@ -80,8 +77,7 @@ public:
     RWCString& operator+=(const RWCString& text) { return append(text); }
     RWCString& operator+=(char c) { return append(c); }
 
-    // Bounds-checked byte access; the writable form makes the buffer unique.
-    char operator[](std::size_t i) const;
+    // Bounds-checked byte access; makes the buffer unique.
     char& operator[](std::size_t i);
 
     // The piece [start, start + len); throws RWBoundsErr when it passes the end.
@@ -114,7 +110,6 @@ public:
     int compareTo(const RWCString& text, caseCompare cmp = exact) const;
     unsigned hash(caseCompare cmp = exact) const;
 
-    void toLower();
     void toUpper();
 
     // Stored form, in a virtual stream and in an RWFile: the length as a long, then the
@@ -167,6 +162,5 @@ RWCString operator+(const RWCString& a, const char* b);
 RWCString operator+(const char* a, const RWCString& b);
 
 std::ostream& operator<<(std::ostream& os, const RWCString& s);
-std::ostream& operator<<(std::ostream& os, const RWCSubString& s);
 RWvostream& operator<<(RWvostream& out, const RWCString& s);
 RWvistream& operator>>(RWvistream& in, RWCString& s);

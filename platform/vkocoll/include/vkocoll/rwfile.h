@@ -20,7 +20,6 @@ public:
     bool Read(unsigned short& v);
     bool Read(int& v);
     bool Read(long& v);
-    bool Read(unsigned long& v);
     bool Read(float& v);
     bool Read(char* buf, std::size_t n);
 
@@ -28,7 +27,6 @@ public:
     bool Write(unsigned short v);
     bool Write(int v);
     bool Write(long v);
-    bool Write(unsigned long v);
     bool Write(float v);
     bool Write(const char* buf, std::size_t n);
 
