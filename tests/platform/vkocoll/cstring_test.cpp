@@ -153,6 +153,8 @@ TEST(CStringTest, IndexFindsWithAndWithoutCase)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(RWCString(c.text).index(c.pattern, c.start, c.cmp), c.expected);
+        EXPECT_EQ(RWCString(c.text).index(RWCString(c.pattern), c.start, c.cmp), c.expected)
+            << "pattern given as a string";
     }
     EXPECT_EQ(RWCString("abcabc").index("cax", 2, 0, RWCString::exact), 2u)
         << "explicit pattern length";
