@@ -23,8 +23,6 @@ RWBitVec::BitRef& RWBitVec::BitRef::operator=(bool on)
     return *this;
 }
 
-RWBitVec::BitRef::operator bool() const { return vec_.testBit(i_); }
-
 RWBitVec::RWBitVec(std::size_t n, bool initial) : words_(wordsFor(n)), n_(n)
 {
     setAll(initial);
@@ -136,14 +134,6 @@ RWBitVec& RWBitVec::operator|=(const RWBitVec& other)
     return *this;
 }
 
-RWBitVec& RWBitVec::operator^=(const RWBitVec& other)
-{
-    checkLength("RWBitVec::operator^=", other);
-    for (std::size_t w = 0; w < words_.size(); ++w)
-        words_[w] ^= other.words_[w];
-    return *this;
-}
-
 RWBitVec RWBitVec::operator~() const
 {
     RWBitVec flipped(*this);
@@ -155,4 +145,3 @@ RWBitVec RWBitVec::operator~() const
 
 RWBitVec operator&(RWBitVec a, const RWBitVec& b) { return a &= b; }
 RWBitVec operator|(RWBitVec a, const RWBitVec& b) { return a |= b; }
-RWBitVec operator^(RWBitVec a, const RWBitVec& b) { return a ^= b; }

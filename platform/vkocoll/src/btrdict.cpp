@@ -57,12 +57,6 @@ void RWBTreeDictionary::apply(RWapplyCollectable fn, void* data)
         fn(key, data);
 }
 
-void RWBTreeDictionary::applyToKeyAndValue(RWapplyKeyAndValue fn, void* data)
-{
-    for (auto& [key, value] : map_)
-        fn(key, value, data);
-}
-
 void RWBTreeDictionary::clearAndDestroy()
 {
     const std::vector<KeyValue> held = pairsOf(map_);
@@ -167,15 +161,6 @@ RWCollectable* RWBTreeDictionaryIterator::key() const
 RWCollectable* RWBTreeDictionaryIterator::value() const
 {
     return started_ && place_ != dict_.map_.end() ? place_->second : nullptr;
-}
-
-RWCollectable* RWBTreeDictionaryIterator::value(RWCollectable* new_value)
-{
-    if (!started_ || place_ == dict_.map_.end())
-        return nullptr;
-    RWCollectable* old = place_->second;
-    place_->second = new_value;
-    return old;
 }
 
 RWCollectable* RWBTreeDictionaryIterator::operator()()

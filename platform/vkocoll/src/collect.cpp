@@ -320,12 +320,6 @@ RWvistream& operator>>(RWvistream& in, RWCollectable& obj)
     return in;
 }
 
-RWFile& operator>>(RWFile& file, RWCollectable& obj)
-{
-    RWCollectable::recursiveRestoreFrom(file, &obj);
-    return file;
-}
-
 RWvistream& operator>>(RWvistream& in, RWCollectable*& obj)
 {
     obj = RWCollectable::recursiveRestoreFrom(in);

@@ -30,17 +30,7 @@ RWvostream& operator<<(RWvostream& out, const RWCollectableString& s)
     return out << static_cast<const RWCollectable&>(s);
 }
 
-RWFile& operator<<(RWFile& file, const RWCollectableString& s)
-{
-    return file << static_cast<const RWCollectable&>(s);
-}
-
 RWvistream& operator>>(RWvistream& in, RWCollectableString& s)
 {
     return in >> static_cast<RWCollectable&>(s);
-}
-
-RWFile& operator>>(RWFile& file, RWCollectableString& s)
-{
-    return file >> static_cast<RWCollectable&>(s);
 }

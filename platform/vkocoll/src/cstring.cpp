@@ -105,13 +105,6 @@ int compareBytes(const char* a, std::size_t a_len, const char* b, std::size_t b_
 
 const char* RWCSubString::data() const { return isNull() ? "" : str_->data() + begin_; }
 
-char RWCSubString::operator[](std::size_t i) const
-{
-    if (isNull() || i >= extent_)
-        rwThrowBounds("RWCSubString::operator[]", i, extent_);
-    return str_->data()[begin_ + i];
-}
-
 // Hand-written: the text replaces the piece in the string it was taken from.
 RWCSubString& RWCSubString::operator=(const char* text)
 {
@@ -121,44 +114,6 @@ RWCSubString& RWCSubString::operator=(const char* text)
     str_->replaceRange(begin_, extent_, text, len);
     extent_ = len;
     return *this;
-}
-
-// Hand-written: the text replaces the piece in the string it was taken from.
-RWCSubString& RWCSubString::operator=(const RWCString& text)
-{
-    if (isNull())
-        return *this;
-    str_->replaceRange(begin_, extent_, text.data(), text.length());
-    extent_ = text.length();
-    return *this;
-}
-
-// Hand-written: the other piece's text replaces this piece; the piece stays a window
-// into its own string.
-RWCSubString& RWCSubString::operator=(const RWCSubString& other)
-{
-    if (this == &other || isNull())
-        return *this;
-    const RWCString text(other);
-    return *this = text;
-}
-
-void RWCSubString::toLower()
-{
-    if (isNull() || extent_ == 0)
-        return;
-    char* p = str_->mutableData() + begin_;
-    for (std::size_t i = 0; i < extent_; ++i)
-        p[i] = lowerByte(p[i]);
-}
-
-void RWCSubString::toUpper()
-{
-    if (isNull() || extent_ == 0)
-        return;
-    char* p = str_->mutableData() + begin_;
-    for (std::size_t i = 0; i < extent_; ++i)
-        p[i] = upperByte(p[i]);
 }
 
 // ---- RWCString: buffer management ----
@@ -341,26 +296,6 @@ RWCString& RWCString::operator=(const RWCSubString& piece)
     return *this = text;
 }
 
-// Hand-written: the string becomes the one character (making a string of a character is
-// explicit).
-RWCString& RWCString::operator=(char c)
-{
-    assign(&c, 1);
-    return *this;
-}
-
-std::size_t RWCString::capacity(std::size_t capacity)
-{
-    if (capacity <= this->capacity())
-        return this->capacity();
-    Rep* fresh = newRep(capacity);
-    std::memcpy(fresh->text(), data(), length() + 1);
-    fresh->length = length();
-    release(rep_);
-    rep_ = fresh;
-    return capacity;
-}
-
 // ---- RWCString: changes ----
 
 RWCString& RWCString::append(const char* text)
@@ -398,46 +333,12 @@ RWCString& RWCString::append(char c, std::size_t count)
     return *this;
 }
 
-RWCString& RWCString::prepend(const char* text) { return insert(0, text); }
-RWCString& RWCString::prepend(const RWCString& text) { return insert(0, text); }
-
-RWCString& RWCString::insert(std::size_t pos, const char* text)
-{
-    replaceRange(pos, 0, text, text != nullptr ? std::strlen(text) : 0);
-    return *this;
-}
-
-RWCString& RWCString::insert(std::size_t pos, const RWCString& text)
-{
-    replaceRange(pos, 0, text.data(), text.length());
-    return *this;
-}
-
 RWCString& RWCString::remove(std::size_t pos) { return remove(pos, RW_NPOS); }
 
 RWCString& RWCString::remove(std::size_t pos, std::size_t n)
 {
     replaceRange(pos, n, "", 0);
     return *this;
-}
-
-RWCString& RWCString::replace(std::size_t pos, std::size_t n, const char* text)
-{
-    replaceRange(pos, n, text, text != nullptr ? std::strlen(text) : 0);
-    return *this;
-}
-
-RWCString& RWCString::replace(std::size_t pos, std::size_t n, const RWCString& text)
-{
-    replaceRange(pos, n, text.data(), text.length());
-    return *this;
-}
-
-char RWCString::operator[](std::size_t i) const
-{
-    if (i >= length())
-        rwThrowBounds("RWCString::operator[]", i, length());
-    return data()[i];
 }
 
 char& RWCString::operator[](std::size_t i)
@@ -555,16 +456,6 @@ std::size_t RWCString::index(const RWCRegexp& re, std::size_t* extent, std::size
     return re.index(*this, extent, start);
 }
 
-bool RWCString::contains(const char* pattern, caseCompare cmp) const
-{
-    return index(pattern, 0, cmp) != RW_NPOS;
-}
-
-bool RWCString::contains(const RWCString& pattern, caseCompare cmp) const
-{
-    return index(pattern, 0, cmp) != RW_NPOS;
-}
-
 int RWCString::compareTo(const char* text, caseCompare cmp) const
 {
     if (text == nullptr)
@@ -588,13 +479,6 @@ unsigned RWCString::hash(caseCompare cmp) const
         h *= 16777619u;
     }
     return h;
-}
-
-void RWCString::toLower()
-{
-    char* p = mutableData();
-    for (std::size_t i = 0; i < length(); ++i)
-        p[i] = lowerByte(p[i]);
 }
 
 void RWCString::toUpper()
@@ -662,26 +546,7 @@ RWCString operator+(const char* a, const RWCString& b)
     return std::move(sum.append(a).append(b));
 }
 
-RWCString toLower(const RWCString& s)
-{
-    RWCString copy(s);
-    copy.toLower();
-    return copy;
-}
-
-RWCString toUpper(const RWCString& s)
-{
-    RWCString copy(s);
-    copy.toUpper();
-    return copy;
-}
-
 std::ostream& operator<<(std::ostream& os, const RWCString& s)
-{
-    return os.write(s.data(), static_cast<std::streamsize>(s.length()));
-}
-
-std::ostream& operator<<(std::ostream& os, const RWCSubString& s)
 {
     return os.write(s.data(), static_cast<std::streamsize>(s.length()));
 }
@@ -696,16 +561,4 @@ RWvistream& operator>>(RWvistream& in, RWCString& s)
 {
     s.restoreFrom(in);
     return in;
-}
-
-RWFile& operator<<(RWFile& file, const RWCString& s)
-{
-    s.saveOn(file);
-    return file;
-}
-
-RWFile& operator>>(RWFile& file, RWCString& s)
-{
-    s.restoreFrom(file);
-    return file;
 }

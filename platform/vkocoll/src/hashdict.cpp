@@ -246,16 +246,6 @@ RWCollectable* RWHashDictionaryIterator::value() const
     return e != nullptr ? e->value : nullptr;
 }
 
-RWCollectable* RWHashDictionaryIterator::value(RWCollectable* new_value)
-{
-    auto* e = current();
-    if (e == nullptr)
-        return nullptr;
-    RWCollectable* old = e->value;
-    e->value = new_value;
-    return old;
-}
-
 RWCollectable* RWHashDictionaryIterator::operator()()
 {
     auto& table = dict_.table_;
@@ -267,16 +257,4 @@ void RWHashDictionaryIterator::reset()
 {
     started_ = false;
     at_item_ = false;
-}
-
-RWCollectable* RWHashDictionaryIterator::remove()
-{
-    if (!at_item_)
-        return nullptr;
-    auto& bucket = dict_.table_[bucket_];
-    RWCollectable* held = bucket[slot_].key;
-    bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(slot_));
-    --dict_.count_;
-    at_item_ = false;  // the next call lands on the entry that moved into this slot
-    return held;
 }

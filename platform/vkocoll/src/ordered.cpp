@@ -95,8 +95,6 @@ RWCollectable* RWOrdered::removeAt(std::size_t i)
     return item;
 }
 
-RWCollectable* RWOrdered::removeFirst() { return items_.empty() ? nullptr : removeAt(0); }
-
 RWCollectable* RWOrdered::removeLast()
 {
     return items_.empty() ? nullptr : removeAt(items_.size() - 1);

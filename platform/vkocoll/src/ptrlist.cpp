@@ -43,31 +43,10 @@ void* RWPtrList::removeFirst()
     return item;
 }
 
-void* RWPtrList::removeLast()
-{
-    if (items_.empty())
-        return nullptr;
-    void* item = items_.back();
-    items_.pop_back();
-    return item;
-}
-
 void* RWPtrList::removeReference(const void* item)
 {
     for (auto it = items_.begin(); it != items_.end(); ++it) {
         if (*it == item) {
-            void* held = *it;
-            items_.erase(it);
-            return held;
-        }
-    }
-    return nullptr;
-}
-
-void* RWPtrList::remove(RWtestGeneric test, const void* data)
-{
-    for (auto it = items_.begin(); it != items_.end(); ++it) {
-        if (test(*it, data)) {
             void* held = *it;
             items_.erase(it);
             return held;
@@ -110,20 +89,6 @@ std::size_t RWPtrList::index(RWtestGeneric test, const void* data) const
     return RW_NPOS;
 }
 
-std::size_t RWPtrList::occurrencesOfReference(const void* item) const
-{
-    std::size_t n = 0;
-    for (const void* held : items_)
-        n += held == item ? 1 : 0;
-    return n;
-}
-
-void RWPtrList::apply(RWapplyGeneric fn, void* data)
-{
-    for (void* held : items_)
-        fn(held, data);
-}
-
 void* RWPtrListIterator::operator()() { return ++(*this) ? *place_ : nullptr; }
 
 bool RWPtrListIterator::operator++()
@@ -148,12 +113,6 @@ void RWPtrListIterator::reset()
     place_ = list_.items_.end();
 }
 
-void RWPtrListIterator::toFirst()
-{
-    reset();
-    ++(*this);
-}
-
 void RWPtrListIterator::toLast()
 {
     if (list_.items_.empty()) {
@@ -164,23 +123,9 @@ void RWPtrListIterator::toLast()
     place_ = std::prev(list_.items_.end());
 }
 
-bool RWPtrListIterator::atFirst() const
-{
-    return !before_ && !list_.items_.empty() && place_ == list_.items_.begin();
-}
-
 bool RWPtrListIterator::atLast() const
 {
     return !before_ && !list_.items_.empty() && place_ == std::prev(list_.items_.end());
-}
-
-void* RWPtrListIterator::findNext(RWtestGeneric test, const void* data)
-{
-    while (++(*this)) {
-        if (test(*place_, data))
-            return *place_;
-    }
-    return nullptr;
 }
 
 void* RWPtrListIterator::findNextReference(const void* item)
@@ -216,11 +161,6 @@ void* RWPtrListIterator::remove()
         place_ = std::prev(after);
     }
     return item;
-}
-
-void* RWPtrListIterator::removeNext(RWtestGeneric test, const void* data)
-{
-    return findNext(test, data) != nullptr ? remove() : nullptr;
 }
 
 void* RWPtrListIterator::insertAfterPoint(void* item)

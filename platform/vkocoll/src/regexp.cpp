@@ -42,8 +42,6 @@ RWCRegexp::RWCRegexp(const char* pattern)
     compile(pattern != nullptr ? pattern : "", pattern != nullptr ? std::strlen(pattern) : 0);
 }
 
-RWCRegexp::RWCRegexp(const RWCString& pattern) { compile(pattern.data(), pattern.length()); }
-
 bool RWCRegexp::applyRepeat(char op, bool after_plus)
 {
     Atom& prev = atoms_.back();

@@ -2,10 +2,8 @@
 // the proleptic Gregorian calendar, so every date of our era is positive).
 #include "vkocoll/rwdate.h"
 
-#include "vkocoll/rwfile.h"
 #include "vkocoll/rwlocale.h"
 #include "vkocoll/rwtime.h"
-#include "vkocoll/vstream.h"
 
 namespace {
 
@@ -52,8 +50,6 @@ unsigned RWDate::daysInMonthYear(unsigned month, unsigned year)
         return 0;
     return month == 2 && leap(year) ? 29 : kDaysInMonth[month - 1];
 }
-
-RWDate::RWDate() : RWDate(RWTime::now()) {}
 
 RWDate::RWDate(unsigned day_of_year, unsigned year)
 {
@@ -137,8 +133,3 @@ RWDate RWDate::plus(long days) const
     const long moved = static_cast<long>(julian_) + days;
     return fromJulian(moved > 0 ? static_cast<unsigned long>(moved) : 0);
 }
-
-void RWDate::saveOn(RWvostream& out) const { out.put(julian_); }
-void RWDate::saveOn(RWFile& file) const { file.Write(julian_); }
-void RWDate::restoreFrom(RWvistream& in) { in.get(julian_); }
-void RWDate::restoreFrom(RWFile& file) { file.Read(julian_); }

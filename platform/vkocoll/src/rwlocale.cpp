@@ -21,16 +21,6 @@ const char* const kMonths[12] = {"january", "february", "march",     "april",
                                  "may",     "june",     "july",      "august",
                                  "september", "october", "november", "december"};
 
-struct LocaleState {
-    const RWLocale* installed = nullptr;
-};
-
-LocaleState& state()
-{
-    static LocaleState s;
-    return s;
-}
-
 locale_t cLocale()
 {
     static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -264,13 +254,5 @@ bool RWLocale::stringToTime(const RWCString& text, std::tm* fields) const
 const RWLocale& RWLocale::global()
 {
     static const RWLocale c_forms;
-    const RWLocale* installed = state().installed;
-    return installed != nullptr ? *installed : c_forms;
-}
-
-const RWLocale* RWLocale::global(const RWLocale* locale)
-{
-    const RWLocale* old = &global();
-    state().installed = locale;
-    return old;
+    return c_forms;
 }

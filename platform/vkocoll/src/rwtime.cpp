@@ -4,16 +4,7 @@
 #include <climits>
 
 #include "vkocoll/rwdate.h"
-#include "vkocoll/rwfile.h"
 #include "vkocoll/rwlocale.h"
-#include "vkocoll/vstream.h"
-
-RWTime::RWTime() { setFromUnix(static_cast<long long>(std::time(nullptr))); }
-
-RWTime::RWTime(unsigned hour, unsigned minute, unsigned second, const RWZone& zone)
-    : RWTime(RWDate(RWTime(), zone), hour, minute, second, zone)
-{
-}
 
 RWTime::RWTime(const RWDate& date, unsigned hour, unsigned minute, unsigned second,
                const RWZone& zone)
@@ -78,8 +69,3 @@ RWCString RWTime::asString(char format, const RWZone& zone) const
     return RWLocale::global().asString(&fields, 'x') + " " +
            RWLocale::global().asString(&fields, 'X');
 }
-
-void RWTime::saveOn(RWvostream& out) const { out.put(seconds_); }
-void RWTime::saveOn(RWFile& file) const { file.Write(seconds_); }
-void RWTime::restoreFrom(RWvistream& in) { in.get(seconds_); }
-void RWTime::restoreFrom(RWFile& file) { file.Read(seconds_); }

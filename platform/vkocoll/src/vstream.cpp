@@ -8,39 +8,6 @@
 #include <ostream>
 #include <streambuf>
 
-namespace {
-
-constexpr std::size_t kSkipChunk = 256;
-
-} // namespace
-
-RWvistream& RWvistream::getString(char* buf, std::size_t maxlen)
-{
-    long stored = 0;
-    if (!get(stored) || stored < 0) {
-        setstate(failbit);
-        if (buf != nullptr && maxlen > 0)
-            buf[0] = '\0';
-        return *this;
-    }
-    std::size_t left = static_cast<std::size_t>(stored);
-    std::size_t kept = 0;
-    if (buf != nullptr && maxlen > 0) {
-        kept = left < maxlen - 1 ? left : maxlen - 1;
-        if (!get(buf, kept))
-            kept = 0;
-        buf[kept] = '\0';
-    }
-    left -= kept;
-    char skip[kSkipChunk];
-    while (left > 0 && !fail()) {
-        const std::size_t n = left < kSkipChunk ? left : kSkipChunk;
-        get(skip, n);
-        left -= n;
-    }
-    return *this;
-}
-
 RWvostream& RWvostream::putString(const char* text, std::size_t len_bytes)
 {
     put(static_cast<long>(len_bytes));

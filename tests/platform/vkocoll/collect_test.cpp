@@ -245,4 +245,31 @@ TEST_F(CollectTest, FileStoresFloatAndLongInFourBytes)
     EXPECT_EQ(l, -123456L);
 }
 
+TEST_F(CollectTest, TryRestoreGivesBackTheRecordReadAndLeavesTheStreamUsable)
+{
+    const Point stored(3.25f, -7.5f);
+    {
+        RWFile file(path_.c_str(), "wb");
+        file << stored;
+    }
+    RWFile file(path_.c_str(), "rb");
+    RWCollectable* from_file = RWCollectable::tryRecursiveRestore(file);
+    ASSERT_NE(from_file, nullptr);
+    EXPECT_TRUE(from_file->isEqual(&stored));
+    delete from_file;
+
+    std::stringstream buf;
+    RWbostream out(buf);
+    out << stored << stored;
+    RWbistream in(buf);
+    Point into;
+    EXPECT_EQ(RWCollectable::tryRecursiveRestore(in, &into), &into);
+    EXPECT_TRUE(into.isEqual(&stored));
+
+    // A class the factory no longer knows: nil, but the stream is not marked failed.
+    rwRemoveFromFactory(kPointId);
+    EXPECT_EQ(RWCollectable::tryRecursiveRestore(in), nullptr);
+    EXPECT_TRUE(in.good());
+}
+
 } // namespace

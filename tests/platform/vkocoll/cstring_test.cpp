@@ -75,6 +75,61 @@ TEST(CStringTest, BuildsFromPiecesAndCapacities)
     EXPECT_EQ(self, "ababbab");
 }
 
+TEST(CStringTest, AppendsAtMostTheGivenLengthOfAString)
+{
+    struct Case {
+        std::size_t n;
+        const char* expected;
+    };
+    const Case cases[] = {{0, "ab"}, {2, "abcd"}, {4, "abcdef"}, {RW_NPOS, "abcdef"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        RWCString s("ab");
+        EXPECT_EQ(s.append(RWCString("cdef"), c.n), c.expected);
+    }
+    RWCString self("xyz");
+    EXPECT_EQ(self.append(self, 2), "xyzxy");
+}
+
+TEST(CStringTest, EqualityOfStringsTextsAndPieces)
+{
+    RWCString s("banana");
+    const std::string zero("ba\0na", 5);
+    const RWCString with_zero(zero.data(), zero.size());
+    struct Case {
+        const char* why;
+        bool equal;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"text on the left", "banana" == s, true},
+        {"shorter text on the left", "banan" == s, false},
+        {"longer text on the left", "bananas" == s, false},
+        {"text stops at a zero byte", "ba" == with_zero, false},
+        {"piece and text", s(1, 3) == "ana", true},
+        {"piece and longer text", s(1, 3) == "anan", false},
+        {"piece and shorter text", s(1, 3) == "an", false},
+        {"piece and string", s(2, 4) == RWCString("nana"), true},
+        {"piece and other string", s(2, 4) == RWCString("nanb"), false},
+        {"piece and longer string", s(2, 2) == RWCString("nana"), false},
+        {"piece and string with a zero byte", with_zero(0, 5) == with_zero, true},
+        {"empty piece and empty text", s(6, 0) == "", true},
+        {"empty piece and null text", s(6, 0) == static_cast<const char*>(nullptr), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.equal, c.expected) << c.why;
+}
+
+TEST(CStringTest, StaticHashIsTheStringsHash)
+{
+    unsigned (*hash_fn)(const RWCString&) = &RWCString::hash;
+    const RWCString a("apple");
+    const RWCString copy(a);
+    EXPECT_EQ(hash_fn(a), a.hash());
+    EXPECT_EQ(hash_fn(copy), hash_fn(RWCString("apple")));
+    EXPECT_NE(hash_fn(a), hash_fn(RWCString("Apple"))) << "the static form keeps case";
+}
+
 TEST(CStringTest, IndexFindsWithAndWithoutCase)
 {
     struct Case {
@@ -98,9 +153,15 @@ TEST(CStringTest, IndexFindsWithAndWithoutCase)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(RWCString(c.text).index(c.pattern, c.start, c.cmp), c.expected);
+        EXPECT_EQ(RWCString(c.text).index(RWCString(c.pattern), c.start, c.cmp), c.expected)
+            << "pattern given as a string";
     }
     EXPECT_EQ(RWCString("abcabc").index("cax", 2, 0, RWCString::exact), 2u)
         << "explicit pattern length";
+    EXPECT_EQ(RWCString("abcABC").index(RWCString("ABx"), 2, 1, RWCString::ignoreCase), 3u);
+    EXPECT_EQ(RWCString("abc").index(RWCString("bc"), 9, 0, RWCString::exact), 1u)
+        << "a length past the pattern's end is cut to the pattern";
+    EXPECT_EQ(RWCString("abc").index(RWCString("ab"), 2, 1, RWCString::exact), RW_NPOS);
     EXPECT_EQ(RWCString("banana").first('n'), 2u);
     EXPECT_EQ(RWCString("banana").last('n'), 4u);
     EXPECT_EQ(RWCString("banana").first('z'), RW_NPOS);
@@ -115,6 +176,9 @@ TEST(CStringTest, IndexWithRegexpGivesExtent)
     EXPECT_EQ(text.index(RWCRegexp("[cs]at"), &extent, 5), 8u);
     EXPECT_EQ(text.index(RWCRegexp("dog"), &extent), RW_NPOS);
     EXPECT_EQ(extent, 0u);
+    EXPECT_EQ(text.index(RWCRegexp("[cs]at")), 4u);
+    EXPECT_EQ(text.index(RWCRegexp("[cs]at"), 5), 8u);
+    EXPECT_EQ(text.index(RWCRegexp("[cs]at"), 9), RW_NPOS);
     EXPECT_EQ(RWCString(text(RWCRegexp("m.t"))), "mat");
     EXPECT_TRUE(text(RWCRegexp("zzz")).isNull());
 }
@@ -167,6 +231,39 @@ TEST(CStringTest, StoresAndRestoresThroughAStream)
     in >> past;
     EXPECT_TRUE(in.fail());
     EXPECT_EQ(past, "kept") << "a failed read leaves the string";
+}
+
+TEST(CStringTest, VirtualStreamsCarryShortsAndCTexts)
+{
+    std::stringstream buf;
+    RWbostream out(buf);
+    const short shorts[] = {0, -1, 32767, -32768};
+    out << "plain";
+    for (short v : shorts)
+        out << v;
+    out << static_cast<const char*>(nullptr) << "";
+    EXPECT_EQ(buf.str().size(), (4u + 5u) + 4u * 2u + 4u + 4u)
+        << "a text is its length and bytes; a short takes two bytes";
+
+    RWbistream in(buf);
+    RWCString text;
+    in >> text;
+    EXPECT_EQ(text, "plain");
+    for (short v : shorts) {
+        short back = 7;
+        in >> back;
+        EXPECT_EQ(back, v);
+    }
+    RWCString null_text("x");
+    RWCString empty_text("y");
+    in >> null_text >> empty_text;
+    EXPECT_TRUE(null_text.isNull());
+    EXPECT_TRUE(empty_text.isNull());
+    EXPECT_TRUE(in.good());
+    short past = 5;
+    in >> past;
+    EXPECT_TRUE(in.fail());
+    EXPECT_EQ(past, 5) << "a failed read leaves the value";
 }
 
 TEST(CTokenizerTest, CollapsesDelimiterRuns)

@@ -1,5 +1,5 @@
 // bitvec.h: RWBitVec, a vector of bits that can grow. Every index is checked: an index at
-// or past length() throws RWBoundsErr (through RWThrow).
+// or past the length throws RWBoundsErr (through RWThrow).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +12,6 @@ public:
     class BitRef {
     public:
         BitRef& operator=(bool on);
-        // Hand-written: the other's bit is written through; the reference stays on its own.
-        BitRef& operator=(const BitRef& other) { return *this = static_cast<bool>(other); }
-        operator bool() const;
 
     private:
         friend class RWBitVec;
@@ -26,14 +23,11 @@ public:
     RWBitVec() = default;
     explicit RWBitVec(std::size_t n, bool initial = false);
 
-    std::size_t length() const { return n_; }
     // Grows with clear bits or drops bits from the end.
     void resize(std::size_t n);
 
     BitRef operator[](std::size_t i);
-    bool operator[](std::size_t i) const { return testBit(i); }
     BitRef operator()(std::size_t i) { return (*this)[i]; }
-    bool operator()(std::size_t i) const { return testBit(i); }
     void setBit(std::size_t i);
     void clearBit(std::size_t i);
     bool testBit(std::size_t i) const;
@@ -46,11 +40,9 @@ public:
     std::size_t sum() const;
 
     bool operator==(const RWBitVec& other) const;
-    bool operator!=(const RWBitVec& other) const { return !(*this == other); }
     // Bitwise with another vector of the same length (RWBoundsErr when the lengths differ).
     RWBitVec& operator&=(const RWBitVec& other);
     RWBitVec& operator|=(const RWBitVec& other);
-    RWBitVec& operator^=(const RWBitVec& other);
     RWBitVec operator~() const;
 
 private:
@@ -64,4 +56,3 @@ private:
 
 RWBitVec operator&(RWBitVec a, const RWBitVec& b);
 RWBitVec operator|(RWBitVec a, const RWBitVec& b);
-RWBitVec operator^(RWBitVec a, const RWBitVec& b);

@@ -20,7 +20,6 @@ public:
     void saveGuts(RWFile& file) const override;
 
     void apply(RWapplyCollectable fn, void* data) override;
-    void applyToKeyAndValue(RWapplyKeyAndValue fn, void* data);
     void clear() override { map_.clear(); }
     void clearAndDestroy() override;
     std::size_t entries() const override { return map_.size(); }
@@ -59,7 +58,6 @@ public:
     RWCollectable* operator()() override;
     void reset() override { started_ = false; }
     RWCollectable* value() const;
-    RWCollectable* value(RWCollectable* new_value);
 
 private:
     RWBTreeDictionary& dict_;

@@ -109,7 +109,6 @@ RWFile& operator<<(RWFile& file, const RWCollectable& obj);
 RWFile& operator<<(RWFile& file, const RWCollectable* obj);
 // Restores into obj when the stored object is of its class (else sets fail and leaves it).
 RWvistream& operator>>(RWvistream& in, RWCollectable& obj);
-RWFile& operator>>(RWFile& file, RWCollectable& obj);
 // Restores a new object (or one restored earlier in the same restore) into obj.
 RWvistream& operator>>(RWvistream& in, RWCollectable*& obj);
 RWFile& operator>>(RWFile& file, RWCollectable*& obj);

@@ -8,9 +8,7 @@ class RWCollectableString : public RWCollectable, public RWCString {
 public:
     RWCollectableString() = default;
     RWCollectableString(const char* text) : RWCString(text) {}
-    RWCollectableString(const char* text, std::size_t len_bytes) : RWCString(text, len_bytes) {}
     RWCollectableString(const RWCString& text) : RWCString(text) {}
-    RWCollectableString(const RWCSubString& piece) : RWCString(piece) {}
     RWCollectableString(const RWCollectableString&) = default;
     RWCollectableString& operator=(const RWCollectableString&) = default;
     using RWCString::operator=;
@@ -32,12 +30,9 @@ public:
     void saveGuts(RWFile& file) const override;
 
     using RWCString::compareTo;
-    unsigned hash(caseCompare cmp) const { return RWCString::hash(cmp); }
 };
 
 // A collectable string streams as a collectable (framed, see collect.h), not as a bare
 // string; these settle the choice between its two bases.
 RWvostream& operator<<(RWvostream& out, const RWCollectableString& s);
-RWFile& operator<<(RWFile& file, const RWCollectableString& s);
 RWvistream& operator>>(RWvistream& in, RWCollectableString& s);
-RWFile& operator>>(RWFile& file, RWCollectableString& s);

@@ -20,19 +20,13 @@ class RWCSubString {
 public:
     RWCSubString(const RWCSubString&) = default;
     RWCSubString& operator=(const char* text);
-    RWCSubString& operator=(const RWCString& text);
-    RWCSubString& operator=(const RWCSubString& other);
+    // Assigning one piece to another would only copy the window, not the text.
+    RWCSubString& operator=(const RWCSubString& other) = delete;
 
     std::size_t length() const { return extent_; }
-    std::size_t start() const { return begin_; }
     bool isNull() const { return begin_ == RW_NPOS; }
     // The first byte of the piece; not terminated. Empty text for a null substring.
     const char* data() const;
-    // Bounds-checked byte access within the piece.
-    char operator[](std::size_t i) const;
-
-    void toLower();
-    void toUpper();
 
 private:
     friend class RWCString;
@@ -53,7 +47,6 @@ public:
     RWCString(const char* text);  // null counts as empty
     RWCString(const char* text, std::size_t len_bytes);
     RWCString(char c, std::size_t count);
-    explicit RWCString(char c) : RWCString(c, 1) {}
     explicit RWCString(RWSize_T capacity);
     RWCString(const RWCSubString& piece);
     RWCString(const RWCString& other);
@@ -64,41 +57,28 @@ public:
     RWCString& operator=(const RWCString& other);
     RWCString& operator=(RWCString&& other) noexcept;
     RWCString& operator=(const RWCSubString& piece);
-    RWCString& operator=(char c);
 
     // The bytes, always terminated by a zero byte (which length() does not count).
     const char* data() const { return rep_ != nullptr ? rep_->text() : kEmpty; }
-    operator const char*() const { return data(); }
     std::size_t length() const { return rep_ != nullptr ? rep_->length : 0; }
     bool isNull() const { return length() == 0; }
     std::size_t capacity() const { return rep_ != nullptr ? rep_->capacity : 0; }
-    // Asks for room for at least capacity bytes; answers the capacity now held.
-    std::size_t capacity(std::size_t capacity);
 
     RWCString& append(const char* text);
     RWCString& append(const char* text, std::size_t len_bytes);
     RWCString& append(const RWCString& text);
     RWCString& append(const RWCString& text, std::size_t len_bytes);
     RWCString& append(char c, std::size_t count = 1);
-    RWCString& prepend(const char* text);
-    RWCString& prepend(const RWCString& text);
-    RWCString& insert(std::size_t pos, const char* text);
-    RWCString& insert(std::size_t pos, const RWCString& text);
     // Removes from pos to the end, or n bytes from pos; throws RWBoundsErr if pos > length.
     RWCString& remove(std::size_t pos);
     RWCString& remove(std::size_t pos, std::size_t n);
-    RWCString& replace(std::size_t pos, std::size_t n, const char* text);
-    RWCString& replace(std::size_t pos, std::size_t n, const RWCString& text);
 
     RWCString& operator+=(const char* text) { return append(text); }
     RWCString& operator+=(const RWCString& text) { return append(text); }
     RWCString& operator+=(char c) { return append(c); }
 
-    // Bounds-checked byte access; the writable form makes the buffer unique.
-    char operator[](std::size_t i) const;
+    // Bounds-checked byte access; makes the buffer unique.
     char& operator[](std::size_t i);
-    char operator()(std::size_t i) const { return (*this)[i]; }
-    char& operator()(std::size_t i) { return (*this)[i]; }
 
     // The piece [start, start + len); throws RWBoundsErr when it passes the end.
     RWCSubString operator()(std::size_t start, std::size_t len);
@@ -124,15 +104,12 @@ public:
     std::size_t index(const RWCRegexp& re, std::size_t start = 0) const;
     // As above; *extent receives the match length (0 when nothing matched).
     std::size_t index(const RWCRegexp& re, std::size_t* extent, std::size_t start = 0) const;
-    bool contains(const char* pattern, caseCompare cmp = exact) const;
-    bool contains(const RWCString& pattern, caseCompare cmp = exact) const;
 
     // Negative, zero or positive as this sorts before, with or after text (byte order).
     int compareTo(const char* text, caseCompare cmp = exact) const;
     int compareTo(const RWCString& text, caseCompare cmp = exact) const;
     unsigned hash(caseCompare cmp = exact) const;
 
-    void toLower();
     void toUpper();
 
     // Stored form, in a virtual stream and in an RWFile: the length as a long, then the
@@ -178,21 +155,12 @@ inline bool operator==(const char* a, const RWCString& b) { return b == a; }
 bool operator==(const RWCSubString& a, const char* b);
 bool operator==(const RWCSubString& a, const RWCString& b);
 inline bool operator!=(const RWCString& a, const RWCString& b) { return !(a == b); }
-inline bool operator!=(const RWCString& a, const char* b) { return !(a == b); }
-inline bool operator!=(const char* a, const RWCString& b) { return !(b == a); }
 inline bool operator<(const RWCString& a, const RWCString& b) { return a.compareTo(b) < 0; }
-inline bool operator<(const RWCString& a, const char* b) { return a.compareTo(b) < 0; }
 
 RWCString operator+(const RWCString& a, const RWCString& b);
 RWCString operator+(const RWCString& a, const char* b);
 RWCString operator+(const char* a, const RWCString& b);
 
-RWCString toLower(const RWCString& s);
-RWCString toUpper(const RWCString& s);
-
 std::ostream& operator<<(std::ostream& os, const RWCString& s);
-std::ostream& operator<<(std::ostream& os, const RWCSubString& s);
 RWvostream& operator<<(RWvostream& out, const RWCString& s);
 RWvistream& operator>>(RWvistream& in, RWCString& s);
-RWFile& operator<<(RWFile& file, const RWCString& s);
-RWFile& operator>>(RWFile& file, RWCString& s);

@@ -6,7 +6,6 @@
 class RWDlist : public RWPtrList {
 public:
     RWDlist() = default;
-    explicit RWDlist(void* item) { append(item); }
 };
 
 class RWDlistIterator : public RWPtrListIterator {
@@ -17,5 +16,4 @@ public:
     {
         return stepBack() ? key() : nullptr;
     }
-    bool operator--() { return stepBack(); }
 };

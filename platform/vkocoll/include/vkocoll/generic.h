@@ -22,7 +22,6 @@ public:
     T* last() const { return static_cast<T*>(Base::last()); }
     T* get() { return static_cast<T*>(Base::get()); }
     T* removeFirst() { return static_cast<T*>(Base::removeFirst()); }
-    T* removeLast() { return static_cast<T*>(Base::removeLast()); }
     T* removeReference(const T* item) { return static_cast<T*>(Base::removeReference(item)); }
     bool containsReference(const T* item) const { return Base::containsReference(item); }
     bool contains(Test test, const void* data) const
@@ -39,11 +38,6 @@ public:
     {
         const Probe probe{test, data};
         return Base::index(&Probe::call, &probe);
-    }
-    T* remove(Test test, const void* data)
-    {
-        const Probe probe{test, data};
-        return static_cast<T*>(Base::remove(&Probe::call, &probe));
     }
 
 private:
@@ -83,7 +77,6 @@ public:
     explicit RWGDlistIterator(RWGDlist<T>& list) : RWDlistIterator(list) {}
     T* operator()() { return static_cast<T*>(RWDlistIterator::operator()()); }
     T* operator--(int) { return static_cast<T*>(RWDlistIterator::operator--(0)); }
-    bool operator--() { return RWDlistIterator::operator--(); }
     T* key() const { return static_cast<T*>(RWDlistIterator::key()); }
     T* remove() { return static_cast<T*>(RWDlistIterator::remove()); }
     T* insertAfterPoint(T* item)

@@ -80,10 +80,6 @@ public:
     RWCollectable* operator()() override;
     void reset() override;
     RWCollectable* value() const;
-    // Replaces the current entry's value; answers the old one (nil when not at an entry).
-    RWCollectable* value(RWCollectable* new_value);
-    // Removes the current entry; answers its key. The next call moves on to the entry after.
-    RWCollectable* remove();
 
 private:
     RWHashDictionary::Entry* current() const;

@@ -25,7 +25,6 @@ public:
 
     // Re-spreads the items over n buckets (at least 1).
     void resize(std::size_t n);
-    std::size_t buckets() const { return table_.size(); }
 
 protected:
     std::vector<RWCollectable*>& bucketFor(const RWCollectable* item);

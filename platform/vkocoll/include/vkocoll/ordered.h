@@ -44,11 +44,7 @@ public:
     RWCollectable* removeReference(const RWCollectable* target);
     // Removes and answers the item at i (checked).
     RWCollectable* removeAt(std::size_t i);
-    RWCollectable* removeFirst();
     RWCollectable* removeLast();
-    // Same as insert; answers item.
-    RWCollectable* push(RWCollectable* item) { return insert(item); }
-    RWCollectable* pop() { return removeLast(); }
 
 protected:
     std::vector<RWCollectable*> items_;

@@ -7,9 +7,8 @@
 #include <list>
 #include "vkocoll/defs.h"
 
-// Answers whether item matches data (for contains, find, index and remove).
+// Answers whether item matches data (for contains, find and index).
 using RWtestGeneric = bool (*)(const void* item, const void* data);
-using RWapplyGeneric = void (*)(void* item, void* data);
 
 class RWPtrList {
 public:
@@ -29,24 +28,18 @@ public:
     void* last() const;
     std::size_t entries() const { return items_.size(); }
     bool isEmpty() const { return items_.empty(); }
-    void clear() { items_.clear(); }
 
     // Removes and answers the first item (nil when empty).
     void* get() { return removeFirst(); }
     void* removeFirst();
-    void* removeLast();
     // Removes the first item that is item itself; answers it, or nil.
     void* removeReference(const void* item);
-    // Removes the first item for which test answers true; answers it, or nil.
-    void* remove(RWtestGeneric test, const void* data);
 
     bool containsReference(const void* item) const;
     bool contains(RWtestGeneric test, const void* data) const;
     void* find(RWtestGeneric test, const void* data) const;
     // Position of the first match, RW_NPOS when none.
     std::size_t index(RWtestGeneric test, const void* data) const;
-    std::size_t occurrencesOfReference(const void* item) const;
-    void apply(RWapplyGeneric fn, void* data);
 
 private:
     friend class RWPtrListIterator;
@@ -65,20 +58,14 @@ public:
     void* key() const;
     // Back to before the first item.
     void reset();
-    // To the first or last item (before-start or past-end when the list is empty).
-    void toFirst();
+    // To the last item (before-start when the list is empty).
     void toLast();
-    bool atFirst() const;
     bool atLast() const;
-    // Advances to the next item for which test answers true; nil past the end.
-    void* findNext(RWtestGeneric test, const void* data);
     // Advances to item itself; nil past the end.
     void* findNextReference(const void* item);
     // Removes the current item and answers it; the iterator then stands before the item
     // that followed, so the next call answers that one. Nil when not at an item.
     void* remove();
-    // Removes the next item for which test answers true.
-    void* removeNext(RWtestGeneric test, const void* data);
     // Inserts item after the current one (at the front before the start) and stands on it.
     void* insertAfterPoint(void* item);
 

@@ -30,7 +30,6 @@ public:
     enum statVal { OK = 0, ILLEGAL, NOMEMORY, TOOLONG };
 
     RWCRegexp(const char* pattern);
-    RWCRegexp(const RWCString& pattern);
     RWCRegexp(const RWCRegexp&) = default;
     // A pattern assigned as text is made a regular expression by the constructors above.
     RWCRegexp& operator=(const RWCRegexp&) = default;

@@ -11,8 +11,6 @@ class RWTime;
 
 class RWDate {
 public:
-    // Today in the local zone.
-    RWDate();
     // Day of the year (1 = 1 January).
     RWDate(unsigned day_of_year, unsigned year);
     RWDate(unsigned day, unsigned month, unsigned year);
@@ -22,7 +20,6 @@ public:
     static RWDate fromJulian(unsigned long julian_day);
 
     bool isValid() const { return julian_ != 0; }
-    unsigned long julian() const { return julian_; }
     unsigned day() const;  // day of the year, 1 on 1 January
     unsigned dayOfMonth() const;
     unsigned month() const;  // 1 to 12
@@ -36,21 +33,10 @@ public:
     static bool leap(unsigned year);
     static unsigned daysInMonthYear(unsigned month, unsigned year);
 
-    std::size_t binaryStoreSize() const { return 4; }
-    void saveOn(RWvostream& out) const;
-    void saveOn(RWFile& file) const;
-    void restoreFrom(RWvistream& in);
-    void restoreFrom(RWFile& file);
 
     friend bool operator==(const RWDate& a, const RWDate& b) { return a.julian_ == b.julian_; }
-    friend bool operator!=(const RWDate& a, const RWDate& b) { return a.julian_ != b.julian_; }
-    friend bool operator<(const RWDate& a, const RWDate& b) { return a.julian_ < b.julian_; }
-    friend bool operator<=(const RWDate& a, const RWDate& b) { return a.julian_ <= b.julian_; }
-    friend bool operator>(const RWDate& a, const RWDate& b) { return a.julian_ > b.julian_; }
-    friend bool operator>=(const RWDate& a, const RWDate& b) { return a.julian_ >= b.julian_; }
-    // Days later (earlier); the difference of two dates in days.
+    // Days later; the difference of two dates in days.
     friend RWDate operator+(const RWDate& d, long days) { return d.plus(days); }
-    friend RWDate operator-(const RWDate& d, long days) { return d.plus(-days); }
     friend long operator-(const RWDate& a, const RWDate& b)
     {
         return static_cast<long>(a.julian_) - static_cast<long>(b.julian_);

@@ -8,7 +8,6 @@
 class RWInteger {
 public:
     RWInteger(int value = 0) : value_(value) {}
-    operator int() const { return value_; }
     int value() const { return value_; }
     // Stores value; answers the previous one.
     int value(int value)

@@ -28,9 +28,6 @@ public:
     // tm_sec.
     virtual bool stringToTime(const RWCString& text, std::tm* fields) const;
 
-    // The locale used for conversions: the C forms above unless one was installed.
+    // The locale used for conversions: the C forms above.
     static const RWLocale& global();
-    // Installs locale (null restores the C forms); answers the one it replaces. The caller
-    // keeps ownership and must keep it alive while installed.
-    static const RWLocale* global(const RWLocale* locale);
 };

@@ -6,7 +6,6 @@
 class RWSlist : public RWPtrList {
 public:
     RWSlist() = default;
-    explicit RWSlist(void* item) { append(item); }
 };
 
 class RWSlistIterator : public RWPtrListIterator {

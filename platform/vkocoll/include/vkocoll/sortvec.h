@@ -20,10 +20,9 @@ public:
     // Position of the first item equal to target, RW_NPOS when none.
     std::size_t index(const RWCollectable* target) const;
 
-    // A sorted vector chooses the place itself: these insert at the sorted place.
-    RWCollectable* insertAt(std::size_t, RWCollectable* item) { return insert(item); }
-    RWCollectable* append(RWCollectable* item) { return insert(item); }
-    RWCollectable* prepend(RWCollectable* item) { return insert(item); }
+    // A sorted vector chooses the place itself; placing at a position would unsort it.
+    RWCollectable* insertAt(std::size_t, RWCollectable*) = delete;
+    RWCollectable* prepend(RWCollectable*) = delete;
 
 private:
     // First position whose item does not sort before target.

@@ -14,12 +14,9 @@ public:
     enum { goodbit = 0, eofbit = 1, failbit = 2, badbit = 4 };
     virtual ~RWvios() = default;
 
-    int rdstate() const { return state_; }
     bool good() const { return state_ == goodbit; }
     bool eof() const { return (state_ & eofbit) != 0; }
     bool fail() const { return (state_ & (failbit | badbit)) != 0; }
-    bool bad() const { return (state_ & badbit) != 0; }
-    void clear(int state = goodbit) { state_ = state; }
     void setstate(int bits) { state_ |= bits; }
     explicit operator bool() const { return !fail(); }
 
@@ -42,20 +39,9 @@ public:
     virtual RWvistream& get(double& v) = 0;
     // Reads exactly n raw bytes.
     virtual RWvistream& get(char* buf, std::size_t n) = 0;
-    // Reads a string written by putString into buf (capacity maxlen, always terminated);
-    // a longer stored string is cut and the rest skipped.
-    RWvistream& getString(char* buf, std::size_t maxlen);
-
-    RWvistream& operator>>(char& c) { return get(c); }
-    RWvistream& operator>>(unsigned char& c) { return get(c); }
     RWvistream& operator>>(short& v) { return get(v); }
-    RWvistream& operator>>(unsigned short& v) { return get(v); }
-    RWvistream& operator>>(int& v) { return get(v); }
-    RWvistream& operator>>(unsigned int& v) { return get(v); }
     RWvistream& operator>>(long& v) { return get(v); }
-    RWvistream& operator>>(unsigned long& v) { return get(v); }
     RWvistream& operator>>(float& v) { return get(v); }
-    RWvistream& operator>>(double& v) { return get(v); }
 };
 
 class RWvostream : public RWvios {
@@ -77,15 +63,10 @@ public:
     RWvostream& putString(const char* text, std::size_t len_bytes);
 
     RWvostream& operator<<(char c) { return put(c); }
-    RWvostream& operator<<(unsigned char c) { return put(c); }
     RWvostream& operator<<(short v) { return put(v); }
     RWvostream& operator<<(unsigned short v) { return put(v); }
-    RWvostream& operator<<(int v) { return put(v); }
-    RWvostream& operator<<(unsigned int v) { return put(v); }
     RWvostream& operator<<(long v) { return put(v); }
-    RWvostream& operator<<(unsigned long v) { return put(v); }
     RWvostream& operator<<(float v) { return put(v); }
-    RWvostream& operator<<(double v) { return put(v); }
     // A terminated string (null writes the empty string), framed as putString.
     RWvostream& operator<<(const char* text);
 };
@@ -108,7 +89,6 @@ public:
     RWvistream& get(double& v) override;
     RWvistream& get(char* buf, std::size_t n) override;
 
-    std::streambuf* rdbuf() const { return buf_; }
 
 private:
     bool readBytes(void* dst, std::size_t n);
@@ -136,7 +116,6 @@ public:
     RWvostream& put(const char* buf, std::size_t n) override;
     RWvostream& flush() override;
 
-    std::streambuf* rdbuf() const { return buf_; }
 
 private:
     void writeBytes(const void* src, std::size_t n);
