@@ -355,7 +355,11 @@ TEST_F(PictureTest, ANewImageSizesThePictureAndCopiesHaveTheirOwnPixmap)
     WINDOW before = picture->GetPixmap();
     picture->IPicture(FRM_CImage(VKO_IMAGE_RGB, 8, 4));
     EXPECT_EQ(picture->GetFrame(), FRM_CRect(10, 20, 18, 24));
-    EXPECT_EQ(vko_vobj_is_valid(before), FALSE);
+    ASSERT_NE(picture->GetPixmap(), nullptr);
+    // The old pixmap is gone; the new one may have been given the same handle.
+    if (picture->GetPixmap() != before) {
+        EXPECT_EQ(vko_vobj_is_valid(before), FALSE);
+    }
     ASSERT_NE(copy->GetPixmap(), nullptr);
     ExpectSamePixels(image, PixmapPixels(copy->GetPixmap(), 6, 3));
 }
