@@ -90,6 +90,16 @@ protected:
         for (FRM_CTreeNodeItem* node : {itsRoot, itsA, itsC})
             node->Expand(0, 0);
     }
+    // The small tree under a title "Name | Kind | Size" whose columns stop at 80 and 160.
+    void BuildWithTitleStops()
+    {
+        itsTitleTabs.AddTab(FRM_CTextTab(FRM_CTextTab::Left, 80));
+        itsTitleTabs.AddTab(FRM_CTextTab(FRM_CTextTab::Left, 160));
+        itsRoot->SetTabSet(&itsTitleTabs);
+        itsTree->SetTitleString(FRM_CStringRW("Name \t Kind \t Size"), 0,
+                                FRM_CEnvironment::DefaultFont());
+        Build();
+    }
     short Down(const FRM_CPoint& at, short shift = 0, short control = 0)
     {
         FRM_CPoint where = at;
@@ -118,6 +128,7 @@ protected:
     EventPanel* itsPanel = nullptr;
     FRM_CTreeView* itsTree = nullptr;
     FRM_CTreeNodeItem* itsRoot = nullptr;
+    CTabSet itsTitleTabs; // the title's stops, for as long as the tree shows them
     FRM_CTreeNodeItem* itsA = nullptr;
     FRM_CTreeNodeItem* itsC = nullptr;
     FRM_CTreeItem* itsA1 = nullptr;
@@ -659,12 +670,7 @@ TEST_F(TreeTest, ClicksThroughTheMouseManagerFollowThePolicy)
 
 TEST_F(TreeTest, ATitleTabStopIsDraggedBetweenItsNeighbours)
 {
-    CTabSet tabs;
-    tabs.AddTab(FRM_CTextTab(FRM_CTextTab::Left, 80));
-    tabs.AddTab(FRM_CTextTab(FRM_CTextTab::Left, 160));
-    itsRoot->SetTabSet(&tabs);
-    itsTree->SetTitleString(FRM_CStringRW("Name \t Kind \t Size"), 0, FRM_CEnvironment::DefaultFont());
-    Build();
+    BuildWithTitleStops();
     const FRM_CRect title = itsTree->GetTitleRect();
     const float y = (title.Top() + title.Bottom()) / 2;
     const float origin = itsTree->GetGlobalOrigin().H();
@@ -685,8 +691,8 @@ TEST_F(TreeTest, ATitleTabStopIsDraggedBetweenItsNeighbours)
     // Dragged left past its neighbour (but not 30 pixels past) it stops 2 units right of it.
     Move(FRM_CPoint(origin + 60, y));
     Up(FRM_CPoint(origin + 60, y));
-    EXPECT_FLOAT_EQ(tabs.GetTab(1).GetPosition(), 82);
-    EXPECT_FLOAT_EQ(tabs.GetTab(0).GetPosition(), 80);
+    EXPECT_FLOAT_EQ(itsTitleTabs.GetTab(1).GetPosition(), 82);
+    EXPECT_FLOAT_EQ(itsTitleTabs.GetTab(0).GetPosition(), 80);
 
     // The first stop now; released far below the title, it goes back where it started.
     Move(FRM_CPoint(origin + 76, y));
@@ -694,8 +700,8 @@ TEST_F(TreeTest, ATitleTabStopIsDraggedBetweenItsNeighbours)
     Down(FRM_CPoint(origin + 76, y));
     Move(FRM_CPoint(origin + 30, y));
     Up(FRM_CPoint(origin + 150, title.Bottom() + 200));
-    EXPECT_NEAR(tabs.GetTab(0).GetPosition(), 80, 0.01);
-    EXPECT_FLOAT_EQ(tabs.GetTab(1).GetPosition(), 82);
+    EXPECT_NEAR(itsTitleTabs.GetTab(0).GetPosition(), 80, 0.01);
+    EXPECT_FLOAT_EQ(itsTitleTabs.GetTab(1).GetPosition(), 82);
     // Leaving the stops releases the pointer.
     Move(FRM_CPoint(origin + 40, title.Bottom() + 40));
     EXPECT_EQ(itsWindow->GetTrappedView(), nullptr);
@@ -894,12 +900,7 @@ TEST_F(TreeTest, CopiedAndAssignedNodesTakeOnlyTheLook)
 // assigned one takes the cursor only.
 TEST_F(TreeTest, CopiedTreeMouseHandlersKeepCursorAndDrag)
 {
-    CTabSet tabs;
-    tabs.AddTab(FRM_CTextTab(FRM_CTextTab::Left, 80));
-    tabs.AddTab(FRM_CTextTab(FRM_CTextTab::Left, 160));
-    itsRoot->SetTabSet(&tabs);
-    itsTree->SetTitleString(FRM_CStringRW("Name \t Kind \t Size"), 0, FRM_CEnvironment::DefaultFont());
-    Build();
+    BuildWithTitleStops();
     const FRM_CRect title = itsTree->GetTitleRect();
     const float y = (title.Top() + title.Bottom()) / 2;
     const float origin = itsTree->GetGlobalOrigin().H();

@@ -15,20 +15,11 @@
 #include "frm/views/ctoolbar.h"
 #include "frm/views/cwindow.h"
 #include "tests/frm/support/frm_app_fixture.h"
+#include "tests/frm/views/menu_fixture.h"
 
 namespace {
 
-// Records the menu commands that reach it.
-class MenuWindow : public FRM_CWindow {
-public:
-    using FRM_CWindow::FRM_CWindow;
-    void DoMenuCommand(short tag, short shift, short control) override
-    {
-        itsTags.push_back(tag);
-        FRM_CWindow::DoMenuCommand(tag, shift, control);
-    }
-    std::vector<short> itsTags;
-};
+using menutest::MenuWindow;
 
 class MenuButtonTest : public frmtest::AppFixture {
 protected:

@@ -233,17 +233,7 @@ TEST_F(WindowTest, AWindowIsNeitherCopiedNorAssigned)
     vkok_app_process_pending_events();
 }
 
-// A window that notes the menu tags it is sent.
-class MenuWindow : public FRM_CWindow {
-public:
-    using FRM_CWindow::FRM_CWindow;
-    void DoMenuCommand(short tag, short shift, short control) override
-    {
-        itsTags.push_back(tag);
-        FRM_CWindow::DoMenuCommand(tag, shift, control);
-    }
-    std::vector<short> itsTags;
-};
+using menutest::MenuWindow;
 
 TEST_F(WindowTest, APopupOverAnItemSendsTheChosenTagToTheWindow)
 {

@@ -2,7 +2,10 @@
 // submenu, a tag used at two depths and a checked, checkable item.
 #pragma once
 
+#include <vector>
+
 #include "frm/views/csubmenu.h"
+#include "frm/views/cwindow.h"
 
 namespace menutest {
 
@@ -21,5 +24,17 @@ inline FRM_CSubmenu FileMenu()
     file.Append(FRM_CMenuItem("Check", 15, 0, kEnabled | FRM_CMenu::CHECKABLE | FRM_CMenu::CHECKED));
     return file;
 }
+
+// A window that notes the menu tags it is sent.
+class MenuWindow : public FRM_CWindow {
+public:
+    using FRM_CWindow::FRM_CWindow;
+    void DoMenuCommand(short tag, short shift, short control) override
+    {
+        itsTags.push_back(tag);
+        FRM_CWindow::DoMenuCommand(tag, shift, control);
+    }
+    std::vector<short> itsTags;
+};
 
 } // namespace menutest
