@@ -10,7 +10,8 @@
 # sources, or of the folder that defines the target (of the library it links alone, for a
 # vko_link_boundary target). A library or program links only once its
 # sources (and those of the archives it links) have passed; the step runs again when an
-# object of the target or the rules change.
+# object of the target or the rules change. A library that one of these targets links and
+# these folders do not define stops the configure.
 set(VKO_INCLUDE_RULES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # The step waits for the objects of other targets and follows each compile's dependency file,
@@ -96,19 +97,30 @@ function(vko_check_includes)
                 DEPENDS $<TARGET_OBJECTS:${target}> ${script} ${rules}
                 COMMENT "Checking the includes of ${target}"
                 VERBATIM)
-            set(stamp_of_${target} ${stamp})
+            set_target_properties(${target} PROPERTIES VKO_INCLUDE_STAMP ${stamp})
             list(APPEND all_stamps ${stamp})
             list(APPEND checked_targets ${target})
         endforeach()
     endforeach()
-    # An archive has no link step of its own to wait: the library or program it is linked into,
-    # directly or through other archives, waits for its sources too.
-    foreach(target IN LISTS checked_targets)
+    add_custom_target(include_rules_check ALL DEPENDS ${all_stamps})
+    # The links are read once the whole tree is configured, so that one made after this call
+    # counts too.
+    cmake_language(EVAL CODE
+        "cmake_language(DEFER CALL vko_wait_for_include_checks [[${checked_targets}]])")
+endfunction()
+
+# vko_wait_for_include_checks(<checked targets>): each checked library or program links only
+# once the check of its sources, and of the archives it links (directly or through other
+# archives), has passed: an archive has no link step of its own to wait. A library it links
+# that is not checked, defined in a folder outside the parts, stops the configure: its sources
+# would reach the program unread.
+function(vko_wait_for_include_checks checked)
+    foreach(target IN LISTS checked)
         get_target_property(type ${target} TYPE)
         if(NOT type MATCHES "^(SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
             continue()
         endif()
-        set(stamps ${stamp_of_${target}})
+        get_target_property(stamps ${target} VKO_INCLUDE_STAMP)
         get_target_property(pending ${target} LINK_LIBRARIES)
         set(seen)
         while(pending)
@@ -119,8 +131,20 @@ function(vko_check_includes)
             endif()
             list(APPEND seen ${library})
             get_target_property(library_type ${library} TYPE)
-            if(library_type MATCHES "^(STATIC|OBJECT)_LIBRARY$" AND DEFINED stamp_of_${library})
-                list(APPEND stamps ${stamp_of_${library}})
+            get_target_property(imported ${library} IMPORTED)
+            if(imported OR NOT library_type MATCHES "^(STATIC|OBJECT|SHARED|MODULE)_LIBRARY$")
+                continue()
+            endif()
+            get_target_property(stamp ${library} VKO_INCLUDE_STAMP)
+            if(NOT stamp)
+                get_target_property(folder ${library} SOURCE_DIR)
+                message(FATAL_ERROR "${target} links ${library}, defined in ${folder}, which is \
+in no part of the tree (VKO_PARTS in CMakeLists.txt): its sources would go unchecked against \
+the include rules of ARCHITECTURE.md. Place its folder in a part and in the units of \
+cmake/include_rules.cmake.")
+            endif()
+            if(library_type MATCHES "^(STATIC|OBJECT)_LIBRARY$")
+                list(APPEND stamps ${stamp})
                 get_target_property(more ${library} LINK_LIBRARIES)
                 if(more)
                     list(APPEND pending ${more})
@@ -129,5 +153,4 @@ function(vko_check_includes)
         endwhile()
         set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stamps})
     endforeach()
-    add_custom_target(include_rules_check ALL DEPENDS ${all_stamps})
 endfunction()

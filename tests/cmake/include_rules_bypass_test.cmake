@@ -8,7 +8,8 @@
 # out again: an include in angle brackets, through a macro, through a header, under a
 # condition only the real compile meets, through a symbolic link to another folder, through a
 # search folder or a forced include; a source in no unit, of another extension or of a target
-# in a folder further down; the base library named by address, by a call broken over lines,
+# in a folder further down; a library of a folder outside the parts, linked into the program
+# after the check was set up; the base library named by address, by a call broken over lines,
 # from the program, after a string, on a line that starts with "*", by pasted tokens or in a
 # header; and a call into a folder above with no include at all; a source generated in the
 # build tree or added from outside the tree; a search folder outside the tree that links into
@@ -229,6 +230,14 @@ target_include_directories(more PRIVATE ${PROJECT_SOURCE_DIR})
 ]=]
     app/extra/more/more.cpp "#include \"app/shell/kq_app.h\"\nint More() { return ShellApp(); }\n"
     +app/CMakeLists.txt "add_subdirectory(extra/more)\ntarget_link_libraries(TavlinCD PRIVATE more)\n")
+bypass(folder_outside_the_parts
+    "TavlinCD links extra, defined in ${tree}/extra, which is in no part of the tree"
+    extra/CMakeLists.txt "add_library(extra OBJECT extra.cpp)\ntarget_link_libraries(extra PRIVATE frm_views)\n"
+    extra/extra.cpp [=[#include "app/shell/kq_app.h"
+#include "vkobase/dwin.h"
+int Extra() { vkok_dwin_update(1); return ShellApp(); }
+]=]
+    +CMakeLists.txt "add_subdirectory(extra)\ntarget_link_libraries(TavlinCD PRIVATE extra)\n")
 bypass(other_extension "${pages_shell}"
     app/pages/extra.cc "#include \"app/shell/kq_app.h\"\nint Extra() { return ShellApp(); }\n"
     +app/CMakeLists.txt "target_sources(tavlin_app PRIVATE pages/extra.cc)\n")
