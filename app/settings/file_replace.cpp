@@ -9,9 +9,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -144,6 +148,145 @@ bool keep_owner_and_group(int fd, const SaveTarget& target)
            fchown(fd, static_cast<uid_t>(-1), target.group) == 0;
 }
 
+// The extended attribute that holds a file's access list (ACL).
+constexpr char kAccessList[] = "system.posix_acl_access";
+// What a name takes after it for the whole new contents of a write in place.
+constexpr char kPendingSuffix[] = ".pending";
+
+// The names of path's extended attributes; none when it has none or they cannot be listed.
+std::vector<std::string> attribute_names(const std::string& path)
+{
+    std::vector<char> list(256);
+    ssize_t size = 0;
+    while ((size = listxattr(path.c_str(), list.data(), list.size())) < 0) {
+        const ssize_t needed = errno == ERANGE ? listxattr(path.c_str(), nullptr, 0) : -1;
+        if (needed < 0)
+            return {};
+        list.resize(static_cast<std::size_t>(needed) + 1);
+    }
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(size); at += names.back().size() + 1)
+        names.emplace_back(list.data() + at);
+    return names;
+}
+
+// Copies the extended attribute name of the file at path to the file fd; answers 0 or the error.
+int copy_attribute(const std::string& path, int fd, const std::string& name)
+{
+    std::vector<char> value(256);
+    ssize_t size = 0;
+    while ((size = getxattr(path.c_str(), name.c_str(), value.data(), value.size())) < 0) {
+        const ssize_t needed = errno == ERANGE ? getxattr(path.c_str(), name.c_str(), nullptr, 0) : -1;
+        if (needed < 0)
+            return errno;
+        value.resize(static_cast<std::size_t>(needed) + 1);
+    }
+    return fsetxattr(fd, name.c_str(), value.data(), static_cast<std::size_t>(size), 0) == 0 ? 0 : errno;
+}
+
+// Gives the new file fd the old file's extended attributes: its access list (ACL), which
+// names users and groups besides the owner, and the attributes programs keep on it. An access
+// list that cannot be copied is not replaced by the mode alone, whose group bits then hold
+// the list's mask, open to the whole group: the group bits of *mode are cleared instead,
+// and the answer says so in words for a message that names the file. An attribute the
+// writer may not set (another program's security label) is left to the system.
+std::string keep_attributes(const SaveTarget& target, int fd, mode_t* mode)
+{
+    bool listed = false;
+    for (const std::string& name : attribute_names(target.path)) {
+        const int error = copy_attribute(target.path, fd, name);
+        if (name != kAccessList)
+            continue;
+        listed = true;
+        if (error != 0) {
+            *mode &= ~static_cast<mode_t>(070);
+            return "its access list (ACL) could not be kept (" + std::string(std::strerror(error)) +
+                   "): the users and groups it named, and the file's group, may no longer open it";
+        }
+    }
+    // A list the new file took from its folder's default one, which the old file did not have.
+    if (!listed)
+        fremovexattr(fd, kAccessList);
+    return std::string();
+}
+
+// Reads the whole file fd from its start into *text; answers 0 or the error.
+int read_whole(int fd, std::string* text)
+{
+    text->clear();
+    char block[8192];
+    for (;;) {
+        const ssize_t got = pread(fd, block, sizeof block, static_cast<off_t>(text->size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        text->append(block, static_cast<std::size_t>(got));
+    }
+}
+
+// Writes text over the file fd from its start, cuts it there and flushes it to disk;
+// answers 0 or the error.
+int write_over(int fd, const std::string& text)
+{
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t wrote = pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote < 0)
+            return errno;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return ftruncate(fd, static_cast<off_t>(text.size())) == 0 && fsync(fd) == 0 ? 0 : errno;
+}
+
+// Flushes the folder of path to disk, so that a name made there outlasts a crash.
+void sync_folder_of(const std::string& path)
+{
+    const fs::path parent = fs::path(path).parent_path();
+    const int folder = open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+}
+
+// Writes text into the file of target in place, for a file that no rename may replace (one
+// mounted over its name, as a container shares a single file). The new text, written whole
+// and flushed in temporary, first becomes the pending copy beside the file; a write cut short
+// from then on is finished from it at the next start (RecoverInterruptedWrite), and a kill
+// before leaves the old file untouched. A lock on the file keeps two writers, or a writer and
+// a start finishing a write, from mixing their texts. Answers 0 when written, else the error,
+// with the old contents written back, or when even that failed, with *kept saying where the
+// new ones wait.
+int write_in_place(const SaveTarget& target, const std::string& temporary, const std::string& text,
+                   std::string* kept)
+{
+    const int fd = open(target.path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    std::string old;
+    const std::string pending = target.path + kPendingSuffix;
+    int error = flock(fd, LOCK_EX) != 0 ? errno : read_whole(fd, &old);
+    if (error == 0 && std::rename(temporary.c_str(), pending.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        close(fd);
+        return error;
+    }
+    sync_folder_of(pending);
+    error = write_over(fd, text);
+    // A disk too full for the new text: the old one goes back where it was.
+    if (error == 0 || write_over(fd, old) == 0)
+        unlink(pending.c_str());
+    else
+        *kept = "; the new contents wait in " + pending + " and are written at the next start";
+    close(fd);
+    return error;
+}
+
 // A failure of the system while writing target, in words: its reason, and for a file
 // reached through a link the file that was written.
 std::string write_failure(const SaveTarget& target, int error)
@@ -190,14 +333,44 @@ void RemoveStaleTemporaries(const std::string& path)
     }
 }
 
+std::string RecoverInterruptedWrite(const std::string& path)
+{
+    const SaveTarget target = save_target_of(path);
+    const std::string pending = target.path + kPendingSuffix;
+    struct stat info {};
+    if (!target.refusal.empty() || !target.exists || lstat(pending.c_str(), &info) != 0 ||
+        !S_ISREG(info.st_mode))
+        return std::string();
+    const int fd = open(target.path.c_str(), O_RDWR | O_CLOEXEC);
+    int error = fd < 0 ? errno : flock(fd, LOCK_EX) != 0 ? errno : 0;
+    // Under the lock: a writer may have finished and removed the copy meanwhile.
+    const int copy = error != 0 ? -1 : open(pending.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (error == 0 && copy < 0 && errno != ENOENT)
+        error = errno;
+    std::string text;
+    if (copy >= 0) {
+        error = read_whole(copy, &text);
+        if (error == 0)
+            error = write_over(fd, text);
+        if (error == 0)
+            unlink(pending.c_str());
+        close(copy);
+    }
+    if (fd >= 0)
+        close(fd);
+    return error == 0 ? std::string()
+                      : "a save cut short left its new contents in " + pending +
+                            ", which could not be written back: " + std::strerror(error);
+}
+
 int ReplaceFileContents(const std::string& path, const std::string& text, std::string* why,
-                        std::string* parted)
+                        std::string* note)
 {
     std::string ignored;
     std::string& reason = why != nullptr ? *why : ignored;
     reason.clear();
-    if (parted != nullptr)
-        parted->clear();
+    if (note != nullptr)
+        note->clear();
     const SaveTarget target = save_target_of(path);
     if (!target.refusal.empty()) {
         reason = target.refusal;
@@ -213,8 +386,11 @@ int ReplaceFileContents(const std::string& path, const std::string& text, std::s
     if (target.exists)
         keep_owner_and_group(fd, target);
     // The new file takes the old one's permissions (a new one: the default ones under the
-    // umask), not the owner-only ones of a temporary file.
-    fchmod(fd, target.exists ? target.mode : (0666 & ~current_umask()));
+    // umask), not the owner-only ones of a temporary file, and its access list (which sets
+    // the group bits to its mask, as the old mode has them) with its other attributes.
+    mode_t mode = target.exists ? target.mode : (0666 & ~current_umask());
+    const std::string narrowed = target.exists ? keep_attributes(target, fd, &mode) : std::string();
+    fchmod(fd, mode);
     std::FILE* out = fdopen(fd, "wb");
     if (out == nullptr) {
         reason = write_failure(target, errno);
@@ -230,23 +406,34 @@ int ReplaceFileContents(const std::string& path, const std::string& text, std::s
         done = false;
         error = errno;
     }
-    if (done && std::rename(temporary.c_str(), target.path.c_str()) != 0) {
-        done = false;
+    bool replaced = false;
+    std::string kept;
+    if (done && std::rename(temporary.c_str(), target.path.c_str()) == 0) {
+        replaced = true;
+    } else if (done) {
         error = errno;
+        // A file mounted over its name is no name that a rename may replace: its contents
+        // are written in place instead.
+        done = target.exists && (error == EBUSY || error == EXDEV) &&
+               (error = write_in_place(target, temporary, text, &kept)) == 0;
     }
     if (!done) {
-        reason = write_failure(target, error != 0 ? error : EIO);
+        reason = write_failure(target, error != 0 ? error : EIO) + kept;
         std::remove(temporary.c_str());
         return 0;
     }
     RemoveStaleTemporaries(target.path);
+    if (note == nullptr)
+        return 1;
     // The rename gave this name a file of its own; the file's other names keep the old one.
-    if (parted != nullptr && target.names > 1)
-        *parted = target.names == 2
-                      ? "it had another name (a hard link), which keeps the old contents and no "
-                        "longer follows this one"
-                      : "it had " + std::to_string(target.names - 1) +
-                            " other names (hard links), which keep the old contents and no "
-                            "longer follow this one";
+    if (replaced && target.names > 1)
+        *note = target.names == 2
+                    ? "it had another name (a hard link), which keeps the old contents and no "
+                      "longer follows this one"
+                    : "it had " + std::to_string(target.names - 1) +
+                          " other names (hard links), which keep the old contents and no "
+                          "longer follow this one";
+    if (replaced && !narrowed.empty())
+        *note += (note->empty() ? "" : "; ") + narrowed;
     return 1;
 }

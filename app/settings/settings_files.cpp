@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -301,6 +302,13 @@ int SettingsFiles::ReadPrefs(Prefs* prefs, const std::string& directory, std::st
     const std::string path = in_directory(directory, kPrefsFileName);
     if (NothingNamed(path))
         return 1;  // a first run: the defaults stand
+    // A file written in place whose write was cut short is finished first; one that cannot
+    // be is not read, so that no save writes over the copy that holds its settings.
+    if (std::string failed = RecoverInterruptedWrite(path); !failed.empty()) {
+        if (why != nullptr)
+            *why = std::move(failed);
+        return 0;
+    }
     // A link that leads nowhere is there: the user keeps the file elsewhere.
     std::FILE* file = OpenFileToRead(path);
     if (file == nullptr) {

@@ -46,8 +46,8 @@ public:
     // Updates the fields of prefs whose keys "Pref.kq" in directory holds; the others keep
     // their values. Answers 1, also when there is no file (a first run); 0 when the file
     // is there but cannot be read (or is no regular file, a link that leads to none, or
-    // holds a line too long, or a read failed), leaving prefs as it was, with *why, when
-    // given, saying why.
+    // holds a line too long, or a read failed, or a save cut short while writing it in place
+    // cannot be finished), leaving prefs as it was, with *why, when given, saying why.
     int ReadPrefs(Prefs* prefs, const std::string& directory = "", std::string* why = nullptr);
 
     // Writes the nine settings of prefs to "Pref.kq" in directory: into a new file beside

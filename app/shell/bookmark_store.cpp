@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <unordered_map>
+#include <utility>
 
 #include "app/settings/file_replace.h"
 #include "vkocoll/readfile.h"
@@ -299,6 +300,13 @@ int BookmarkStore::Load(const std::string& directory)
     const std::string path = FilePath();
     if (NothingNamed(path))
         return 1;
+    // A file written in place whose write was cut short is finished first (or, when it cannot
+    // be, never written over).
+    if (std::string failed = RecoverInterruptedWrite(path); !failed.empty()) {
+        itsReadFailed = true;
+        itsReadProblem = std::move(failed);
+        return 0;
+    }
     // A FIFO, a device, a link that leads nowhere or round in a loop is refused as a file
     // that cannot be read: it is never written over.
     std::FILE* file = OpenFileToRead(path);
