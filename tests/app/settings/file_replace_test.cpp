@@ -243,14 +243,21 @@ TEST(FileReplace, ARewriteKeepsTheFilesGroupAndWhereItMayItsOwner)
         GTEST_SKIP() << "this user is in one group only";
     // Only root may give a file to another user; anyone else keeps their own.
     const uid_t owner = geteuid() == 0 ? 4243 : geteuid();
-    for (const bool throughLink : {false, true}) {
-        SCOPED_TRACE(throughLink ? "a link to the file in a shared folder" : "the file itself");
+    struct Case {
+        bool throughLink;
+        mode_t mode;  // a shared folder's file keeps its set-group-id bit, which a change of owner clears
+    };
+    for (const Case c : {Case{false, 0640}, Case{true, 0640}, Case{false, 02770}}) {
+        const bool throughLink = c.throughLink;
+        SCOPED_TRACE((throughLink ? "a link to the file in a shared folder, mode " : "the file itself, mode ") +
+                     std::to_string(c.mode));
         TempDir work;
         TempDir shared;
         const std::string file = shared.path() + "/settings.kq";
         shared.write("settings.kq", kOld);
         ASSERT_EQ(chown(file.c_str(), owner, group), 0) << std::strerror(errno);
-        ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        ASSERT_EQ(ModeOf(file), c.mode);
         std::string name = file;
         if (throughLink) {
             name = work.path() + "/settings.kq";
@@ -260,7 +267,7 @@ TEST(FileReplace, ARewriteKeepsTheFilesGroupAndWhereItMayItsOwner)
         ASSERT_EQ(ReplaceFileContents(name, "new\n", &why), 1) << why;
         EXPECT_EQ(shared.read("settings.kq"), "new\n");
         EXPECT_EQ(OwnerOf(file), std::make_pair(owner, group));
-        EXPECT_EQ(ModeOf(file), 0640u);
+        EXPECT_EQ(ModeOf(file), c.mode);
         EXPECT_EQ(shared.names(), std::vector<std::string>{"settings.kq"});
     }
 }

@@ -28,6 +28,7 @@
 #include "app/shell/kq_factory.h"
 #include "app/shell/pref_win.h"
 #include "app/shell/user_info_doc.h"
+#include "resources/menu_tags.h"
 #include "frm/controls/cnatlist.h"
 #include "vkobase/dm.h"
 
@@ -279,6 +280,51 @@ TEST_F(SpecialFiles, ASettingsFileWithAnotherNameIsToldOnceThatTheNamesPart)
     EXPECT_EQ(shared.read(kPrefsFileName), "font_size=14\n");
 }
 
+// The same, when the first save that parts the names comes only at the program's end, after
+// an earlier save failed: the note is given then, however the program ends.
+TEST_F(SpecialFiles, TheNamesPartingIsToldWhenTheBookmarksAreWrittenOnlyAtTheEnd)
+{
+    const std::string parted = ": it had another name (a hard link), which keeps the old contents and no "
+                               "longer follows this one.";
+    struct Case {
+        const char* why;
+        std::function<void(SpecialFiles&)> end;
+    };
+    const Case cases[] = {
+        {"File > Exit", [](SpecialFiles& t) { t.MainWindow()->DoMenuCommand(menutag::kExit, 0, 0); }},
+        {"the last window closed",
+         [](SpecialFiles& t) {
+             t.MainWindow()->Close();
+             vkov_test_advance_clock(250);
+             vkok_app_process_pending_events();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        test_support::TempDir shared;
+        itsDir.write(kBookmarkFileName, "Alpha:<>:dog\n");
+        fs::create_hard_link(kBookmarkFileName, shared.path() + "/" + kBookmarkFileName);
+        Start();
+        ASSERT_NE(MainWindow(), nullptr);
+        // The file is out of reach for a while (a folder in its place): the save fails.
+        fs::rename(kBookmarkFileName, "away");
+        fs::create_directory(kBookmarkFileName);
+        int before = vkov_dm_test_count();
+        AddBookmarkForCat();
+        ASSERT_EQ(ShownSince(before).size(), 1u) << "the failed save is told";
+        fs::remove(kBookmarkFileName);
+        fs::rename("away", kBookmarkFileName);
+        before = vkov_dm_test_count();
+        c.end(*this);
+        EXPECT_EQ(ShownSince(before),
+                  std::vector<std::string>{"note: Bookmarks saved (BookMark.kq).\nBookMark.kq" + parted});
+        Stop();
+        EXPECT_EQ(itsDir.read(kBookmarkFileName), "Alpha:<>:dog\nAlpha:<>:cat\n");
+        EXPECT_EQ(shared.read(kBookmarkFileName), "Alpha:<>:dog\n");
+        fs::remove(kBookmarkFileName);
+    }
+}
+
 // A mount namespace of this process's own while it lasts, so that nothing mounted in it shows
 // outside; when it goes the process is back in the namespace it came from, in the working
 // folder it had, as the other tests of the program expect.
@@ -337,6 +383,41 @@ private:
     std::string itsName;
     bool itIsMounted = false;
 };
+
+// Both settings files shared into the working folder the way a container shares single files,
+// each mounted over its name: no rename may replace them, and every save goes into the
+// shared file, with nothing told.
+TEST_F(SpecialFiles, SettingsFilesMountedOverTheirNamesTakeEverySave)
+{
+    test_support::TempDir shared;
+    shared.write(kPrefsFileName, "font_size=14\n");
+    shared.write(kBookmarkFileName, "Alpha:<>:dog\n");
+    const std::string under = "the working folder's own file, under the mount\n";
+    itsDir.write(kPrefsFileName, under);
+    itsDir.write(kBookmarkFileName, under);
+    const PrivateMounts mounts;
+    if (!mounts.Problem().empty())
+        GTEST_SKIP() << "mounts are not allowed here: " << mounts.Problem();
+    MountedOver prefs(shared.path() + "/" + kPrefsFileName, itsDir.path() + "/" + kPrefsFileName);
+    MountedOver bookmarks(shared.path() + "/" + kBookmarkFileName, itsDir.path() + "/" + kBookmarkFileName);
+    ASSERT_TRUE(prefs.IsMounted() && bookmarks.IsMounted()) << std::strerror(errno);
+
+    Start();
+    ASSERT_NE(MainWindow(), nullptr);
+    const int before = vkov_dm_test_count();
+    AddBookmarkForCat();
+    EXPECT_EQ(ShownSince(before), std::vector<std::string>{});
+    EXPECT_EQ(ChangePreferences(0x01FF00FF), std::vector<std::string>{});
+    Stop();
+
+    EXPECT_EQ(shared.read(kBookmarkFileName), "Alpha:<>:dog\nAlpha:<>:cat\n");
+    EXPECT_EQ(shared.read(kPrefsFileName).rfind("font_size=14\nback_color=33489151\n", 0), 0u)
+        << shared.read(kPrefsFileName);
+    EXPECT_EQ(shared.names(), (std::vector<std::string>{kBookmarkFileName, kPrefsFileName}));
+    ASSERT_TRUE(prefs.Unmount() && bookmarks.Unmount());
+    EXPECT_EQ(itsDir.read(kPrefsFileName), under);
+    EXPECT_EQ(itsDir.read(kBookmarkFileName), under);
+}
 
 // A bookmark file whose read fails at start (a folder on the network that goes away for a
 // moment; here this process's memory file, mounted over it, which fails at its first read)
