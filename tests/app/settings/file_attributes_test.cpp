@@ -30,6 +30,7 @@ using test_support::TempDir;
 constexpr char kAccessList[] = "system.posix_acl_access";
 constexpr char kNote[] = "user.note";
 constexpr uid_t kNobody = 65534;
+constexpr unsigned kNoId = static_cast<unsigned>(ACL_UNDEFINED_ID);
 
 struct AclEntry {
     unsigned short tag;
@@ -57,11 +58,11 @@ std::string AccessListOf(const std::vector<AclEntry>& entries)
 // The user rw-, the named user rw-, the group r--, mask rw-, others nothing.
 std::string ListLettingIn(uid_t user)
 {
-    return AccessListOf({{ACL_USER_OBJ, ACL_READ | ACL_WRITE, ACL_UNDEFINED_ID},
+    return AccessListOf({{ACL_USER_OBJ, ACL_READ | ACL_WRITE, kNoId},
                          {ACL_USER, ACL_READ | ACL_WRITE, user},
-                         {ACL_GROUP_OBJ, ACL_READ, ACL_UNDEFINED_ID},
-                         {ACL_MASK, ACL_READ | ACL_WRITE, ACL_UNDEFINED_ID},
-                         {ACL_OTHER, 0, ACL_UNDEFINED_ID}});
+                         {ACL_GROUP_OBJ, ACL_READ, kNoId},
+                         {ACL_MASK, ACL_READ | ACL_WRITE, kNoId},
+                         {ACL_OTHER, 0, kNoId}});
 }
 
 // The value of path's attribute name, or "<none: reason>".

@@ -286,21 +286,8 @@ TEST_F(SpecialFiles, TheNamesPartingIsToldWhenTheBookmarksAreWrittenOnlyAtTheEnd
 {
     const std::string parted = ": it had another name (a hard link), which keeps the old contents and no "
                                "longer follows this one.";
-    struct Case {
-        const char* why;
-        std::function<void(SpecialFiles&)> end;
-    };
-    const Case cases[] = {
-        {"File > Exit", [](SpecialFiles& t) { t.MainWindow()->DoMenuCommand(menutag::kExit, 0, 0); }},
-        {"the last window closed",
-         [](SpecialFiles& t) {
-             t.MainWindow()->Close();
-             vkov_test_advance_clock(250);
-             vkok_app_process_pending_events();
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
+    for (const bool closeWindow : {false, true}) {
+        SCOPED_TRACE(closeWindow ? "the last window closed" : "File > Exit");
         test_support::TempDir shared;
         itsDir.write(kBookmarkFileName, "Alpha:<>:dog\n");
         fs::create_hard_link(kBookmarkFileName, shared.path() + "/" + kBookmarkFileName);
@@ -315,7 +302,13 @@ TEST_F(SpecialFiles, TheNamesPartingIsToldWhenTheBookmarksAreWrittenOnlyAtTheEnd
         fs::remove(kBookmarkFileName);
         fs::rename("away", kBookmarkFileName);
         before = vkov_dm_test_count();
-        c.end(*this);
+        if (closeWindow) {
+            MainWindow()->Close();
+            vkov_test_advance_clock(250);
+            vkok_app_process_pending_events();
+        } else {
+            MainWindow()->DoMenuCommand(menutag::kExit, 0, 0);
+        }
         EXPECT_EQ(ShownSince(before),
                   std::vector<std::string>{"note: Bookmarks saved (BookMark.kq).\nBookMark.kq" + parted});
         Stop();
