@@ -176,12 +176,14 @@ int copy_attribute(const std::string& path, int fd, const std::string& name)
     std::vector<char> value(256);
     ssize_t size = 0;
     while ((size = getxattr(path.c_str(), name.c_str(), value.data(), value.size())) < 0) {
-        const ssize_t needed = errno == ERANGE ? getxattr(path.c_str(), name.c_str(), nullptr, 0) : -1;
+        const ssize_t needed =
+            errno == ERANGE ? getxattr(path.c_str(), name.c_str(), nullptr, 0) : -1;
         if (needed < 0)
             return errno;
         value.resize(static_cast<std::size_t>(needed) + 1);
     }
-    return fsetxattr(fd, name.c_str(), value.data(), static_cast<std::size_t>(size), 0) == 0 ? 0 : errno;
+    const auto length = static_cast<std::size_t>(size);
+    return fsetxattr(fd, name.c_str(), value.data(), length, 0) == 0 ? 0 : errno;
 }
 
 // Gives the new file fd the old file's extended attributes: its access list (ACL), which
@@ -232,7 +234,8 @@ int read_whole(int fd, std::string* text)
 int write_over(int fd, const std::string& text)
 {
     for (std::size_t done = 0; done < text.size();) {
-        const ssize_t wrote = pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        const ssize_t wrote =
+            pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote < 0)
@@ -246,7 +249,8 @@ int write_over(int fd, const std::string& text)
 void sync_folder_of(const std::string& path)
 {
     const fs::path parent = fs::path(path).parent_path();
-    const int folder = open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder =
+        open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         fsync(folder);
         close(folder);
@@ -344,7 +348,8 @@ std::string RecoverInterruptedWrite(const std::string& path)
     const int fd = open(target.path.c_str(), O_RDWR | O_CLOEXEC);
     int error = fd < 0 ? errno : flock(fd, LOCK_EX) != 0 ? errno : 0;
     // Under the lock: a writer may have finished and removed the copy meanwhile.
-    const int copy = error != 0 ? -1 : open(pending.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    constexpr int kCopyFlags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    const int copy = error != 0 ? -1 : open(pending.c_str(), kCopyFlags);
     if (error == 0 && copy < 0 && errno != ENOENT)
         error = errno;
     std::string text;
