@@ -3,6 +3,7 @@
 #include "dm_box.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -31,7 +32,8 @@ constexpr int kFieldHeight = 22;
 constexpr int kButtonWidth = 84;
 constexpr int kButtonHeight = 26;
 constexpr int kGap = 8;
-// Height kept free of a box on the screen for a window manager's title bar and frame.
+// Height kept free of a box on the screen for a window manager's title bar and frame, two
+// thirds of it above the box.
 constexpr int kFrameRoom = 48;
 // Control ids: buttons from 1, fields from 100.
 constexpr std::int16_t kFirstButton = 1;
@@ -73,6 +75,12 @@ struct Unit {
 class Widths {
 public:
     int of(const Unit &unit) {
+        if (!unit.name) {
+            int &known = itsBytes[static_cast<unsigned char>(unit.bytes[0])];
+            if (known < 0)
+                known = text_width(std::string(unit.bytes, 1));
+            return known;
+        }
         const std::string key = std::string(unit.name ? 1 : 0, vkobase::name_text::kBegin) +
                                 std::string(unit.bytes, unit.len);
         const auto it = itsKnown.find(key);
@@ -84,7 +92,14 @@ public:
     }
 
 private:
-    std::unordered_map<std::string, int> itsKnown;
+    std::array<int, 256> itsBytes = filled_unknown();
+    std::unordered_map<std::string, int> itsKnown; // of the characters of names
+
+    static std::array<int, 256> filled_unknown() {
+        std::array<int, 256> widths;
+        widths.fill(-1);
+        return widths;
+    }
 };
 
 // The characters of one paragraph, marks left out.
@@ -504,7 +519,7 @@ BoxAnswer run_box(const Box &box) {
     }
     y += kButtonHeight + kMargin;
     // Centred on the screen.
-    const int top = std::max(0, (screen.bottom - y) / 3);
+    const int top = std::max(kFrameRoom * 2 / 3, (screen.bottom - y) / 3);
     const int left = std::max(0, (screen.right - kWidth) / 2);
     defs[0].rct = s_rct{static_cast<std::int16_t>(top), static_cast<std::int16_t>(left),
                         static_cast<std::int16_t>(top + y),

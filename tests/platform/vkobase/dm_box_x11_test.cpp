@@ -427,6 +427,9 @@ TEST_F(DmBoxX11, FileNamesInOtherScriptsAreDrawnAsTheirCharacters) {
         EXPECT_EQ(drawn.height, wanted.height);
         EXPECT_TRUE(drawn == wanted) << "the line's pixels differ from the words drawn by cairo";
     }
+    // The faces cairo and fontconfig keep for the words drawn here are given back.
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 } // namespace
