@@ -342,6 +342,12 @@ void append_utf8(std::string *out, char32_t u) {
     }
 }
 
+// Bytes of a text of len bytes (-1: up to the terminator), which ends at a terminator
+// within len.
+std::size_t text_size(const char *text, std::int32_t len) {
+    return len < 0 ? std::strlen(text) : strnlen(text, static_cast<std::size_t>(len));
+}
+
 char32_t utf8_character(const char *p, std::size_t len) {
     const auto b0 = static_cast<unsigned char>(p[0]);
     if (len == 1)
@@ -399,8 +405,7 @@ std::string decoded_utf8(const char *text, std::int32_t len, Decode decode,
     std::string out;
     if (text == nullptr)
         return out;
-    const std::size_t size =
-        len < 0 ? std::strlen(text) : static_cast<std::size_t>(std::max<std::int32_t>(len, 0));
+    const std::size_t size = text_size(text, len);
     const std::string_view bytes(text, size);
     const auto drawable = [scaled](char32_t u) -> char32_t {
         if (scaled == nullptr || u < 0x80 || has_glyph(scaled, u))
@@ -460,9 +465,7 @@ std::string text_to_utf8(FONT_OBJ font, const char *text, std::int32_t len) {
     // Only a text that names a file asks which characters the font has.
     cairo_scaled_font_t *scaled = nullptr;
     if (text != nullptr &&
-        (len < 0 ? std::strchr(text, vkobase::name_text::kBegin) != nullptr
-                 : std::memchr(text, vkobase::name_text::kBegin, static_cast<std::size_t>(len)) !=
-                       nullptr))
+        std::memchr(text, vkobase::name_text::kBegin, text_size(text, len)) != nullptr)
         scaled = scaled_for(font, kScreenDpi);
     if (!is_phonetic_family(attrs_of(font).family))
         return decoded_utf8(text, len, cp1252_character, scaled);
