@@ -11,6 +11,7 @@
 
 #include "app/display/display_text.h"
 #include "app/settings/config_dict.h"
+#include "app/settings/shown_text.h"
 #include "engine/engine.h"
 #include "ruk/static/vkoruk.h"
 #include "win32/sound.h"
@@ -30,10 +31,11 @@ std::string FileFault(const std::string& problem)
     constexpr char kCannotOpen[] = "cannot open \"";
     if (problem.rfind(kCannotOpen, 0) == 0) {
         const std::size_t start = sizeof kCannotOpen - 1;
-        return "the file " + problem.substr(start, problem.find('"', start) - start) +
+        return "the file " +
+               ShownName(problem.substr(start, problem.find("\" (", start) - start)) +
                " cannot be opened.";
     }
-    return "the file " + problem.substr(0, problem.find(": ")) + " is damaged.";
+    return "the file " + ShownName(problem.substr(0, problem.find(": "))) + " is damaged.";
 }
 
 // A sound record starts with a RIFF image that lies wholly inside it: the player reads as
@@ -292,7 +294,7 @@ void EntryKeyTable::FormatEntryText(const WordItem* word, EntryDisplayTarget* ta
     // shown blank or cut short as if it were the dictionary's.
     if (stream.empty() || entry_block_damaged())
         vko_dm_post_warning("The entry \"%s\" cannot be read: the dictionary file %s is damaged.",
-                            word->data(), data_file_path().c_str());
+                            word->data(), ShownName(data_file_path()).c_str());
     FormatFields(stream, target);
 }
 
@@ -567,14 +569,16 @@ bool EntryKeyTable::ResolveReference(WordItem* artPart)
         itsReferenceData = data_file_path();
         const std::uint32_t position = LookUpWord(itsReferenceKey.c_str(), kBlock);
         if (position == 0) {
-            itsReferenceProblem = named + "is not in the file " + index_file_path() + ".";
+            itsReferenceProblem =
+                named + "is not in the file " + ShownName(index_file_path()) + ".";
         } else {
             itsReferenceOffset = position;
             const char* record = LoadRecord(position, kBlock);
             itsReferenceRecord.assign(record, entry_length(position, kBlock));
             if (itsReferenceRecord.empty() || entry_block_damaged())
                 itsReferenceProblem =
-                    named + "cannot be read: the file " + itsReferenceData + " is damaged.";
+                    named + "cannot be read: the file " + ShownName(itsReferenceData) +
+                    " is damaged.";
         }
     }
     OpenMainSet();
@@ -587,7 +591,7 @@ std::string EntryKeyTable::ReferenceProblem() const
         return itsReferenceProblem;
     if (!EntryPainter::IsImageRecord(itsReferenceRecord))
         return std::string(itsIsTable ? "The table \"" : "The illustration \"") + itsReferenceKey +
-               "\" cannot be read: the file " + itsReferenceData + " is damaged.";
+               "\" cannot be read: the file " + ShownName(itsReferenceData) + " is damaged.";
     return std::string();
 }
 

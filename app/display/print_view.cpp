@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/display/entry_painter.h"
+#include "app/settings/shown_text.h"
 #include "ruk/static/vkoruk.h"
 #include "vkobase/print.h"
 
@@ -39,7 +40,8 @@ bool PrintView::StartPrint(int kind)
     // written of it is gone, so no cut-short file looks like a print).
     const std::string file = vkov_print_unwritten_file();
     if (!file.empty())
-        vko_dm_post_warning("Unable to print: the file %s could not be written.", file.c_str());
+        vko_dm_post_warning("Unable to print: the file %s could not be written.",
+                            ShownName(file).c_str());
     else
         vko_dm_post_warning("%s", "Unable to print.");
     return false;

@@ -1,5 +1,6 @@
 // file_replace.cpp: the temporary-file-and-rename writer shared by the settings files.
 #include "app/settings/file_replace.h"
+#include "app/settings/shown_text.h"
 
 #include <cctype>
 #include <cerrno>
@@ -99,7 +100,7 @@ SaveTarget save_target_of(const std::string& path)
         char* real = realpath(path.c_str(), nullptr);
         if (real == nullptr) {
             const int error = errno;
-            const std::string to = "a link to " + target.linkText;
+            const std::string to = "a link to " + ShownName(target.linkText);
             target.refusal = error == ENOENT  ? to + ", which is not there"
                              : error == ELOOP ? to + ", which leads round in a loop"
                                               : to + ": " + std::strerror(error);
@@ -111,7 +112,7 @@ SaveTarget save_target_of(const std::string& path)
             target.refusal = std::strerror(errno);
             return target;
         }
-        as = "a link to " + target.linkText + ", ";
+        as = "a link to " + ShownName(target.linkText) + ", ";
     }
     if (S_ISDIR(info.st_mode))
         target.refusal = as + "a folder, not a file";
@@ -297,7 +298,7 @@ std::string write_failure(const SaveTarget& target, int error)
 {
     std::string why = std::strerror(error);
     if (!target.linkText.empty())
-        why += " (writing " + target.path + ", which it links to)";
+        why += " (writing " + ShownName(target.path) + ", which it links to)";
     return why;
 }
 } // namespace

@@ -17,6 +17,7 @@
 #include "app/settings/prefs.h"
 #include "app/settings/config_dict.h"
 #include "app/settings/file_replace.h"
+#include "app/settings/shown_text.h"
 #include "vkocoll/readfile.h"
 
 namespace {
@@ -185,7 +186,7 @@ DescriptionLines read_description(std::FILE* file, const std::string& name, conf
             const int slot = order_slot <= kLastOrderSlot ? order_slot++ : -1;
             description->SetPart(slot, part, value.c_str(), token_at(tokens, 2).c_str());
         } else if (!is_binary(line)) {
-            met.unknown.push_back(at_line(number) + "unknown key \"" + key + "\"");
+            met.unknown.push_back(at_line(number) + "unknown key \"" + ShownExcerpt(key) + "\"");
         }
     });
     if (met.fault.empty() && end == LineRead::kTooLong)
@@ -261,27 +262,28 @@ int SettingsFiles::ReadDescriptions(RWOrdered* descriptions, const std::string& 
     std::map<std::string, std::string> file_of_reference;  // ref_name -> the file listed for it
     for (const std::string& name : names) {
         const std::string path = in_directory(directory, name);
+        const std::string shown = ShownName(name);
         ReadRefusal refusal = ReadRefusal::kNone;
         std::FILE* file = OpenFileToRead(path, &refusal);
         if (file == nullptr) {
             const int error = errno;
             // An unreadable file would only add a blank reference.
             if (unusable != nullptr)
-                unusable->push_back(name + ": cannot be read (" +
+                unusable->push_back(shown + ": cannot be read (" +
                                     unreadable_reason(path, refusal, error) + ")");
             continue;
         }
         auto* description = new configDict;
         description->InitSlots();
-        const DescriptionLines met = read_description(file, name, description);
+        const DescriptionLines met = read_description(file, shown, description);
         std::fclose(file);
         if (unusable != nullptr) {
-            std::string problem = description_problem(name, met, *description);
+            std::string problem = description_problem(shown, met, *description);
             if (problem.empty()) {
                 const auto [listed, first] =
                     file_of_reference.try_emplace(description->ref_name().data(), name);
                 if (!first)
-                    problem = name + ": the same ref_name as " + listed->second + " (" +
+                    problem = shown + ": the same ref_name as " + ShownName(listed->second) + " (" +
                               listed->first + ")";
             }
             if (!problem.empty()) {

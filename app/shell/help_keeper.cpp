@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/settings/shown_text.h"
 #include "app/shell/program_start.h"
 #include "vkocoll/readfile.h"
 
@@ -163,7 +164,7 @@ void HelpKeeper::TellNoHelpFileIn(const std::vector<std::string>& folders)
         seen.push_back(path);
         const std::string what = DescribeNonFile(path);
         if (!what.empty())
-            told += (told.empty() ? "" : "\n") + path + ": " + what + ", not a help file";
+            told += (told.empty() ? "" : "\n") + ShownName(path) + ": " + what + ", not a help file";
     }
     if (!told.empty())
         vko_dm_post_error("%s", told.c_str());
@@ -177,19 +178,21 @@ void HelpKeeper::TellUnreadTopics(HELPINFO help)
     const std::int32_t state = vko_help_get_assoc_file(help, path, sizeof path);
     // Something else under its name (a folder, a FIFO, a link to nothing) is named for what
     // it is: the user sees why the file there could not be read.
+    const std::string shown = ShownName(path);
     const std::string what =
         state == VKOH_ASSOC_MISSING || state == VKOH_ASSOC_DAMAGED ? DescribeNonFile(path) : "";
     if (!what.empty())
-        vko_dm_post_warning("The help topics file %s is %s: help opens at its contents.", path,
+        vko_dm_post_warning("The help topics file %s is %s: help opens at its contents.", shown.c_str(),
                             what.c_str());
     else if (state == VKOH_ASSOC_MISSING)
         vko_dm_post_warning("The help topics file %s is missing: help opens at its contents.",
-                            path);
+                            shown.c_str());
     else if (state == VKOH_ASSOC_DAMAGED)
         vko_dm_post_warning("The help topics file %s is damaged: help opens at its contents.",
-                            path);
+                            shown.c_str());
     else if (state == VKOH_ASSOC_EMPTY)
-        vko_dm_post_warning("The help topics file %s is empty: help opens at its contents.", path);
+        vko_dm_post_warning("The help topics file %s is empty: help opens at its contents.",
+                            shown.c_str());
 }
 
 void HelpKeeper::ShowTopic(std::int32_t topic)

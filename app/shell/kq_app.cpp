@@ -12,6 +12,7 @@
 #include "app/settings/config_dict.h"
 #include "app/settings/file_replace.h"
 #include "app/settings/settings_files.h"
+#include "app/settings/shown_text.h"
 #include "app/shell/bookmark_menus.h"
 #include "app/shell/bookmark_store.h"
 #include "app/shell/kq_factory.h"
@@ -377,8 +378,9 @@ bool KQedApp::OpenReference(RefDoc* document, const WindowRequest* request)
         if (const configDict* description =
                 document != nullptr ? document->GetDescription() : nullptr)
             text += std::string("\n") + description->ref_name().data() +
-                    " (base_dir=" + description->base_dir().data() +
-                    ", base_name=" + description->base_name().data() + "): " + data_files_problem();
+                    " (base_dir=" + ShownName(description->base_dir().data()) +
+                    ", base_name=" + ShownName(description->base_name().data()) +
+                    "): " + ShownFileProblem(data_files_problem());
         delete document;
         vko_dm_post_fatal_exit("%s", text.c_str());
         return false;

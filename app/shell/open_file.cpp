@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/settings/shown_text.h"
 #include "ruk/static/vkoruk.h"
 
 namespace {
@@ -25,7 +26,7 @@ bool AskForFileToOpen(OpenFileSpec* file)
         return false;
     if (vko_fsys_get_file_attr(spec, VKO_FATTR_DIRECTORY) ||
         !vko_fsys_get_file_attr(spec, VKO_FATTR_READABLE)) {
-        vko_dm_post_error("Unable to open the file %s.", spec->name);
+        vko_dm_post_error("Unable to open the file %s.", ShownName(spec->name).c_str());
         return false;
     }
     return true;

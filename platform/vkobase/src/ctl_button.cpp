@@ -9,6 +9,7 @@
 #include "ctl_internal.h"
 #include "vkobase/ctl.h"
 #include "vkobase/dwin.h"
+#include "vkobase/name_text.h"
 #include "window_internal.h"
 
 namespace vkobase::ctl {
@@ -18,12 +19,17 @@ namespace {
 constexpr int kBoxSize = 13; // check box and radio button mark
 constexpr int kBoxGap = 5;   // between the mark and its title
 
-// The title as shown: the "~" that marks a hot key is not drawn.
+// The title as shown: the "~" that marks a hot key is not drawn; one in a file name named
+// by the title (vkobase/name_text.h) is part of the name.
 std::string shown_title(WINDOW win) {
     std::string text;
-    for (char c : win->internal->title)
-        if (c != '~')
+    bool in_name = false;
+    for (char c : win->internal->title) {
+        if (c == vkobase::name_text::kBegin || c == vkobase::name_text::kEnd)
+            in_name = c == vkobase::name_text::kBegin;
+        if (c != '~' || in_name)
             text += c;
+    }
     return text;
 }
 

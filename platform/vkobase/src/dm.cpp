@@ -16,6 +16,7 @@
 #include "dm_box.h"
 #include "dm_convert.h"
 #include "gtk_bridge.h"
+#include "vkobase/name_text.h"
 #include "vkobase/testing.h"
 
 namespace {
@@ -76,7 +77,7 @@ Route route(const char *kind, const std::string &text, Answer *answer) noexcept 
         if (vkobase::dm::boxes_shown())
             return Route::kBox;
         if (!vkov_test_is_active())
-            std::fprintf(stderr, "%s: %s\n", kind, text.c_str());
+            std::fprintf(stderr, "%s: %s\n", kind, vkobase::name_text::unmarked(text).c_str());
     } catch (...) {
     }
     return Route::kDefault;
@@ -123,7 +124,7 @@ void message(const char *kind, const char *title, vkobase::dm::Icon icon, const 
         show("fatal_exit", text, nullptr);
         throw vkobase::FatalExit(text);
     }
-    std::fprintf(stderr, "fatal_exit: %s\n", text.c_str());
+    std::fprintf(stderr, "fatal_exit: %s\n", vkobase::name_text::unmarked(text).c_str());
     std::fflush(stderr);
     // With a display the user sees the message too before the program ends.
     if (vkobase::dm::boxes_shown()) {

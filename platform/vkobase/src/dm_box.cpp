@@ -3,6 +3,10 @@
 #include "dm_box.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core_internal.h"
@@ -12,6 +16,7 @@
 #include "vkobase/dm.h"
 #include "vkobase/dwin.h"
 #include "vkobase/font.h"
+#include "vkobase/name_text.h"
 #include "vkobase/testing.h"
 #include "vkobase/vobj.h"
 #include "vkobase/win.h"
@@ -27,6 +32,9 @@ constexpr int kFieldHeight = 22;
 constexpr int kButtonWidth = 84;
 constexpr int kButtonHeight = 26;
 constexpr int kGap = 8;
+// Height kept free of a box on the screen for a window manager's title bar and frame, two
+// thirds of it above the box.
+constexpr int kFrameRoom = 48;
 // Control ids: buttons from 1, fields from 100.
 constexpr std::int16_t kFirstButton = 1;
 constexpr std::int16_t kFirstField = 100;
@@ -51,62 +59,275 @@ int text_width(const std::string &text) {
     return vkobase::font::text_width(nullptr, vkobase::font::kScreenDpi, text.c_str(), -1);
 }
 
-// How many bytes of word start its first line when the whole does not fit in width pixels:
-// the most that fit, never part of a UTF-8 character, at least one character. A file's path
-// breaks after its last '/' there, so that its folders' names stay whole; not after the '/'
-// that begins it (or follows a quote), which would leave a line of that alone.
-std::size_t fitting_part(const std::string &word, int width) {
-    std::vector<std::size_t> ends; // where each character ends
-    for (std::size_t i = 1; i <= word.size(); ++i)
-        if (i == word.size() || (static_cast<unsigned char>(word[i]) & 0xC0u) != 0x80u)
-            ends.push_back(i);
-    std::size_t low = 0, high = ends.size() - 1; // ends[low] fits (or is the first character)
-    while (low < high) {
-        const std::size_t mid = (low + high + 1) / 2;
-        if (text_width(word.substr(0, ends[mid])) <= width)
-            low = mid;
-        else
-            high = mid - 1;
+// One character of a message: a byte of the code page, or a UTF-8 character of a file name
+// marked in the text (vkobase/name_text.h), with its width in the control font.
+struct Unit {
+    char bytes[4] = {};
+    std::uint8_t len = 0;
+    bool name = false;
+    int width = 0;
+    bool is(char c) const { return len == 1 && bytes[0] == c; }
+};
+
+// Widths of the characters met, each measured once: a message is measured character by
+// character, in time linear in its length. The font's advances are whole pixels (hinted
+// metrics), so a line is as wide as its characters together.
+class Widths {
+public:
+    int of(const Unit &unit) {
+        if (!unit.name) {
+            int &known = itsBytes[static_cast<unsigned char>(unit.bytes[0])];
+            if (known < 0)
+                known = text_width(std::string(unit.bytes, 1));
+            return known;
+        }
+        const std::string key = std::string(unit.name ? 1 : 0, vkobase::name_text::kBegin) +
+                                std::string(unit.bytes, unit.len);
+        const auto it = itsKnown.find(key);
+        if (it != itsKnown.end())
+            return it->second;
+        const int width = text_width(key);
+        itsKnown.emplace(key, width);
+        return width;
     }
-    const std::size_t fit = ends[low];
-    const std::size_t slash = word.rfind('/', fit - 1);
-    return slash != std::string::npos && slash > 1 && slash + 1 < word.size()
-               ? slash + 1
-               : fit;
+
+private:
+    std::array<int, 256> itsBytes = filled_unknown();
+    std::unordered_map<std::string, int> itsKnown; // of the characters of names
+
+    static std::array<int, 256> filled_unknown() {
+        std::array<int, 256> widths;
+        widths.fill(-1);
+        return widths;
+    }
+};
+
+// The characters of one paragraph, marks left out.
+std::vector<Unit> units_of(std::string_view para, Widths *widths) {
+    std::vector<Unit> units;
+    units.reserve(para.size());
+    bool in_name = false;
+    for (std::size_t i = 0; i < para.size();) {
+        const char c = para[i];
+        if (c == vkobase::name_text::kBegin || c == vkobase::name_text::kEnd) {
+            in_name = c == vkobase::name_text::kBegin;
+            ++i;
+            continue;
+        }
+        Unit unit;
+        unit.name = in_name;
+        const std::size_t len = in_name ? std::max<std::size_t>(
+                                              1, vkobase::name_text::utf8_length(para, i))
+                                        : 1;
+        unit.len = static_cast<std::uint8_t>(len);
+        std::copy_n(para.data() + i, len, unit.bytes);
+        unit.width = widths->of(unit);
+        units.push_back(unit);
+        i += len;
+    }
+    return units;
 }
 
-// The message's lines wrapped to width pixels of the control font: at blanks, and a word
-// longer than a whole line (a file's path) broken over as many lines as it takes.
-std::vector<std::string> wrap(const std::string &text, int width) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
+// The text of units, with the marks around the characters of file names.
+std::string text_of_units(const Unit *first, const Unit *last) {
+    std::string out;
+    bool in_name = false;
+    for (const Unit *u = first; u != last; ++u) {
+        if (u->name != in_name)
+            out += u->name ? vkobase::name_text::kBegin : vkobase::name_text::kEnd;
+        in_name = u->name;
+        out.append(u->bytes, u->len);
+    }
+    if (in_name)
+        out += vkobase::name_text::kEnd;
+    return out;
+}
+
+using Paragraph = std::vector<Unit>;
+using Line = std::pair<std::size_t, std::size_t>; // units [first, last) of a paragraph
+
+// The paragraph's lines wrapped to width pixels: at blanks, and a word longer than a whole
+// line (a file's path) broken over as many lines as it takes, after the last '/' that fits
+// so that its folders' names stay whole (not after the '/' that begins it, or follows a
+// quote, which would leave a line of that alone).
+std::vector<Line> wrap_paragraph(const Paragraph &units, int width) {
+    std::vector<Line> lines;
+    std::size_t line_start = 0, line_end = 0; // the line so far
+    int line_width = 0;
+    std::size_t pos = 0;
+    const std::size_t size = units.size();
+    while (pos < size) {
+        std::size_t next = pos;
+        int word_width = 0;
+        while (next < size && !units[next].is(' '))
+            word_width += units[next++].width;
+        if (line_end == line_start)
+            line_start = pos; // blanks do not begin a line
+        const int space = line_end > line_start ? units[line_end].width : 0;
+        if (line_end > line_start && line_width + space + word_width > width) {
+            lines.emplace_back(line_start, line_end);
+            line_start = pos;
+            line_width = 0;
+        } else {
+            line_width += space;
+        }
+        line_end = next;
+        line_width += word_width;
+        // A word too long for a line of its own is broken.
+        while (line_width > width) {
+            std::size_t fit = line_start;
+            int fit_width = 0;
+            while (fit < line_end && fit_width + units[fit].width <= width)
+                fit_width += units[fit++].width;
+            if (fit == line_start)
+                fit_width += units[fit++].width; // at least one character
+            std::size_t cut = fit;
+            for (std::size_t k = fit; k > line_start + 2; --k) {
+                if (units[k - 1].is('/')) {
+                    if (k < line_end)
+                        cut = k;
+                    break;
+                }
+            }
+            int cut_width = 0;
+            for (std::size_t k = line_start; k < cut; ++k)
+                cut_width += units[k].width;
+            lines.emplace_back(line_start, cut);
+            line_start = cut;
+            line_width -= cut_width;
+        }
+        pos = next + 1;
+    }
+    lines.emplace_back(line_start, line_end);
+    return lines;
+}
+
+// A path of a paragraph shortened in its middle: its first line's worth, "…", and its last
+// folders to about two lines' worth with its file's name whole. False when the paragraph
+// holds no path longer than four lines that is not shortened already.
+bool shorten_longest_path(Paragraph *units, int width, const Unit &ellipsis) {
+    std::size_t best_first = 0, best_last = 0;
+    int best_width = 0;
+    for (std::size_t pos = 0; pos < units->size();) {
+        std::size_t next = pos;
+        int word_width = 0;
+        bool slash = false, shortened = false;
+        while (next < units->size() && !(*units)[next].is(' ')) {
+            const Unit &unit = (*units)[next++];
+            slash = slash || unit.is('/');
+            shortened = shortened || (!unit.name && unit.is(ellipsis.bytes[0]));
+            word_width += unit.width;
+        }
+        if (slash && !shortened && word_width > best_width) {
+            best_first = pos;
+            best_last = next;
+            best_width = word_width;
+        }
+        pos = next + 1;
+    }
+    if (best_width <= 4 * width)
+        return false;
+    // The file's name: after the word's last '/' (one that ends the word leaves it out).
+    std::size_t name_start = best_last;
+    for (std::size_t k = best_last - 1; k > best_first; --k) {
+        if ((*units)[k].is('/') && k + 1 < best_last) {
+            name_start = k + 1;
+            break;
+        }
+    }
+    // Its last folders, whole, as far as two lines hold with the name.
+    std::size_t tail = name_start > best_first && (*units)[name_start - 1].is('/')
+                           ? name_start - 1
+                           : name_start;
+    int tail_width = 0;
+    for (std::size_t k = name_start; k < best_last; ++k)
+        tail_width += (*units)[k].width;
+    for (std::size_t k = name_start; k > best_first + 1;) {
+        --k;
+        tail_width += (*units)[k].width;
+        if (tail_width > 2 * width - ellipsis.width)
+            break;
+        if ((*units)[k].is('/'))
+            tail = k;
+    }
+    // Its start: what fits on a line.
+    std::size_t head = best_first;
+    int head_width = 0;
+    while (head < tail && head_width + (*units)[head].width <= width - ellipsis.width)
+        head_width += (*units)[head++].width;
+    if (head >= tail)
+        return false;
+    units->erase(units->begin() + static_cast<std::ptrdiff_t>(head),
+                 units->begin() + static_cast<std::ptrdiff_t>(tail));
+    units->insert(units->begin() + static_cast<std::ptrdiff_t>(head), ellipsis);
+    return true;
+}
+
+// The message's lines wrapped to width pixels of the control font, at most max_lines of
+// them: a message that would take more has its longest paths shortened in the middle, and
+// what is left over is cut after the last line that fits, which ends with "…".
+std::vector<std::string> wrap(const std::string &text, int width, std::size_t max_lines) {
+    Widths widths;
+    Unit ellipsis;
+    ellipsis.bytes[0] = '\x85'; // "…" in the code page
+    ellipsis.len = 1;
+    ellipsis.width = widths.of(ellipsis);
+    std::vector<Paragraph> paragraphs;
+    for (std::size_t start = 0; start <= text.size();) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        const std::string para = text.substr(start, end - start);
-        std::string line;
-        std::size_t pos = 0;
-        while (pos < para.size()) {
-            std::size_t next = para.find(' ', pos);
-            next = next == std::string::npos ? para.size() : next;
-            const std::string word = para.substr(pos, next - pos);
-            const std::string tried = line.empty() ? word : line + " " + word;
-            if (!line.empty() && text_width(tried) > width) {
-                lines.push_back(line);
-                line = word;
-            } else {
-                line = tried;
-            }
-            while (text_width(line) > width) {
-                const std::size_t cut = fitting_part(line, width);
-                lines.push_back(line.substr(0, cut));
-                line.erase(0, cut);
-            }
-            pos = next + 1;
-        }
-        lines.push_back(line);
+        paragraphs.push_back(
+            units_of(std::string_view(text).substr(start, end - start), &widths));
         start = end + 1;
+    }
+    std::vector<std::vector<Line>> wrapped(paragraphs.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        wrapped[i] = wrap_paragraph(paragraphs[i], width);
+        count += wrapped[i].size();
+    }
+    // The tallest paragraph's longest path first, until the message fits.
+    while (count > max_lines) {
+        std::size_t tallest = 0;
+        bool shortened = false;
+        std::vector<std::size_t> order(paragraphs.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return wrapped[a].size() > wrapped[b].size();
+        });
+        for (std::size_t i : order) {
+            if (shorten_longest_path(&paragraphs[i], width, ellipsis)) {
+                tallest = i;
+                shortened = true;
+                break;
+            }
+        }
+        if (!shortened)
+            break;
+        count -= wrapped[tallest].size();
+        wrapped[tallest] = wrap_paragraph(paragraphs[tallest], width);
+        count += wrapped[tallest].size();
+    }
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        for (const Line &line : wrapped[i]) {
+            const Unit *base = paragraphs[i].data();
+            if (lines.size() + 1 == max_lines && count > max_lines) {
+                // The last line that fits ends the message with "…".
+                Paragraph last(base + line.first, base + line.second);
+                int w = ellipsis.width;
+                std::size_t kept = 0;
+                while (kept < last.size() && w + last[kept].width <= width)
+                    w += last[kept++].width;
+                last.resize(kept);
+                last.push_back(ellipsis);
+                lines.push_back(text_of_units(last.data(), last.data() + last.size()));
+                return lines;
+            }
+            lines.push_back(text_of_units(base + line.first, base + line.second));
+        }
     }
     return lines;
 }
@@ -231,7 +452,15 @@ BoxAnswer run_box(const Box &box) {
     run.box = &box;
     run.answer.answer = box.cancel_answer;
     const int text_left = box.icon == Icon::kNone ? kMargin : kMargin + kIconSize + kMargin;
-    const std::vector<std::string> lines = wrap(box.message, kWidth - text_left - kMargin - 8);
+    // The box stays on the screen, with room for a window manager's frame around it: a
+    // message longer than the screen holds is shortened to fit.
+    const s_rct screen = win_client_rect(win_screen());
+    const int fixed = kMargin + kGap + static_cast<int>(box.fields.size()) * (kFieldHeight + 4) +
+                      kGap + kButtonHeight + kMargin;
+    const int room = std::min<int>(screen.bottom, INT16_MAX) - kFrameRoom - fixed;
+    const auto max_lines = static_cast<std::size_t>(std::max(1, room / kLineHeight));
+    const std::vector<std::string> lines =
+        wrap(box.message, kWidth - text_left - kMargin - 8, max_lines);
     std::vector<s_win_def> defs;
     std::vector<std::string> keep; // texts the definitions point into
     keep.reserve(lines.size() + box.fields.size() + box.buttons.size() + 1);
@@ -290,8 +519,7 @@ BoxAnswer run_box(const Box &box) {
     }
     y += kButtonHeight + kMargin;
     // Centred on the screen.
-    const s_rct screen = win_client_rect(win_screen());
-    const int top = std::max(0, (screen.bottom - y) / 3);
+    const int top = std::max(kFrameRoom * 2 / 3, (screen.bottom - y) / 3);
     const int left = std::max(0, (screen.right - kWidth) / 2);
     defs[0].rct = s_rct{static_cast<std::int16_t>(top), static_cast<std::int16_t>(left),
                         static_cast<std::int16_t>(top + y),

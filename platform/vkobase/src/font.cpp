@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "live_registry.h"
 #include "str_internal.h"
 #include "vkobase/ipa_charset.h"
+#include "vkobase/name_text.h"
 #include "vkobase/vobj.h"
 #include "window_internal.h"
 
@@ -328,24 +330,114 @@ void append_utf8(std::string *out, char32_t u) {
     } else if (u < 0x800) {
         *out += static_cast<char>(0xC0 | (u >> 6));
         *out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
+    } else if (u < 0x10000) {
         *out += static_cast<char>(0xE0 | (u >> 12));
+        *out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        *out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        *out += static_cast<char>(0xF0 | (u >> 18));
+        *out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
         *out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
         *out += static_cast<char>(0x80 | (u & 0x3F));
     }
 }
 
-// UTF-8 of len bytes (-1: up to the terminator), each byte read through decode.
+// Bytes of a text of len bytes (-1: up to the terminator), which ends at a terminator
+// within len.
+std::size_t text_size(const char *text, std::int32_t len) {
+    return len < 0 ? std::strlen(text) : strnlen(text, static_cast<std::size_t>(len));
+}
+
+char32_t utf8_character(const char *p, std::size_t len) {
+    const auto b0 = static_cast<unsigned char>(p[0]);
+    if (len == 1)
+        return b0;
+    char32_t u = b0 & (0x7Fu >> len);
+    for (std::size_t i = 1; i < len; ++i)
+        u = (u << 6) | (static_cast<unsigned char>(p[i]) & 0x3Fu);
+    return u;
+}
+
+// Whether the cairo font has a glyph of its own for u (cairo gives a missing character the
+// font's glyph 0). Asked once per font and character.
+bool has_glyph(cairo_scaled_font_t *scaled, char32_t u) {
+    struct Key {
+        const cairo_scaled_font_t *font;
+        char32_t u;
+        bool operator==(const Key &other) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key &key) const noexcept {
+            return std::hash<const void *>{}(key.font) ^ (std::hash<char32_t>{}(key.u) << 1);
+        }
+    };
+    static std::unordered_map<Key, bool, KeyHash> known;
+    static std::uint64_t known_generation = 0;
+    const std::uint64_t generation = vkobase::font::face_generation();
+    if (known_generation != generation || known.size() > 4096) {
+        known.clear();
+        known_generation = generation;
+    }
+    const Key key{scaled, u};
+    if (const auto it = known.find(key); it != known.end())
+        return it->second;
+    std::string one;
+    append_utf8(&one, u);
+    cairo_glyph_t *glyphs = nullptr;
+    int count = 0;
+    const bool has = cairo_scaled_font_text_to_glyphs(scaled, 0, 0, one.data(),
+                                                      static_cast<int>(one.size()), &glyphs,
+                                                      &count, nullptr, nullptr,
+                                                      nullptr) == CAIRO_STATUS_SUCCESS &&
+                     count == 1 && glyphs[0].index != 0;
+    cairo_glyph_free(glyphs);
+    known.emplace(key, has);
+    return has;
+}
+
+// UTF-8 of len bytes (-1: up to the terminator): each byte read through decode, but the bytes
+// of a marked file name (vkobase/name_text.h) as the UTF-8 they are. A marked character that
+// scaled (when given) cannot draw becomes a replacement it can: U+FFFD, a white square or '?'.
+// A byte between the marks that is not part of a valid character is U+FFFD.
 template <typename Decode>
-std::string decoded_utf8(const char *text, std::int32_t len, Decode decode) {
+std::string decoded_utf8(const char *text, std::int32_t len, Decode decode,
+                         cairo_scaled_font_t *scaled = nullptr) {
     std::string out;
     if (text == nullptr)
         return out;
-    for (std::int32_t i = 0; len < 0 || i < len; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte == 0)
+    const std::size_t size = text_size(text, len);
+    const std::string_view bytes(text, size);
+    const auto drawable = [scaled](char32_t u) -> char32_t {
+        if (scaled == nullptr || u < 0x80 || has_glyph(scaled, u))
+            return u;
+        for (char32_t replacement : {U'\uFFFD', U'\u25A1'})
+            if (has_glyph(scaled, replacement))
+                return replacement;
+        return U'?';
+    };
+    bool in_name = false;
+    for (std::size_t i = 0; i < size;) {
+        const char c = bytes[i];
+        if (c == '\0')
             break;
-        append_utf8(&out, decode(byte));
+        if (c == vkobase::name_text::kBegin || c == vkobase::name_text::kEnd) {
+            in_name = c == vkobase::name_text::kBegin;
+            ++i;
+            continue;
+        }
+        if (!in_name) {
+            append_utf8(&out, decode(static_cast<unsigned char>(c)));
+            ++i;
+            continue;
+        }
+        const std::size_t n = vkobase::name_text::utf8_length(bytes, i);
+        if (n == 0) {
+            append_utf8(&out, drawable(U'\uFFFD'));
+            ++i;
+            continue;
+        }
+        append_utf8(&out, drawable(utf8_character(text + i, n)));
+        i += n;
     }
     return out;
 }
@@ -359,18 +451,25 @@ bool is_phonetic_family(const std::string &family) {
            });
 }
 
+char32_t cp1252_character(unsigned char byte) {
+    return vkobase::str::cp1252_to_unicode(byte);
+}
+
 } // namespace
 
 std::string to_utf8(const char *text, std::int32_t len) {
-    return decoded_utf8(text, len, [](unsigned char byte) {
-        return static_cast<char32_t>(vkobase::str::cp1252_to_unicode(byte));
-    });
+    return decoded_utf8(text, len, cp1252_character);
 }
 
 std::string text_to_utf8(FONT_OBJ font, const char *text, std::int32_t len) {
+    // Only a text that names a file asks which characters the font has.
+    cairo_scaled_font_t *scaled = nullptr;
+    if (text != nullptr &&
+        std::memchr(text, vkobase::name_text::kBegin, text_size(text, len)) != nullptr)
+        scaled = scaled_for(font, kScreenDpi);
     if (!is_phonetic_family(attrs_of(font).family))
-        return to_utf8(text, len);
-    return decoded_utf8(text, len, vkobase::ipa::ipa_character);
+        return decoded_utf8(text, len, cp1252_character, scaled);
+    return decoded_utf8(text, len, vkobase::ipa::ipa_character, scaled);
 }
 
 std::string describe(FONT_OBJ font) {

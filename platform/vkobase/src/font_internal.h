@@ -53,12 +53,14 @@ std::size_t shape_cache_bytes() noexcept;
 // Leading, ascent and descent in whole pixels; leading + ascent + descent is the line height.
 Metrics metrics(FONT_OBJ font, std::int32_t dpi) noexcept;
 
-// UTF-8 of len Windows-1252 bytes (-1: up to the terminator).
+// UTF-8 of len Windows-1252 bytes (-1: up to the terminator); a file name marked in the text
+// (vkobase/name_text.h) is taken as the UTF-8 it is, and the marks are left out.
 std::string to_utf8(const char *text, std::int32_t len);
 
 // UTF-8 of text as font draws it: the phonetic family ("DorvaneIPA") reads its bytes
 // through the phonetic code page (vkobase/ipa_charset.h), every other family as
-// Windows-1252.
+// Windows-1252. A marked file name's characters that the font has no glyph for become a
+// replacement it has (U+FFFD, a white square, else '?').
 std::string text_to_utf8(FONT_OBJ font, const char *text, std::int32_t len);
 
 // Short description for drawing logs: family, style and size, e.g. "helvetica 1 10".

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "vkobase/ctl.h"
+#include "vkobase/name_text.h"
 #include "vkobase/surface_debug.h"
 #include "vkobase/testing.h"
 #include "vkobase/vkobase.h"
@@ -279,7 +280,8 @@ TEST_F(DmBoxTest, AWordLongerThanALineIsBrokenOverLinesAndDrawnWhole) {
     const Case cases[] = {
         {"a file's path breaks after its slashes", folders + "/BookMark.kq", true},
         {"a name without a slash breaks where the line is full", std::string(150, 'W'), false},
-        {"a character of several bytes is never split", accented, false},
+        {"a character of several bytes of a file's name is never split",
+         vkobase::name_text::marked(accented), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -295,7 +297,9 @@ TEST_F(DmBoxTest, AWordLongerThanALineIsBrokenOverLinesAndDrawnWhole) {
             SCOPED_TRACE(lines[i].text);
             EXPECT_TRUE(lines[i].whole) << "cut off at the right edge";
             EXPECT_FALSE(lines[i].text.empty());
-            EXPECT_NE(static_cast<unsigned char>(lines[i].text[0]) & 0xC0u, 0x80u)
+            const std::string text = vkobase::name_text::unmarked(lines[i].text);
+            ASSERT_FALSE(text.empty());
+            EXPECT_NE(static_cast<unsigned char>(text[0]) & 0xC0u, 0x80u)
                 << "begins inside a character";
             if (c.at_slashes && i >= 1 && i + 1 < lines.size()) {
                 EXPECT_EQ(lines[i].text.back(), '/');
@@ -303,11 +307,94 @@ TEST_F(DmBoxTest, AWordLongerThanALineIsBrokenOverLinesAndDrawnWhole) {
             shown += lines[i].text;
         }
         // Every character is shown, in order; only the blanks where lines wrap are not drawn.
-        std::string message = "Can't save it." + c.word + ": Permission denied.";
+        std::string message =
+            "Can't save it." + vkobase::name_text::unmarked(c.word) + ": Permission denied.";
         message.erase(std::remove(message.begin(), message.end(), ' '), message.end());
+        shown = vkobase::name_text::unmarked(shown);
         shown.erase(std::remove(shown.begin(), shown.end(), ' '), shown.end());
         EXPECT_EQ(shown, message);
     }
 }
 
+// The box of a message and its OK button, as laid out on the screen.
+struct Laid {
+    s_rct box{};
+    s_rct ok{};
+    std::vector<std::string> lines;
+};
+
+BOOLEAN read_text(WINDOW control, intptr_t data) {
+    if (control->type == WC_TEXT) {
+        char text[4096] = {};
+        vkok_vobj_get_title(control, text, sizeof text);
+        reinterpret_cast<Laid *>(data)->lines.push_back(vkobase::name_text::unmarked(text));
+    }
+    return TRUE;
+}
+
+Laid laid_out(const std::string &message) {
+    Laid laid;
+    script() = [&laid](WINDOW d) {
+        vkok_vobj_get_outer_rect(d, &laid.box);
+        WINDOW ok = vkok_win_get_ctl(d, 1);
+        ASSERT_NE(ok, nullptr);
+        vkok_vobj_get_outer_rect(ok, &laid.ok);
+        vkov_win_enum_wins(d, read_text, reinterpret_cast<intptr_t>(&laid), 0);
+    };
+    post_text(vkov_dm_post_warning, "%s", message.c_str());
+    return laid;
+}
+
+// A path far longer than the screen holds: shortened in its middle, the box and its OK
+// button stay on the screen, the path's start and last folders are there, and the name of
+// the file at fault is whole, on one line or broken over lines; a text with no path is cut
+// after the last line that fits.
+TEST_F(DmBoxTest, AMessageTallerThanTheScreenIsShortenedToFitIt) {
+    s_rct screen{};
+    vkok_vobj_get_client_rect(
+        reinterpret_cast<WINDOW>(vkok_vobj_get_attr(NULL_WIN, VKO_ATTR_SCREEN_WINDOW)), &screen);
+    std::string deep = "/home/user";
+    while (deep.size() < 4000)
+        deep += "/Folder-" + std::to_string(deep.size());
+    const std::string last_folder = deep.substr(deep.rfind('/'));
+    const std::string name = "TheDictionaryDescriptionAtFault.dct";
+    const std::string long_name = std::string(300, 'N') + ".dct";
+    struct Case {
+        const char *why;
+        std::string message;
+        std::vector<std::string> shown; // each shown, in order, in the lines joined
+    };
+    const Case cases[] = {
+        {"one deep path", "Cannot read " + deep + "/" + name + ": Permission denied.",
+         {"Cannot read", "/home/user/Folder-", "\x85", last_folder + "/" + name + ":"}},
+        {"the same path twice, as the data-file box names it",
+         "The dictionary file " + deep + "/" + name + " is damaged.\n" + deep + "/" + name +
+             ": its header is missing or damaged",
+         {"/home/user/", last_folder + "/" + name + " is damaged.", "/home/user/",
+          last_folder + "/" + name + ":"}},
+        {"a file name longer than two lines stays whole",
+         "Cannot read " + deep + "/" + long_name + ".", {"/home/user/", "/" + long_name + "."}},
+        {"a text without a path", std::string(30000, 'x'), {"xxx\x85"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        const Laid laid = laid_out(c.message);
+        EXPECT_GE(laid.box.top, screen.top);
+        EXPECT_LE(laid.box.bottom, screen.bottom);
+        EXPECT_GT(laid.ok.bottom, laid.ok.top);
+        EXPECT_LE(laid.box.top + laid.ok.bottom, screen.bottom) << "the OK button is on the screen";
+        std::string joined;
+        for (const std::string &line : laid.lines)
+            joined += line;
+        std::size_t at = 0;
+        for (const std::string &part : c.shown) {
+            const std::size_t found = joined.find(part, at);
+            EXPECT_NE(found, std::string::npos) << part;
+            if (found != std::string::npos)
+                at = found + part.size();
+        }
+    }
+}
+
 } // namespace
+

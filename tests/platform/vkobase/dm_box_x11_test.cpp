@@ -2,17 +2,21 @@
 // to give it: under a private Xvfb, with the pointer resting over the main window, Return typed
 // through the XTest extension closes the box. Keys typed before the box appeared (a word and
 // Return typed ahead, the box opened by its first letter) do not answer it, nor does a key
-// that comes to a box that ends the program before the program knows when it was shown.
+// that comes to a box that ends the program before the program knows when it was shown. File
+// names in other scripts are drawn as their characters.
 // gtest first: Xlib's macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
 
+#include "vkobase/name_text.h"
 #include "vkobase/vkobase.h"
 #include "xtest_hand.h"
 #include "xvfb_fixture.h"
@@ -261,6 +265,171 @@ TEST_F(DmBoxX11, AKeyBeforeTheBoxThatEndsTheProgramKnowsItIsShownDoesNotAnswerIt
     const std::vector<std::string> lines = vkotest::read_lines(child().log);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "closed by the Return typed a second later");
+}
+
+} // namespace
+
+namespace {
+
+// A box that names files in other scripts: its screenshot is taken while it is up, and the
+// place of its client area on the screen logged, before Return closes it.
+struct NamesBox {
+    std::string shot;
+    bool open = false;
+    bool taken = false;
+};
+
+NamesBox &names_box() {
+    static NamesBox b;
+    return b;
+}
+
+// The names, one a line: a folder with a Latin letter, a Greek word, a CJK word (which the
+// box's font has no glyphs for) and a name that is not UTF-8.
+const char *const kNames[] = {"/home/user/B\xC3\xBC" "cher", "\xCE\x92\xCE\xB9\xCE\xB2\xCE\xBB\xCE\xAF\xCE\xB1",
+                              "\xE6\x9B\xB8\xE7\xB1\x8D", "caf\xE9"};
+
+int32_t names_handler(WINDOW, EVENT *ev) {
+    Child &c = child();
+    NamesBox &b = names_box();
+    if (ev->type != E_TIMER)
+        return 0;
+    count_tick(b.open);
+    if (c.ticks == 1) {
+        vkotest::XTestHand().move(kMainRect.left + 10, kMainRect.top + 10);
+        std::string text;
+        for (const char *name : kNames)
+            text += (text.empty() ? "" : "\n") + vkobase::name_text::marked(name);
+        b.open = true;
+        note("%s", text.c_str());
+        b.open = false;
+        vkov_app_destroy();
+    } else if (b.open && !b.taken) {
+        Display *dpy = XOpenDisplay(nullptr);
+        const Window box = shown_window(dpy, "Note");
+        int x = 0, y = 0;
+        Window child_window = 0;
+        if (box != 0)
+            XTranslateCoordinates(dpy, box, DefaultRootWindow(dpy), 0, 0, &x, &y, &child_window);
+        XCloseDisplay(dpy);
+        if (box == 0)
+            return 0;
+        b.taken = true;
+        vkok_app_process_pending_events(); // the box is drawn before the picture
+        if (vkov_display_screenshot(b.shot.c_str()))
+            vkotest::append_line(c.log, std::to_string(x) + " " + std::to_string(y));
+        vkotest::XTestHand().key(XK_Return);
+    }
+    return 0;
+}
+
+// Which pixels of a picture are ink: darker than half the background's brightness, in the
+// rectangle given, cut to the ink's bounds.
+struct Ink {
+    int width = 0, height = 0;
+    std::vector<bool> dark;
+    bool operator==(const Ink &) const = default;
+};
+
+int brightness(std::uint32_t argb) {
+    return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF));
+}
+
+Ink ink_of(cairo_surface_t *image, int left, int top, int right, int bottom) {
+    const int back = brightness(vkotest::pixel(image, right - 1, top));
+    int x0 = right, y0 = bottom, x1 = left - 1, y1 = top - 1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (brightness(vkotest::pixel(image, x, y)) * 2 < back) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    Ink ink;
+    if (x1 < x0)
+        return ink;
+    ink.width = x1 - x0 + 1;
+    ink.height = y1 - y0 + 1;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            ink.dark.push_back(brightness(vkotest::pixel(image, x, y)) * 2 < back);
+    return ink;
+}
+
+// The ink of text drawn straight by cairo in the box's font (Liberation Sans, 10 points on a
+// 96 dpi screen, with the hinting the library asks for), black on the background colour.
+Ink reference_ink(const std::string &utf8, std::uint32_t back) {
+    FcInit();
+    FcPattern *want = FcNameParse(reinterpret_cast<const FcChar8 *>("Liberation Sans:regular"));
+    FcConfigSubstitute(nullptr, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, want, &result);
+    FcPatternDestroy(want);
+    FcChar8 *file = nullptr;
+    FcPatternGetString(match, FC_FILE, 0, &file);
+    FcPattern *exact = FcPatternCreate();
+    FcPatternAddString(exact, FC_FILE, file);
+    FcPatternAddInteger(exact, FC_INDEX, 0);
+    FcPatternDestroy(match);
+    cairo_font_face_t *face = cairo_ft_font_face_create_for_pattern(exact);
+    FcPatternDestroy(exact);
+    cairo_surface_t *image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 40);
+    cairo_t *cr = cairo_create(image);
+    cairo_set_source_rgb(cr, ((back >> 16) & 0xFF) / 255.0, ((back >> 8) & 0xFF) / 255.0,
+                         (back & 0xFF) / 255.0);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, 13);
+    cairo_font_options_t *options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cairo_move_to(cr, 4, 25);
+    cairo_show_text(cr, utf8.c_str());
+    cairo_destroy(cr);
+    cairo_font_face_destroy(face);
+    cairo_surface_flush(image);
+    Ink ink = ink_of(image, 0, 0, 400, 40);
+    cairo_surface_destroy(image);
+    return ink;
+}
+
+// Each line of the box shows its name as the font draws the name's characters: the Latin
+// and Greek letters themselves, a visible replacement for each CJK character, and the byte
+// of the name that is not UTF-8 written out.
+TEST_F(DmBoxX11, FileNamesInOtherScriptsAreDrawnAsTheirCharacters) {
+    child().log = file("log.txt");
+    names_box().shot = file("box.png");
+    EXPECT_EQ(vkotest::run_main_window_in_child(display(), kMainRect, names_handler, 100), 0);
+    const std::vector<std::string> lines = vkotest::read_lines(child().log);
+    ASSERT_EQ(lines.size(), 1u) << "the box was not seen";
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(lines[0].c_str(), "%d %d", &x, &y), 2);
+    const vkotest::Shot shot(file("box.png"));
+    ASSERT_EQ(shot.status(), CAIRO_STATUS_SUCCESS);
+    // The text starts right of the icon, 12 pixels from the top, 18 pixels a line.
+    const int left = x + 12 + 32 + 4, right = x + 380 - 12;
+    const std::uint32_t back = shot.pixel(right - 1, y + 14);
+    const char *const expected[] = {"/home/user/B\u00FCcher", "\u0392\u03B9\u03B2\u03BB\u03AF\u03B1",
+                                    "\u25A1\u25A1", "caf\\xE9"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(expected[i]);
+        const int top = y + 12 + 18 * i;
+        const Ink drawn = ink_of(shot.image(), left, top, right, top + 18);
+        const Ink wanted = reference_ink(expected[i], back);
+        EXPECT_GT(wanted.width, 0);
+        EXPECT_EQ(drawn.width, wanted.width);
+        EXPECT_EQ(drawn.height, wanted.height);
+        EXPECT_TRUE(drawn == wanted) << "the line's pixels differ from the words drawn by cairo";
+    }
+    // The faces cairo and fontconfig keep for the words drawn here are given back.
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+// name_text.h: file names inside the program's texts. The program's texts are single-byte
+// (Windows-1252), but a file name is the system's bytes, almost always UTF-8: a name put into
+// a text as it is would be drawn as the code page's characters ("BÃ¼cher" for "Bücher"). A
+// name that is not plain ASCII is therefore put in between two marks, shift out (0x0E) and
+// shift in (0x0F), which no text of the program holds: the font layer draws the bytes between
+// them as UTF-8 and the rest of the text through the code page as before. The marked bytes are
+// always valid UTF-8 without control characters: a byte that is not part of a valid UTF-8
+// character, or is a control character, is written as the four ASCII characters "\xNN".
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vkobase::name_text {
+
+inline constexpr char kBegin = '\x0E'; // the UTF-8 bytes of a file name follow
+inline constexpr char kEnd = '\x0F';   // back to the code page
+
+// Length of the valid UTF-8 character that starts at text[at] (shortest form, no surrogate,
+// at most U+10FFFF), 0 when the bytes there are not one.
+inline std::size_t utf8_length(std::string_view text, std::size_t at) noexcept {
+    const auto b0 = static_cast<unsigned char>(text[at]);
+    if (b0 < 0x80)
+        return 1;
+    std::size_t len = 0;
+    unsigned low = 0x80, high = 0xBF; // the range of the second byte
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3;
+        low = b0 == 0xE0 ? 0xA0 : 0x80;
+        high = b0 == 0xED ? 0x9F : 0xBF;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4;
+        low = b0 == 0xF0 ? 0x90 : 0x80;
+        high = b0 == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (at + len > text.size())
+        return 0;
+    for (std::size_t i = 1; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(text[at + i]);
+        if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF))
+            return 0;
+    }
+    return len;
+}
+
+// The name as it goes into a text: as it is when every byte is printable ASCII, else marked,
+// with its bad bytes escaped.
+inline std::string marked(std::string_view name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    bool plain = true;
+    for (char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        plain = plain && b >= 0x20 && b < 0x7F;
+    }
+    if (plain)
+        return std::string(name);
+    std::string out(1, kBegin);
+    out.reserve(name.size() + 2);
+    for (std::size_t at = 0; at < name.size();) {
+        const auto b = static_cast<unsigned char>(name[at]);
+        const std::size_t len = utf8_length(name, at);
+        // C1 controls (U+0080..U+009F) are controls too.
+        const bool control =
+            b < 0x20 || b == 0x7F || (len == 2 && b == 0xC2 && static_cast<unsigned char>(name[at + 1]) < 0xA0);
+        if (len == 0 || control) {
+            const std::size_t bad = len == 0 ? 1 : len;
+            for (std::size_t i = 0; i < bad; ++i) {
+                const auto e = static_cast<unsigned char>(name[at + i]);
+                out += "\\x";
+                out += kHex[e >> 4];
+                out += kHex[e & 0xF];
+            }
+            at += bad;
+            continue;
+        }
+        out.append(name.substr(at, len));
+        at += len;
+    }
+    out += kEnd;
+    return out;
+}
+
+// The text without its marks: what a UTF-8 terminal shows of it.
+inline std::string unmarked(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != kBegin && c != kEnd)
+            out += c;
+    return out;
+}
+
+} // namespace vkobase::name_text
