@@ -588,4 +588,33 @@ TEST(KeyboardReachX11, TheHelpViewersButtonsTakeTheKeys)
     EXPECT_TRUE(vkotest::wait_until([&] { return Named(s, "Help") == 0; }, kWait)) << "Return on Close closes the help";
 }
 
+// F1 where the program works in a folder 1000 characters deep, far deeper than a file
+// specification holds, with its help file there: the help viewer opens and draws its page,
+// as in any other folder; no file chooser asks for the file.
+TEST(KeyboardReachX11, F1OpensHelpInADeepFolder)
+{
+    std::string below;
+    for (int i = 1; below.size() < 1000; ++i)
+        below += "/Dictionaries-of-the-Shared-Reading-Group-" + std::to_string(i);
+    Session s({"cat"}, Session::Below{below}, [](const std::string& folder) {
+        for (const char* name : {"TavlinCD.hlp", "TavlinCD.csa"})
+            std::filesystem::copy_file(std::string(TAVLIN_HELP_DIR) + "/" + name, folder + "/" + name);
+    });
+    if (s.missing)
+        GTEST_SKIP() << s.why;
+    ASSERT_EQ(s.why, "");
+    s.Key(XK_F1);
+    Window viewer = 0;
+    vkotest::wait_until([&] { return (viewer = Named(s, "Help")) != 0; }, kWait);
+    std::string shown;
+    for (const auto& [window, title] : s.TopWindows())
+        shown += " \"" + title + "\"";
+    ASSERT_NE(viewer, 0u) << "F1 opened no help; the windows:" << shown;
+    const XRectangle whole = Whole(s.dpy, viewer);
+    const Picture page = WaitForPicture(s, viewer, whole, [](const Picture& now) {
+        return std::count(now.begin(), now.end(), now.front()) < static_cast<long>(now.size());
+    });
+    EXPECT_FALSE(page.empty()) << "the viewer drew nothing";
+}
+
 } // namespace

@@ -184,7 +184,9 @@ struct Session {
 
     std::string why;      // empty when ready
     bool missing = false; // why names something this machine lacks
-    std::string folder;
+    std::string folder;      // the program's, where it runs
+    std::string scratch;     // the session's own: folder, or a folder above it
+    std::string below;       // the way from scratch to folder ("" or beginning with '/')
     vkotest::Xvfb server;
     vkotest::Openbox openbox; // stops before the server it runs on
     Manager manager = Manager::kNone;
@@ -209,6 +211,16 @@ struct Session {
     {
         why = Prepare(lemmas, {}, furnish);
     }
+    // On a slice written into a folder below the session's own, which the program runs in:
+    // under.path leads there (beginning with '/'), however deep.
+    struct Below {
+        std::string path;
+    };
+    Session(const std::vector<std::string>& lemmas, Below under, const Furnish& furnish = {})
+        : below(std::move(under.path))
+    {
+        why = Prepare(lemmas, {}, furnish);
+    }
     // On a demo written before into folder, read from a folder of the program's own.
     struct WrittenDemo {};
     Session(WrittenDemo, const std::string& demo) { why = Prepare({}, demo); }
@@ -222,9 +234,9 @@ struct Session {
             XCloseDisplay(dpy);
         if (reports >= 0)
             close(reports);
-        if (!folder.empty()) {
+        if (!scratch.empty()) {
             std::error_code code;
-            std::filesystem::remove_all(folder, code);
+            std::filesystem::remove_all(scratch, code);
         }
     }
 
@@ -243,9 +255,15 @@ struct Session {
         if (manager == Manager::kOpenbox && vkotest::find_on_path("openbox").empty())
             return "openbox is not installed";
         missing = false;
-        folder = vkotest::make_scratch_dir("vko_onscreen_");
+        folder = scratch = vkotest::make_scratch_dir("vko_onscreen_");
         if (folder.empty())
             return "cannot make the program's folder";
+        if (!below.empty()) {
+            folder += below;
+            std::error_code code;
+            if (!std::filesystem::create_directories(folder, code))
+                return "cannot make the program's folder " + folder + ": " + code.message();
+        }
         if (!written.empty()) {
             std::string error;
             if (!demodict::link_demo(written, folder, &error))
