@@ -16,6 +16,7 @@
 
 #include "app/shell/kq_factory.h"
 #include "app/shell/user_info_doc.h"
+#include "resources/menu_tags.h"
 #include "vkobase/dm.h"
 
 #include "../support/tavlin_fixture.h"
