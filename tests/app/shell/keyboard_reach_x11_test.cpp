@@ -588,17 +588,20 @@ TEST(KeyboardReachX11, TheHelpViewersButtonsTakeTheKeys)
     EXPECT_TRUE(vkotest::wait_until([&] { return Named(s, "Help") == 0; }, kWait)) << "Return on Close closes the help";
 }
 
-// F1 where the program works in a folder 1000 characters deep, far deeper than a file
-// specification holds, with its help file there: the help viewer opens and draws its page,
-// as in any other folder; no file chooser asks for the file.
-TEST(KeyboardReachX11, F1OpensHelpInADeepFolder)
+// F1 where the program is installed in a folder 1000 characters deep, far deeper than a file
+// specification holds, with its help file beside it, and works in its dictionaries' folder,
+// as deep: the help viewer opens and draws its page; no file chooser asks for the file.
+TEST(KeyboardReachX11, F1OpensHelpInstalledInADeepFolder)
 {
-    std::string below;
-    for (int i = 1; below.size() < 1000; ++i)
-        below += "/Dictionaries-of-the-Shared-Reading-Group-" + std::to_string(i);
-    Session s({"cat"}, Session::Below{below}, [](const std::string& folder) {
+    std::string deep;
+    for (int i = 1; deep.size() < 1000; ++i)
+        deep += "/Programs-of-the-Shared-Reading-Group-" + std::to_string(i);
+    const std::string work = "/work" + deep;
+    const std::string installed = "/installed" + deep;
+    Session s({"cat"}, Session::Within{work, installed}, [&](const std::string& folder) {
+        const std::string program = folder.substr(0, folder.size() - work.size()) + installed;
         for (const char* name : {"TavlinCD.hlp", "TavlinCD.csa"})
-            std::filesystem::copy_file(std::string(TAVLIN_HELP_DIR) + "/" + name, folder + "/" + name);
+            std::filesystem::copy_file(std::string(TAVLIN_HELP_DIR) + "/" + name, program + "/" + name);
     });
     if (s.missing)
         GTEST_SKIP() << s.why;
@@ -615,6 +618,13 @@ TEST(KeyboardReachX11, F1OpensHelpInADeepFolder)
         return std::count(now.begin(), now.end(), now.front()) < static_cast<long>(now.size());
     });
     EXPECT_FALSE(page.empty()) << "the viewer drew nothing";
+}
+
+// The program, when this test program is started again from a folder of its own (above).
+TEST(KeyboardReachX11, DISABLED_RunsTavlinCDHere)
+{
+    onscreen::RunTavlinCDHere();
+    GTEST_SKIP() << "only run by a session started from elsewhere";
 }
 
 } // namespace
