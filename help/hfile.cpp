@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,9 +81,15 @@ bool is_absolute(const std::string &name) {
            (!name.empty() && (is_separator(name[0]) || name[0] == '.'));
 }
 
+// The current directory however deep it lies; empty when it cannot be told.
 std::string current_dir() {
-    char buffer[4096];
-    return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
+    std::string buffer(4096, '\0');
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE || buffer.size() > (1u << 20))
+            return std::string();
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::string(buffer.c_str());
 }
 
 // The bare help-file name in the current directory, then in the directories of HELP,
@@ -308,20 +315,16 @@ std::int32_t lookup_topic(const std::vector<TopicRow> &rows, std::int32_t kind, 
     return 0;
 }
 
-} // namespace vkohelp
+namespace {
 
-using namespace vkohelp;
-
-extern "C" VKOHELP_API HELPINFO vkov_help_open_helpfile(const s_file_spec *spec,
-                                                        int32_t flags) noexcept {
+// The help object of the help file found at path (empty: none found).
+HELPINFO open_found(const std::string &path, int32_t flags) noexcept {
     Platform *table = platform();
-    if (spec == nullptr || table == nullptr)
+    if (table == nullptr)
         return nullptr;
     table->initialised = 1;
     HELPINFO help = nullptr;
     try {
-        bool failed = false;
-        const std::string path = find_help_file(*spec, &failed);
         if (path.empty())
             return nullptr;
         help = new vkoh_help_info;
@@ -346,6 +349,44 @@ extern "C" VKOHELP_API HELPINFO vkov_help_open_helpfile(const s_file_spec *spec,
     if (vkok_vobj_get_attr(nullptr, VKO_ATTR_APP_EVENT_HOOK_DATA) == 0)
         vkov_vobj_set_attr(nullptr, VKO_ATTR_APP_EVENT_HOOK_DATA, reinterpret_cast<intptr_t>(help));
     return help;
+}
+
+} // namespace
+} // namespace vkohelp
+
+using namespace vkohelp;
+
+extern "C" VKOHELP_API HELPINFO vkov_help_open_helpfile(const s_file_spec *spec,
+                                                        int32_t flags) noexcept {
+    if (spec == nullptr)
+        return nullptr;
+    std::string path;
+    try {
+        bool failed = false;
+        path = find_help_file(*spec, &failed);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+    return open_found(path, flags);
+}
+
+// A file specification holds a directory of at most 260 characters; a help file in a deeper
+// folder is opened by its whole path, as given (a relative one from the current directory),
+// with no search elsewhere.
+extern "C" VKOHELP_API HELPINFO vkov_help_open_helppath(const char *path, int32_t flags) noexcept {
+    if (path == nullptr || *path == '\0')
+        return nullptr;
+    std::string found;
+    try {
+        std::string candidate = change_extension(path, kHelpExtension);
+        if (!is_separator(candidate[0]))
+            candidate = joined(current_dir(), candidate);
+        if (file_exists(candidate))
+            found = candidate;
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+    return open_found(found, flags);
 }
 
 extern "C" VKOHELP_API int32_t vkov_help_close_helpfile(HELPINFO help) noexcept {

@@ -3,10 +3,8 @@
 // image, and printing puts the image on paper at the printer's scale with its caption under it.
 #include "app/display/entry_painter.h"
 
+#include <algorithm>
 #include <cstring>
-
-#include <stdlib.h>
-#include <unistd.h>
 
 #include "app/display/display_text.h"
 #include "app/display/entry_painter_internal.h"
@@ -18,36 +16,47 @@ using namespace entry_paint;
 
 namespace {
 
-// The image in a record's bytes. The base library reads PNG from files only, so the bytes
-// pass through a temporary file.
+// A read stream over a record's bytes.
+struct RecordReader {
+    const std::string* bytes;
+    std::size_t position = 0;
+};
+
+std::int32_t ReadRecord(void* context, void* buffer, std::int32_t count) noexcept
+{
+    auto* reader = static_cast<RecordReader*>(context);
+    if (count <= 0)
+        return 0;
+    const std::size_t left = reader->bytes->size() - reader->position;
+    const std::size_t given = std::min(left, static_cast<std::size_t>(count));
+    if (buffer != nullptr)
+        std::memcpy(buffer, reader->bytes->data() + reader->position, given);
+    reader->position += given;
+    return static_cast<std::int32_t>(given);
+}
+
+std::int32_t SkipRecord(void* context, std::int32_t count) noexcept
+{
+    return ReadRecord(context, nullptr, count);
+}
+
+// The image in a record's bytes (a PNG, BMP, XPM or XBM file's), decoded where the record
+// lies in memory: no file is written for it.
 std::unique_ptr<FRM_CImage> ImageOf(const std::string& record)
 {
     if (record.empty())
         return nullptr;
-    char path[] = "/tmp/tavlin_image_XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
+    RecordReader reader{&record};
+    s_vko_iostream* stream = vko_iostr_create_read(&reader, ReadRecord, SkipRecord);
+    if (stream == nullptr)
         return nullptr;
-    std::size_t written = 0;
-    while (written < record.size()) {
-        const ssize_t n = ::write(fd, record.data() + written, record.size() - written);
-        if (n <= 0)
-            break;
-        written += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    std::unique_ptr<FRM_CImage> image;
-    if (written == record.size()) {
-        FILE_SPEC spec{};
-        std::strncpy(spec.dir.path, "/tmp", sizeof spec.dir.path - 1);
-        std::strncpy(spec.name, path + 5, sizeof spec.name - 1);
-        if (IMAGE read = vko_image_read(&spec)) {
-            image = std::make_unique<FRM_CImage>(read);
-            vko_image_destroy(read);
-        }
-    }
-    ::unlink(path);
-    return image;
+    FRM_CImage read;
+    const bool decoded = read.ReadIOStream(stream) != 0;
+    vko_iostr_destroy(stream);
+    if (!decoded)
+        return nullptr;
+    // The picture alone, without the stream it came from, which goes with this call.
+    return std::make_unique<FRM_CImage>(static_cast<IMAGE>(read));
 }
 
 } // namespace

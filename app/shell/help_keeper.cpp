@@ -1,7 +1,10 @@
 // help_keeper.cpp: help on demand.
 #include "app/shell/help_keeper.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -82,6 +85,17 @@ std::string HelpKeeper::ProgramFolder()
                             : std::string();
 }
 
+std::string HelpKeeper::CurrentFolder()
+{
+    std::string buffer(4096, '\0');
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE || buffer.size() > (1u << 20))
+            return std::string();
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::string(buffer.c_str());
+}
+
 HelpKeeper::~HelpKeeper()
 {
     Close();
@@ -124,16 +138,21 @@ HELPINFO HelpKeeper::Open()
     std::strncpy(spec.name, kHelpName, sizeof spec.name - 1);
     if (HELPINFO help = vko_help_open_helpfile(&spec, 0))
         return help;
-    // The program runs in its dictionaries' folder; its help file is installed beside it.
-    if (!itsProgramFolder.empty() && itsProgramFolder.size() < sizeof spec.dir.path) {
-        s_file_spec beside = spec;
-        std::strncpy(beside.dir.path, itsProgramFolder.c_str(), sizeof beside.dir.path - 1);
-        if (HELPINFO help = vko_help_open_helpfile(&beside, 0))
+    // A file specification holds a folder of at most 260 characters, and help joins it with
+    // the name only up to about 250: the working folder and the program's folder (where its
+    // help file is installed) are kept whole here, and the help file in either is opened by
+    // its whole path, however deep it lies.
+    const std::string here = CurrentFolder();
+    for (const std::string& folder : {here, itsProgramFolder}) {
+        if (folder.empty())
+            continue;
+        const std::string path = folder + (folder.back() == '/' ? "" : "/") + kHelpName;
+        if (HELPINFO help = vko_help_open_helppath(path.c_str(), 0))
             return help;
     }
     // Nowhere to be found: the user finds it, or cancels; first learning what stands where
     // help looked, when something other than a help file has its name.
-    TellNoHelpFileIn({spec.dir.path, itsProgramFolder});
+    TellNoHelpFileIn({here, itsProgramFolder});
     for (;;) {
         if (vko_dm_post_file_open(&spec, "Please Find and Open help file...") != 2)
             return nullptr;

@@ -67,6 +67,8 @@ private:
     };
     void Keep(const Record& record);
     static std::string ProgramFolder();
+    // The working folder, whole however deep it lies (empty when it cannot be told).
+    static std::string CurrentFolder();
     HELPINFO Open();
     // Tells the user of each folder that holds something other than a help file (a folder,
     // a FIFO, a link to nothing) under the help file's name.

@@ -280,7 +280,8 @@ short FRM_CImage::ReadIOStream(s_vko_iostream* theStream)
         // The formats in order, each reading from where the stream stood.
         using Reader = IMAGE (*)(s_vko_iostream*) noexcept;
         const Reader readers[] = {vko_image_read_macpict_from_iostr, vko_image_read_bmp_from_iostr,
-                                  vko_image_read_xbm_from_iostr, vko_image_read_xpm_from_iostr};
+                                  vko_image_read_xbm_from_iostr, vko_image_read_xpm_from_iostr,
+                                  vko_image_read_png_from_iostr};
         Replay replay{theStream, {}};
         for (std::size_t i = 0; i < std::size(readers) && itsImageId == nullptr; ++i) {
             replay.position = 0;

@@ -45,6 +45,10 @@ bool check_vko_help_open_helpfile(ApiFrame &frame, const s_file_spec *spec, int3
     return frame.not_null(spec, __LINE__);
 }
 
+bool check_vko_help_open_helppath(ApiFrame &frame, const char *path, int32_t) {
+    return frame.not_null(path, __LINE__);
+}
+
 bool check_vko_help_close_helpfile(ApiFrame &frame, HELPINFO help) {
     return help_ok(frame, help, __LINE__);
 }

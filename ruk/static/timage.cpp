@@ -162,6 +162,7 @@ constexpr auto check_vko_image_read_xbm = file_given;
 constexpr auto check_vko_image_read_xbm_from_iostr = stream_given;
 constexpr auto check_vko_image_read_xpm = file_given;
 constexpr auto check_vko_image_read_xpm_from_iostr = stream_given;
+constexpr auto check_vko_image_read_png_from_iostr = stream_given;
 
 // The index is checked like the getter's, so that no colour is written past the table.
 bool check_vko_image_set_clut(ApiFrame &frame, IMAGE image, int32_t index, COLOR) {

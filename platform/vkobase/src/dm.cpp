@@ -100,15 +100,19 @@ vkobase::dm::Box ok_box(const char *kind, const char *title, vkobase::dm::Icon i
     return box;
 }
 
+void message_text(const char *kind, const char *title, vkobase::dm::Icon icon,
+                  const std::string &text) {
+    if (route(kind, text, nullptr) == Route::kBox) {
+        vkobase::dm::Box box = ok_box(kind, title, icon, text);
+        box.ends_program = state().program_ending;
+        vkobase::dm::run_box(box);
+    }
+}
+
 void message(const char *kind, const char *title, vkobase::dm::Icon icon, const char *format,
              va_list args) noexcept {
     try {
-        const std::string text = format_text(format, args);
-        if (route(kind, text, nullptr) == Route::kBox) {
-            vkobase::dm::Box box = ok_box(kind, title, icon, text);
-            box.ends_program = state().program_ending;
-            vkobase::dm::run_box(box);
-        }
+        message_text(kind, title, icon, format_text(format, args));
     } catch (...) {
     }
 }
@@ -146,6 +150,30 @@ void put_field(char *field, std::size_t size, const std::string &text) noexcept 
     field[n] = '\0';
 }
 
+// Puts the chosen path into the file specification (2); a path that does not fit it (a folder
+// of more than 260 characters, a name of more than 255) is not taken (0), and the user learns
+// why, with the path chosen.
+std::int32_t take_path(const std::string &path, s_dir *dir, char *name, std::size_t name_size) {
+    const std::int32_t taken = vkobase::dm::put_path(path, dir, name, name_size);
+    const std::size_t slash = path.rfind('/');
+    const std::size_t folder = slash == std::string::npos ? 0 : slash;
+    const std::size_t leaf = path.size() - (slash == std::string::npos ? 0 : slash + 1);
+    const bool too_long = name == nullptr
+                              ? path.size() >= sizeof dir->path
+                              : folder >= sizeof dir->path || leaf >= name_size;
+    if (taken != 0 || !too_long)
+        return taken;
+    const std::string folder_limit = std::to_string(sizeof dir->path - 1);
+    message_text("warning", "Warning", vkobase::dm::Icon::kWarning,
+                 name != nullptr
+                     ? "The file " + path + " cannot be taken: its path is too long (a folder "
+                           "may have at most " + folder_limit + " characters, a file name at most " +
+                           std::to_string(name_size - 1) + ")."
+                     : "The folder " + path + " cannot be taken: its path is longer than " +
+                           folder_limit + " characters.");
+    return taken;
+}
+
 // Answers a file or directory prompt: 2 (confirmed, with the path put in place), 1 cancelled,
 // 0 for a path too long for the record.
 std::int32_t file_prompt(vkobase::gtk::FileKind kind, const char *prompt, s_dir *dir, char *name,
@@ -160,7 +188,7 @@ std::int32_t file_prompt(vkobase::gtk::FileKind kind, const char *prompt, s_dir 
                                            name != nullptr ? std::string(name) : std::string(),
                                            &path))
                 return 1;
-            return vkobase::dm::put_path(path, dir, name, name_size);
+            return take_path(path, dir, name, name_size);
         } catch (...) {
             return 1;
         }
@@ -171,7 +199,7 @@ std::int32_t file_prompt(vkobase::gtk::FileKind kind, const char *prompt, s_dir 
     if (answer.result != 2 || !answer.has_text)
         return answer.result;
     try {
-        return vkobase::dm::put_path(answer.text, dir, name, name_size);
+        return take_path(answer.text, dir, name, name_size);
     } catch (...) {
         return 0;
     }

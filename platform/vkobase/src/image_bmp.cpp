@@ -264,6 +264,13 @@ IMAGE vkov_image_read_bmp_from_fn(const FILE_SPEC *file) noexcept {
     return decode_bmp_bytes(bytes);
 }
 
+IMAGE vkov_image_read_png(s_vko_iostream *stream) noexcept {
+    std::string bytes;
+    if (!vkobase::read_whole_stream(stream, &bytes))
+        return nullptr;
+    return vkobase::image_decode_png(bytes);
+}
+
 IMAGE vkov_image_read(const FILE_SPEC *file) noexcept {
     std::string bytes;
     if (!vkobase::read_whole_file(file, &bytes))

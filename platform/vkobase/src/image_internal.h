@@ -45,6 +45,9 @@ std::uint8_t image_nearest_index(const s_image &image, std::uint32_t rgb) noexce
 
 // Reading a whole file into memory; false when it cannot be read.
 bool read_whole_file(const FILE_SPEC *file, std::string *bytes) noexcept;
+// Reading a stream to its end into memory; false when it gives nothing or more than an image
+// file may hold (64 MiB).
+bool read_whole_stream(s_vko_iostream *stream, std::string *bytes) noexcept;
 // Decoders over memory (image_xpm.cpp); null for malformed input.
 IMAGE image_decode_xpm(const std::string &text) noexcept;
 IMAGE image_decode_xbm(const std::string &text) noexcept;

@@ -20,19 +20,7 @@ constexpr std::size_t kMaxTextBytes = 64u << 20;
 constexpr std::uint32_t kWhite = 0xFFFFFFu;
 
 bool read_stream(VKO_IOSTREAM stream, std::string *text) noexcept {
-    try {
-        char buf[4096];
-        for (;;) {
-            const std::int32_t got = vkov_iostr_read(stream, buf, sizeof buf);
-            if (got <= 0)
-                return !text->empty();
-            text->append(buf, static_cast<std::size_t>(got));
-            if (text->size() > kMaxTextBytes)
-                return false;
-        }
-    } catch (...) {
-        return false;
-    }
+    return vkobase::read_whole_stream(stream, text);
 }
 
 // The C string literals of the text, in order, outside comments; escapes are kept as the
@@ -237,6 +225,22 @@ IMAGE decode_xbm(const std::string &text) {
 } // namespace
 
 namespace vkobase {
+
+bool read_whole_stream(s_vko_iostream *stream, std::string *bytes) noexcept {
+    try {
+        char buf[4096];
+        for (;;) {
+            const std::int32_t got = vkov_iostr_read(stream, buf, sizeof buf);
+            if (got <= 0)
+                return !bytes->empty();
+            bytes->append(buf, static_cast<std::size_t>(got));
+            if (bytes->size() > kMaxTextBytes)
+                return false;
+        }
+    } catch (...) {
+        return false;
+    }
+}
 
 IMAGE image_decode_xpm(const std::string &text) noexcept {
     try {

@@ -1,7 +1,19 @@
 // Tests of the illustration window in a running framework, over a small dictionary written
-// at test time with its art set: the picture placed in its area, the caption laid out below
-// it, and a click on a caption word handed to the opener before the window closes.
+// at test time with its art set: the picture placed in its area and drawn without a file
+// made for it, the caption laid out below it, and a click on a caption word handed to the
+// opener before the window closes.
 #include "app/display/image_win.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 #include "app/display/entry_key_table.h"
 #include "app/display/entry_painter.h"
@@ -60,11 +72,14 @@ protected:
         itsDescription.SetPart(2, 10, "Illustration", "");
         Write("art",
               {{"circle", tavlintest::PngBytes(300, 200, false)},
+               {"square", tavlintest::PngBytes(40, 40, true)},
                {"wide", tavlintest::PngBytes(600, 100, false)}},
               1);
         Write("main",
               {{"circle", dictwriter::encode_field_stream(
                               {{0xA3, "circle"}, {0xEE, "circle.png"}, {0x81, "a round figure"}})},
+               {"square", dictwriter::encode_field_stream(
+                              {{0xA3, "square"}, {0xEE, "square.png"}, {0x81, "four sides"}})},
                {"wide", dictwriter::encode_field_stream(
                             {{0xA3, "wide"}, {0xEE, "wide.png"}, {0x81, "broad"}})}});
         Write("sound", {{"key", wav(10)}, {"word", wav(20)}});
@@ -142,6 +157,94 @@ TEST_F(ImageWinTest, SetUp_PlacesThePictureAndLaysOutTheCaption)
         EXPECT_TRUE(found);
         window->Close();
     }
+}
+
+// The pixels of a window's surface in one colour (0xAARRGGBB).
+int PixelsOf(WINDOW window, std::uint32_t color)
+{
+    std::int32_t width = 0, height = 0;
+    vkov_debug_surface_size(window, &width, &height);
+    int count = 0;
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            count += vkov_debug_surface_pixel(window, x, y) == color ? 1 : 0;
+    return count;
+}
+
+// The names of the files made in a watched folder, from its watch's events so far.
+std::string MadeIn(int watch)
+{
+    std::string names;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            names += std::string(" ") + (event->len > 0 ? event->name : "?");
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    return names;
+}
+
+// Shows the square's illustration in a child process whose /tmp is a new empty file system
+// of its own (a mount namespace: the machine's /tmp is neither seen nor changed, and nothing
+// else writes there) and whose TMPDIR is an empty folder of the test's; both are watched for
+// any file made in them, even one removed again. The child reports the pixels of the
+// picture's blue and the names made, or why it could not set itself up.
+TEST_F(ImageWinTest, ShowingAnIllustration_DrawsItWithoutAFile)
+{
+    const std::string tmpdir = itsDir.path() + "/tmpdir";
+    std::filesystem::create_directories(tmpdir);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        const auto say = [&](const std::string& text) {
+            [[maybe_unused]] const ssize_t n = write(report[1], text.data(), text.size());
+            _exit(0);
+        };
+        // The test's folder stays reachable under its name should it lie in /tmp.
+        const int kept = open(itsDir.path().c_str(), O_PATH | O_DIRECTORY);
+        if (unshare(CLONE_NEWNS) != 0)
+            say(std::string("skip: no mount namespace: ") + std::strerror(errno));
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tavlin-test-tmp", "/tmp", "tmpfs", 0, nullptr) != 0)
+            say(std::string("skip: no private /tmp: ") + std::strerror(errno));
+        if (itsDir.path().rfind("/tmp/", 0) == 0) {
+            std::error_code made;
+            std::filesystem::create_directories(itsDir.path(), made);
+            const std::string from = "/proc/self/fd/" + std::to_string(kept);
+            if (mount(from.c_str(), itsDir.path().c_str(), nullptr, MS_BIND, nullptr) != 0)
+                say(std::string("skip: the test's folder lies in /tmp: ") + std::strerror(errno));
+        }
+        setenv("TMPDIR", tmpdir.c_str(), 1);
+        const int watch = inotify_init1(IN_NONBLOCK);
+        if (watch < 0 || inotify_add_watch(watch, "/tmp", IN_CREATE | IN_MOVED_TO) < 0 ||
+            inotify_add_watch(watch, tmpdir.c_str(), IN_CREATE | IN_MOVED_TO) < 0)
+            say(std::string("skip: no watch: ") + std::strerror(errno));
+        ImageWin* window = Open("square");
+        vkok_app_process_pending_events();
+        const int blue = window->picture() != nullptr ? PixelsOf(window->GetVKOWindow(), 0xFF3366CCu) : -1;
+        say("blue " + std::to_string(blue) + "\nmade" + MadeIn(watch));
+    }
+    close(report[1]);
+    std::string told;
+    char buffer[512];
+    for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, static_cast<std::size_t>(got));
+    close(report[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended badly: " << told;
+    if (told.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << told.substr(6);
+    const std::size_t line = told.find('\n');
+    ASSERT_NE(line, std::string::npos) << told;
+    // The 40 x 40 picture is drawn whole.
+    EXPECT_GE(std::stoi(told.substr(5, line - 5)), 40 * 40) << told;
+    EXPECT_EQ(told.substr(line + 1), "made") << "files made in /tmp or TMPDIR";
 }
 
 TEST_F(ImageWinTest, ClickOnACaptionWord_LooksItUpAndCloses)

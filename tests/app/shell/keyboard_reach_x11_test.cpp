@@ -588,4 +588,43 @@ TEST(KeyboardReachX11, TheHelpViewersButtonsTakeTheKeys)
     EXPECT_TRUE(vkotest::wait_until([&] { return Named(s, "Help") == 0; }, kWait)) << "Return on Close closes the help";
 }
 
+// F1 where the program is installed in a folder 1000 characters deep, far deeper than a file
+// specification holds, with its help file beside it, and works in its dictionaries' folder,
+// as deep: the help viewer opens and draws its page; no file chooser asks for the file.
+TEST(KeyboardReachX11, F1OpensHelpInstalledInADeepFolder)
+{
+    std::string deep;
+    for (int i = 1; deep.size() < 1000; ++i)
+        deep += "/Programs-of-the-Shared-Reading-Group-" + std::to_string(i);
+    const std::string work = "/work" + deep;
+    const std::string installed = "/installed" + deep;
+    Session s({"cat"}, Session::Within{work, installed}, [&](const std::string& folder) {
+        const std::string program = folder.substr(0, folder.size() - work.size()) + installed;
+        for (const char* name : {"TavlinCD.hlp", "TavlinCD.csa"})
+            std::filesystem::copy_file(std::string(TAVLIN_HELP_DIR) + "/" + name, program + "/" + name);
+    });
+    if (s.missing)
+        GTEST_SKIP() << s.why;
+    ASSERT_EQ(s.why, "");
+    s.Key(XK_F1);
+    Window viewer = 0;
+    vkotest::wait_until([&] { return (viewer = Named(s, "Help")) != 0; }, kWait);
+    std::string shown;
+    for (const auto& [window, title] : s.TopWindows())
+        shown += " \"" + title + "\"";
+    ASSERT_NE(viewer, 0u) << "F1 opened no help; the windows:" << shown;
+    const XRectangle whole = Whole(s.dpy, viewer);
+    const Picture page = WaitForPicture(s, viewer, whole, [](const Picture& now) {
+        return std::count(now.begin(), now.end(), now.front()) < static_cast<long>(now.size());
+    });
+    EXPECT_FALSE(page.empty()) << "the viewer drew nothing";
+}
+
+// The program, when this test program is started again from a folder of its own (above).
+TEST(KeyboardReachX11, DISABLED_RunsTavlinCDHere)
+{
+    onscreen::RunTavlinCDHere();
+    GTEST_SKIP() << "only run by a session started from elsewhere";
+}
+
 } // namespace

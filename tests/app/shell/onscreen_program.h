@@ -153,6 +153,23 @@ inline int TavlinMain(int argc, char** argv)
     _exit(0);
 }
 
+// A test program started again from elsewhere (Session::Within's program) runs the test of this
+// name, which calls RunTavlinCDHere: the program in the working folder, reporting to the pipe
+// named in the environment.
+inline constexpr char kRunsTavlinCD[] = "DISABLED_RunsTavlinCDHere";
+inline constexpr char kReportFdVariable[] = "VKO_ONSCREEN_REPORT_FD";
+
+// The body of that test; nothing (the test skipped) when the test program was not started so.
+inline void RunTavlinCDHere()
+{
+    const char* fd = std::getenv(kReportFdVariable);
+    const char* display = std::getenv("DISPLAY");
+    if (fd == nullptr || display == nullptr)
+        return;
+    std::error_code code;
+    RunTavlinCD(display, std::filesystem::current_path(code).string(), std::atoi(fd));
+}
+
 // --- the observer's side ---------------------------------------------------------------------
 
 struct Damage {
@@ -184,7 +201,10 @@ struct Session {
 
     std::string why;      // empty when ready
     bool missing = false; // why names something this machine lacks
-    std::string folder;
+    std::string folder;      // the program's, where it runs
+    std::string scratch;     // the session's own: folder, or a folder above it
+    std::string below;       // the way from scratch to folder ("" or beginning with '/')
+    std::string programIn;   // "" or the folder the program runs from (see Within)
     vkotest::Xvfb server;
     vkotest::Openbox openbox; // stops before the server it runs on
     Manager manager = Manager::kNone;
@@ -209,6 +229,20 @@ struct Session {
     {
         why = Prepare(lemmas, {}, furnish);
     }
+    // On a slice written into a folder below the session's own, which the program runs in:
+    // under.path leads there (beginning with '/'), however deep. With under.program (a way
+    // from the session's folder too), the program is started from a link to this test
+    // program made there, so that its own folder is that one: the test program must then
+    // hold the test kRunsTavlinCD (RunTavlinCDHere), which the link runs.
+    struct Within {
+        std::string path;
+        std::string program;
+    };
+    Session(const std::vector<std::string>& lemmas, Within under, const Furnish& furnish = {})
+        : below(std::move(under.path)), programIn(std::move(under.program))
+    {
+        why = Prepare(lemmas, {}, furnish);
+    }
     // On a demo written before into folder, read from a folder of the program's own.
     struct WrittenDemo {};
     Session(WrittenDemo, const std::string& demo) { why = Prepare({}, demo); }
@@ -222,9 +256,9 @@ struct Session {
             XCloseDisplay(dpy);
         if (reports >= 0)
             close(reports);
-        if (!folder.empty()) {
+        if (!scratch.empty()) {
             std::error_code code;
-            std::filesystem::remove_all(folder, code);
+            std::filesystem::remove_all(scratch, code);
         }
     }
 
@@ -243,9 +277,15 @@ struct Session {
         if (manager == Manager::kOpenbox && vkotest::find_on_path("openbox").empty())
             return "openbox is not installed";
         missing = false;
-        folder = vkotest::make_scratch_dir("vko_onscreen_");
+        folder = scratch = vkotest::make_scratch_dir("vko_onscreen_");
         if (folder.empty())
             return "cannot make the program's folder";
+        if (!below.empty()) {
+            folder += below;
+            std::error_code code;
+            if (!std::filesystem::create_directories(folder, code))
+                return "cannot make the program's folder " + folder + ": " + code.message();
+        }
         if (!written.empty()) {
             std::string error;
             if (!demodict::link_demo(written, folder, &error))
@@ -255,8 +295,24 @@ struct Session {
             slice.lemmas = lemmas;
             demodict::DemoReport report;
             std::string error;
-            if (!demodict::write_demo(kWordNet, folder, &slice, {}, &report, &error))
+            // espeak-ng, which the writer runs on files in the folder, takes no long paths: a
+            // deep folder gets the slice written beside it.
+            const std::string into = below.empty() ? folder : scratch + "/demo";
+            if (!demodict::write_demo(kWordNet, into, &slice, {}, &report, &error))
                 return "cannot write the demo slice: " + error;
+            if (into != folder && !demodict::link_demo(into, folder, &error))
+                return error;
+        }
+        std::string linked;
+        if (!programIn.empty()) {
+            std::error_code code;
+            std::filesystem::create_directories(scratch + programIn, code);
+            linked = scratch + programIn + "/TavlinCD";
+            std::filesystem::create_hard_link("/proc/self/exe", linked, code);
+            if (code)
+                std::filesystem::copy_file(std::filesystem::read_symlink("/proc/self/exe"), linked, code);
+            if (code)
+                return "cannot put the program in " + scratch + programIn + ": " + code.message();
         }
         if (furnish)
             furnish(folder);
@@ -272,6 +328,16 @@ struct Session {
         if (program == 0) {
             close(fds[0]);
             fcntl(fds[1], F_SETFL, O_NONBLOCK);
+            if (!linked.empty()) {
+                setenv("DISPLAY", server.display().c_str(), 1);
+                setenv(kReportFdVariable, std::to_string(fds[1]).c_str(), 1);
+                if (chdir(folder.c_str()) != 0)
+                    _exit(2);
+                const std::string filter = std::string("--gtest_filter=*.") + kRunsTavlinCD;
+                execl(linked.c_str(), "TavlinCD", filter.c_str(), "--gtest_also_run_disabled_tests",
+                      static_cast<char*>(nullptr));
+                _exit(127);
+            }
             RunTavlinCD(server.display(), folder, fds[1]);
         }
         close(fds[1]);

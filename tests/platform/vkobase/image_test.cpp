@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -407,6 +408,19 @@ TEST_F(ImageTest, ReadFile_KnowsTheFormatByItsFirstBytes) {
     ASSERT_NE(from_xbm, nullptr);
     EXPECT_EQ(vkov_image_get_pixel(from_xpm, 0, 0) & 0xFFFFFFu, 0xABCDEFu);
     EXPECT_EQ(vkov_image_get_pixel(from_xbm, 0, 0) & 0xFFFFFFu, 0x000000u);
+    // PNG from a stream, as illustrations held in memory are read; other bytes give nothing.
+    std::ifstream png_file(dir.path() / "b.png", std::ios::binary);
+    ForwardBytes png_bytes{std::vector<unsigned char>(std::istreambuf_iterator<char>(png_file), {})};
+    ForwardBytes not_png{std::vector<unsigned char>(xpm.begin(), xpm.end())};
+    VKO_IOSTREAM png_stream = png_bytes.stream();
+    VKO_IOSTREAM not_png_stream = not_png.stream();
+    IMAGE from_png = vkov_image_read_png(png_stream);
+    EXPECT_EQ(vkov_image_read_png(not_png_stream), nullptr);
+    vkov_iostr_destroy(png_stream);
+    vkov_iostr_destroy(not_png_stream);
+    ASSERT_NE(from_png, nullptr);
+    EXPECT_EQ(vkov_image_get_pixel(from_png, 0, 0) & 0xFFFFFFu, 0x008000u);
+    EXPECT_EQ(vkov_image_get_pixel(from_png, 2, 1) & 0xFFFFFFu, 0xFFFFFFu);
 
     // Keys of several characters: keys that share their first characters stay apart, a key
     // given twice takes its later colour, and a pixel with a key of no colour spoils the image.

@@ -1,6 +1,7 @@
 /* image.h: in-memory images: colour tables, pixels, scan lines, transfers, and reading and
  * writing image files and streams. Declared from the table vkobase/image.def. BMP (1, 4, 8,
- * 24 and 32 bits, uncompressed), PNG (files), XPM and XBM are read; BMP is written.
+ * 24 and 32 bits, uncompressed), PNG, XPM and XBM are read, from files and streams; BMP is
+ * written.
  * PICT is neither read nor written: those calls answer null and FALSE. */
 #ifndef VKOBASE_IMAGE_H
 #define VKOBASE_IMAGE_H
