@@ -3,5 +3,11 @@
 #pragma once
 #include "frm/runtime/cnav.h"
 
-inline bool IsEscape(const FRM_CKey& key) { return !key.IsVirtualKey() && key.GetChar() == 27; }
-inline bool IsReturn(const FRM_CKey& key) { return !key.IsVirtualKey() && key.GetChar() == 13; }
+inline bool IsEscape(const FRM_CKey& key)
+{
+    return !key.IsVirtualKey() && key.GetChar() == 27;
+}
+inline bool IsReturn(const FRM_CKey& key)
+{
+    return !key.IsVirtualKey() && key.GetChar() == 13;
+}
