@@ -26,10 +26,13 @@ function(vko_private_tmpdir test)
 endfunction()
 
 # vko_leftover_check(<target>): links the check of tests/support/leftover_check.cpp into a test
-# or benchmark program (one object, compiled once for all of them).
+# or benchmark program (compiled once for all of them), with
+# tests/support/captured_output_dir.cpp, which keeps GoogleTest's captured output in the
+# test's temporary folder rather than in /tmp.
 function(vko_leftover_check target)
     if(NOT TARGET vko_leftover_check)
-        add_library(vko_leftover_check OBJECT ${PROJECT_SOURCE_DIR}/tests/support/leftover_check.cpp)
+        add_library(vko_leftover_check OBJECT ${PROJECT_SOURCE_DIR}/tests/support/leftover_check.cpp
+                    ${PROJECT_SOURCE_DIR}/tests/support/captured_output_dir.cpp)
     endif()
     target_link_libraries(${target} PRIVATE vko_leftover_check)
 endfunction()

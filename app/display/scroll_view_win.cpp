@@ -412,7 +412,7 @@ void ScrollViewWin::Glue()
     const std::int32_t position = vko_sbar_get_pos(itsBar->GetVKOWindow(), 2);
     const std::int32_t kept = ShowRows(position);
     if (kept != position) {
-        itsPane->SetOrigin(itsPane->OriginAt(kept));
+        itsPane->SetTextOrigin(itsPane->OriginAt(kept));
         itsPane->Invalidate(itsPane->GetLocalFrame());
     }
 }

@@ -49,7 +49,7 @@ public:
     void SetCommandTarget(FRM_CView* target) { itsTarget = target; }
     void SetScrollBarWindow(WINDOW bar) { itsBar = bar; }
     float origin() const { return itsOrigin; }
-    void SetOrigin(float origin) { itsOrigin = origin; }
+    void SetTextOrigin(float origin) { itsOrigin = origin; }
     std::int16_t lineStep() const { return itsLineStep; }
     void SetLineStep(std::int16_t step) { itsLineStep = step; }
     void SetLinePhase(std::int16_t phase) { itsLinePhase = phase; }
@@ -116,7 +116,7 @@ public:
     ~ScrollViewWin() override;
 
     FRM_CPoint ScrollOrigin() const { return FRM_CPoint(0, itsPane->origin()); }
-    void SetScrollOrigin(const FRM_CPoint& point) { itsPane->SetOrigin(point.V()); }
+    void SetScrollOrigin(const FRM_CPoint& point) { itsPane->SetTextOrigin(point.V()); }
     // The window the entry painter draws into.
     WINDOW PaneWindow() const { return itsPane->GetVKOWindow(); }
     ScrollPaneWin* pane() const { return itsPane; }
@@ -133,7 +133,7 @@ public:
     void SetLineStep(std::int16_t step) override { itsPane->SetLineStep(step); }
     void SetLinePhase(std::int16_t phase) override { itsPane->SetLinePhase(phase); }
     float ScrollOriginY() const override { return itsPane->origin(); }
-    void SetScrollOriginY(float origin) override { itsPane->SetOrigin(origin); }
+    void SetScrollOriginY(float origin) override { itsPane->SetTextOrigin(origin); }
     // The text runs over the lines minimum to maximum, counted from the pane's top.
     void SetScrollRange(std::int32_t minimum, std::int32_t maximum) override;
     void SetPaneColors(std::uint32_t background, std::uint32_t text) override;

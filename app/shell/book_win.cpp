@@ -6,6 +6,7 @@
 #include "app/display/not_handled.h"
 #include "app/shell/bookmark_menus.h"
 #include "app/shell/bookmark_store.h"
+#include "app/shell/dialog_keys.h"
 #include "app/shell/kq_app.h"
 #include "app/shell/kq_factory.h"
 #include "app/shell/user_info_doc.h"
@@ -357,7 +358,7 @@ void BookWin::Key(const FRM_CKey& key)
     if (deleteKey)
         DoCommand(kCmdDelete, nullptr);
     // Escape closes the window, as OK does: its changes are kept as they are made.
-    else if (!key.IsVirtualKey() && key.GetChar() == 27)
+    else if (IsEscape(key))
         DoCommand(kCmdClose, nullptr);
     else
         FRM_CWindow::Key(key);

@@ -1,4 +1,4 @@
-// modal_list.cpp: the list budget and the Return and Escape keys of the modal list windows.
+// modal_list.cpp: the list budget and the Return key of the modal list windows.
 #include "app/shell/modal_list.h"
 
 #include "frm/controls/nctrls.h"
@@ -15,16 +15,6 @@ std::vector<std::string> FitListBudget(std::vector<std::string> lines)
         }
     }
     return lines;
-}
-
-bool IsEscape(const FRM_CKey& key)
-{
-    return !key.IsVirtualKey() && key.GetChar() == 27;
-}
-
-bool IsReturn(const FRM_CKey& key)
-{
-    return !key.IsVirtualKey() && key.GetChar() == 13;
 }
 
 namespace {

@@ -9,18 +9,15 @@
 #include <vector>
 
 #include "app/shell/close_soon.h"
+#include "app/shell/dialog_keys.h"
 #include "frm/views/cwindow.h"
 #include "ruk/static/vkoruk.h"
-
-class FRM_CKey;
 
 // The native list's text budget: each line counts its length and two.
 constexpr std::size_t kModalListBudget = 32000;
 
 // The first of lines, stopping before the counted total reaches the budget.
 std::vector<std::string> FitListBudget(std::vector<std::string> lines);
-bool IsEscape(const FRM_CKey& key);
-bool IsReturn(const FRM_CKey& key);
 // Whether the view's control has the keys (the focus the user sees).
 bool HasKeys(const FRM_CView* view);
 // Return on one of window's buttons presses it: true when a button had the keys.

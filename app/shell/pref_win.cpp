@@ -7,6 +7,7 @@
 
 #include "app/display/not_handled.h"
 #include "app/settings/config_dict.h"
+#include "app/shell/dialog_keys.h"
 #include "app/shell/kq_app.h"
 #include "app/shell/kq_factory.h"
 #include "app/shell/user_info_doc.h"
@@ -347,8 +348,6 @@ void BrowseSearchPage::DoCommand(long command, void* data)
 }
 
 namespace {
-
-bool IsEscape(const FRM_CKey& key) { return !key.IsVirtualKey() && key.GetChar() == 27; }
 
 // A page's face: its commands already go to the window, and so does Escape from its
 // controls, which cancels the window as from the window's own buttons.

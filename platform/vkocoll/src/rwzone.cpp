@@ -5,16 +5,6 @@ namespace {
 
 class LocalZone : public RWZone {
 public:
-    long timeZoneOffset() const override
-    {
-        ::tzset();
-        return ::timezone;
-    }
-    bool daylightObserved() const override
-    {
-        ::tzset();
-        return ::daylight != 0;
-    }
     void toCalendar(std::int64_t unix_seconds, std::tm* out) const override
     {
         const auto t = static_cast<std::time_t>(unix_seconds);
@@ -29,8 +19,6 @@ public:
 
 class UtcZone : public RWZone {
 public:
-    long timeZoneOffset() const override { return 0; }
-    bool daylightObserved() const override { return false; }
     void toCalendar(std::int64_t unix_seconds, std::tm* out) const override
     {
         const auto t = static_cast<std::time_t>(unix_seconds);

@@ -68,7 +68,7 @@ protected:
 TEST_F(ScrollViewWinTest, Mouse_SendsPointsInTextCoordinates)
 {
     ScrollPaneWin* pane = view->pane();
-    pane->SetOrigin(-32); // scrolled two lines of 16
+    pane->SetTextOrigin(-32); // scrolled two lines of 16
     pane->DoMouseDown(FRM_CPoint(50, 40), 0, 0, 0);
     EXPECT_TRUE(pane->dragging());
     pane->DoMouseMove(FRM_CPoint(90, 60), 0, 0, 0);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -225,6 +227,51 @@ TEST(Descriptions, FilesThatAreNotDescriptionsAndKeysNoneHasAreTold)
         EXPECT_EQ(list.entries(), c.unusable.empty() ? 2u : 1u);
         list.clearAndDestroy();
     }
+}
+
+// A description that only its owner may read, read by another user: the warning gives the
+// system's reason. The tests run as root, who may read anything, so the reading is done by a
+// child that has become the user nobody.
+TEST(Descriptions, AFileTheUserMayNotReadIsToldWithTheSystemsReason)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file that another user may not read";
+    constexpr uid_t kNobody = 65534;
+    TempDir dir;
+    dir.write("a.dct", "ref_name=Good\nbase_name=good\nsearch_text=Entry word is...,va\n");
+    dir.write("b.dct", "ref_name=B\nbase_name=b\nsearch_text=S,va\n");
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod((dir.path() + "/a.dct").c_str(), 0644), 0);
+    ASSERT_EQ(chown((dir.path() + "/b.dct").c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod((dir.path() + "/b.dct").c_str(), 0600), 0);
+    int lines[2] = {-1, -1};
+    ASSERT_EQ(pipe(lines), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(lines[0]);
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+            _exit(2);
+        RWOrdered list;
+        std::vector<std::string> unusable;
+        SettingsFiles().ReadDescriptions(&list, dir.path(), &unusable);
+        std::string told = std::to_string(list.entries()) + " read\n";
+        for (const std::string& line : unusable)
+            told += line + "\n";
+        const bool written = write(lines[1], told.data(), told.size()) == static_cast<ssize_t>(told.size());
+        _exit(written ? 0 : 1);
+    }
+    close(lines[1]);
+    std::string told;
+    char buffer[512];
+    for (ssize_t got; (got = read(lines[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, static_cast<std::size_t>(got));
+    close(lines[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "2: could not become another user";
+    EXPECT_EQ(told, "1 read\nb.dct: cannot be read (Permission denied)\n");
 }
 
 TEST(Descriptions, IdentityIsTheReferenceNameAndCopiesStandAlone)

@@ -11,7 +11,9 @@
 
 #include "frm/controls/nlistedt.h"
 #include "frm/core/ctdivalue.h"
+#include "frm/drawing/cenviron.h"
 #include "tests/frm/controls/controls_fixture.h"
+#include "vkobase/surface_debug.h"
 
 namespace {
 
@@ -72,6 +74,67 @@ protected:
     frmtest::CommandPanel* itsPanel = nullptr;
     FRM_NListBox* itsList = nullptr;
 };
+
+// How many pixels of the control's window show color (its RGB).
+int PixelsOf(WINDOW control, unsigned long color)
+{
+    vkok_app_process_pending_events();
+    std::int32_t width = 0, height = 0;
+    vkov_debug_surface_size(control, &width, &height);
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            count += (vkov_debug_surface_pixel(control, x, y) & 0xFFFFFF) == (color & 0xFFFFFF);
+    return count;
+}
+
+// The environment's five control colours are the native control's colours besides its
+// foreground and background: each goes to a component of its own, the selection's among them
+// (the select colour is the selected line's, the trough colour its text's), and each is taken
+// from the toolkit's colours of a kind of control by the same component.
+TEST_F(ListTest, TheEnvironmentsControlColoursAreTheListsOwn)
+{
+    struct Case {
+        const char* why;
+        void (FRM_CEnvironment::*set)(unsigned long);
+        unsigned long (FRM_CEnvironment::*get)() const;
+        e_color_component component;
+        unsigned long color;
+    };
+    const Case cases[] = {
+        {"blend", &FRM_CEnvironment::SetBlendColor, &FRM_CEnvironment::GetBlendColor, 8, 0x01102030},
+        {"highlight", &FRM_CEnvironment::SetHighlightColor, &FRM_CEnvironment::GetHighlightColor, 16,
+         0x01405060},
+        {"border", &FRM_CEnvironment::SetBorderColor, &FRM_CEnvironment::GetBorderColor, 32, 0x01708090},
+        {"trough", &FRM_CEnvironment::SetTroughColor, &FRM_CEnvironment::GetTroughColor, 64, 0x0100C000},
+        {"select", &FRM_CEnvironment::SetSelectColor, &FRM_CEnvironment::GetSelectColor, 128, 0x01C00000},
+    };
+    const WINDOW control = itsList->GetVKOWindow();
+    const unsigned long selectColor = cases[4].color, troughColor = cases[3].color;
+    itsList->SelectItem(0);
+    EXPECT_EQ(PixelsOf(control, selectColor), 0);
+    EXPECT_EQ(PixelsOf(control, troughColor), 0);
+
+    FRM_CEnvironment environment;
+    for (const Case& c : cases)
+        (environment.*c.set)(c.color);
+    itsList->SetEnvironment(environment, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(vko_ctl_get_color_component(control, c.component), c.color);
+        EXPECT_EQ((itsList->GetEnvironment()->*c.get)(), c.color);
+    }
+    EXPECT_GT(PixelsOf(control, selectColor), 0) << "the selected line is not in the select colour";
+    EXPECT_GT(PixelsOf(control, troughColor), 0) << "its text is not in the trough colour";
+
+    FRM_CEnvironment native;
+    native.INativeViewColors(WC_LBOX);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ((native.*c.get)(), vko_ctl_get_native_color_component(WC_LBOX, c.component));
+    }
+    EXPECT_EQ(native.GetBorderColor(), VKO_COLOR_BLACK) << "a list's frame is black";
+}
 
 TEST_F(ListTest, ItemsAndTheLengthCap)
 {

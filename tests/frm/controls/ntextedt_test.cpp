@@ -18,6 +18,7 @@
 #include "frm/runtime/cswtchbr.h"
 #include "tests/frm/controls/controls_fixture.h"
 #include "tests/support/wheel.h"
+#include "vkobase/surface_debug.h"
 
 namespace {
 
@@ -637,6 +638,50 @@ TEST_F(TextEditTest, ScrollingTextIncrementsAndParagraphPositions)
 } // namespace
 
 namespace {
+
+// The first column of the edit's window, from the left, where its first line shows ink (a
+// pixel other than the edit's background); -1 for none.
+int FirstInk(WINDOW edit)
+{
+    vkok_app_process_pending_events();
+    std::int32_t width = 0, height = 0;
+    if (!vkov_debug_surface_size(edit, &width, &height))
+        return -1;
+    const std::uint32_t background = vkov_debug_surface_pixel(edit, width / 2, height - 3);
+    for (int x = 3; x < width - 3; ++x)
+        for (int y = 3; y < std::min(height - 3, 24); ++y)
+            if (vkov_debug_surface_pixel(edit, x, y) != background)
+                return x;
+    return -1;
+}
+
+// The tab size is where the text engine puts the tab stops, every that many average character
+// widths: the word after a tab starts further right the larger the size, and a text without a
+// tab does not move.
+TEST_F(TextEditTest, TabSizeMovesTheTextAfterATabOnTheScreen)
+{
+    FRM_NTextEdit* edit = NewEdit();
+    const WINDOW handle = edit->GetVKOWindow();
+    edit->SetText(FRM_CStringRW("W"));
+    const int plain = FirstInk(handle);
+    ASSERT_GE(plain, 0) << "the word is not drawn";
+    edit->SetTabSize(12);
+    EXPECT_EQ(FirstInk(handle), plain) << "a text without a tab moved";
+    edit->SetText(FRM_CStringRW("\tW"));
+    std::vector<int> offsets;
+    for (int size : {2, 4, 8}) {
+        SCOPED_TRACE(size);
+        edit->SetTabSize(size);
+        EXPECT_EQ(edit->GetTabSize(), size);
+        offsets.push_back(FirstInk(handle) - plain);
+    }
+    ASSERT_GT(offsets[0], 0) << "the tab takes no room";
+    EXPECT_LT(offsets[0], offsets[1]);
+    EXPECT_LT(offsets[1], offsets[2]);
+    // The stops lie at multiples of the size: going from 4 to 8 moves the word twice as far
+    // as going from 2 to 4 (to a pixel of rounding).
+    EXPECT_NEAR(offsets[2] - offsets[1], 2 * (offsets[1] - offsets[0]), 1);
+}
 
 // A text edit that lets the test cut a string to what the engine still takes.
 class TruncatingEdit : public FRM_NTextEdit {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,25 +51,33 @@ class FontRoot {
 public:
     FontRoot()
     {
-        fs::create_directories(Fonts());
         fs::create_directories(SharedCaches());
         fs::create_directories(Root() + path());
-        fs::create_directory_symlink(path() + "/data", Root() + path() + "/data");
+        AddDataFolder("data");
     }
     const std::string& path() const { return itsDir.path(); }
     std::string Root() const { return path() + "/root"; }
-    std::string Fonts() const { return path() + "/data/fonts"; }
+    std::string Fonts(const std::string& data = "data") const { return path() + "/" + data + "/fonts"; }
     std::string SharedCaches() const { return Root() + "/var/cache/fontconfig"; }
+    // Where the start remembers its last check that passed, as the program finds it.
+    std::string Record() const { return Root() + path() + "/cache/vkobase/fontconfig-checked"; }
+    // Another user's data folder of the test's folder (XDG_DATA_HOME), with its fonts folder.
+    void AddDataFolder(const std::string& data) const
+    {
+        fs::create_directories(Fonts(data));
+        fs::create_directory_symlink(path() + "/" + data, Root() + path() + "/" + data);
+    }
 
-    // Runs body in a process of the program's environment under the root; the exit status of
-    // the process (body's answer is its exit code), or -1 when it did not end in time.
-    int Run(const std::function<int()>& body) const
+    // Runs body in a process of the program's environment under the root, with the user's
+    // data folder data; the exit status of the process (body's answer is its exit code), or
+    // -1 when it did not end in time.
+    int Run(const std::function<int()>& body, const std::string& data = "data") const
     {
         const pid_t child = vkotest::fork_child();
         if (child == 0) {
             setenv("FONTCONFIG_SYSROOT", Root().c_str(), 1);
             setenv("HOME", path().c_str(), 1);
-            setenv("XDG_DATA_HOME", (path() + "/data").c_str(), 1);
+            setenv("XDG_DATA_HOME", (path() + "/" + data).c_str(), 1);
             setenv("XDG_CACHE_HOME", (path() + "/cache").c_str(), 1);
             _exit(body());
         }
@@ -232,6 +241,52 @@ std::string CaseName(const testing::TestParamInfo<Case>& info)
                                            "CacheRemoved"};
     return std::string(where[0] == '\0' ? "InTheFontsFolder_" : "InASubfolder_") +
            kChanges[static_cast<int>(change)] + (startedBefore ? "_AfterAStart" : "_AtFirstStart");
+}
+
+// The start's record of its last check holds only under the same fontconfig, root and font and
+// cache folders. A start whose user has another data folder (another font folder) checks its
+// folders again, though none of the folders the record lists has changed: the fonts of the
+// new folder have no cache yet, and a start that trusted the record would scan them under the
+// shared caches' lock, as another process may be doing.
+TEST(FontRecord, AStartWithOtherFontFoldersDoesNotTrustTheLastCheck)
+{
+    const std::string font = AnInstalledFont();
+    if (font.empty())
+        GTEST_SKIP() << "no font installed";
+    FontRoot root;
+    fs::copy_file(font, root.Fonts() + "/face.ttf");
+    ASSERT_EQ(root.Run(WriteCaches), 0);
+    ASSERT_EQ(root.Run([] { return Start({"face.ttf"}); }), 0);
+    ASSERT_TRUE(fs::is_regular_file(root.Record())) << "the check that passed was not remembered";
+    ASSERT_EQ(root.OwnCaches(), 0);
+
+    root.AddDataFolder("moved");
+    fs::copy_file(font, root.Fonts("moved") + "/moved.ttf");
+    const auto shared = root.SharedCacheFiles();
+    EXPECT_EQ(root.Run([] { return Start({"moved.ttf"}); }, "moved"), 0)
+        << "-1: the start did not end; 1: no fonts; 2: not the fonts installed";
+    EXPECT_EQ(root.SharedCacheFiles(), shared)
+        << "the start scanned the new folder into the shared caches: it trusted the last check";
+    EXPECT_GT(root.OwnCaches(), 0) << "the new folder had no cache, yet the start made none";
+}
+
+// A FIFO in the record's place (anyone who may write the user's cache folder can put one
+// there) holds no start: the record is opened without waiting for a writer, and the start
+// checks the folders instead.
+TEST(FontRecord, AFifoInTheRecordsPlaceHoldsNoStart)
+{
+    const std::string font = AnInstalledFont();
+    if (font.empty())
+        GTEST_SKIP() << "no font installed";
+    FontRoot root;
+    fs::copy_file(font, root.Fonts() + "/face.ttf");
+    ASSERT_EQ(root.Run(WriteCaches), 0);
+    fs::create_directories(fs::path(root.Record()).parent_path());
+    ASSERT_EQ(mkfifo(root.Record().c_str(), 0600), 0);
+    const int started = root.Run([] { return Start({"face.ttf"}); });
+    ASSERT_NE(started, -1) << "the start waited on the FIFO for a writer";
+    EXPECT_EQ(started, 0) << "1: no fonts; 2: not the fonts installed";
+    EXPECT_EQ(root.OwnCaches(), 0) << "every cache was current, yet the start made its own";
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, FontCache,

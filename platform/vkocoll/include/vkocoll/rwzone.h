@@ -7,9 +7,6 @@
 class RWZone {
 public:
     virtual ~RWZone() = default;
-    // Seconds west of UTC of standard time.
-    virtual long timeZoneOffset() const = 0;
-    virtual bool daylightObserved() const = 0;
     // The calendar fields of a moment in this zone.
     virtual void toCalendar(std::int64_t unix_seconds, std::tm* out) const = 0;
     // The moment of calendar fields in this zone (tm_isdst < 0: the zone decides); fields out
