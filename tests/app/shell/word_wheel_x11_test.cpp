@@ -72,6 +72,8 @@ const Row kRows[] = {
     {0, "se't", true, true},
     {0, "o'clock", true, true},
     {0, "oclock", true},
+    // Two lines one letter short of the typed text, in an index that keeps case: the last.
+    {2, "catx", true},
     // A word chosen in the list while the field holds a wildcard.
     {0, "el?g", true, false, "elegant"},
 };
@@ -454,9 +456,9 @@ bool WriteDictionary(const std::string& folder, std::string* error)
         {"set", {{"va", "set"}, {"df", "put"}}},
         {"set'", {{"va", "set'"}, {"df", "mark"}}},
         {"se't", {{"va", "se't"}, {"df", "sign"}}},
-        {"pear", {{"va", "pear"}, {"df", "fruit"}}},
+        {"pear", {{"va", "pear"}, {"df", "fruit"}, {"et", "Cat"}}},
         {"qu'x", {{"va", "qu'x"}, {"df", "word"}}},
-        {"rat", {{"va", "rat"}, {"df", "rodent"}}},
+        {"rat", {{"va", "rat"}, {"df", "rodent"}, {"et", "cat"}}},
     };
     for (int before = 1; before <= 22; ++before)
         for (int between = 0; before + between <= 22; ++between) {
@@ -540,6 +542,8 @@ void CheckTypedRows(bool wm)
               "  Return: field \"o'clock\", hits o'clock, showing o'clock, status bar \"1 Entries Found\"\n"
               "typed oclock: selected \"o'clock\", status bar \"\"\n"
               "  Return: field \"o'clock\", hits o'clock, showing o'clock, status bar \"1 Entries Found\"\n"
+              "typed catx: selected \"cat\", status bar \"\"\n"
+              "  Return: field \"cat\", hits rat, showing rat, status bar \"1 Entries Found\"\n"
               // The word chosen is searched, not the pattern in the field.
               "typed el?g: selected \"\", status bar \"\"\n"
               "  clicked elegant\n"
