@@ -173,6 +173,27 @@ short KQListBox::SelectItem(int index)
     return 1;
 }
 
+void KQListBox::ShowLineAfter(int index)
+{
+    if (itsTextEdit == 0 || index < 0 || index + 1 >= GetCount())
+        return;
+    // Lines of the text, counted over wrapped paragraphs: where line index begins, and the
+    // first line of the one after it.
+    long selected = 0;
+    for (int p = 0; p < index; ++p)
+        selected += vko_tx_get_num_par_lines(itsTextEdit, static_cast<std::uint16_t>(p));
+    const long next = selected + vko_tx_get_num_par_lines(itsTextEdit, static_cast<std::uint16_t>(index));
+    std::uint16_t top = 0, column = 0;
+    GetScrollPosition(nullptr, nullptr, &top, &column);
+    const long page = GetLinesPerPage();   // whole lines the view holds
+    if (next < top + page)
+        return;
+    // The next line at the bottom, unless that would take the selected line off the top.
+    const long newTop = std::min(next - page + 1, selected);
+    if (newTop > top)
+        SetScrollPosition(static_cast<std::uint16_t>(newTop), column);
+}
+
 int KQListBox::GetSelectedIndex() const
 {
     std::uint16_t p0 = 0, l0 = 0, c0 = 0, p1 = 0, l1 = 0, c1 = 0;

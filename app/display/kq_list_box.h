@@ -34,6 +34,10 @@ public:
     virtual int GetCount() const;
     // Selects line index whole (scrolled into view); 0 for an index outside the list.
     virtual short SelectItem(int index);
+    // Scrolls the list, when it must, so that the line after line index is whole in view
+    // below it, as a list shows the lines that follow a selection it brings into view;
+    // nothing for the last line, or a view of one line.
+    virtual void ShowLineAfter(int index);
     // The line the text edit's selection starts in (0 for an empty list).
     virtual int GetSelectedIndex() const;
     // The whole selected line; empty when no line is selected (a caret only).

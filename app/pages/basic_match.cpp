@@ -14,6 +14,24 @@ bool Counts(char c)
     return std::isalnum(u) != 0 || c == '-' || c == ' ';
 }
 
+// How nearly a line equal to the typed text is the typed text itself: 2 byte for byte, 1
+// the same but for the case of letters typed in lower case, 0 equal only once skipped
+// characters are left out ("set'" and "se't" for "set").
+int Likeness(const std::string& line, const std::string& typed)
+{
+    if (line == typed)
+        return 2;
+    if (line.size() != typed.size())
+        return 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto typedChar = static_cast<unsigned char>(typed[i]);
+        const auto lineChar = static_cast<unsigned char>(line[i]);
+        if (std::isupper(typedChar) != 0 ? lineChar != typedChar : std::tolower(lineChar) != typedChar)
+            return 0;
+    }
+    return 1;
+}
+
 } // namespace
 
 bool HasPatternCharacter(const std::string& text)
@@ -60,14 +78,21 @@ int MatchTyped(const std::string& line, const std::string& typed, bool* equal)
 int BestLine(const std::vector<std::string>& lines, const std::string& typed)
 {
     int exact = -1, near = -1, partial = -1, longest = 0;
+    int exactLikeness = -1;  // -1: the exact line covers the typed text but is longer
     const auto typedLength = static_cast<int>(typed.size());
     for (std::size_t i = 0; i < lines.size() && i < kBestLineScan; ++i) {
         bool equal = false;
         const int matched = MatchTyped(lines[i], typed, &equal);
         const int index = static_cast<int>(i);
         if (equal || (matched == typedLength && typedLength > 0)) {
-            if (exact < 0 || equal)
+            // A later equal line replaces the exact line, unless that one is nearer the
+            // typed text itself: the word typed in full is selected, not another word
+            // that differs from it only in characters the comparison skips.
+            const int likeness = equal ? Likeness(lines[i], typed) : -1;
+            if (exact < 0 || (equal && likeness >= exactLikeness)) {
                 exact = index;
+                exactLikeness = likeness;
+            }
             continue;
         }
         if (matched == typedLength - 1 && matched == static_cast<int>(lines[i].size()))

@@ -17,7 +17,9 @@ bool HasPatternCharacter(const std::string& text);
 int MatchTyped(const std::string& line, const std::string& typed, bool* equal);
 
 // The line to select for typed text among the first 200 lines: the exact line (equal, or
-// covering all of typed; a later equal line wins), else a line one character short of
+// covering all of typed; a later equal line wins, unless the earlier one is the typed text
+// itself and the later one is not: byte for byte beats a case difference, which beats a
+// line equal only once skipped characters are left out), else a line one character short of
 // typed that matched all of itself (the last wins), else the longest partial match (the
 // first wins); -1 when no line matched at all.
 int BestLine(const std::vector<std::string>& lines, const std::string& typed);

@@ -148,8 +148,12 @@ void KQBasicWin::TypeAhead()
     ShowListedPart(lines.size(), static_cast<long>(lines.size()));
     // The lines just listed, not read back from the list: this runs on every key typed.
     const int best = BestLine(lines, typed);
-    if (best >= 0)
+    if (best >= 0) {
         itsHitList->SelectItem(best);
+        // The words after the selected one are the ones the user looks for next: the
+        // selection does not stand on the list's bottom edge.
+        itsHitList->ShowLineAfter(best);
+    }
 }
 
 void KQBasicWin::DoCommand(long command, void* data)

@@ -2,8 +2,9 @@
 // without a window manager and under openbox. A script inside the program (one step per timer
 // tick) chooses a search type, has another process type a text into the field through XTest
 // (its keys come while the program fills the list for the keys before them), logs the line
-// the list then selects and the status bar, presses Return and logs the field, the hits and
-// the entry shown; the test compares the log.
+// the list then selects and the status bar (and for some rows what the list's pixels show of
+// the selected line and the one after it), presses Return or clicks a line of the list, and
+// logs the field, the hits and the entry shown; the test compares the log.
 // gtest and the program's headers first: Xlib's macros (None, Bool) would break them.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "app/shell/splash_win.h"
 #include "frm/controls/nctrls.h"
 #include "frm/views/cpicture.h"
+#include "ruk/static/vkoruk.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
 #include "vkobase/vkobase.h"
@@ -50,6 +53,9 @@ const std::string kFirstOfRun = "q" + std::string(22, '-') + "ux";
 struct Row {
     int type;            // position in the chooser: 0 entry word, 1 defining text, 2 etymology
     const char* typed;
+    bool paced = false;  // keys 20 to 25 ms apart, as a user types; else as fast as XTest takes them
+    bool looked = false; // what the list's pixels show of the selected line and the one after it
+    const char* chosen = nullptr;  // a line clicked in the list after the typing, instead of Return
 };
 const Row kRows[] = {
     {0, "eleph"},
@@ -60,6 +66,16 @@ const Row kRows[] = {
     {0, "oclock"},
     {0, "qux"},
     {0, "el?gant"},
+    // Words the index holds that differ only in an apostrophe, each typed in full.
+    {0, "set", true, true},
+    {0, "set'", true, true},
+    {0, "se't", true, true},
+    {0, "o'clock", true, true},
+    {0, "oclock", true},
+    // Two lines one letter short of the typed text, in an index that keeps case: the last.
+    {2, "catx", true},
+    // A word chosen in the list while the field holds a wildcard.
+    {0, "el?g", true, false, "elegant"},
 };
 
 struct Script : tavlintest::ScriptSteps {
@@ -142,25 +158,151 @@ bool Started()
     return Main() != nullptr && Ready(Main());
 }
 
-// text typed by a process of its own, key after key as fast as XTest takes them: the program
-// reads them as they come, while it fills the list for the ones before.
-pid_t Type(const std::string& text)
+// text typed by a process of its own, key after key as fast as XTest takes them, or paced 20
+// to 25 ms apart (the server spaces them out): the program reads them as they come, while it
+// fills the list for the ones before.
+pid_t Type(const std::string& text, bool paced)
 {
     const pid_t pid = vkotest::fork_child();
     if (pid != 0)
         return pid;
-    {
-        vkotest::XTestHand hand;
-        for (const char c : text) {
-            if (c == '?')
-                hand.key_with(XK_Shift_L, XK_question);
-            else if (c >= 'A' && c <= 'Z')
-                hand.key_with(XK_Shift_L, static_cast<KeySym>(c - 'A' + 'a'));
-            else
-                hand.key(static_cast<KeySym>(static_cast<unsigned char>(c)));
-        }
+    Display* dpy = XOpenDisplay(nullptr);
+    if (dpy == nullptr)
+        _exit(1);
+    const KeyCode shift = XKeysymToKeycode(dpy, XK_Shift_L);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool shifted = c == '?' || (c >= 'A' && c <= 'Z');
+        const KeySym sym = c == '?'                  ? XK_question
+                           : c >= 'A' && c <= 'Z' ? static_cast<KeySym>(c - 'A' + 'a')
+                                                  : static_cast<KeySym>(static_cast<unsigned char>(c));
+        const unsigned long gap = paced && i > 0 ? 20 + (i * 3) % 6 : CurrentTime;
+        if (shifted)
+            XTestFakeKeyEvent(dpy, shift, True, gap);
+        XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, sym), True, shifted ? CurrentTime : gap);
+        XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, sym), False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent(dpy, shift, False, CurrentTime);
     }
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
     _exit(0);
+}
+
+// The hit list's text area on the screen, and the height of one of its lines.
+struct ListArea {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    int lineHeight = 0;
+};
+
+ListArea TextArea()
+{
+    const TXEDIT tx = Page()->GetHitList()->GetVKOTextEdit();
+    const WINDOW window = vko_tx_get_win(tx);
+    s_rct view{};
+    vko_tx_get_view(tx, &view);
+    s_pnt corners[2] = {};
+    corners[0].v = view.top;
+    corners[0].h = view.left;
+    corners[1].v = view.bottom;
+    corners[1].h = view.right;
+    vkok_vobj_translate_points(window, nullptr, corners, 2);
+    ListArea area;
+    area.top = corners[0].v;
+    area.left = corners[0].h;
+    area.bottom = corners[1].v;
+    area.right = corners[1].h;
+    // A line is as tall as the text edit's font: its ascent, descent and leading.
+    if (FONT_OBJ font = vko_tx_get_font(tx)) {
+        vko_dwin_set_font(window, font);
+        vko_font_destroy(font);
+    }
+    std::int32_t leading = 0, ascent = 0, descent = 0;
+    vko_dwin_get_font_metrics(window, &leading, &ascent, &descent);
+    area.lineHeight = ascent + descent + leading;
+    return area;
+}
+
+// What the list's pixels show of the selected line and the line after it. The selected line
+// is drawn inverted: a band about as tall as a line, most of whose pixels across the word are
+// not the list's background. The line after it must lie whole inside the text area, with its
+// word drawn.
+std::string LookAtSelection()
+{
+    const ListArea area = TextArea();
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0 || area.lineHeight <= 0)
+        return "no list to look at";
+    Display* dpy = script().probe;
+    XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), area.left, area.top, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return "the list's pixels cannot be read";
+    std::map<unsigned long, int> counts;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ++counts[XGetPixel(image, x, y)];
+    unsigned long background = 0;
+    int most = -1;
+    for (const auto& [pixel, count] : counts)
+        if (count > most) {
+            most = count;
+            background = pixel;
+        }
+    // A row of the band: from its first pixel that is not background to its last, most are not.
+    std::vector<bool> inked(static_cast<std::size_t>(height)), banded(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        int first = -1, last = -1, ink = 0;
+        for (int x = 0; x < width; ++x)
+            if (XGetPixel(image, x, y) != background) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                ++ink;
+            }
+        inked[static_cast<std::size_t>(y)] = ink > 0;
+        banded[static_cast<std::size_t>(y)] = last - first >= 8 && ink * 10 >= (last - first + 1) * 7;
+    }
+    XDestroyImage(image);
+    // The tallest run of band rows.
+    int bandTop = -1, bandRows = 0;
+    for (int y = 0; y < height;) {
+        int end = y;
+        while (end < height && banded[static_cast<std::size_t>(end)])
+            ++end;
+        if (end - y > bandRows) {
+            bandRows = end - y;
+            bandTop = y;
+        }
+        y = end + 1;
+    }
+    if (bandRows < area.lineHeight * 2 / 3)
+        return "no selected line drawn";
+    const int bandBottom = bandTop + bandRows;
+    KQListBox* list = Page()->GetHitList();
+    if (list->GetSelectedIndex() + 1 >= list->GetCount())
+        return "the selected line, the last of the list";
+    const int nextBottom = bandBottom + area.lineHeight;
+    if (nextBottom > height)
+        return "the selected line at rows " + std::to_string(bandTop) + " to " + std::to_string(bandBottom) + " of " +
+               std::to_string(height) + ", the line after it cut off";
+    bool wordBelow = false;
+    for (int y = bandBottom; y < nextBottom; ++y)
+        wordBelow = wordBelow || inked[static_cast<std::size_t>(y)];
+    return wordBelow ? "the selected line and the next whole" : "the selected line, nothing drawn under it";
+}
+
+// Where a line of the list lies on the screen: a point a little inside its row's left end.
+s_pnt LineOnScreen(int index)
+{
+    std::uint16_t top = 0;
+    Page()->GetHitList()->GetScrollPosition(nullptr, nullptr, &top, nullptr);
+    const ListArea area = TextArea();
+    s_pnt at{};
+    at.v = static_cast<std::int16_t>(area.top + (index - top) * area.lineHeight + area.lineHeight / 2);
+    at.h = static_cast<std::int16_t>(area.left + 10);
+    return at;
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -224,7 +366,7 @@ void Run()
     case 4:  // the field with the keys
         if (!FieldTakesKeys() && Patient())
             return;
-        s.typist = Type(row.typed);
+        s.typist = Type(row.typed, row.paced);
         Next(2);
         return;
     case 2: {  // all keys typed and taken in
@@ -235,7 +377,25 @@ void Run()
         if (!typed && Patient())
             return;
         Log(Offered(Page()->GetTypedText()));
-        vkotest::XTestHand().key(XK_Return);
+        if (row.looked)
+            Log("  the list shows " + LookAtSelection());
+        if (row.chosen != nullptr) {
+            KQListBox* list = Page()->GetHitList();
+            int line = -1;
+            for (int i = 0; i < list->GetCount(); ++i)
+                if (list->GetItem(i) == row.chosen)
+                    line = i;
+            if (line < 0) {
+                Log(std::string("  no line ") + row.chosen);
+                EndRun();
+                return;
+            }
+            const s_pnt at = LineOnScreen(line);
+            Log(std::string("  clicked ") + row.chosen);
+            vkotest::XTestHand().click(at.h, at.v);
+        } else {
+            vkotest::XTestHand().key(XK_Return);
+        }
         Next(3);
         return;
     }
@@ -245,7 +405,7 @@ void Run()
         if (!searched && Patient())
             return;
         const auto* shown = Main()->GetNotebook()->GetHistories().entries.Current();
-        Log("  Return: field " + Quoted(Page()->GetTypedText()) + ", hits " + Hits() + ", showing " +
+        Log(std::string(row.chosen != nullptr ? "  chosen" : "  Return") + ": field " + Quoted(Page()->GetTypedText()) + ", hits " + Hits() + ", showing " +
             (shown != nullptr ? shown->word : std::string("nothing")) + ", status bar " +
             Quoted(Main()->GetCountText()));
         ++s.row;
@@ -274,8 +434,9 @@ int32_t ScriptHandler(WINDOW, EVENT* event)
 }
 
 // The dictionary of the run: a few words around "eleph", a word with an inflected form of
-// its own (mice), one filed under an apostrophe, a defining-text and an etymology index, and
-// a run of 253 words that the index files as equal to "qux".
+// its own (mice), one filed under an apostrophe, three words that differ only in where an
+// apostrophe stands (set, set', se't), a defining-text and an etymology index, and a run of 253
+// words that the index files as equal to "qux".
 bool WriteDictionary(const std::string& folder, std::string* error)
 {
     struct Made {
@@ -292,9 +453,12 @@ bool WriteDictionary(const std::string& folder, std::string* error)
         {"mouse[1]", {{"va", "mouse"}, {"va", "mice"}, {"df", "rodent"}}},
         {"mouse[2]", {{"va", "mouse"}, {"va", "moused"}, {"va", "mousing"}, {"df", "hunt"}}},
         {"o'clock", {{"va", "o'clock"}, {"df", "hour"}}},
-        {"pear", {{"va", "pear"}, {"df", "fruit"}}},
+        {"set", {{"va", "set"}, {"df", "put"}}},
+        {"set'", {{"va", "set'"}, {"df", "mark"}}},
+        {"se't", {{"va", "se't"}, {"df", "sign"}}},
+        {"pear", {{"va", "pear"}, {"df", "fruit"}, {"et", "Cat"}}},
         {"qu'x", {{"va", "qu'x"}, {"df", "word"}}},
-        {"rat", {{"va", "rat"}, {"df", "rodent"}}},
+        {"rat", {{"va", "rat"}, {"df", "rodent"}, {"et", "cat"}}},
     };
     for (int before = 1; before <= 22; ++before)
         for (int between = 0; before + between <= 22; ++between) {
@@ -361,7 +525,29 @@ void CheckTypedRows(bool wm)
               ", status bar \"1 Entries Found\"\n"
               // A wildcard typed: nothing selected, the text searched as typed.
               "typed el?gant: selected \"\", status bar \"\"\n"
-              "  Return: field \"el?gant\", hits elegant, showing elegant, status bar \"1 Entries Found\"\n");
+              "  Return: field \"el?gant\", hits elegant, showing elegant, status bar \"1 Entries Found\"\n"
+              // Each word typed in full is the one selected and searched, though the others
+              // compare equal to it once the apostrophe is skipped.
+              "typed set: selected \"set\", status bar \"\"\n"
+              "  the list shows the selected line and the next whole\n"
+              "  Return: field \"set\", hits set, showing set, status bar \"1 Entries Found\"\n"
+              "typed set': selected \"set'\", status bar \"\"\n"
+              "  the list shows the selected line, the last of the list\n"
+              "  Return: field \"set'\", hits set', showing set', status bar \"1 Entries Found\"\n"
+              "typed se't: selected \"se't\", status bar \"\"\n"
+              "  the list shows the selected line and the next whole\n"
+              "  Return: field \"se't\", hits se't, showing se't, status bar \"1 Entries Found\"\n"
+              "typed o'clock: selected \"o'clock\", status bar \"\"\n"
+              "  the list shows the selected line and the next whole\n"
+              "  Return: field \"o'clock\", hits o'clock, showing o'clock, status bar \"1 Entries Found\"\n"
+              "typed oclock: selected \"o'clock\", status bar \"\"\n"
+              "  Return: field \"o'clock\", hits o'clock, showing o'clock, status bar \"1 Entries Found\"\n"
+              "typed catx: selected \"cat\", status bar \"\"\n"
+              "  Return: field \"cat\", hits rat, showing rat, status bar \"1 Entries Found\"\n"
+              // The word chosen is searched, not the pattern in the field.
+              "typed el?g: selected \"\", status bar \"\"\n"
+              "  clicked elegant\n"
+              "  chosen: field \"elegant\", hits elegant, showing elegant, status bar \"1 Entries Found\"\n");
 }
 
 TEST(WordWheelX11, TypedTextsWithoutAWindowManager) { CheckTypedRows(false); }
