@@ -182,7 +182,8 @@ void KQListBox::ShowLineAfter(int index)
     long selected = 0;
     for (int p = 0; p < index; ++p)
         selected += vko_tx_get_num_par_lines(itsTextEdit, static_cast<std::uint16_t>(p));
-    const long next = selected + vko_tx_get_num_par_lines(itsTextEdit, static_cast<std::uint16_t>(index));
+    const long next =
+        selected + vko_tx_get_num_par_lines(itsTextEdit, static_cast<std::uint16_t>(index));
     std::uint16_t top = 0, column = 0;
     GetScrollPosition(nullptr, nullptr, &top, &column);
     const long page = GetLinesPerPage();   // whole lines the view holds

@@ -26,7 +26,8 @@ int Likeness(const std::string& line, const std::string& typed)
     for (std::size_t i = 0; i < line.size(); ++i) {
         const auto typedChar = static_cast<unsigned char>(typed[i]);
         const auto lineChar = static_cast<unsigned char>(line[i]);
-        if (std::isupper(typedChar) != 0 ? lineChar != typedChar : std::tolower(lineChar) != typedChar)
+        if (std::isupper(typedChar) != 0 ? lineChar != typedChar
+                                         : std::tolower(lineChar) != typedChar)
             return 0;
     }
     return 1;

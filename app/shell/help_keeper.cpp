@@ -183,7 +183,8 @@ void HelpKeeper::TellNoHelpFileIn(const std::vector<std::string>& folders)
         seen.push_back(path);
         const std::string what = DescribeNonFile(path);
         if (!what.empty())
-            told += (told.empty() ? "" : "\n") + ShownName(path) + ": " + what + ", not a help file";
+            told +=
+                (told.empty() ? "" : "\n") + ShownName(path) + ": " + what + ", not a help file";
     }
     if (!told.empty())
         vko_dm_post_error("%s", told.c_str());
@@ -201,8 +202,8 @@ void HelpKeeper::TellUnreadTopics(HELPINFO help)
     const std::string what =
         state == VKOH_ASSOC_MISSING || state == VKOH_ASSOC_DAMAGED ? DescribeNonFile(path) : "";
     if (!what.empty())
-        vko_dm_post_warning("The help topics file %s is %s: help opens at its contents.", shown.c_str(),
-                            what.c_str());
+        vko_dm_post_warning("The help topics file %s is %s: help opens at its contents.",
+                            shown.c_str(), what.c_str());
     else if (state == VKOH_ASSOC_MISSING)
         vko_dm_post_warning("The help topics file %s is missing: help opens at its contents.",
                             shown.c_str());

@@ -163,14 +163,17 @@ std::int32_t take_path(const std::string &path, s_dir *dir, char *name, std::siz
                               : folder >= sizeof dir->path || leaf >= name_size;
     if (taken != 0 || !too_long)
         return taken;
+    const std::string shown = vkobase::name_text::marked(path);
     const std::string folder_limit = std::to_string(sizeof dir->path - 1);
-    message_text("warning", "Warning", vkobase::dm::Icon::kWarning,
-                 name != nullptr
-                     ? "The file " + path + " cannot be taken: its path is too long (a folder "
-                           "may have at most " + folder_limit + " characters, a file name at most " +
-                           std::to_string(name_size - 1) + ")."
-                     : "The folder " + path + " cannot be taken: its path is longer than " +
-                           folder_limit + " characters.");
+    std::string why;
+    if (name != nullptr)
+        why = "The file " + shown +
+              " cannot be taken: its path is too long (a folder may have at most " + folder_limit +
+              " characters, a file name at most " + std::to_string(name_size - 1) + ").";
+    else
+        why = "The folder " + shown + " cannot be taken: its path is longer than " + folder_limit +
+              " characters.";
+    message_text("warning", "Warning", vkobase::dm::Icon::kWarning, why);
     return taken;
 }
 

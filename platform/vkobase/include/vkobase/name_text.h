@@ -66,7 +66,8 @@ inline std::string marked(std::string_view name) {
         const std::size_t len = utf8_length(name, at);
         // C1 controls (U+0080..U+009F) are controls too.
         const bool control =
-            b < 0x20 || b == 0x7F || (len == 2 && b == 0xC2 && static_cast<unsigned char>(name[at + 1]) < 0xA0);
+            b < 0x20 || b == 0x7F ||
+            (len == 2 && b == 0xC2 && static_cast<unsigned char>(name[at + 1]) < 0xA0);
         if (len == 0 || control) {
             const std::size_t bad = len == 0 ? 1 : len;
             for (std::size_t i = 0; i < bad; ++i) {
