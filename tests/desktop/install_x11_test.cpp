@@ -83,7 +83,7 @@ std::map<std::string, std::string> TreePicture(const fs::path& root)
 }
 
 // A command's exit status, its standard output and error in *output.
-int Run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+int RunCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
         std::string* output)
 {
     int fds[2];
@@ -126,7 +126,7 @@ std::string InstallInto(const fs::path& destdir, const fs::path& scratch, fs::pa
     const fs::path copy = scratch / "cmake_install.cmake";
     std::ofstream(copy) << script;
     std::string output;
-    const int status = Run({TAVLIN_CMAKE, std::string("-DCMAKE_INSTALL_PREFIX=") + kPrefix, "-P", copy.string()},
+    const int status = RunCommand({TAVLIN_CMAKE, std::string("-DCMAKE_INSTALL_PREFIX=") + kPrefix, "-P", copy.string()},
                            {{"DESTDIR", destdir.string()}}, &output);
     fs::remove(copy);
     return status == 0 ? std::string() : "the install failed: " + output;
@@ -240,7 +240,7 @@ TEST(Install, DesktopEntryIsValidAndStartsTheLauncher)
         GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is not installed";
     const fs::path entry = install.root / TAVLIN_DATADIR / "applications/tavlincd.desktop";
     std::string output;
-    EXPECT_EQ(Run({validate, entry.string()}, {}, &output), 0) << output;
+    EXPECT_EQ(RunCommand({validate, entry.string()}, {}, &output), 0) << output;
     EXPECT_EQ(output, "");
     const std::string text = ReadFile(entry);
     for (const char* line : {"\nExec=tavlincd\n", "\nIcon=tavlincd\n", "\nCategories=Office;Dictionary;\n",
@@ -456,7 +456,7 @@ TEST(InstalledLauncherX11, RunsInTheUsersFolderAndNeverWritesTheInstallation)
         GTEST_SKIP() << user.why;
     ASSERT_EQ(user.why, "");
     const fs::path launcher = install.root / TAVLIN_BINDIR / "tavlincd";
-    const fs::path dictionary = install.root / TAVLIN_DATADIR / "tavlincd/dictionaries/demo";
+    const fs::path dictionary = fs::canonical(install.root / TAVLIN_DATADIR / "tavlincd/dictionaries/demo");
     const InstallationReadOnly readOnly(install.destdir);
     const auto before = TreePicture(install.destdir);
     const fs::path scratch = user.scratch.path();
