@@ -86,6 +86,8 @@ std::map<std::string, std::string> TreePicture(const fs::path& root)
 int RunCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
         std::string* output)
 {
+    // The group's watchdog, forked at the first start, must not hold the pipe open.
+    vkotest::child_group();
     int fds[2];
     if (pipe(fds) != 0)
         return -1;
@@ -478,12 +480,9 @@ TEST(InstalledLauncherX11, RunsInTheUsersFolderAndNeverWritesTheInstallation)
     EXPECT_EQ(FilesUnder(user.folder), (std::set<std::string>{"demo.dct"}))
         << "the first start made more than the descriptions";
     EXPECT_EQ(FilesUnder(user.elsewhere), std::set<std::string>{}) << "the start wrote in its own folder";
-    const fs::path notFound = lookUp("qqqq", "not_found");
-    // The entry pane (the right of the window) holds the entry's text only when found.
-    const double entry = DarkShare(found, 0.45, 1.0), none = DarkShare(notFound, 0.45, 1.0);
-    EXPECT_GT(entry, none + 0.01) << "the look-up showed no entry (" << entry << " against " << none << ")";
-    fs::remove(found);
-    fs::remove(notFound);
+    // The entry pane (the right of the window) holds the entry's text.
+    const double entry = DarkShare(found, 0.45, 1.0);
+    EXPECT_GT(entry, 0.01) << "the look-up showed no entry";
 
     // Second start, as a user: look the word up, then Bookmarks > Add Bookmark > Main Level.
     const fs::path log = scratch / "bookmark.log";
@@ -521,12 +520,15 @@ TEST(InstalledLauncherX11, RunsInTheUsersFolderAndNeverWritesTheInstallation)
     for (const std::string& file : FilesUnder(user.folder))
         contents[file] = ReadFile(user.folder / file);
     const fs::path again = lookUp("dog", "again");
-    EXPECT_TRUE(fs::exists(again)) << "the second start showed no main window";
+    EXPECT_TRUE(fs::exists(again)) << "the later start showed no main window";
+    EXPECT_NE(ReadFile(again), ReadFile(found)) << "another word showed the same window";
     fs::remove(again);
+    fs::remove(found);
     EXPECT_EQ(ReadFile(bookmarks), kept) << "a later start changed the bookmarks";
     EXPECT_EQ(ReadFile(user.folder / "demo.dct"), description) << "a later start changed the description";
     for (const auto& [file, text] : contents)
         EXPECT_EQ(ReadFile(user.folder / file), text) << file << " changed at a later start";
+    EXPECT_EQ(TreePicture(user.folder), folderBefore) << "a later start wrote in the user's folder";
 
     EXPECT_EQ(TreePicture(install.destdir), before) << "the run wrote into the installation";
 }
@@ -577,14 +579,20 @@ TEST(InstalledLauncherX11, AFolderThatCannotBeMadeIsToldInABox)
     EXPECT_NE(told.find("cannot make its working folder " + (user.dataHome / "more/tavlincd").string()),
               std::string::npos) << told;
     EXPECT_NE(told.find("Not a directory"), std::string::npos) << "the reason is not told: " << told;
-    user.Key(XK_Return);
-    EXPECT_EQ(vkotest::wait_for(pid, kWait), 1) << "the program did not end with the box";
+    // Return answers the box once it has the keys; the program then ends.
+    int status = -1;
+    const bool ended = vkotest::wait_until([&] {
+        user.Key(XK_Return);
+        return waitpid(pid, &status, WNOHANG) == pid;
+    }, kWait, 200);
+    EXPECT_TRUE(ended) << "the program did not end with the box";
+    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
     fs::remove(log);
     fs::remove(user.dataHome);
 }
 
-// Last: every file the manifest lists removed, nothing of the installation is left.
-TEST(Install, RemovingTheManifestsFilesLeavesNothing)
+// Last (its suite is the last one): every file the manifest lists removed, nothing of the installation is left.
+TEST(InstallRemoved, ByTheManifestLeavesNothing)
 {
     NEED_INSTALL();
     std::vector<std::string> lines = ManifestLines(install.manifest);
