@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
+
+#include "child_process.h"
 
 namespace test_support {
 
@@ -18,21 +18,17 @@ namespace test_support {
 // exit status), or -1 when the child did not end normally.
 inline int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body)
 {
-    const pid_t child = fork();
-    EXPECT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit small{};
-        getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = limit;  // the soft limit only, so that LiftFileSizeLimit can undo it
-        if (setrlimit(RLIMIT_FSIZE, &small) != 0)
-            _exit(100);
-        _exit(body());
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    const int status = InChild(
+        [limit] {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit small{};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = limit; // the soft limit only, so that LiftFileSizeLimit can undo it
+            return setrlimit(RLIMIT_FSIZE, &small) == 0;
+        },
+        body);
+    EXPECT_NE(status, -1) << "the child with the smaller file-size limit did not end by exiting";
+    return status;
 }
 
 // Inside body: the disk has room again.

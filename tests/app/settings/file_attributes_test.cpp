@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/child_process.h"
 #include "../../support/temp_dir.h"
 
 namespace {
@@ -104,16 +105,9 @@ std::string AttributesUnsupported(const TempDir& folder)
 // exit status, 100 when it could not become the user, -1 when it did not end normally.
 template <typename Body> int AsUser(uid_t user, Body body)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)
-            _exit(100);
-        _exit(body());
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return test_support::InChild(
+        [user] { return setgroups(0, nullptr) == 0 && setgid(user) == 0 && setuid(user) == 0; },
+        body);
 }
 
 // What user reads of path: its text, or why not.

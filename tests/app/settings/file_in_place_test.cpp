@@ -27,6 +27,7 @@
 #include "app/settings/prefs.h"
 #include "app/settings/settings_files.h"
 
+#include "../../support/child_process.h"
 #include "../../support/temp_dir.h"
 
 namespace {
@@ -46,14 +47,6 @@ int MountOver(const std::string& source, const std::string& name)
     return mount(source.c_str(), name.c_str(), nullptr, MS_BIND, nullptr) == 0 ? 0 : kNoMount;
 }
 
-int Wait(pid_t child)
-{
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 // Runs body in a child with source mounted over name; answers its exit status.
 int WithMountedFile(const std::string& source, const std::string& name, const std::function<int()>& body)
 {
@@ -62,7 +55,7 @@ int WithMountedFile(const std::string& source, const std::string& name, const st
         const int problem = MountOver(source, name);
         _exit(problem != 0 ? problem : body());
     }
-    return Wait(child);
+    return test_support::ExitStatusOf(child);
 }
 
 // Skips the test when the child could not make its mounts.
