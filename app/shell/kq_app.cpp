@@ -469,6 +469,12 @@ void KQedApp::DoMenuCommand(short tag, short shift, short control)
     case menutag::kNewWindow:
         DoNew();
         return;
+    case menutag::kExit:
+        // Exit from a picture's or a table's window, as from a main window: the windows and
+        // documents close once the handlers have returned, not from inside this one.
+        if (SaveBookmarksBeforeTheEnd())
+            vko_app_destroy_hook();
+        return;
     default:
         FRM_CApplication::DoMenuCommand(tag, shift, control);
     }

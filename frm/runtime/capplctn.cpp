@@ -246,9 +246,14 @@ short FRM_CApplication::DoSave()
 
 short FRM_CApplication::DoClose()
 {
+    // A close asked for while one runs (from an event its windows handle as they close) is
+    // refused: the one running closes everything.
+    if (itIsClosing)
+        return 0;
     FRM_CGlobalClassLib* g = FRM_CObjectRWC::GetG();
     if (g == nullptr || g->GetDesktop() == nullptr || !g->GetDesktop()->DoClose())
         return 0;
+    itIsClosing = true;
     const FRM_CWindow* taskWindow = g->GetTaskWin();
     FRM_CDocument* taskDocument = taskWindow != nullptr ? taskWindow->GetDocument() : nullptr;
     std::vector<FRM_CDocument*> closed;
@@ -257,7 +262,9 @@ short FRM_CApplication::DoClose()
         const RWOrdered documents = *itsDocuments; // documents leave the list when deleted
         for (std::size_t i = 0; i < documents.entries(); ++i) {
             FRM_CDocument* document = DocumentAt(documents, i);
-            if (document == taskDocument)
+            // A window closing runs the events that wait; one of them may have deleted a
+            // document of the copy (a document deleted once its window is gone).
+            if (document == taskDocument || !IsListed(document))
                 continue;
             if (!document->DoClose()) {
                 result = 0;
@@ -267,10 +274,22 @@ short FRM_CApplication::DoClose()
         }
     }
     for (FRM_CDocument* document : closed)
-        delete document;
-    if (result && taskDocument != nullptr)
+        if (IsListed(document))
+            delete document;
+    if (result && taskDocument != nullptr && IsListed(taskDocument))
         delete taskDocument;
+    itIsClosing = false;
     return result;
+}
+
+bool FRM_CApplication::IsListed(const FRM_CDocument* document) const
+{
+    if (!itsDocuments)
+        return false;
+    for (std::size_t i = 0; i < itsDocuments->entries(); ++i)
+        if ((*itsDocuments)[i] == document)
+            return true;
+    return false;
 }
 
 short FRM_CApplication::DoPageSetUp()

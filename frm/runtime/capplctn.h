@@ -107,6 +107,7 @@ public:
     static short IsMultiByte();
 
 private:
+    bool IsListed(const FRM_CDocument* document) const; // still in the document list
     std::unique_ptr<RWOrdered> itsDocuments; // the documents delete themselves
     std::unique_ptr<FRM_CEnvironment> itsEnvironment;
     std::unique_ptr<FRM_CSwitchBoard> itsSwitchBoard;
@@ -120,4 +121,5 @@ private:
     std::unique_ptr<CWindowFactoryDefault> itsWindowFactory;
     std::unique_ptr<CValidatorFactoryDefault> itsValidatorFactory;
     bool itsGlobalsOwned = false; // the global class library is this application's
+    bool itIsClosing = false;     // DoClose runs
 };

@@ -82,6 +82,15 @@ struct AppState {
     EVENT held_quit{};
     ModalEntry asked_to_close{nullptr, 0};
     int foreign_modal = 0;               // dialogs of another toolkit open
+    // How many events are being handled, one inside another (a handler that runs the loop
+    // again); 0 in the application's own loop.
+    int dispatch_depth = 0;
+    // A quit query that came up while a handler ran, outside any modal loop: the quit closes
+    // and deletes every window and document, among them those of the handlers still running,
+    // so it waits until they have returned and goes out from the application's own loop.
+    bool quit_set_aside = false;
+    WINDOW set_aside_quit_win = nullptr;
+    EVENT set_aside_quit{};
     // Keys typed while a modal window ran out of sight (a search's status window before it
     // shows): nobody sees that window, so the keys are meant for what comes after it. Each
     // waits, with the loop that held it, until that loop ends.
@@ -304,16 +313,36 @@ void dispatch(WINDOW win, EVENT *event) noexcept {
     }
     if (hold_quit(win, *event) || blocked_by_modal(win, event->type))
         return;
+    if (event->type == E_QUIT && event->v.quit.query && state().dispatch_depth > 0) {
+        if (!state().quit_set_aside) {
+            state().quit_set_aside = true;
+            state().set_aside_quit_win = win;
+            state().set_aside_quit = *event;
+        }
+        return;
+    }
     if (event->type == E_CHAR && vkobase::menu::key(win, event->v.chr))
         return;
     const intptr_t hook_value = vkok_vobj_get_attr(NULL_WIN, VKO_ATTR_APP_EVENT_HOOK);
+    ++state().dispatch_depth;
+    bool deliver = true;
     if (hook_value != 0) {
         auto hook = reinterpret_cast<VKO_APP_EVENT_HOOK>(hook_value);
         const intptr_t hook_data = vkok_vobj_get_attr(NULL_WIN, VKO_ATTR_APP_EVENT_HOOK_DATA);
-        if (!hook(win, event, hook_data))
-            return;
+        deliver = hook(win, event, hook_data) != 0;
     }
-    vkobase::win_deliver_event(win, event);
+    if (deliver)
+        vkobase::win_deliver_event(win, event);
+    --state().dispatch_depth;
+}
+
+// Back in the application's own loop, with no handler running: a quit query set aside while
+// one ran goes out now.
+void post_set_aside_quit() noexcept {
+    if (!state().quit_set_aside || state().dispatch_depth > 0)
+        return;
+    state().quit_set_aside = false;
+    vkobase::win_post_event(state().set_aside_quit_win, state().set_aside_quit);
 }
 
 // Delivers the window's pending update, if it has one; true when an event went out.
@@ -461,6 +490,7 @@ void app_process_events() noexcept {
     for (int handled = 0; handled < kMaxEventsPerPass; ++handled) {
         if (state().quit_requested && state().running)
             return; // the loop tears down at its next turn
+        post_set_aside_quit();
         if (!state().queue.empty()) {
             QueuedEvent e = state().queue.front();
             state().queue.pop_front();
@@ -502,6 +532,10 @@ bool app_work_pending() noexcept {
 
 bool app_quit_requested() noexcept {
     return state().quit_requested;
+}
+
+bool app_quit_waiting() noexcept {
+    return state().quit_requested || state().quit_set_aside;
 }
 
 void app_block_input(bool block) noexcept {

@@ -27,6 +27,8 @@ void app_process_events() noexcept;      // one pass: due timers, queue, updates
 bool app_wait_for_work() noexcept;       // false when nothing can ever arrive (tests)
 // True once the application was asked to quit (its loops end at their next turn).
 bool app_quit_requested() noexcept;
+// A quit requested, or a quit query waiting for the running handlers to return.
+bool app_quit_waiting() noexcept;
 // While a dialog of another toolkit is open (block true until the matching false), the user's
 // input reaches no window of the program.
 void app_block_input(bool block) noexcept;

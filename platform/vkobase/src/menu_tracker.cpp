@@ -426,7 +426,8 @@ std::int16_t run_popup(MENU_TREE items, WINDOW win, s_pnt pos, std::int32_t alig
         app_process_events();
         if (!tr().active || tr().done)
             break;
-        if (!owner_alive() || !app_wait_for_work()) {
+        // A quit waits for the handler that opened the menu: the menu goes without a choice.
+        if (!owner_alive() || app_quit_waiting() || !app_wait_for_work()) {
             dismiss();
             break;
         }

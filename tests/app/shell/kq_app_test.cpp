@@ -553,6 +553,27 @@ TEST_F(Shell, QuitFromTheSystem_ClosesEveryDocumentOnce)
     EXPECT_FALSE(vkov_vobj_is_valid(itsTaskWindow));
 }
 
+TEST_F(Shell, QuitFromTheSystemWhileTheCloseRuns_WaitsForItAndClosesEachDocumentOnce)
+{
+    // Two terminate signals, each turned into a quit query: the second comes up while the
+    // first closes the windows, whose closing runs the events that wait. It must not close
+    // and delete the documents under the first close, which goes on with them.
+    Start();
+    itsApplication->DoMenuCommand(menutag::kNewWindow, 0, 0);
+    vkok_app_process_pending_events();
+    ASSERT_EQ(ReferenceDocuments().size(), 2u);
+    EVENT quit{};
+    quit.type = E_QUIT;
+    quit.v.quit.query = 1;
+    vkov_test_post_event(itsTaskWindow, &quit);
+    vkov_test_post_event(itsTaskWindow, &quit);
+    vkok_app_process_pending_events();
+    vkov_test_advance_clock(250);
+    vkok_app_process_pending_events();
+    EXPECT_FALSE(vkov_vobj_is_valid(itsTaskWindow));
+    EXPECT_EQ(itsApplication->GetNumDocuments(), 0);
+}
+
 TEST_F(Shell, QuitFromTheSystemWhileADialogRuns_ClosesTheDialogFirstThenThePrograms)
 {
     // The quit arrives inside the organiser's modal loop: the organiser closes, its loop
