@@ -732,6 +732,11 @@ int32_t ScriptHandler(WINDOW, EVENT* event)
             window->Close();
         s.after = std::string("after ") + kModalWindows[s.modal].name;
         s.next = ++s.modal < static_cast<int>(std::size(kModalWindows)) ? 20 : 60;
+        Next(23);
+        return 0;
+    case 23:  // the window closed taken in: the main window has the keyboard again
+        if ((!TakenIn() || !KeysOn(main)) && Patient())
+            return 0;
         Next(8);
         return 0;
     case 60:  // Edit's menu opened with a click and closed by Escape: only its title stays lit
