@@ -11,6 +11,7 @@
 #include "app/pages/search_page_win.h"
 #include "app/display/scroll_view_win.h"
 #include "app/settings/config_dict.h"
+#include "app/settings/shown_text.h"
 #include "app/shell/bookmark_menus.h"
 #include "app/shell/clipboard_text.h"
 #include "app/shell/kq_app.h"
@@ -331,7 +332,7 @@ bool MainRefWin::ChooseReference()
     if (!itsDocument->OpenReference(name)) {
         std::string text = "Unable to find the dictionary file!";
         if (!itsDocument->GetOpenProblem().empty())
-            text += "\n" + name + ": " + itsDocument->GetOpenProblem();
+            text += "\n" + name + ": " + ShownFileProblem(itsDocument->GetOpenProblem());
         vko_dm_post_error("%s", text.c_str());
         FillReferenceSelector();
         return false;

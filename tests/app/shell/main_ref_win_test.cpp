@@ -28,6 +28,7 @@
 #include "frm/views/cmenubar.h"
 #include "vkobase/dm.h"
 #include "vkobase/menu.h"
+#include "vkobase/name_text.h"
 #include "vkobase/surface_debug.h"
 
 #include "tests/support/command_output.h"
@@ -93,22 +94,34 @@ TEST_F(MainWindowTest, ChoosingAnotherReferenceOpensItsDictionary)
     EXPECT_STREQ(document->GetDescription()->ref_name().data(), "Beta");
 }
 
-// A description whose data files are not there: choosing it says so, and the window stays
-// on its dictionary.
+// A description whose data files are not there: choosing it says so, naming the file as the
+// system names it (a folder in another script marked for the box's font to draw as such), and
+// the window stays on its dictionary.
 TEST_F(MainWindowTest, ChoosingAReferenceThatCannotOpenSaysSoAndKeepsTheDictionary)
 {
     itsDir.write("c.dct", "ref_name=Gamma\nbase_dir=nowhere/\nbase_name=none\n"
                           "search_text=Entry word is...,va\n");
+    itsDir.write("c2.dct", "ref_name=Gamma2\nbase_dir=B\xc3\xbc" "cher/\nbase_name=none\n"
+                           "search_text=Entry word is...,va\n");
     Start();
     ASSERT_EQ(MainWindow()->GetReferenceName(), "Alpha");
-    const int asked = vkov_dm_test_count();
-    long position = 2;
-    MainRefWin::CmdSelectReference::Send(*MainWindow(), position);
-    ASSERT_EQ(vkov_dm_test_count(), asked + 1);
-    EXPECT_STREQ(vkov_dm_test_kind(asked), "error");
-    EXPECT_STREQ(vkov_dm_test_text(asked),
-                 "Unable to find the dictionary file!\nGamma: cannot open \"nowhere/none.cmp\" "
-                 "(No such file or directory)");
+    const struct {
+        long position;
+        std::string told;
+    } cases[] = {
+        {2, "Gamma: cannot open \"nowhere/none.cmp\" (No such file or directory)"},
+        {3, "Gamma2: cannot open \"" + vkobase::name_text::marked("B\xc3\xbc" "cher/none.cmp") +
+                "\" (No such file or directory)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        const int asked = vkov_dm_test_count();
+        long position = c.position;
+        MainRefWin::CmdSelectReference::Send(*MainWindow(), position);
+        ASSERT_EQ(vkov_dm_test_count(), asked + 1);
+        EXPECT_STREQ(vkov_dm_test_kind(asked), "error");
+        EXPECT_EQ(vkov_dm_test_text(asked), "Unable to find the dictionary file!\n" + c.told);
+    }
     EXPECT_EQ(MainWindow()->GetReferenceName(), "Alpha");
     EXPECT_STREQ(ReferenceDocuments().front()->GetDescription()->ref_name().data(), "Alpha");
     FrontPage()->SearchFor("dog");
