@@ -81,8 +81,9 @@ public:
                 known = text_width(std::string(unit.bytes, 1));
             return known;
         }
-        const std::string key = std::string(unit.name ? 1 : 0, vkobase::name_text::kBegin) +
-                                std::string(unit.bytes, unit.len);
+        // A name's character is measured as the name is drawn: after its mark.
+        std::string key(1, vkobase::name_text::kBegin);
+        key.append(unit.bytes, unit.len);
         const auto it = itsKnown.find(key);
         if (it != itsKnown.end())
             return it->second;
