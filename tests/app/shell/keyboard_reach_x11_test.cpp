@@ -97,33 +97,15 @@ Window Named(Session& s, const std::string& title)
     return 0;
 }
 
-// Whether the server gives the keys to window (or to a window inside it).
-bool HasKeys(Session& s, Window window)
-{
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(s.dpy, &focus, &revert);
-    while (focus > PointerRoot && focus != window) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(s.dpy, focus, &root, &parent, &children, &count) == 0)
-            return false;
-        if (children != nullptr)
-            XFree(children);
-        focus = parent == root ? 0 : parent;
-    }
-    return focus == window;
-}
-
 // Waits for a window of that title that has the keys; 0 when none came.
 Window OpenedWithKeys(Session& s, const std::string& title)
 {
     Window opened = 0;
     vkotest::wait_until([&] {
         opened = Named(s, title);
-        return opened != 0 && HasKeys(s, opened);
+        return opened != 0 && s.HasKeys(opened);
     }, kWait);
-    return opened != 0 && HasKeys(s, opened) ? opened : 0;
+    return opened != 0 && s.HasKeys(opened) ? opened : 0;
 }
 
 // Waits until the area of window shows a picture that passes, and gives it (empty when none
@@ -263,7 +245,7 @@ void ExpectPreferencesShiftTabRound(Session::Manager manager)
     ExpectTheRoundRetraced(
         s, preferences, 7, "Shift+Tab", [&] { KeyWith(s, XK_Shift_L, XK_Tab); }, "Tab",
         [&] { s.Key(XK_Tab); });
-    EXPECT_TRUE(HasKeys(s, preferences)) << "the keys stayed in Preferences";
+    EXPECT_TRUE(s.HasKeys(preferences)) << "the keys stayed in Preferences";
 }
 
 TEST(KeyboardReachX11, PreferencesShiftTabGoesRoundWithoutAWindowManager)

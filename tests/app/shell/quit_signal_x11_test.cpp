@@ -80,6 +80,10 @@ void EndsTheProgramWhileAQuestionWaits(onscreen::Session::Manager manager)
     ASSERT_TRUE(vkotest::wait_until([&] { return TopWindow(s, "Warning") == 0; },
                                     onscreen::Session::kDeadline))
         << "the warning did not close on Return";
+    // The keys go on once the main window has them again: under a manager, once it has
+    // focused the window again after the warning.
+    ASSERT_TRUE(vkotest::wait_until([&] { return s.HasKeys(s.main); }, onscreen::Session::kDeadline))
+        << "the main window did not get the keys back after the warning";
 
     // File > Exit asks whether to end without the bookmark.
     AltKey(s.dpy, XK_f);
