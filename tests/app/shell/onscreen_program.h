@@ -428,22 +428,7 @@ struct Session {
 
     // Whether the server gives the keys to window (or to a window inside it): under a manager
     // the keys come back to a window only once the manager has focused it again.
-    bool HasKeys(Window window)
-    {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(dpy, &focus, &revert);
-        while (focus > PointerRoot && focus != window) {
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned count = 0;
-            if (XQueryTree(dpy, focus, &root, &parent, &children, &count) == 0)
-                return false;
-            if (children != nullptr)
-                XFree(children);
-            focus = parent == root ? 0 : parent;
-        }
-        return focus == window;
-    }
+    bool HasKeys(Window window) { return vkotest::has_keys(dpy, window); }
 
     // A window's place and size on the screen, wherever a manager put it.
     s_rct ScreenArea(Window window)

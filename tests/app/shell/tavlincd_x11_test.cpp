@@ -70,6 +70,7 @@
 #include "vkobase/display_debug.h"
 #include "vkobase/pmap.h"
 #include "vkobase/surface_debug.h"
+#include "../../platform/vkobase/wm_test_support.h"
 #include "../../platform/vkobase/xvfb_test_support.h"
 #include "../../support/temp_dir.h"
 #include "../../support/user_view.h"
@@ -196,20 +197,7 @@ struct Input {
     // dialog just opened is up and ready for what is typed.
     bool TopWindowHasKeys()
     {
-        const Window top = TopWindow();
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(dpy, &focus, &revert);
-        while (top != 0 && focus > PointerRoot && focus != top) {
-            Window root = 0, parent = 0, *children = nullptr;
-            unsigned count = 0;
-            if (XQueryTree(dpy, focus, &root, &parent, &children, &count) == 0)
-                return false;
-            if (children != nullptr)
-                XFree(children);
-            focus = parent == root ? 0 : parent;
-        }
-        return top != 0 && focus == top;
+        return vkotest::has_keys(dpy, TopWindow());
     }
     // Whether the server shows the program's window.
     bool Viewable(const FRM_CWindow* window)

@@ -147,6 +147,24 @@ inline bool above(Display *dpy, Window a, Window b) {
     return ia > ib && ib >= 0;
 }
 
+// Whether the server gives the keys to win (or to a window inside it): under a manager the
+// keys come back to a window only once the manager has focused it again.
+inline bool has_keys(Display *dpy, Window win) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy, &focus, &revert);
+    while (win != 0 && focus > PointerRoot && focus != win) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(dpy, focus, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree(children);
+        focus = parent == root ? 0 : parent;
+    }
+    return win != 0 && focus == win;
+}
+
 // Where a window's top-left corner lies on the screen.
 inline std::pair<int, int> screen_origin(Display *dpy, Window win) {
     int x = 0, y = 0;
