@@ -182,9 +182,11 @@ void HelpKeeper::TellNoHelpFileIn(const std::vector<std::string>& folders)
             continue;
         seen.push_back(path);
         const std::string what = DescribeNonFile(path);
-        if (!what.empty())
-            told +=
-                (told.empty() ? "" : "\n") + ShownName(path) + ": " + what + ", not a help file";
+        if (what.empty())
+            continue;
+        if (!told.empty())
+            told += '\n';
+        told += ShownName(path) + ": " + what + ", not a help file";
     }
     if (!told.empty())
         vko_dm_post_error("%s", told.c_str());
