@@ -32,7 +32,29 @@ namespace {
 
 using tavlintest::TavlinFixture;
 
-class Shell : public TavlinFixture {};
+class Shell : public TavlinFixture {
+protected:
+    // Two main windows open, then quits from outside (the session ending, a terminate
+    // signal), each a quit query to the task window: the program ends with every document
+    // closed once.
+    void QuitWithTwoWindowsOpen(int quits)
+    {
+        Start();
+        itsApplication->DoMenuCommand(menutag::kNewWindow, 0, 0);
+        vkok_app_process_pending_events();
+        ASSERT_EQ(ReferenceDocuments().size(), 2u);
+        EVENT quit{};
+        quit.type = E_QUIT;
+        quit.v.quit.query = 1; // asks whether the program may end
+        for (int i = 0; i < quits; ++i)
+            vkov_test_post_event(itsTaskWindow, &quit);
+        vkok_app_process_pending_events();
+        vkov_test_advance_clock(250);
+        vkok_app_process_pending_events();
+        EXPECT_FALSE(vkov_vobj_is_valid(itsTaskWindow));
+        EXPECT_EQ(itsApplication->GetNumDocuments(), 0);
+    }
+};
 
 TEST_F(Shell, StartUp_OpensTheDictionaryThePreferencesNameElseTheFirst)
 {
@@ -537,41 +559,16 @@ TEST_F(Shell, FrameworkPrompts_ShowTheProgramsTextsNeverBlankOnes)
 
 TEST_F(Shell, QuitFromTheSystem_ClosesEveryDocumentOnce)
 {
-    // A quit from outside (the session ending, a terminate signal) closes all documents at
-    // once; their windows had already asked for their documents' deferred delete.
-    Start();
-    itsApplication->DoMenuCommand(menutag::kNewWindow, 0, 0);
-    vkok_app_process_pending_events();
-    ASSERT_EQ(ReferenceDocuments().size(), 2u);
-    EVENT quit{};
-    quit.type = E_QUIT;
-    quit.v.quit.query = 1; // asks whether the program may end
-    vkov_test_post_event(itsTaskWindow, &quit);
-    vkok_app_process_pending_events();
-    vkov_test_advance_clock(250);
-    vkok_app_process_pending_events();
-    EXPECT_FALSE(vkov_vobj_is_valid(itsTaskWindow));
+    // The windows had already asked for their documents' deferred delete.
+    QuitWithTwoWindowsOpen(1);
 }
 
 TEST_F(Shell, QuitFromTheSystemWhileTheCloseRuns_WaitsForItAndClosesEachDocumentOnce)
 {
-    // Two terminate signals, each turned into a quit query: the second comes up while the
-    // first closes the windows, whose closing runs the events that wait. It must not close
-    // and delete the documents under the first close, which goes on with them.
-    Start();
-    itsApplication->DoMenuCommand(menutag::kNewWindow, 0, 0);
-    vkok_app_process_pending_events();
-    ASSERT_EQ(ReferenceDocuments().size(), 2u);
-    EVENT quit{};
-    quit.type = E_QUIT;
-    quit.v.quit.query = 1;
-    vkov_test_post_event(itsTaskWindow, &quit);
-    vkov_test_post_event(itsTaskWindow, &quit);
-    vkok_app_process_pending_events();
-    vkov_test_advance_clock(250);
-    vkok_app_process_pending_events();
-    EXPECT_FALSE(vkov_vobj_is_valid(itsTaskWindow));
-    EXPECT_EQ(itsApplication->GetNumDocuments(), 0);
+    // The second quit comes up while the first closes the windows, whose closing runs the
+    // events that wait. It must not close and delete the documents under the first close,
+    // which goes on with them.
+    QuitWithTwoWindowsOpen(2);
 }
 
 TEST_F(Shell, QuitFromTheSystemWhileADialogRuns_ClosesTheDialogFirstThenThePrograms)
