@@ -3,9 +3,9 @@
 // characters long (deeper than a path the system takes whole) in the test's own folder, and
 // what the user has of it checked: the dictionaries listed, a word found, the preferences
 // read and written to disk, a print written beside them, help opened without asking and its
-// contents shown from that folder, and what stands in the help file's place named; a help
-// file chosen in such a folder is refused with the reason, naming the file. Last, the program
-// started in a folder 5,000 bytes deep finds help beside itself.
+// contents shown from that folder, a missing help topics file and what stands in the help
+// file's place named; a help file chosen in such a folder is refused with the reason, naming
+// the file. Last, the program started in a folder 5,000 bytes deep finds help beside itself.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -179,6 +179,22 @@ TEST_F(DeepFolders, EveryFileTheProgramFindsIsFoundInADeepFolder)
                             std::string::npos
                         ? ""
                         : "not told what stands there; shown:\n" + shown;
+         }},
+        {"help beside the program without its topics file",
+         [&](std::size_t length) -> std::string {
+             const auto program = DeepFolder(length);
+             CopyHelpFile(*program);
+             unlinkat(program->fd(), "TavlinCD.csa", 0);
+             Start();
+             HelpKeeper keeper(program->path());
+             const int before = vkov_dm_test_count();
+             keeper.Get();
+             // The user learns which file is missing, named whole.
+             const std::string shown = BoxesSince(before);
+             return shown.find("The help topics file " + program->path() +
+                               "/TavlinCD.csa is missing") != std::string::npos
+                        ? ""
+                        : "not told which file is missing; shown:\n" + shown;
          }},
         {"help beside the program",
          [&](std::size_t length) -> std::string {
