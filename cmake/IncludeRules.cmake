@@ -4,14 +4,16 @@
 # C++ of any extension, goes through the launcher include_rules_compile.sh, which keeps the
 # compile's list of the files it read, and one step per target
 # (include_rules_target.cmake) checks those lists and the objects' symbols. A wrong include,
-# in any form the compiler took it, a source in no unit of the rules or a base-library name
-# in the framework or the program fails the build. A source outside the tree (generated, or
+# in any form the compiler took it, a source in no unit of the rules, a base-library name
+# in the framework or the program, or a weak reference in any object fails the build. A source outside the tree (generated, or
 # added by its path from elsewhere) follows the rules of the units of its target's other
 # sources, or of the folder that defines the target (of the library it links alone, for a
 # vko_link_boundary target). A library or program links only once its
 # sources (and those of the archives it links) have passed; the step runs again when an
-# object of the target or the rules change. A library that one of these targets links and
-# these folders do not define stops the configure.
+# object of the target or the rules change. A library that one of these targets links
+# (directly, through an interface target or an archive, or by naming its objects among its
+# sources) and these folders do not define stops the configure. So do a generator other than
+# Ninja and a unity build.
 set(VKO_INCLUDE_RULES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # The step waits for the objects of other targets and follows each compile's dependency file,
@@ -20,6 +22,13 @@ if(NOT CMAKE_GENERATOR STREQUAL "Ninja")
     message(FATAL_ERROR "TavlinCD needs the Ninja generator (cmake -G Ninja): the include \
 check of its build follows what each compile read, which the \"${CMAKE_GENERATOR}\" \
 generator does not keep.")
+endif()
+# A unity build compiles a library's sources as one: the check could no longer tell which
+# source read what, and one library's sources may use the same file-local names.
+if(CMAKE_UNITY_BUILD)
+    message(FATAL_ERROR "TavlinCD does not support unity builds (CMAKE_UNITY_BUILD): the \
+include check of its build follows what each source's compile read, and one library's \
+sources may use the same file-local names. Configure without -DCMAKE_UNITY_BUILD=ON.")
 endif()
 
 # vko_target_units(<target> <out>): the units of the target's sources in the tree (for a
@@ -111,8 +120,10 @@ endfunction()
 
 # vko_wait_for_include_checks(<checked targets>): each checked library or program links only
 # once the check of its sources, and of the archives it links (directly or through other
-# archives), has passed: an archive has no link step of its own to wait. A library it links
-# that is not checked, defined in a folder outside the parts, stops the configure: its sources
+# archives), has passed: an archive has no link step of its own to wait. What a target takes
+# in is what it links, directly, through an interface target or through an archive, and the
+# objects of another library its sources name ($<TARGET_OBJECTS:...>). A library taken in that
+# is not checked, defined in a folder outside the parts, stops the configure: its sources
 # would reach the program unread.
 function(vko_wait_for_include_checks checked)
     foreach(target IN LISTS checked)
@@ -121,7 +132,7 @@ function(vko_wait_for_include_checks checked)
             continue()
         endif()
         get_target_property(stamps ${target} VKO_INCLUDE_STAMP)
-        get_target_property(pending ${target} LINK_LIBRARIES)
+        set(pending ${target})
         set(seen)
         while(pending)
             list(POP_FRONT pending library)
@@ -132,24 +143,41 @@ function(vko_wait_for_include_checks checked)
             list(APPEND seen ${library})
             get_target_property(library_type ${library} TYPE)
             get_target_property(imported ${library} IMPORTED)
-            if(imported OR NOT library_type MATCHES "^(STATIC|OBJECT|SHARED|MODULE)_LIBRARY$")
+            if(library STREQUAL target)
+                # The target's own links and the objects its sources name, below.
+            elseif(imported OR library_type STREQUAL "INTERFACE_LIBRARY")
+                # An interface target links nothing itself: what it gathers is linked.
+                if(NOT imported)
+                    get_target_property(more ${library} INTERFACE_LINK_LIBRARIES)
+                    if(more)
+                        list(APPEND pending ${more})
+                    endif()
+                endif()
                 continue()
-            endif()
-            get_target_property(stamp ${library} VKO_INCLUDE_STAMP)
-            if(NOT stamp)
-                get_target_property(folder ${library} SOURCE_DIR)
-                message(FATAL_ERROR "${target} links ${library}, defined in ${folder}, which is \
-in no part of the tree (VKO_PARTS in CMakeLists.txt): its sources would go unchecked against \
+            elseif(library_type MATCHES "^(STATIC|OBJECT|SHARED|MODULE)_LIBRARY$")
+                get_target_property(stamp ${library} VKO_INCLUDE_STAMP)
+                if(NOT stamp)
+                    get_target_property(folder ${library} SOURCE_DIR)
+                    message(FATAL_ERROR "${target} links ${library}, defined in ${folder}, which \
+is in no part of the tree (VKO_PARTS in CMakeLists.txt): its sources would go unchecked against \
 the include rules of ARCHITECTURE.md. Place its folder in a part and in the units of \
 cmake/include_rules.cmake.")
-            endif()
-            if(library_type MATCHES "^(STATIC|OBJECT)_LIBRARY$")
-                list(APPEND stamps ${stamp})
-                get_target_property(more ${library} LINK_LIBRARIES)
-                if(more)
-                    list(APPEND pending ${more})
                 endif()
+                # A shared library links on its own, once its own check has passed.
+                if(NOT library_type MATCHES "^(STATIC|OBJECT)_LIBRARY$")
+                    continue()
+                endif()
+                list(APPEND stamps ${stamp})
+            else()
+                continue()
             endif()
+            get_target_property(more ${library} LINK_LIBRARIES)
+            if(more)
+                list(APPEND pending ${more})
+            endif()
+            get_target_property(sources ${library} SOURCES)
+            string(REGEX MATCHALL "\\$<TARGET_OBJECTS:[A-Za-z0-9_]+>" objects "${sources}")
+            list(APPEND pending ${objects})
         endwhile()
         set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stamps})
     endforeach()

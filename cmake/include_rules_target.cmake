@@ -14,7 +14,12 @@
 # - a name of the layers below the checking layer (vkok_, vkov_, vkowi_, vkovo_, helpu_) in
 #   the code of any of these files of a unit that reaches them only through the checking
 #   layer, or among the symbols that the compiled object of such a source takes from
-#   elsewhere, however the name was made.
+#   elsewhere, however the name was made;
+# - a weak reference (a function or variable declared weak that the object does not define)
+#   in any object of the target: a weak call links whether or not anything defines it, so it
+#   gets past the link of a library on its own, which stops a call up a layer. The names the
+#   C and C++ implementations keep for themselves (beginning with an underscore, or in std)
+#   are the toolchain's own.
 # Every path a compile read is taken by its real path before it is placed in or outside the
 # tree: a folder outside the tree that links into it counts as the folder it links to. Each
 # file of the tree is read once for the whole target. On success the stamp is written.
@@ -114,20 +119,22 @@ include, an include through a macro or another search folder)")
             endforeach()
         endif()
     endforeach()
+    list(APPEND symbol_objects "${object}")
+    set("source_of_${object}" "${source}")
     foreach(unit IN LISTS source_units)
         if(unit IN_LIST no_base_calls)
-            list(APPEND symbol_objects "${object}")
-            set("source_of_${object}" "${source}")
+            set("base_checked_${object}" TRUE)
             break()
         endif()
     endforeach()
 endforeach()
 
-# The symbols each object of the framework or the program takes from elsewhere (readelf prints
-# "File: <object>" before each object's symbols when it reads more than one).
+# The symbols each object takes from elsewhere: the base library's names in an object of the
+# framework or the program, and the weak references of any (readelf prints "File: <object>"
+# before each object's symbols when it reads more than one; names demangled).
 if(symbol_objects)
-    execute_process(COMMAND ${READELF} --syms --wide ${symbol_objects}
-                    COMMAND grep -E "^File: | UND (${below_names})"
+    execute_process(COMMAND ${READELF} --syms --wide --demangle ${symbol_objects}
+                    COMMAND grep -E "^File: | UND (${below_names})| WEAK +[A-Z]+ +UND "
                     RESULTS_VARIABLE status OUTPUT_VARIABLE symbols ERROR_VARIABLE errors)
     list(GET status 0 status)
     if(NOT status EQUAL 0)
@@ -139,7 +146,14 @@ ${errors}")
     foreach(line IN LISTS lines)
         if(line MATCHES "^File: (.*)$")
             set(object "${CMAKE_MATCH_1}")
-        elseif(line MATCHES " UND ((${below_names})[A-Za-z0-9_]*)")
+        elseif(line MATCHES " WEAK +[A-Z]+ +UND +(.+)$")
+            set(name "${CMAKE_MATCH_1}")
+            if(NOT name MATCHES "^(_|std::)")
+                list(APPEND failures "${source_of_${object}}: a weak reference to ${name}, \
+which links whether or not anything defines it, so that a call up a layer gets past the \
+library's own link: declare the interface below and have the layer above fill it in")
+            endif()
+        elseif("${base_checked_${object}}" AND line MATCHES " UND ((${below_names})[A-Za-z0-9_]*)")
             base_name_failure("${source_of_${object}}" "${CMAKE_MATCH_1}" failure)
             if(NOT failure STREQUAL "")
                 list(APPEND failures "${failure} (a symbol its object uses)")

@@ -204,13 +204,17 @@ bool read_index(std::uint8_t* buffer, std::uint64_t offset, std::uint32_t count)
     return true;
 }
 
-// A file that can be read and holds something; a folder, a FIFO or a device is none.
+// A file that can be read and holds something; a folder, a FIFO or a device is none. The path
+// may be longer than the system takes in one call (OpenFileToRead).
 bool file_is_present(const std::string& path)
 {
-    struct stat info {};
-    if (access(path.c_str(), R_OK) != 0 || stat(path.c_str(), &info) != 0)
+    std::FILE* file = OpenFileToRead(path);
+    if (file == nullptr)
         return false;
-    return S_ISREG(info.st_mode) && info.st_size > 0;
+    struct stat info {};
+    const bool present = fstat(fileno(file), &info) == 0 && info.st_size > 0;
+    std::fclose(file);
+    return present;
 }
 
 // The descriptor entry of code, or null.

@@ -1,6 +1,7 @@
 // hfile.cpp: opening and closing help files: the search for the help file, the association
 // file beside it, the standard help-menu associations, the module's event hook and the
 // per-process platform record; extensions and the topic table's lookup.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,9 +65,17 @@ bool is_separator(char c) {
     return c == '/' || c == '\\';
 }
 
+// A regular file at path, which may be longer than the system takes in one call.
 bool file_exists(const std::string &path) {
+    if (path.empty())
+        return false;
+    const int fd = vkov_open_path(path.c_str(), O_PATH);
+    if (fd < 0)
+        return false;
     struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return regular;
 }
 
 std::string joined(const std::string &dir, const std::string &name) {

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "app/settings/shown_text.h"
-#include "app/shell/program_start.h"
 #include "vkocoll/readfile.h"
+#include "win32/kernel.h"
 
 namespace {
 
@@ -78,11 +78,22 @@ HelpKeeper::HelpKeeper(std::string programFolder) : itsProgramFolder(std::move(p
 
 std::string HelpKeeper::ProgramFolder()
 {
-    char name[4096];
-    GetProgramName(name, sizeof name);
-    const char* slash = std::strrchr(name, '/');
-    return slash != nullptr ? std::string(name, static_cast<std::size_t>(slash - name))
-                            : std::string();
+    // The program's path may be longer than any buffer set aside for it: a path that came
+    // back cut (the call answers the buffer's size) is asked for again in a larger one.
+    std::string name(4096, '\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameA(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (length < name.size()) {
+            name.resize(length);
+            break;
+        }
+        if (name.size() >= (1u << 20))
+            return std::string();
+        name.resize(name.size() * 2);
+    }
+    const std::size_t slash = name.rfind('/');
+    return slash != std::string::npos ? name.substr(0, slash) : std::string();
 }
 
 std::string HelpKeeper::CurrentFolder()
@@ -196,8 +207,15 @@ void HelpKeeper::TellUnreadTopics(HELPINFO help)
 {
     // Without the association file's table every window and menu item shows the contents:
     // the user learns why, once, when help opens.
-    char path[4096] = {};
-    const std::int32_t state = vko_help_get_assoc_file(help, path, sizeof path);
+    // The file's path may be of any length: help leaves a buffer too small for it untouched.
+    std::string path(4096, '\0');
+    std::int32_t state =
+        vko_help_get_assoc_file(help, path.data(), static_cast<int32_t>(path.size()));
+    while (path[0] == '\0' && path.size() < (1u << 20)) {
+        path.assign(path.size() * 4, '\0');
+        state = vko_help_get_assoc_file(help, path.data(), static_cast<int32_t>(path.size()));
+    }
+    path.resize(std::strlen(path.c_str()));
     // Something else under its name (a folder, a FIFO, a link to nothing) is named for what
     // it is: the user sees why the file there could not be read.
     const std::string shown = ShownName(path);

@@ -9,13 +9,16 @@
 # condition only the real compile meets, through a symbolic link to another folder, through a
 # search folder or a forced include; a source in no unit, of another extension or of a target
 # in a folder further down; a library of a folder outside the parts, linked into the program
-# after the check was set up; the base library named by address, by a call broken over lines,
-# from the program, after a string, on a line that starts with "*", by pasted tokens or in a
-# header; and a call into a folder above with no include at all; a source generated in the
-# build tree or added from outside the tree; a search folder outside the tree that links into
-# the tree; a hand-declared call to the base library's inner function, and to the functions
-# of the libraries below the checking layer outside its vkok_/vkov_ families. Last, a
-# configure with another generator than Ninja must stop with the reason.
+# after the check was set up, its objects given to the program as sources, or linked through
+# an interface target; the base library named by address, by a call broken over lines, from
+# the program, after a string, on a line that starts with "*", by pasted tokens or in a
+# header; and a call into a folder above with no include at all, or through a weak reference
+# (from the display code to the shell, from the base library to a hook of the program); a
+# source generated in the build tree or added from outside the tree; a search folder outside
+# the tree that links into the tree; a hand-declared call to the base library's inner
+# function, and to the functions of the libraries below the checking layer outside its
+# vkok_/vkov_ families. Last, a configure with another generator than Ninja, and a unity
+# build, must stop with the reason.
 # Arguments: SOURCE_DIR (the real tree), SCRATCH_DIR, GENERATOR, CXX_COMPILER.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${SCRATCH_DIR})
@@ -238,6 +241,27 @@ bypass(folder_outside_the_parts
 int Extra() { vkok_dwin_update(1); return ShellApp(); }
 ]=]
     +CMakeLists.txt "add_subdirectory(extra)\ntarget_link_libraries(TavlinCD PRIVATE extra)\n")
+# The same library's objects reach the program by other ways than a link of its own: as
+# sources of the program, and through an interface target that gathers the program's extra
+# libraries.
+set(bridge_source [=[#include "app/shell/kq_app.h"
+#include "vkobase/dwin.h"
+int Bridge() { vkok_dwin_update(1); return ShellApp(); }
+]=])
+bypass(objects_of_a_folder_outside_the_parts
+    "TavlinCD links bridge, defined in ${tree}/bridge, which is in no part of the tree"
+    bridge/CMakeLists.txt "add_library(bridge OBJECT bridge.cpp)\ntarget_link_libraries(bridge PRIVATE frm_views)\n"
+    bridge/bridge.cpp "${bridge_source}"
+    +CMakeLists.txt "add_subdirectory(bridge)\ntarget_sources(TavlinCD PRIVATE $<TARGET_OBJECTS:bridge>)\n")
+bypass(library_through_an_interface_target
+    "TavlinCD links bridge, defined in ${tree}/bridge, which is in no part of the tree"
+    bridge/CMakeLists.txt "add_library(bridge STATIC bridge.cpp)\ntarget_link_libraries(bridge PRIVATE frm_views)\n"
+    bridge/bridge.cpp "${bridge_source}"
+    +CMakeLists.txt [=[add_subdirectory(bridge)
+add_library(program_extras INTERFACE)
+target_link_libraries(program_extras INTERFACE bridge)
+target_link_libraries(TavlinCD PRIVATE program_extras)
+]=])
 bypass(other_extension "${pages_shell}"
     app/pages/extra.cc "#include \"app/shell/kq_app.h\"\nint Extra() { return ShellApp(); }\n"
     +app/CMakeLists.txt "target_sources(tavlin_app PRIVATE pages/extra.cc)\n")
@@ -282,6 +306,20 @@ inline void Redraw() { vkok_dwin_update(0); }
     frm/views/redraw.cpp "#include \"frm/views/inline_draw.h\"\n")
 bypass(call_up_without_include "undefined reference to `ShellApp()'"
     app/display/call_up.cpp "int ShellApp();\nint CallUp() { return ShellApp(); }\n")
+# A call up a layer through a weak reference, the idiom of an optional call, which links
+# wherever the function is missing: display code calling the shell, and the base library
+# calling a hook that the program defines.
+bypass(weak_call_up "app/display/weak_call_up.cpp: a weak reference to ShellApp()"
+    app/display/weak_call_up.cpp [=[int ShellApp() __attribute__((weak));
+int CallUp() { return ShellApp ? ShellApp() : 0; }
+]=])
+bypass(weak_hook_in_the_base_library
+    "platform/vkobase/src/hook.cpp: a weak reference to ProgramHook"
+    platform/vkobase/src/hook.cpp [=[extern "C" void ProgramHook() __attribute__((weak));
+extern "C" void vkok_dwin_hook() { if (ProgramHook) ProgramHook(); }
+]=]
+    +platform/vkobase/CMakeLists.txt "target_sources(vkobase_objects PRIVATE src/hook.cpp)\n"
+    +app/tavlincd_main.cpp "extern \"C\" void ProgramHook() {}\n")
 # A source outside the tree follows the rules of its target's units: generated in the build
 # tree, or added by its path from elsewhere (to the pages' and the shell's library, whose
 # sources follow the rules of both).
@@ -340,4 +378,15 @@ if(status EQUAL 0)
     message(SEND_ERROR "the fixture tree configured with Unix Makefiles")
 elseif(NOT out MATCHES "needs the Ninja generator")
     message(SEND_ERROR "the Makefile configure failed without naming Ninja: ${out}")
+endif()
+
+# Nor are unity builds supported: the configure stops with the reason.
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${tree} -B ${SCRATCH_DIR}/unity -G ${GENERATOR}
+                        -DCMAKE_UNITY_BUILD=ON -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+string(REGEX REPLACE "[ \n]+" " " out "${out}")
+if(status EQUAL 0)
+    message(SEND_ERROR "the fixture tree configured as a unity build")
+elseif(NOT out MATCHES "does not support unity builds")
+    message(SEND_ERROR "the unity configure failed without saying why: ${out}")
 endif()

@@ -6,7 +6,54 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+
+namespace {
+
+// Closes a folder opened on the way (not the working folder), keeping errno.
+void CloseFolder(int folder)
+{
+    if (folder == AT_FDCWD)
+        return;
+    const int error = errno;
+    ::close(folder);
+    errno = error;
+}
+
+} // namespace
+
+int OpenPath(const std::string& path, int flags)
+{
+    flags |= O_CLOEXEC;
+    if (path.size() < PATH_MAX)
+        return ::open(path.c_str(), flags);
+    int folder = AT_FDCWD;
+    std::size_t start = 0;
+    while (path.size() - start >= PATH_MAX) {
+        // The longest stretch that ends before a '/' and is shorter than PATH_MAX; a root '/'
+        // at the start belongs to it.
+        const std::size_t cut = path.rfind('/', start + PATH_MAX - 2);
+        if (cut == std::string::npos || cut <= start) {
+            CloseFolder(folder);
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        const std::string stretch = path.substr(start, cut - start);
+        const int next = ::openat(folder, stretch.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        CloseFolder(folder);
+        if (next < 0)
+            return -1;
+        folder = next;
+        start = path.find_first_not_of('/', cut);
+        if (start == std::string::npos)
+            start = path.size();
+    }
+    // A path that ends with '/' names the last folder itself.
+    const int fd = ::openat(folder, start < path.size() ? path.c_str() + start : ".", flags);
+    CloseFolder(folder);
+    return fd;
+}
 
 std::FILE* OpenFileToRead(const std::string& path, ReadRefusal* refusal)
 {
@@ -14,7 +61,7 @@ std::FILE* OpenFileToRead(const std::string& path, ReadRefusal* refusal)
     ReadRefusal& why = refusal != nullptr ? *refusal : ignored;
     why = ReadRefusal::kCannotOpen;
     // O_NONBLOCK: a FIFO opens at once rather than waiting for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = OpenPath(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return nullptr;
     struct stat info {};
@@ -55,19 +102,29 @@ std::string DescribeReadRefusal(ReadRefusal refusal, int error)
 
 std::string DescribeNonFile(const std::string& path)
 {
+    // Looked at through descriptors that open nothing (O_PATH): the path may be of any length.
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        if (S_ISREG(info.st_mode))
+    const int fd = OpenPath(path, O_PATH);
+    if (fd >= 0) {
+        const bool known = ::fstat(fd, &info) == 0;
+        ::close(fd);
+        if (!known || S_ISREG(info.st_mode))
             return std::string();
         return DescribeReadRefusal(
             S_ISDIR(info.st_mode) ? ReadRefusal::kFolder : ReadRefusal::kNotRegular, 0);
     }
     const int error = errno;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+    const int link = OpenPath(path, O_PATH | O_NOFOLLOW);
+    if (link < 0)
         return std::string();
     std::string target(4096, '\0');
-    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-    target.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    ssize_t length = -1;
+    if (::fstat(link, &info) == 0 && S_ISLNK(info.st_mode))
+        length = ::readlinkat(link, "", target.data(), target.size());
+    ::close(link);
+    if (length < 0)
+        return std::string();
+    target.resize(static_cast<std::size_t>(length));
     return "a link to " + target + " (" + std::strerror(error) + ")";
 }
 

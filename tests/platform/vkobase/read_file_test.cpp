@@ -1,5 +1,6 @@
 // Tests of the base library's open for reading: a name standing for a FIFO or a device is
-// refused at once, without waiting on it or reading it.
+// refused at once, without waiting on it or reading it; and of its open of a path longer than
+// the system takes whole.
 #include "vkobase/read_file.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "../../support/device_node.h"
+#include "../../support/long_path_cases.h"
 #include "../../support/temp_dir.h"
 
 namespace {
@@ -53,6 +55,12 @@ TEST(OpenToRead, OnlyARegularFileOpensAndNothingElseIsWaitedOn)
         std::fclose(file);
     }
     EXPECT_EQ(vkov_open_to_read(nullptr, nullptr), nullptr);
+}
+
+TEST(OpenPath, APathOfAnyLengthOpensAsOpenOpensAShorterOne)
+{
+    test_support::ExpectPathsOfAnyLengthOpen(
+        [](const std::string& path, int flags) { return vkov_open_path(path.c_str(), flags); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Tests of opening files to read and of the bounded line reader: names that stand for a
-// FIFO or a device are refused at once, without waiting on them or reading them.
+// FIFO or a device are refused at once, without waiting on them or reading them; paths longer
+// than the system takes whole are opened, and what stands there told, all the same.
 #include "vkocoll/readfile.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "../../support/device_node.h"
+#include "../../support/long_path_cases.h"
 #include "../../support/temp_dir.h"
 
 namespace {
@@ -61,6 +63,36 @@ TEST(OpenFileToRead, OnlyARegularFileOpensAndNothingElseIsWaitedOn)
         std::fclose(file);
     }
     EXPECT_EQ(DescribeReadRefusal(ReadRefusal::kNotRegular, 0), "a device, a pipe or a socket");
+}
+
+TEST(OpenPath, APathOfAnyLengthOpensAsOpenOpensAShorterOne)
+{
+    test_support::ExpectPathsOfAnyLengthOpen(OpenPath);
+}
+
+// What stands at a path, however long, is told as at a short one.
+TEST(DescribeNonFile, TellsWhatStandsAtAPathOfAnyLength)
+{
+    test_support::TempDir dir;
+    const test_support::DeepFolder deep(dir.path(), "deep", 5000);
+    ASSERT_TRUE(deep.made());
+    ASSERT_TRUE(deep.write("text", "abc"));
+    ASSERT_EQ(mkdirat(deep.fd(), "folder", 0700), 0);
+    ASSERT_EQ(symlinkat("nowhere", deep.fd(), "dangling"), 0);
+    struct Case {
+        const char* name;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"text", ""},
+        {"missing", ""},
+        {"folder", "a folder"},
+        {"dangling", "a link to nowhere (No such file or directory)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DescribeNonFile(deep.path() + "/" + c.name), c.told);
+    }
 }
 
 TEST(ReadTextLine, ReadsLinesUpToTheLongestAndRefusesALongerOne)

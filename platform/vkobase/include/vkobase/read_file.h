@@ -23,8 +23,15 @@ enum {
 };
 
 /* Opens path to read as a binary stream, blocking again for the reads; the caller closes
- * it. Null when refused, *refusal (when not null) saying why. */
+ * it. Null when refused, *refusal (when not null) saying why. The path may be of any length
+ * (vkov_open_path). */
 VKOBASE_API FILE *vkov_open_to_read(const char *path, int32_t *refusal) VKOBASE_NOEXCEPT;
+
+/* Opens path as open() does with flags (never O_CREAT) and O_CLOEXEC, also when the path is
+ * longer than the system takes in one call (PATH_MAX, 4,096 bytes): the folders on its way
+ * are then opened a stretch at a time, each shorter than that, and the file from the last of
+ * them. The descriptor, or -1 with errno set (ENAMETOOLONG for a single name too long). */
+VKOBASE_API int vkov_open_path(const char* path, int flags) VKOBASE_NOEXCEPT;
 
 #ifdef __cplusplus
 }

@@ -15,11 +15,17 @@ enum class ReadRefusal {
     kNotRegular, // a FIFO, a device or a socket
 };
 
-// Opens path to read it as a binary stream. The open itself never waits (not even on a
-// FIFO without a writer); what it opened is looked at through the descriptor, so a name
-// changed in between cannot slip past. Answers the stream (blocking again, for ordinary
-// reads; the caller closes it), or null with *refusal (when given) saying why; errno is
-// kept from the failed open for kCannotOpen.
+// Opens path as open() does with flags (never O_CREAT) and O_CLOEXEC, also when the path is
+// longer than the system takes in one call (PATH_MAX, 4,096 bytes): the folders on its way are
+// then opened a stretch at a time, each shorter than that, and the file from the last of them.
+// The descriptor, or -1 with errno set (ENAMETOOLONG for a single name too long).
+int OpenPath(const std::string& path, int flags);
+
+// Opens path (of any length, as OpenPath) to read it as a binary stream. The open itself
+// never waits (not even on a FIFO without a writer); what it opened is looked at through the
+// descriptor, so a name changed in between cannot slip past. Answers the stream (blocking
+// again, for ordinary reads; the caller closes it), or null with *refusal (when given) saying
+// why; errno is kept from the failed open for kCannotOpen.
 std::FILE* OpenFileToRead(const std::string& path, ReadRefusal* refusal = nullptr);
 
 // A refusal in words for a message that names the file: "a folder", "a device, a pipe or a
