@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/settings/prefs.h"
+#include "app/shell/dictionary_places.h"
 #include "app/shell/help_keeper.h"
 #include "app/shell/id_data.h"
 #include "frm/core/ccmdnums.h"
@@ -162,6 +163,8 @@ private:
     HelpKeeper itsHelp;
     bool itsBrowserFound = false;
     std::set<std::string> itsToldOf;
+    std::set<std::string> itsToldCannotOpen; // dictionaries passed over, told once a run
+    DictionaryPlaces itsPlaces;
     Prefs itsPrefs;
     std::unique_ptr<BookmarkStore> itsBookmarks;
     RWOrdered itsDescriptions;             // owned configDicts
