@@ -75,7 +75,7 @@ ConvertWin::ConvertWin(const std::vector<ConversionSource>& sources, ConversionO
     itsNameText = new FRM_NText(this, FRM_CRect(10, 34, 470, 52), FRM_CStringRW(""), 0);
     itsSourceText = new FRM_NText(this, FRM_CRect(10, 56, 470, 74), FRM_CStringRW(""), 0);
     new FRM_NText(this, FRM_CRect(10, 110, 360, 150), FRM_CStringRW(kSkipping), 0);
-    itsSkip = new FRM_NButton(this, FRM_CRect(380, 115, 470, 140), FRM_CStringRW("&Skip"), 0);
+    itsSkip = new FRM_NButton(this, FRM_CRect(380, 115, 470, 140), FRM_CStringRW("Skip"), 0);
     itsSkip->SetCommand(kCmdSkip);
 }
 

@@ -25,6 +25,7 @@
 #include "tests/platform/vkobase/test_deadline.h"
 #include "tests/support/child_process.h"
 #include "vkobase/dm.h"
+#include "vkobase/testing.h"
 
 #include "../support/tavlin_fixture.h"
 
@@ -36,9 +37,10 @@ using tavlintest::TavlinFixture;
 
 // A stand-in for the converter, as its interface describes it: each source's dictionary is
 // built in a folder of its own beside its place, ".NAME.partial-XXXXXX", and renamed into
-// place once whole, with its description and the stamps of the files it was made from; a
-// source that begins with "FAIL" fails. Each run's sources are added to the log; with a hold
-// file named, the first dictionary waits, half made, until that file is there.
+// place once whole, with its description and the stamps of the files it was made from; its
+// data are the colours (beta). A source that begins with "FAIL" fails. Each run's sources are
+// added to the log; with a hold file named, the first dictionary waits, half made, until
+// that file is there (a minute at most).
 constexpr char kStandIn[] = R"SH(#!/bin/bash
 set -u
 into=""; fd=""; sources=()
@@ -69,10 +71,10 @@ for source in "${sources[@]}"; do
     status progress "$name" 1 2
     if [ -n "${STANDIN_HOLD:-}" ]; then
         touch "$STANDIN_HOLD.reached"
-        while [ ! -e "$STANDIN_HOLD" ]; do sleep 0.05; done
+        for ((i = 0; i < 1200; i++)); do [ -e "$STANDIN_HOLD" ] && break; sleep 0.05; done
     fi
-    cp "$STANDIN_DATA/words.cmp" "$partial/$name.cmp"
-    cp "$STANDIN_DATA/words.ndx" "$partial/$name.ndx"
+    cp "$STANDIN_DATA.cmp" "$partial/$name.cmp"
+    cp "$STANDIN_DATA.ndx" "$partial/$name.ndx"
     {
         echo converter=1
         echo "source=$source"
@@ -111,7 +113,7 @@ protected:
         fs::create_directories(itsPlaces.dictdFolders[0]);
         DictionaryPlaces::SetForTests(&itsPlaces);
         setenv("STANDIN_LOG", (itsDir.path() + "/runs.log").c_str(), 1);
-        setenv("STANDIN_DATA", (itsDir.path() + "/data").c_str(), 1);
+        setenv("STANDIN_DATA", (itsDir.path() + "/data/beta").c_str(), 1);
         unsetenv("STANDIN_HOLD");
     }
     void TearDown() override
@@ -190,6 +192,8 @@ protected:
             return {"no reference " + name};
         long position = at - names.begin();
         MainRefWin::CmdSelectReference::Send(*MainWindow(), position);
+        if (MainWindow()->GetReferenceName() != name)
+            return {"could not choose " + name};
         FrontPage()->SearchFor(word);
         return Lines();
     }
@@ -275,7 +279,7 @@ TEST_F(Discovery, ANewSystemDictionaryIsConvertedAtStartInTheProgressWindowOnceU
                                                   "fixture (1 of 1) | " + source + " | 100%"}));
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
     EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
-    EXPECT_EQ(LookUp("Converted fixture", "collar"), std::vector<std::string>{"collar"});
+    EXPECT_EQ(LookUp("Converted fixture", "red"), std::vector<std::string>{"red"});
     EXPECT_EQ(Runs(), std::vector<std::string>{"fixture.index"});
     Stop();
 
@@ -334,6 +338,46 @@ TEST_F(Discovery, AConversionThatFailsIsToldOnceUntilItsFilesChange)
     EXPECT_EQ(Runs(), (std::vector<std::string>{"bad.index", "fixture.index", "bad.index"}));
 }
 
+// Escape while the window shows, as its Skip button: the converter stops half way.
+void SkipAtHalfWay(const ConvertWin& window)
+{
+    Watch(window);
+    if (window.GetPercent() != 50)
+        return;
+    EVENT escape{};
+    escape.type = E_CHAR;
+    escape.v.chr.ch = 0x1B;
+    vkov_test_post_event(window.GetVKOWindow(), &escape);
+}
+
+TEST_F(Discovery, SkipStartsAtOnceAndTheNextStartConvertsWhatWasLeft)
+{
+    UseStandIn();
+    SystemDatabase("fixture", "a word\n");
+    const std::string hold = itsDir.path() + "/hold";
+    setenv("STANDIN_HOLD", hold.c_str(), 1);
+    ConvertWin::SetWatcherForTests(SkipAtHalfWay);
+    int before = vkov_dm_test_count();
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    ASSERT_EQ(theShown.size(), 2u) << "the window did not get half way";
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta"}));
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{}) << "a skip is no failure";
+    std::string pid;
+    std::ifstream(itsDir.path() + "/runs.log.pid") >> pid;
+    ASSERT_FALSE(pid.empty());
+    EXPECT_FALSE(test_support::ProcessRuns(std::stoi(pid))) << "the converter runs on";
+    Stop();
+
+    std::ofstream(hold) << "";
+    ConvertWin::SetWatcherForTests(Watch);
+    before = vkov_dm_test_count();
+    Start();
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "fixture.index"}));
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
+}
+
 TEST_F(Discovery, AKillDuringAConversionLeavesNoHalfMadeReferenceAndTheNextStartConvertsAgain)
 {
     UseStandIn();
@@ -376,7 +420,7 @@ TEST_F(Discovery, AKillDuringAConversionLeavesNoHalfMadeReferenceAndTheNextStart
     ASSERT_NE(converted, nullptr);
     EXPECT_EQ(converted->description_file(), "converted/fixture/fixture.dct");
     EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "fixture.index"}));
-    EXPECT_EQ(LookUp("Converted fixture", "dog"), std::vector<std::string>{"dog"});
+    EXPECT_EQ(LookUp("Converted fixture", "blue"), std::vector<std::string>{"blue"});
 }
 
 } // namespace
