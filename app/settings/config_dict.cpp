@@ -101,11 +101,27 @@ void configDict::SetPart(int slot, int part, const RWCString& first, const RWCSt
         *text = second;
 }
 
-RWCollectable* configDict::newSpecies() const { return new configDict; }
+void configDict::SetFoldersRelativeTo(const std::string& folder)
+{
+    // The values are joined to the data files' names as written, so each keeps its
+    // closing '/', and the folder gets one.
+    const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    for (RWCString* value : {&itsBaseDir, &itsArtDir, &itsTableDir, &itsHelpDir, &itsSoundDir,
+                             &itsBookmarkIconDir, &itsRefImageDir}) {
+        if (value->isNull() || value->data()[0] != '/')
+            *value = RWCString((base + value->data()).c_str());
+    }
+}
+
+RWCollectable* configDict::newSpecies() const
+{
+    return new configDict;
+}
 
 RWCollectable* configDict::copy() const
 {
     auto* twin = new configDict;
+    twin->itsDescriptionFile = itsDescriptionFile;
     twin->itsRefName = itsRefName;
     twin->itsBaseDir = itsBaseDir;
     twin->itsArtDir = itsArtDir;

@@ -4,6 +4,7 @@
 // the factory) whose identity is its ref_name; it owns every object in its collections.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "vkocoll/collect.h"
 #include "vkocoll/collstr.h"
@@ -39,6 +40,13 @@ public:
     void SetBaseName(const RWCString& value) { itsBaseName = value; }
     void SetSoundExist(std::int16_t value) { itsSoundExist = value; }
     void SetArtExist(std::int16_t value) { itsArtExist = value; }
+    // The file the description was read from, as the reader named it (messages name it).
+    void SetDescriptionFile(const std::string& path) { itsDescriptionFile = path; }
+    const std::string& description_file() const { return itsDescriptionFile; }
+    // Makes each of the seven *_dir values that is relative (or empty) a folder inside
+    // folder, the description file's own: a description kept outside the working folder
+    // names its data beside itself, wherever it is put. Absolute values stay.
+    void SetFoldersRelativeTo(const std::string& folder);
 
     const RWCString& ref_name() const { return itsRefName; }
     const RWCString& base_dir() const { return itsBaseDir; }
@@ -80,6 +88,7 @@ public:
     static RWClassID classID();
 
 private:
+    std::string itsDescriptionFile;
     RWCString itsRefName;
     RWCString itsBaseDir;
     RWCString itsArtDir;

@@ -246,7 +246,7 @@ void add_unknown_keys(const std::vector<std::string>& unknown, std::vector<std::
 
 int SettingsFiles::ReadDescriptions(RWOrdered* descriptions, const std::string& directory,
                                     std::vector<std::string>* unusable,
-                                    std::vector<std::string>* unknownKeys)
+                                    std::vector<std::string>* unknownKeys, bool wholePaths)
 {
     std::vector<std::string> names;
     std::error_code code;
@@ -262,7 +262,7 @@ int SettingsFiles::ReadDescriptions(RWOrdered* descriptions, const std::string& 
     std::map<std::string, std::string> file_of_reference;  // ref_name -> the file listed for it
     for (const std::string& name : names) {
         const std::string path = in_directory(directory, name);
-        const std::string shown = ShownName(name);
+        const std::string shown = ShownName(wholePaths ? path : name);
         ReadRefusal refusal = ReadRefusal::kNone;
         std::FILE* file = OpenFileToRead(path, &refusal);
         if (file == nullptr) {
@@ -275,6 +275,7 @@ int SettingsFiles::ReadDescriptions(RWOrdered* descriptions, const std::string& 
         }
         auto* description = new configDict;
         description->InitSlots();
+        description->SetDescriptionFile(path);
         const DescriptionLines met = read_description(file, shown, description);
         std::fclose(file);
         if (unusable != nullptr) {
@@ -283,8 +284,10 @@ int SettingsFiles::ReadDescriptions(RWOrdered* descriptions, const std::string& 
                 const auto [listed, first] =
                     file_of_reference.try_emplace(description->ref_name().data(), name);
                 if (!first)
-                    problem = shown + ": the same ref_name as " + ShownName(listed->second) + " (" +
-                              listed->first + ")";
+                    problem = shown + ": the same ref_name as " +
+                              ShownName(wholePaths ? in_directory(directory, listed->second)
+                                                   : listed->second) +
+                              " (" + listed->first + ")";
             }
             if (!problem.empty()) {
                 unusable->push_back(problem);

@@ -39,9 +39,11 @@ public:
     // unknownKeys, when given, gets one line for each line of a listed file whose key no
     // description has (a misspelt or damaged one), naming the file, the line and the key;
     // past five in a file, one line says how many more.
+    // Each description keeps the path of its file (directory joined to the name). Messages
+    // name a file by its name, or with wholePaths by that path.
     int ReadDescriptions(RWOrdered* descriptions, const std::string& directory = "",
                          std::vector<std::string>* unusable = nullptr,
-                         std::vector<std::string>* unknownKeys = nullptr);
+                         std::vector<std::string>* unknownKeys = nullptr, bool wholePaths = false);
 
     // Updates the fields of prefs whose keys "Pref.kq" in directory holds; the others keep
     // their values. Answers 1, also when there is no file (a first run); 0 when the file

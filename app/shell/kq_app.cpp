@@ -36,6 +36,9 @@
 #include "vkobase/surface_debug.h"
 #include "vkobase/vkobase.h"
 
+#include "app/shell/dictionary_places.h"
+#include "app/shell/system_dictionaries.h"
+
 namespace {
 KQedApp* theApplication = nullptr;
 // Set while the damaged-dictionary report is up.
@@ -83,6 +86,12 @@ constexpr char kUnusableDescriptions[] =
 constexpr char kUnknownDescriptionKeys[] =
     "These lines of the description files (*.dct) hold keys TavlinCD does not know and are "
     "ignored:";
+constexpr char kReplacedDescriptions[] =
+    "These description files of the working folder name data that are not there; the "
+    "installed dictionary of the same name is listed in their place:";
+constexpr char kUnreadHiddenList[] =
+    "The list of hidden dictionaries cannot be read, and hides none:";
+constexpr char kCannotOpenOne[] = "Unable to find the dictionary file!";
 constexpr char kCantSaveBookmarks[] = "Can't save bookmarks file (BookMark.kq).";
 constexpr char kBookmarksLostAtTheEnd[] =
     "Your bookmark changes are not saved and are lost if TavlinCD ends now. Cancel keeps "
@@ -215,31 +224,39 @@ void KQedApp::StartUp()
         vko_dm_post_warning("%s", apart.c_str());
     if (!IsUsableFontSize(itsPrefs.font_size))
         itsPrefs.font_size = kDefaultFontSize;
-    // Only the descriptions the program can use are listed; the user reads once which
-    // files were left out and what is wrong with each.
-    std::vector<std::string> unusable;
-    std::vector<std::string> unknownKeys;
-    files.ReadDescriptions(&itsDescriptions, "", &unusable, &unknownKeys);
+    // The system's dictionaries new since the last start are converted first; then the
+    // descriptions of every place are read (dictionary_places.h). Only those the program
+    // can use are listed; the user reads once which files were left out and why.
+    itsPlaces = DictionaryPlaces::ForThisProgram();
+    ConvertNewSystemDictionaries(itsPlaces);
+    const DescriptionsFound found = ReadEveryDescription(itsPlaces, &itsDescriptions);
     std::string unusableLines;
-    for (const std::string& problem : unusable)
+    for (const std::string& problem : found.unusable)
         unusableLines += "\n" + problem;
     if (itsDescriptions.entries() == 0) {
         // No dictionary to open: the program cannot go on.
-        if (unusable.empty())
-            unusableLines = "\nThe working folder holds no description file (*.dct).";
-        vko_dm_post_fatal_exit("%s%s", FRM_CStringRW(1190).data(), unusableLines.c_str());
+        if (found.unusable.empty())
+            unusableLines = "\nThe working folder " + WorkingFolderName() +
+                            " holds no description file (*.dct).";
+        vko_dm_post_fatal_exit("%s%s\n%s", FRM_CStringRW(1190).data(), unusableLines.c_str(),
+                               HowToGetInstalledDictionariesBack(itsPlaces).c_str());
         return;
     }
     // One warning tells the files left out and the lines not understood in the others.
     std::string descriptionWarning;
-    if (!unusable.empty())
-        descriptionWarning = kUnusableDescriptions + unusableLines;
-    if (!unknownKeys.empty()) {
-        descriptionWarning +=
-            (descriptionWarning.empty() ? "" : "\n") + std::string(kUnknownDescriptionKeys);
-        for (const std::string& line : unknownKeys)
+    const auto addPart = [&descriptionWarning](const std::string& heading,
+                                               const std::vector<std::string>& lines) {
+        if (lines.empty())
+            return;
+        descriptionWarning += (descriptionWarning.empty() ? "" : "\n") + heading;
+        for (const std::string& line : lines)
             descriptionWarning += "\n" + line;
-    }
+    };
+    addPart(kUnusableDescriptions, found.unusable);
+    addPart(kUnknownDescriptionKeys, found.unknownKeys);
+    addPart(kReplacedDescriptions, found.replaced);
+    if (!found.hiddenProblem.empty())
+        addPart(kUnreadHiddenList, {ShownName(kHiddenFileName) + ": " + found.hiddenProblem});
     if (!descriptionWarning.empty())
         vko_dm_post_warning("%s", descriptionWarning.c_str());
     itsHelp.InstallHook(TitleWindowTakesEscape);
@@ -370,20 +387,36 @@ short KQedApp::OpenNewWindow(const WindowRequest* request)
 
 bool KQedApp::OpenReference(RefDoc* document, const WindowRequest* request)
 {
-    // A dictionary that cannot be opened leaves nothing to work with: the program ends,
-    // saying which description and which file: the description's folder and name are
-    // joined as they stand, so the path shows a missing separator as it is.
+    // Each description whose data could not be opened, by its file: the description's
+    // folder and name are joined as they stand, so the path shows a missing separator as it
+    // is.
+    std::string passedOver;
+    bool untold = false;
+    if (document != nullptr) {
+        for (const RefDoc::PassedOver& passed : document->GetPassedOver()) {
+            const configDict& description = *passed.description;
+            passedOver += "\n" + ShownName(description.description_file()) + " (" +
+                          description.ref_name().data() +
+                          ", base_dir=" + ShownName(description.base_dir().data()) +
+                          ", base_name=" + ShownName(description.base_name().data()) +
+                          "): " + ShownFileProblem(passed.problem);
+            untold = itsToldCannotOpen.insert(description.ref_name().data()).second || untold;
+        }
+    }
+    // No dictionary opens: nothing is left to work with, and the program ends, saying where
+    // its dictionaries come from.
     if (document == nullptr || !document->IsOpen()) {
-        std::string text = FRM_CStringRW(1200).data();
-        if (const configDict* description =
-                document != nullptr ? document->GetDescription() : nullptr)
-            text += std::string("\n") + description->ref_name().data() +
-                    " (base_dir=" + ShownName(description->base_dir().data()) +
-                    ", base_name=" + ShownName(description->base_name().data()) +
-                    "): " + ShownFileProblem(data_files_problem());
         delete document;
-        vko_dm_post_fatal_exit("%s", text.c_str());
+        vko_dm_post_fatal_exit("%s%s\nThe working folder is %s. %s", FRM_CStringRW(1200).data(),
+                               passedOver.c_str(), WorkingFolderName().c_str(),
+                               HowToGetInstalledDictionariesBack(itsPlaces).c_str());
         return false;
+    }
+    // Another one opened: the user hears once in this run of each that did not.
+    if (untold) {
+        const std::string text = kCannotOpenOne + passedOver + "\nTavlinCD opened " +
+                                 document->GetDescription()->ref_name().data() + " instead.";
+        vko_dm_post_warning("%s", text.c_str());
     }
     document->TellMediaSetProblems();
     if (request != nullptr)

@@ -5,9 +5,11 @@
 // (new window, web pages, about box).
 //
 // Start-up, in order: the framework's start-up; the preferences (a missing file keeps the
-// defaults); the descriptions (those the program cannot use are left out, and one warning
-// names their files); the first reference document and its main window; the
-// started flag; with a command-line argument, a look-up of the clipboard's word.
+// defaults); the system's dictionaries new since the last start, converted; the descriptions
+// of every place (dictionary_places.h: those the program cannot use are left out, and one
+// warning names their files); the first reference document and its main window, on the
+// first dictionary that opens; the started flag; with a command-line argument, a look-up of
+// the clipboard's word.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "app/settings/prefs.h"
+#include "app/shell/dictionary_places.h"
 #include "app/shell/help_keeper.h"
 #include "app/shell/id_data.h"
 #include "frm/core/ccmdnums.h"
@@ -119,7 +122,8 @@ public:
     void SetScriptedLookUp(const std::string& word, const std::string& png);
 
     // A new reference document with its main window; with a request, the window goes on
-    // from it. 0 when the dictionary could not be opened (the program then ends).
+    // from it. A dictionary passed over because it could not be opened is told once a run.
+    // 0 when no dictionary could be opened (the program then ends).
     short OpenNewWindow(const WindowRequest* request);
 
     // FRM_CApplication
@@ -162,6 +166,8 @@ private:
     HelpKeeper itsHelp;
     bool itsBrowserFound = false;
     std::set<std::string> itsToldOf;
+    std::set<std::string> itsToldCannotOpen; // dictionaries passed over, told once a run
+    DictionaryPlaces itsPlaces;
     Prefs itsPrefs;
     std::unique_ptr<BookmarkStore> itsBookmarks;
     RWOrdered itsDescriptions;             // owned configDicts

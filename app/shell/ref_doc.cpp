@@ -29,9 +29,26 @@
 
 RefDoc::RefDoc(FRM_CApplication* application, std::int32_t id) : FRM_CDocument(application, id)
 {
-    if (KQedApp* app = KQedApp::Instance())
-        itsDescription = app->PreferredDescription();
-    itIsOpen = itsDescription != nullptr && itsKeyTable.Matches(itsDescription);
+    KQedApp* app = KQedApp::Instance();
+    if (app == nullptr)
+        return;
+    const configDict* preferred = app->PreferredDescription();
+    std::vector<const configDict*> order = {preferred};
+    const RWOrdered& descriptions = app->GetDescriptions();
+    for (std::size_t i = 0; i < descriptions.entries(); ++i)
+        if (descriptions[i] != preferred)
+            order.push_back(static_cast<const configDict*>(descriptions[i]));
+    for (const configDict* description : order) {
+        if (description == nullptr)
+            continue;
+        if (itsKeyTable.Matches(description)) {
+            itsDescription = description;
+            itIsOpen = true;
+            return;
+        }
+        itsPassedOver.push_back({description, data_files_problem()});
+    }
+    itsDescription = preferred;
 }
 
 RefDoc::~RefDoc()

@@ -36,11 +36,20 @@ struct WindowRequest {
 class RefDoc : public FRM_CDocument {
 public:
     // The factory's constructor: opens the dictionary the application prefers (the one its
-    // preferences name, else the first description); with none the document stays closed.
+    // preferences name, else the first description), or when it cannot be opened the first
+    // of the others that can; with none the document stays closed.
     RefDoc(FRM_CApplication* application, std::int32_t id);
     ~RefDoc() override;
 
     bool IsOpen() const { return itIsOpen; }
+    // The descriptions passed over before the one that opened (the application's preferred
+    // one first, then the others in their order), each with why its data could not be opened;
+    // all of them when none opened.
+    struct PassedOver {
+        const configDict* description;
+        std::string problem;
+    };
+    const std::vector<PassedOver>& GetPassedOver() const { return itsPassedOver; }
     const configDict* GetDescription() const { return itsDescription; }
     EntryKeyTable& GetKeyTable() { return itsKeyTable; }
     MainRefWin* GetMainWindow() const { return itsMainWindow; }
@@ -137,5 +146,6 @@ private:
     std::vector<std::pair<FRM_CWindow*, std::string>> itsReferenceWindows;
     OpenFileSpec itsOpenFile;
     std::string itsOpenProblem;
+    std::vector<PassedOver> itsPassedOver;
     bool itIsOpen = false;
 };

@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <string>
+
 namespace test_support {
 
 // The exit status of a child the test forked, or -1 when it did not end by exiting.
@@ -15,6 +18,18 @@ inline int ExitStatusOf(pid_t child)
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// Whether the process pid runs: there and not a zombie that no one has reaped yet (a process
+// of another parent is reaped by the system's first process, which may take its time).
+inline bool ProcessRuns(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (pid <= 0 || !std::getline(stat, line))
+        return false;
+    const std::size_t end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() && line[end + 2] != 'Z';
 }
 
 // Runs body in a child once prepare has set it up: the answer is body's, 100 when prepare

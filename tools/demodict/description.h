@@ -1,6 +1,7 @@
 // description.h: the description file (".dct") of the demo dictionary: its reference
 // name (the one the program opens by default), where its four data sets lie (relative
-// to the directory the program runs in, each directory with its trailing '/'), the
+// to the description's own folder, each directory with its trailing '/': installed, the
+// program takes them from there; in the run command's folder, the working folder), the
 // search types it offers and its entry-part lines with their labels and layout tokens.
 #pragma once
 #include <string>

@@ -151,6 +151,9 @@ bool time_start(Stage& s, const char* program, const char* title, double* toMapp
     if (pid == 0) {
         setenv("DISPLAY", s.server.display().c_str(), 1);
         setenv("HOME", s.dir.c_str(), 1); // settings files go to the scratch folder
+        // The start measured is one with nothing to convert: none of the machine's dictd or
+        // StarDict dictionaries, which the program would convert at its first start.
+        setenv("XDG_DATA_DIRS", s.dir.c_str(), 1);
         if (chdir(s.dir.c_str()) != 0)
             _exit(126);
         execl(program, program, static_cast<char*>(nullptr));

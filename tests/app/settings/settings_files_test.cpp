@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,50 @@ TEST(Descriptions, AFileTheUserMayNotReadIsToldWithTheSystemsReason)
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << "2: could not become another user";
     EXPECT_EQ(told, "1 read\nb.dct: cannot be read (Permission denied)\n");
+}
+
+// A description kept outside the working folder names its data beside itself: each folder
+// value that is relative (or empty) is taken inside the description's own folder, an absolute
+// one stays; the record keeps the file it was read from, and a copy keeps both.
+TEST(Descriptions, FoldersOfADescriptionElsewhereAreTakenFromItsOwnFolder)
+{
+    struct Case {
+        const char* why;
+        std::string folder;  // the description's folder
+        std::string value;   // each of the seven *_dir values
+        std::string taken;
+    };
+    const Case cases[] = {
+        {"a relative folder", "/inst/demo", "data/", "/inst/demo/data/"},
+        {"the folder given with its '/'", "/inst/demo/", "data/", "/inst/demo/data/"},
+        {"an empty value: the description's own folder", "/inst/demo", "", "/inst/demo/"},
+        {"an absolute folder stays", "/inst/demo", "/elsewhere/data/", "/elsewhere/data/"},
+        {"'~' is a folder's name like any other", "/inst/demo", "~/data/", "/inst/demo/~/data/"},
+        {"a relative description folder", "converted/jargon", "", "converted/jargon/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        std::string text = "ref_name=Demo\nbase_name=demo\n";
+        for (const char* key : {"base_dir", "art_dir", "table_dir", "help_dir", "sound_dir",
+                                "bookmarkicon_dir", "refimage_dir"})
+            text += std::string(key) + "=" + c.value + "\n";
+        dir.write("one.dct", text);
+        RWOrdered list;
+        ASSERT_EQ(SettingsFiles().ReadDescriptions(&list, dir.path()), 1);
+        ASSERT_EQ(list.entries(), 1u);
+        auto& read = *dynamic_cast<configDict*>(list[0]);
+        EXPECT_EQ(read.description_file(), dir.path() + "/one.dct");
+        read.SetFoldersRelativeTo(c.folder);
+        std::unique_ptr<configDict> twin(dynamic_cast<configDict*>(read.copy()));
+        for (const configDict* d : {&read, twin.get()}) {
+            for (const RWCString* value : {&d->base_dir(), &d->art_dir(), &d->table_dir(), &d->help_dir(),
+                                           &d->sound_dir(), &d->bookmarkicon_dir(), &d->refimage_dir()})
+                EXPECT_EQ(std::string(value->data()), c.taken);
+            EXPECT_EQ(d->description_file(), dir.path() + "/one.dct");
+        }
+        list.clearAndDestroy();
+    }
 }
 
 TEST(Descriptions, IdentityIsTheReferenceNameAndCopiesStandAlone)

@@ -191,8 +191,10 @@ TEST_F(StartUpProblem, EachProblemNamesItsFileAndTheLineFieldOrPathAtFault)
         itsDir.write("data/alpha.cmp", bytes);
     };
     const Case cases[] = {
-        {"no description at all", nullptr, nullptr, none,
-         noDescription + "\nThe working folder holds no description file (*.dct)."},
+        {"no description at all: the box names the folder", nullptr, nullptr, none,
+         noDescription + "\nThe working folder " + std::filesystem::current_path().string() +
+             " holds no description file (*.dct).\nNo dictionaries are installed with this "
+             "TavlinCD: put a description file (*.dct) of a dictionary in the working folder."},
         {"empty descriptions", "", "", none,
          noDescription + "\na.dct: no ref_name line (the dictionary's name)"
                          "\nb.dct: no ref_name line (the dictionary's name)"},
@@ -204,12 +206,21 @@ TEST_F(StartUpProblem, EachProblemNamesItsFileAndTheLineFieldOrPathAtFault)
          noDescription + "\na.dct: no search_text line (the searches it offers)"},
         {"a missing data file", "ref_name=Alpha\nbase_dir=data/\nbase_name=gone\n" SEARCH_LINE,
          nullptr, none,
-         noDictionary + "\nAlpha (base_dir=data/, base_name=gone): cannot open \"data/gone.cmp\" "
-                        "(No such file or directory)"},
+         noDictionary + "\na.dct (Alpha, base_dir=data/, base_name=gone): cannot open \"data/gone.cmp\" "
+                        "(No such file or directory)\nThe working folder is " +
+             std::filesystem::current_path().string() +
+             ". No dictionaries are installed with this TavlinCD: put a description file (*.dct) of a "
+             "dictionary in the working folder."},
+        {"no description opens: each is named",
+         "ref_name=Alpha\nbase_dir=data/\nbase_name=gone\n" SEARCH_LINE,
+         "ref_name=Beta\nbase_dir=nowhere/\nbase_name=beta\n" SEARCH_LINE, none,
+         noDictionary + "\na.dct (Alpha, base_dir=data/, base_name=gone): cannot open \"data/gone.cmp\" "
+                        "(No such file or directory)\nb.dct (Beta, base_dir=nowhere/, base_name=beta): "
+                        "cannot open \"nowhere/beta.cmp\" (No such file or directory)"},
         {"base_dir without its closing '/'",
          "ref_name=Alpha\nbase_dir=data\nbase_name=alpha\n" SEARCH_LINE,
          nullptr, none,
-         noDictionary + "\nAlpha (base_dir=data, base_name=alpha): cannot open \"dataalpha.cmp\" "
+         noDictionary + "\na.dct (Alpha, base_dir=data, base_name=alpha): cannot open \"dataalpha.cmp\" "
                         "(No such file or directory)"},
         {"a folder in the data file's place",
          "ref_name=Alpha\nbase_dir=data/\nbase_name=alpha\n" SEARCH_LINE,
@@ -218,15 +229,15 @@ TEST_F(StartUpProblem, EachProblemNamesItsFileAndTheLineFieldOrPathAtFault)
              std::filesystem::remove("data/alpha.cmp");
              std::filesystem::create_directory("data/alpha.cmp");
          },
-         noDictionary + "\nAlpha (base_dir=data/, base_name=alpha): data/alpha.cmp: a folder, not a data file"},
+         noDictionary + "\na.dct (Alpha, base_dir=data/, base_name=alpha): data/alpha.cmp: a folder, not a data file"},
         {"a data file cut short", "ref_name=Alpha\nbase_dir=data/\nbase_name=alpha\n" SEARCH_LINE,
          nullptr,
          [] { std::filesystem::resize_file("data/alpha.cmp", 40); },
-         noDictionary + "\nAlpha (base_dir=data/, base_name=alpha): data/alpha.cmp: the file is cut short "
+         noDictionary + "\na.dct (Alpha, base_dir=data/, base_name=alpha): data/alpha.cmp: the file is cut short "
                         "(its last entry would end past byte 40)"},
         {"a damaged header", "ref_name=Alpha\nbase_dir=data/\nbase_name=alpha\n" SEARCH_LINE, nullptr,
          damagedHeader,
-         noDictionary + "\nAlpha (base_dir=data/, base_name=alpha): data/alpha.cmp: its header is damaged "
+         noDictionary + "\na.dct (Alpha, base_dir=data/, base_name=alpha): data/alpha.cmp: its header is damaged "
                         "(the text of \"cat\" does not start with its head word)"},
         {"a broken description beside a good one: the good one opens", "",
          "ref_name=Beta\nbase_dir=data/\nbase_name=beta\n" SEARCH_LINE, none, ""},

@@ -599,7 +599,7 @@ TEST_F(SpecialFiles, ADataFileThatIsNoFileIsNamedInTheBoxThatEndsTheProgram)
                     Start();
                 },
                 "last box: " +
-                    Literally("Fatal Error:  Unable to find the dictionary file!\nAlpha (base_dir=data/, "
+                    Literally("Fatal Error:  Unable to find the dictionary file!\na.dct (Alpha, base_dir=data/, "
                               "base_name=alpha): " + std::string(file) + ": a device, a pipe or a socket, not " +
                               what) +
                     "\n");
@@ -640,7 +640,7 @@ TEST_F(SpecialFiles, ANameInTheWorkingFolderThatIsNoFileLeavesTheDictionaryFolde
             std::set_terminate(WriteLastBoxAndAbort);
             Start();
         },
-        "last box: " + Literally("Fatal Error:  Unable to find the dictionary file!\nAlpha (base_dir=data/, "
+        "last box: " + Literally("Fatal Error:  Unable to find the dictionary file!\na.dct (Alpha, base_dir=data/, "
                                  "base_name=alpha): alpha.cmp: a folder, not a data file; cannot open "
                                  "\"data/alpha.cmp\" (No such file or directory)") +
             "\n");

@@ -1,0 +1,238 @@
+// convert_win.cpp: the window of the conversion at start-up.
+#include "app/shell/convert_win.h"
+
+#include <algorithm>
+
+#include "app/settings/shown_text.h"
+#include "frm/controls/nctrls.h"
+#include "frm/core/cobjrwc.h"
+#include "frm/drawing/cdrawctx.h"
+#include "frm/drawing/cenviron.h"
+#include "frm/runtime/cglblcls.h"
+#include "frm/runtime/cnav.h"
+#include "ruk/static/vkoruk.h"
+
+namespace {
+
+ConvertWin* theCurrent = nullptr;
+ConvertWin::Watcher theWatcher = nullptr;
+
+constexpr unsigned long kBarColor = 0x030000FFul;
+constexpr unsigned long kBlack = 0x07000000ul;
+constexpr unsigned long kWhite = 0x0BFFFFFFul;
+constexpr long kDialogAttributes = 0x800;
+const FRM_CRect kFrame(200, 250, 680, 420);
+const FRM_CRect kBar(10, 82, 470, 98);
+// How long a look at the converter's lines may wait for one, so that the window stays quick
+// to answer.
+constexpr int kWaitForLinesMs = 10;
+
+constexpr char kTitle[] = "Converting Dictionaries";
+constexpr char kWhat[] = "TavlinCD converts the system's dictionaries that are new to it, once:";
+constexpr char kSkipping[] = "Skip starts TavlinCD now; the rest is converted at the next start.";
+
+FRM_CDocument* TaskDocument()
+{
+    const FRM_CGlobalClassLib* library = FRM_CObjectRWC::GetG();
+    FRM_CWindow* task = library != nullptr ? library->GetTaskWin() : nullptr;
+    return task != nullptr ? task->GetDocument() : nullptr;
+}
+
+WINDOW ScreenWindow()
+{
+    return reinterpret_cast<WINDOW>(vko_vobj_get_attr(nullptr, VKO_ATTR_SCREEN_WINDOW));
+}
+
+} // namespace
+
+ConversionOutcome ConvertWin::Run(const std::string& converter, const std::string& into,
+                                  const std::vector<ConversionSource>& sources)
+{
+    ConversionOutcome outcome;
+    if (sources.empty())
+        return outcome;
+    auto* window = new ConvertWin(sources, &outcome);
+    if (window->Begin(converter, into))
+        vko_win_process_modal(window->GetVKOWindow());
+    // The loop ends early when the program quits.
+    if (theCurrent != nullptr)
+        theCurrent->Detach();
+    return outcome;
+}
+
+void ConvertWin::SetWatcherForTests(Watcher watcher)
+{
+    theWatcher = watcher;
+}
+
+ConvertWin::ConvertWin(const std::vector<ConversionSource>& sources, ConversionOutcome* outcome)
+    : FRM_CWindow(TaskDocument(), kFrame, FRM_CStringRW(kTitle), kDialogAttributes, W_MODAL, 0,
+                  ScreenWindow()),
+      itsSources(sources), itsOutcome(outcome)
+{
+    theCurrent = this;
+    new FRM_NText(this, FRM_CRect(10, 10, 470, 28), FRM_CStringRW(kWhat), 0);
+    itsNameText = new FRM_NText(this, FRM_CRect(10, 34, 470, 52), FRM_CStringRW(""), 0);
+    itsSourceText = new FRM_NText(this, FRM_CRect(10, 56, 470, 74), FRM_CStringRW(""), 0);
+    new FRM_NText(this, FRM_CRect(10, 110, 360, 150), FRM_CStringRW(kSkipping), 0);
+    itsSkip = new FRM_NButton(this, FRM_CRect(380, 115, 470, 140), FRM_CStringRW("Skip"), 0);
+    itsSkip->SetCommand(kCmdSkip);
+}
+
+ConvertWin::~ConvertWin()
+{
+    if (itsTimer >= 0)
+        vko_timer_destroy(itsTimer);
+    if (theCurrent == this)
+        theCurrent = nullptr;
+}
+
+bool ConvertWin::Begin(const std::string& converter, const std::string& into)
+{
+    std::vector<std::string> paths;
+    for (const ConversionSource& source : itsSources)
+        paths.push_back(source.source);
+    std::string why;
+    if (!itsRun.Start(converter, into, paths, &why)) {
+        for (const ConversionSource& source : itsSources)
+            itsOutcome->failed.push_back(
+                {source.name, source.source, "the converter " + ShownName(converter) + ": " + why});
+        itIsClosing = true;
+        Close();
+        return false;
+    }
+    ShowDictionary(itsSources.front().name);
+    FRM_CWindow::Show();
+    itsTimer = vko_timer_create(GetVKOWindow(), kPollMs);
+    if (theWatcher != nullptr)
+        theWatcher(*this);
+    return true;
+}
+
+void ConvertWin::Detach()
+{
+    itsRun.Stop();
+    if (itsTimer >= 0)
+        vko_timer_destroy(itsTimer);
+    itsTimer = -1;
+    itsOutcome = nullptr;
+    itIsClosing = true;
+    if (theCurrent == this)
+        theCurrent = nullptr;
+}
+
+void ConvertWin::ShowDictionary(const std::string& name)
+{
+    const auto found = std::find_if(itsSources.begin(), itsSources.end(),
+                                    [&name](const ConversionSource& s) { return s.name == name; });
+    if (found == itsSources.end())
+        return;
+    itsNameLine = ShownName(name) + " (" + std::to_string(found - itsSources.begin() + 1) + " of " +
+                  std::to_string(itsSources.size()) + ")";
+    itsSourceLine = ShownName(found->source);
+    itsPercent = 0;
+    itsNameText->SetTitle(FRM_CStringRW(itsNameLine.c_str()));
+    itsSourceText->SetTitle(FRM_CStringRW(itsSourceLine.c_str()));
+    vko_dwin_invalidate_rect(GetVKOWindow(), nullptr);
+}
+
+void ConvertWin::Take(const ConverterStatus& status)
+{
+    using Kind = ConverterStatus::Kind;
+    const std::string shownName = itsNameLine;
+    const int shownPercent = itsPercent;
+    switch (status.kind) {
+    case Kind::kBegin:
+        ShowDictionary(status.name);
+        break;
+    case Kind::kProgress: {
+        const double share = status.total > 0 ? status.done / status.total : 0;
+        itsPercent = static_cast<int>(std::clamp(share, 0.0, 1.0) * 100);
+        if (itsPercent != shownPercent)
+            vko_dwin_invalidate_rect(GetVKOWindow(), nullptr);
+        break;
+    }
+    case Kind::kDone:
+        itsSettled.push_back(status.name);
+        itsOutcome->converted.push_back(status.name);
+        break;
+    case Kind::kFailed:
+        itsSettled.push_back(status.name);
+        itsOutcome->failed.push_back({status.name, status.path, status.reason});
+        break;
+    case Kind::kEnd:
+        break;
+    }
+    if (theWatcher != nullptr && (itsNameLine != shownName || itsPercent != shownPercent))
+        theWatcher(*this);
+}
+
+void ConvertWin::Finish()
+{
+    // A dictionary the converter said nothing of, though it ended by itself: it failed.
+    const std::string how = itsRun.HowItEnded();
+    for (const ConversionSource& source : itsSources) {
+        if (std::find(itsSettled.begin(), itsSettled.end(), source.name) != itsSettled.end())
+            continue;
+        itsOutcome->failed.push_back({source.name, source.source,
+                                      "the converter ended" +
+                                          (how.empty() ? std::string() : " (" + how + ")") +
+                                          " before it converted it"});
+    }
+    itIsClosing = true;
+    Close();
+}
+
+void ConvertWin::DoTimer(long timerId)
+{
+    if (timerId != itsTimer || itIsClosing) {
+        FRM_CWindow::DoTimer(timerId);
+        return;
+    }
+    for (const ConverterStatus& status : itsRun.Take(kWaitForLinesMs))
+        Take(status);
+    if (!itsRun.IsRunning())
+        Finish();
+}
+
+void ConvertWin::DoCommand(long command, void* data)
+{
+    if (command == kCmdSkip) {
+        if (itIsClosing)
+            return;
+        // What the converter finished before it stopped stays converted.
+        itsRun.Stop();
+        for (const ConverterStatus& status : itsRun.Take(0))
+            Take(status);
+        itsOutcome->skipped = true;
+        itIsClosing = true;
+        Close();
+        return;
+    }
+    FRM_CWindow::DoCommand(command, data);
+}
+
+void ConvertWin::DoKey(const FRM_CKey& key)
+{
+    if (!key.IsVirtualKey() && key.GetChar() == 0x1B) {
+        DoCommand(kCmdSkip, nullptr);
+        return;
+    }
+    FRM_CWindow::DoKey(key);
+}
+
+void ConvertWin::Draw(const FRM_CRect& area)
+{
+    FRM_CWindow::Draw(area);
+    FRM_CDrawingContext context(this);
+    context.GetEnv().SetPen(kBlack, 1, PAT_SOLID, P_SOLID);
+    context.GetEnv().SetBrushColor(kWhite, kWhite);
+    context.DrawRect(kBar);
+    const float width = (kBar.Width() - 2) * static_cast<float>(itsPercent) / 100.0f;
+    if (width <= 0)
+        return;
+    context.GetEnv().SetPen(kBarColor, 1, PAT_SOLID, P_SOLID);
+    context.GetEnv().SetBrushColor(kBarColor, kBarColor);
+    context.DrawRect(
+        FRM_CRect(kBar.Left() + 1, kBar.Top() + 1, kBar.Left() + 1 + width, kBar.Bottom() - 1));
+}

@@ -1,0 +1,240 @@
+// dictionary_places.cpp: the places of the dictionaries and the reading of every description.
+#include "app/shell/dictionary_places.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "app/settings/config_dict.h"
+#include "app/settings/file_replace.h"
+#include "app/settings/settings_files.h"
+#include "app/settings/shown_text.h"
+#include "vkocoll/ordered.h"
+#include "vkocoll/readfile.h"
+
+#ifndef TAVLIN_PROGRAM_TO_DICTIONARIES
+#define TAVLIN_PROGRAM_TO_DICTIONARIES "../../share/tavlincd/dictionaries"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The installed program's folder is named after it: <prefix>/libexec/tavlincd.
+constexpr char kInstalledProgramFolder[] = "tavlincd";
+constexpr char kConverterName[] = "dictimport";
+constexpr char kDefaultDataDirs[] = "/usr/local/share:/usr/share";
+
+std::optional<DictionaryPlaces> thePlacesForTests;
+
+bool IsProgram(const fs::path& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error) && access(path.c_str(), X_OK) == 0;
+}
+
+// The folders a colon-separated list names, absolute ones only (a relative one would depend
+// on the working folder).
+std::vector<std::string> AbsoluteFolders(const std::string& list)
+{
+    std::vector<std::string> folders;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(':', start);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string folder = list.substr(start, end - start);
+        if (!folder.empty() && folder[0] == '/')
+            folders.push_back(folder);
+        start = end + 1;
+    }
+    return folders;
+}
+
+// The folders directly in folder, by name, but those whose name begins with '.'.
+std::vector<std::string> SubfoldersOf(const std::string& folder)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (!name.empty() && name[0] != '.' && it->is_directory(kind))
+            found.push_back(it->path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Whether the main data files of a description are there, in either place the engine looks.
+bool DataFilesThere(const configDict& description)
+{
+    const std::string name = description.base_name().data();
+    const std::string folder = description.base_dir().data();
+    std::error_code error;
+    for (const std::string& stem : {name, folder + name})
+        if (fs::is_regular_file(stem + ".cmp", error) && fs::is_regular_file(stem + ".ndx", error))
+            return true;
+    return false;
+}
+
+// The place in list of the description named name, or -1.
+int PlaceOf(const RWOrdered& list, const RWCString& name)
+{
+    for (std::size_t i = 0; i < list.entries(); ++i)
+        if (static_cast<const configDict*>(list[i])->ref_name() == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string DataOf(const configDict& description)
+{
+    return "base_dir=" + ShownName(description.base_dir().data()) +
+           ", base_name=" + ShownName(description.base_name().data());
+}
+
+} // namespace
+
+DictionaryPlaces DictionaryPlaces::ForThisProgram()
+{
+    if (thePlacesForTests)
+        return *thePlacesForTests;
+    DictionaryPlaces places;
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const fs::path folder = program.parent_path();
+        const bool installed = folder.filename() == kInstalledProgramFolder;
+        if (installed)
+            places.installed =
+                (folder / TAVLIN_PROGRAM_TO_DICTIONARIES).lexically_normal().string();
+        // Installed, the converter lies beside the program; in the build tree, among the tools.
+        const fs::path converter =
+            (installed ? folder / kConverterName : folder / ".." / "tools" / kConverterName)
+                .lexically_normal();
+        if (IsProgram(converter))
+            places.converter = converter.string();
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+        places.stardictFolders.push_back(std::string(home) + "/.stardict/dic");
+    const char* dataDirs = std::getenv("XDG_DATA_DIRS");
+    for (const std::string& folder :
+         AbsoluteFolders(dataDirs != nullptr && *dataDirs != '\0' ? dataDirs : kDefaultDataDirs)) {
+        places.dictdFolders.push_back(folder + "/dictd");
+        places.stardictFolders.push_back(folder + "/stardict/dic");
+    }
+    return places;
+}
+
+void DictionaryPlaces::SetForTests(const DictionaryPlaces* places)
+{
+    if (places != nullptr)
+        thePlacesForTests = *places;
+    else
+        thePlacesForTests.reset();
+}
+
+std::string WorkingFolderName()
+{
+    std::error_code error;
+    const fs::path folder = fs::current_path(error);
+    return ShownName(error ? std::string(".") : folder.string());
+}
+
+std::string HowToGetInstalledDictionariesBack(const DictionaryPlaces& places)
+{
+    if (places.installed.empty())
+        return "No dictionaries are installed with this TavlinCD: put a description file (*.dct) "
+               "of a dictionary in the working folder.";
+    bool installed = false;
+    for (const std::string& folder : SubfoldersOf(places.installed)) {
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error))
+            installed = installed || it->path().extension() == ".dct";
+    }
+    const std::string where = ShownName(places.installed);
+    if (!installed)
+        return "The folder of the dictionaries installed with TavlinCD, " + where +
+               ", holds none: installing TavlinCD again brings them back.";
+    return "The dictionaries installed with TavlinCD, in " + where +
+           ", are offered at every start, except those whose names the list " + kHiddenFileName +
+           " in the working folder holds: take a name out of it to get its dictionary back.";
+}
+
+std::vector<std::string> ReadHiddenList(std::string* problem)
+{
+    std::vector<std::string> names;
+    if (NothingNamed(kHiddenFileName))
+        return names;
+    ReadRefusal refusal = ReadRefusal::kNone;
+    std::FILE* file = OpenFileToRead(kHiddenFileName, &refusal);
+    if (file == nullptr) {
+        const int error = errno;
+        *problem = refusal == ReadRefusal::kCannotOpen ? DescribeUnreadable(kHiddenFileName, error)
+                                                       : DescribeReadRefusal(refusal, error);
+        return names;
+    }
+    std::string line;
+    LineRead read;
+    while ((read = ReadTextLine(file, &line, kLongestSettingsLine)) == LineRead::kLine) {
+        line.erase(0, line.find_first_not_of(" \t\f\v\r"));
+        while (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] != ';')
+            names.push_back(line);
+    }
+    if (read == LineRead::kTooLong)
+        *problem = "a line is longer than " + std::to_string(kLongestSettingsLine) + " bytes";
+    else if (read == LineRead::kFailed)
+        *problem = "it cannot be read";
+    std::fclose(file);
+    return names;
+}
+
+DescriptionsFound ReadEveryDescription(const DictionaryPlaces& places, RWOrdered* descriptions)
+{
+    DescriptionsFound found;
+    SettingsFiles files;
+    files.ReadDescriptions(descriptions, "", &found.unusable, &found.unknownKeys);
+    const std::size_t ownCount = descriptions->entries();
+    const std::vector<std::string> hiddenNames = ReadHiddenList(&found.hiddenProblem);
+    const std::set<std::string> hidden(hiddenNames.begin(), hiddenNames.end());
+    std::vector<std::string> folders = SubfoldersOf(places.installed);
+    const std::vector<std::string> converted = SubfoldersOf(places.converted);
+    folders.insert(folders.end(), converted.begin(), converted.end());
+    for (const std::string& folder : folders) {
+        RWOrdered read;
+        files.ReadDescriptions(&read, folder, &found.unusable, &found.unknownKeys, true);
+        while (read.entries() > 0) {
+            std::unique_ptr<configDict> description(static_cast<configDict*>(read.removeAt(0)));
+            description->SetFoldersRelativeTo(folder);
+            const int place = PlaceOf(*descriptions, description->ref_name());
+            if (place < 0) {
+                if (hidden.count(description->ref_name().data()) == 0)
+                    descriptions->insert(description.release());
+                continue;
+            }
+            // The user's own description of the name wins, unless it names data that are not
+            // there and this one's are: the user hears which file is used in its place.
+            auto* own = static_cast<configDict*>((*descriptions)[static_cast<std::size_t>(place)]);
+            if (static_cast<std::size_t>(place) >= ownCount || DataFilesThere(*own) ||
+                !DataFilesThere(*description))
+                continue;
+            found.replaced.push_back(ShownName(own->description_file()) + " (" + DataOf(*own) +
+                                     "): its data files are not there; " +
+                                     ShownName(description->description_file()) +
+                                     " is used in its place");
+            (*descriptions)[static_cast<std::size_t>(place)] = description.release();
+            delete own;
+        }
+    }
+    return found;
+}

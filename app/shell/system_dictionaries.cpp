@@ -1,0 +1,303 @@
+// system_dictionaries.cpp: finding the system's dictionaries and converting the new ones.
+#include "app/shell/system_dictionaries.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "app/settings/file_replace.h"
+#include "app/settings/settings_files.h"
+#include "app/settings/shown_text.h"
+#include "app/shell/convert_win.h"
+#include "app/shell/dictionary_places.h"
+#include "ruk/static/vkoruk.h"
+#include "vkocoll/readfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kSourceRecord[] = "source.txt";
+constexpr char kFailedRecord[] = ".failed";
+constexpr char kCouldNotConvert[] =
+    "These dictionaries could not be converted and are not under \"Select a reference:\". "
+    "TavlinCD tries them again once their files change:";
+
+// The extensions of a dictionary's files beside its source, by the source's own.
+const std::vector<std::string>& DataExtensions(const std::string& sourceExtension)
+{
+    static const std::vector<std::string> kDictd = {".dict", ".dict.dz"};
+    static const std::vector<std::string> kStarDict = {".idx",     ".idx.gz", ".idx.dz", ".dict",
+                                                       ".dict.dz", ".syn",    ".syn.dz"};
+    return sourceExtension == ".index" ? kDictd : kStarDict;
+}
+
+bool IsFile(const fs::path& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+// The files named *extension directly in folder, by name.
+std::vector<fs::path> FilesEndingIn(const fs::path& folder, const std::string& extension)
+{
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > extension.size() &&
+            name.compare(name.size() - extension.size(), extension.size(), extension) == 0 &&
+            IsFile(it->path()))
+            found.push_back(it->path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<fs::path> SubfoldersOf(const fs::path& folder)
+{
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind;
+        if (it->is_directory(kind))
+            found.push_back(it->path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+void AddDictionary(const fs::path& source, const std::string& extension,
+                   std::set<std::string>* names, std::vector<SystemDictionary>* found)
+{
+    const std::string file = source.filename().string();
+    const std::string base = file.substr(0, file.size() - extension.size());
+    SystemDictionary dictionary;
+    dictionary.name = ConvertedName(base);
+    // A name the converter would take for a folder of its own, or a hidden one, is none.
+    if (dictionary.name.empty() || dictionary.name[0] == '.' ||
+        !names->insert(dictionary.name).second)
+        return;
+    std::error_code error;
+    const fs::path real = fs::canonical(source, error);
+    dictionary.source = (error ? source : real).string();
+    dictionary.files.push_back(dictionary.source);
+    const fs::path folder = fs::path(dictionary.source).parent_path();
+    for (const std::string& data : DataExtensions(extension))
+        if (IsFile(folder / (base + data)))
+            dictionary.files.push_back((folder / (base + data)).string());
+    found->push_back(dictionary);
+}
+
+std::string LineValue(const std::string& line, const std::string& key)
+{
+    return line.compare(0, key.size(), key) == 0 ? line.substr(key.size()) : std::string();
+}
+
+// The lines of a record file, without their line ends; false when it cannot be read.
+bool ReadLines(const std::string& path, std::vector<std::string>* lines)
+{
+    std::FILE* file = OpenFileToRead(path);
+    if (file == nullptr)
+        return false;
+    std::string line;
+    LineRead read;
+    while ((read = ReadTextLine(file, &line, kLongestSettingsLine)) == LineRead::kLine) {
+        while (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines->push_back(line);
+    }
+    std::fclose(file);
+    return read == LineRead::kEnd;
+}
+
+std::vector<std::string> StampsOf(const SystemDictionary& dictionary)
+{
+    std::vector<std::string> stamps;
+    for (const std::string& file : dictionary.files)
+        stamps.push_back(FileStamp(file));
+    return stamps;
+}
+
+} // namespace
+
+std::string ConvertedName(const std::string& base)
+{
+    std::string name = base;
+    for (char& c : name) {
+        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '+' || c == '-';
+        if (!kept)
+            c = '_';
+    }
+    return name;
+}
+
+std::string FileStamp(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return std::string();
+    const long long ns = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
+                         static_cast<long long>(info.st_mtim.tv_nsec);
+    return path + ":" + std::to_string(info.st_size) + ":" + std::to_string(ns);
+}
+
+std::vector<SystemDictionary> FindSystemDictionaries(const DictionaryPlaces& places)
+{
+    std::vector<SystemDictionary> found;
+    std::set<std::string> names;
+    // The user's StarDict folder comes first among the places (ForThisProgram); dictd's
+    // folders and StarDict's of one data folder are taken in the places' order.
+    for (const std::string& folder : places.stardictFolders) {
+        for (const fs::path& ifo : FilesEndingIn(folder, ".ifo"))
+            AddDictionary(ifo, ".ifo", &names, &found);
+        for (const fs::path& sub : SubfoldersOf(folder))
+            for (const fs::path& ifo : FilesEndingIn(sub, ".ifo"))
+                AddDictionary(ifo, ".ifo", &names, &found);
+    }
+    for (const std::string& folder : places.dictdFolders)
+        for (const fs::path& index : FilesEndingIn(folder, ".index"))
+            AddDictionary(index, ".index", &names, &found);
+    return found;
+}
+
+void FailedConversions::Load()
+{
+    itsFailures.clear();
+    itIsChanged = false;
+    std::vector<std::string> lines;
+    ReadLines(itsFile, &lines);
+    Failure* current = nullptr;
+    for (const std::string& line : lines) {
+        if (const std::string source = LineValue(line, "source="); !source.empty())
+            current = &itsFailures[source];
+        else if (current != nullptr && line.rfind("file=", 0) == 0)
+            current->stamps.push_back(LineValue(line, "file="));
+        else if (current != nullptr && line.rfind("reason=", 0) == 0)
+            current->reason = LineValue(line, "reason=");
+    }
+}
+
+bool FailedConversions::Save(std::string* why)
+{
+    if (!itIsChanged)
+        return true;
+    std::string text = "; The conversions that failed: each is tried again once its files "
+                       "change.\n";
+    for (const auto& [source, failure] : itsFailures) {
+        text += "source=" + source + "\n";
+        for (const std::string& stamp : failure.stamps)
+            text += "file=" + stamp + "\n";
+        text += "reason=" + failure.reason + "\n";
+    }
+    std::error_code error;
+    fs::create_directories(fs::path(itsFile).parent_path(), error);
+    if (ReplaceFileContents(itsFile, text, why) == 0)
+        return false;
+    itIsChanged = false;
+    return true;
+}
+
+bool FailedConversions::FailedAsItIs(const SystemDictionary& dictionary) const
+{
+    const auto found = itsFailures.find(dictionary.source);
+    return found != itsFailures.end() && found->second.stamps == StampsOf(dictionary);
+}
+
+void FailedConversions::Remember(const SystemDictionary& dictionary, const std::string& reason)
+{
+    Failure& failure = itsFailures[dictionary.source];
+    failure.stamps = StampsOf(dictionary);
+    // One line each: the record keeps one value a line.
+    failure.reason = reason;
+    std::replace(failure.reason.begin(), failure.reason.end(), '\n', ' ');
+    itIsChanged = true;
+}
+
+void FailedConversions::Forget(const SystemDictionary& dictionary)
+{
+    itIsChanged = itsFailures.erase(dictionary.source) != 0 || itIsChanged;
+}
+
+ConversionNeed NeedOf(const SystemDictionary& dictionary, const std::string& convertedFolder,
+                      const FailedConversions& failed)
+{
+    const fs::path folder = fs::path(convertedFolder) / dictionary.name;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(folder, error)))
+        return failed.FailedAsItIs(dictionary) ? ConversionNeed::kFailedBefore
+                                               : ConversionNeed::kFirst;
+    std::vector<std::string> lines;
+    if (!ReadLines((folder / kSourceRecord).string(), &lines))
+        return ConversionNeed::kNameTaken;
+    std::string source;
+    std::vector<std::string> stamps;
+    for (const std::string& line : lines) {
+        if (line.rfind("source=", 0) == 0)
+            source = LineValue(line, "source=");
+        else if (line.rfind("file=", 0) == 0)
+            stamps.push_back(LineValue(line, "file="));
+    }
+    std::error_code real;
+    const fs::path recorded = fs::canonical(source, real);
+    if (source != dictionary.source && (real || recorded.string() != dictionary.source))
+        return ConversionNeed::kNameTaken;
+    // The stamp's path runs up to its last two ':'.
+    bool same = !stamps.empty();
+    for (const std::string& stamp : stamps) {
+        const std::size_t mtime = stamp.rfind(':');
+        const std::size_t size = mtime == std::string::npos ? mtime : stamp.rfind(':', mtime - 1);
+        same = same && size != std::string::npos && FileStamp(stamp.substr(0, size)) == stamp;
+    }
+    if (same)
+        return ConversionNeed::kNone;
+    return failed.FailedAsItIs(dictionary) ? ConversionNeed::kFailedBefore : ConversionNeed::kAgain;
+}
+
+void ConvertNewSystemDictionaries(const DictionaryPlaces& places)
+{
+    if (places.converter.empty())
+        return;
+    FailedConversions failed((fs::path(places.converted) / kFailedRecord).string());
+    failed.Load();
+    std::vector<SystemDictionary> wanted;
+    std::vector<ConversionSource> sources;
+    for (const SystemDictionary& dictionary : FindSystemDictionaries(places)) {
+        const ConversionNeed need = NeedOf(dictionary, places.converted, failed);
+        if (need == ConversionNeed::kFirst || need == ConversionNeed::kAgain) {
+            wanted.push_back(dictionary);
+            sources.push_back({dictionary.name, dictionary.source});
+        }
+    }
+    if (wanted.empty())
+        return;
+    std::error_code error;
+    fs::create_directories(places.converted, error);
+    const ConversionOutcome outcome = ConvertWin::Run(places.converter, places.converted, sources);
+    const auto dictionaryNamed = [&wanted](const std::string& name) -> const SystemDictionary* {
+        for (const SystemDictionary& dictionary : wanted)
+            if (dictionary.name == name)
+                return &dictionary;
+        return nullptr;
+    };
+    for (const std::string& name : outcome.converted)
+        if (const SystemDictionary* dictionary = dictionaryNamed(name))
+            failed.Forget(*dictionary);
+    std::string told;
+    for (const ConversionOutcome::Failure& failure : outcome.failed) {
+        if (const SystemDictionary* dictionary = dictionaryNamed(failure.name))
+            failed.Remember(*dictionary, failure.reason);
+        told += "\n" + ShownName(failure.source) + ": " + failure.reason;
+    }
+    std::string why;
+    if (!failed.Save(&why))
+        told += "\nThey are tried again at the next start: what failed cannot be kept in " +
+                ShownName(fs::absolute(fs::path(places.converted) / kFailedRecord).string()) +
+                " (" + why + ").";
+    if (!outcome.failed.empty())
+        vko_dm_post_warning("%s%s", kCouldNotConvert, told.c_str());
+}

@@ -1,0 +1,71 @@
+// system_dictionaries.h: the system's dictd databases (NAME.index with NAME.dict or
+// NAME.dict.dz) and StarDict dictionaries (NAME.ifo with its .idx, .dict and .syn files), made
+// the program's own at every start that sees one new or changed: the converter writes each into
+// the working folder's converted/NAME/, whose source.txt names the files it was made from
+// ("file=<path>:<size>:<mtime in ns>"). The system's files are only read.
+//
+// A conversion that failed is remembered, with the same stamps of its files, in
+// converted/.failed: it is neither tried nor told again until those files change. One the user
+// skipped is tried again at the next start.
+#pragma once
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct DictionaryPlaces;
+
+struct SystemDictionary {
+    std::string name;               // its folder under converted/
+    std::string source;             // its .index or .ifo, by its real path
+    std::vector<std::string> files; // the source and the files of its data that are there
+};
+
+// The converted folder's name of a dictionary whose source file is named base (without its
+// extension): bytes other than letters, digits and "._+-" become '_'.
+std::string ConvertedName(const std::string& base);
+
+// A file's stamp as source.txt writes it, "<path>:<size>:<mtime in ns>", or "" when the path
+// names no file.
+std::string FileStamp(const std::string& path);
+
+// The system's dictionaries in the places' folders, the first found of a name only.
+std::vector<SystemDictionary> FindSystemDictionaries(const DictionaryPlaces& places);
+
+// The failed conversions remembered in a file.
+class FailedConversions {
+public:
+    explicit FailedConversions(std::string file) : itsFile(std::move(file)) {}
+    // Reads the file; a missing or unreadable one remembers nothing.
+    void Load();
+    // Writes the file when something changed; false, with *why, when it could not be.
+    bool Save(std::string* why);
+    // Whether the dictionary failed before with the very files it has now.
+    bool FailedAsItIs(const SystemDictionary& dictionary) const;
+    void Remember(const SystemDictionary& dictionary, const std::string& reason);
+    void Forget(const SystemDictionary& dictionary);
+
+private:
+    struct Failure {
+        std::vector<std::string> stamps;
+        std::string reason;
+    };
+    std::string itsFile;
+    std::map<std::string, Failure> itsFailures; // by source
+    bool itIsChanged = false;
+};
+
+enum class ConversionNeed {
+    kNone,         // converted from these very files
+    kFirst,        // never converted
+    kAgain,        // its files changed since it was converted
+    kFailedBefore, // its conversion failed with these very files
+    kNameTaken,    // converted/NAME holds another dictionary (one the user imported)
+};
+ConversionNeed NeedOf(const SystemDictionary& dictionary, const std::string& convertedFolder,
+                      const FailedConversions& failed);
+
+// At start-up: converts the system's dictionaries that are new or changed, in a window that
+// shows how far it has got, and tells in one box, once, those that could not be converted.
+// Nothing when the places have no converter.
+void ConvertNewSystemDictionaries(const DictionaryPlaces& places);

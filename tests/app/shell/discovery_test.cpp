@@ -1,0 +1,426 @@
+// Tests of the dictionaries TavlinCD finds at every start, headless: the installation's (one
+// added, one moved, one hidden and brought back), the system's dictd databases converted at
+// start in the progress window by a stand-in of the converter that keeps to its interface (a
+// conversion that fails told once, a kill during one leaving no half-made reference), and a
+// dictionary whose data are gone while another opens: told once, and the other opens.
+#include "app/shell/dictionary_places.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/settings/config_dict.h"
+#include "app/shell/convert_win.h"
+#include "frm/controls/cnatlist.h"
+#include "resources/menu_tags.h"
+#include "tests/platform/vkobase/test_deadline.h"
+#include "tests/support/child_process.h"
+#include "vkobase/dm.h"
+#include "vkobase/testing.h"
+
+#include "../support/tavlin_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using tavlintest::TavlinFixture;
+
+// A stand-in for the converter, as its interface describes it: each source's dictionary is
+// built in a folder of its own beside its place, ".NAME.partial-XXXXXX", and renamed into
+// place once whole, with its description and the stamps of the files it was made from; its
+// data are the colours (beta). A source that begins with "FAIL" fails. Each run's sources are
+// added to the log; with a hold file named, the first dictionary waits, half made, until
+// that file is there (a minute at most).
+constexpr char kStandIn[] = R"SH(#!/bin/bash
+set -u
+into=""; fd=""; sources=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --into) into=$2; shift 2 ;;
+    --status-fd) fd=$2; shift 2 ;;
+    --quiet) shift ;;
+    *) sources+=("$1"); shift ;;
+    esac
+done
+status() { local IFS=$'\t'; printf '%s\n' "$*" >&"$fd"; }
+echo $$ > "$STANDIN_LOG.pid"
+failed=0
+for source in "${sources[@]}"; do
+    echo "$source" >> "$STANDIN_LOG"
+    file=${source##*/}; name=${file%.*}
+    status begin "$name" "$source"
+    if [ "$(head -c 4 "$source")" = FAIL ]; then
+        status failed "$name" "$source" "$file line 1: not word TAB base64 TAB base64"
+        failed=1
+        continue
+    fi
+    partial=$(mktemp -d "$into/.$name.partial-XXXXXX")
+    whole=$(cd "$into" && pwd -P)/$name
+    printf 'ref_name=Converted %s\nbase_dir=%s/\nbase_name=%s\nsearch_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n' \
+        "$name" "$whole" "$name" > "$partial/$name.dct"
+    status progress "$name" 1 2
+    if [ -n "${STANDIN_HOLD:-}" ]; then
+        touch "$STANDIN_HOLD.reached"
+        for ((i = 0; i < 1200; i++)); do [ -e "$STANDIN_HOLD" ] && break; sleep 0.05; done
+    fi
+    cp "$STANDIN_DATA.cmp" "$partial/$name.cmp"
+    cp "$STANDIN_DATA.ndx" "$partial/$name.ndx"
+    {
+        echo converter=1
+        echo "source=$source"
+        for f in "$source" "${source%.*}.dict"; do
+            [ -e "$f" ] && echo "file=$f:$(stat -c %s "$f"):$(date -r "$f" +%s%N)"
+        done
+    } > "$partial/source.txt"
+    rm -rf "${into:?}/$name"
+    mv "$partial" "$into/$name"
+    status progress "$name" 2 2
+    status done "$name" "$into/$name"
+done
+status end
+exit $failed
+)SH";
+
+// What the progress window showed, each time it changed.
+std::vector<std::string> theShown;
+
+void Watch(const ConvertWin& window)
+{
+    theShown.push_back(window.GetNameLine() + " | " + window.GetSourceLine() + " | " +
+                       std::to_string(window.GetPercent()) + "%");
+}
+
+class Discovery : public TavlinFixture {
+protected:
+    void SetUp() override
+    {
+        TavlinFixture::SetUp();
+        theShown.clear();
+        ConvertWin::SetWatcherForTests(Watch);
+        // The installation and the system's folders of the test, none of the machine's.
+        itsPlaces.installed = itsDir.path() + "/inst";
+        itsPlaces.dictdFolders = {itsDir.path() + "/system/dictd"};
+        fs::create_directories(itsPlaces.dictdFolders[0]);
+        DictionaryPlaces::SetForTests(&itsPlaces);
+        setenv("STANDIN_LOG", (itsDir.path() + "/runs.log").c_str(), 1);
+        setenv("STANDIN_DATA", (itsDir.path() + "/data/beta").c_str(), 1);
+        unsetenv("STANDIN_HOLD");
+    }
+    void TearDown() override
+    {
+        TavlinFixture::TearDown();
+        DictionaryPlaces::SetForTests(nullptr);
+        ConvertWin::SetWatcherForTests(nullptr);
+        for (const char* name : {"STANDIN_LOG", "STANDIN_DATA", "STANDIN_HOLD"})
+            unsetenv(name);
+    }
+
+    // The places as the program finds them from now on.
+    void Places(const DictionaryPlaces& places)
+    {
+        itsPlaces = places;
+        DictionaryPlaces::SetForTests(&itsPlaces);
+    }
+    void UseStandIn()
+    {
+        const std::string path = itsDir.path() + "/dictimport";
+        itsDir.write("dictimport", kStandIn);
+        fs::permissions(path, fs::perms::owner_all);
+        itsPlaces.converter = path;
+        DictionaryPlaces::SetForTests(&itsPlaces);
+    }
+    // A dictd database of the system, NAME.index and NAME.dict; its text only tells the
+    // stand-in whether to fail.
+    void SystemDatabase(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(itsPlaces.dictdFolders[0] + "/" + name + ".index") << text;
+        std::ofstream(itsPlaces.dictdFolders[0] + "/" + name + ".dict") << "bodies\n";
+    }
+    // An installed dictionary in inst/NAME: its description, naming its data relative to its
+    // own folder, and the data (the animals).
+    void Install(const std::string& folder, const std::string& name, const std::string& ref) const
+    {
+        const fs::path at = fs::path(folder) / name;
+        fs::create_directories(at / "data");
+        fs::copy_file(itsDir.path() + "/data/alpha.cmp", at / "data/words.cmp");
+        fs::copy_file(itsDir.path() + "/data/alpha.ndx", at / "data/words.ndx");
+        std::ofstream(at / (name + ".dct"))
+            << "ref_name=" << ref << "\nbase_dir=data/\nbase_name=words\n"
+            << "search_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n";
+    }
+    std::vector<std::string> Runs() const
+    {
+        std::vector<std::string> runs;
+        std::ifstream in(itsDir.path() + "/runs.log");
+        for (std::string line; std::getline(in, line);)
+            runs.push_back(fs::path(line).filename().string());
+        return runs;
+    }
+    // The lines of the main window's "Select a reference:" list.
+    std::vector<std::string> References() const
+    {
+        std::vector<std::string> lines;
+        const auto* selector = dynamic_cast<FRM_NListButton*>(MainWindow()->FindSubview(1060));
+        for (int i = 0; selector != nullptr && i < selector->GetNumItems(); ++i)
+            lines.emplace_back(selector->GetItem(i, 510).data());
+        return lines;
+    }
+    // The boxes shown since box number since, each as "kind: text".
+    static std::vector<std::string> BoxesSince(int since)
+    {
+        std::vector<std::string> boxes;
+        for (int i = since; i < vkov_dm_test_count(); ++i)
+            boxes.push_back(std::string(vkov_dm_test_kind(i)) + ": " + vkov_dm_test_text(i));
+        return boxes;
+    }
+    // Chooses the reference named name in the main window and looks word up there: the hits.
+    std::vector<std::string> LookUp(const std::string& name, const std::string& word)
+    {
+        const std::vector<std::string> names = References();
+        const auto at = std::find(names.begin(), names.end(), name);
+        if (at == names.end())
+            return {"no reference " + name};
+        long position = at - names.begin();
+        MainRefWin::CmdSelectReference::Send(*MainWindow(), position);
+        if (MainWindow()->GetReferenceName() != name)
+            return {"could not choose " + name};
+        FrontPage()->SearchFor(word);
+        return Lines();
+    }
+
+    DictionaryPlaces itsPlaces;
+};
+
+TEST_F(Discovery, ADictionaryAddedToTheInstallationAppearsAndOneMovedIsFoundAgain)
+{
+    Install(itsPlaces.installed, "gamma", "Gamma");
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(LookUp("Gamma", "cat*"), (std::vector<std::string>{"cat", "catalog", "caterpillar"}));
+    Stop();
+
+    // Installed after the first start.
+    Install(itsPlaces.installed, "delta", "Delta");
+    Start();
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}));
+    Stop();
+
+    // The installation moved as a whole (a relocated prefix): found at its new place.
+    DictionaryPlaces moved = itsPlaces;
+    moved.installed = itsDir.path() + "/elsewhere/dictionaries";
+    fs::create_directories(itsDir.path() + "/elsewhere");
+    fs::rename(itsPlaces.installed, moved.installed);
+    Places(moved);
+    const int before = vkov_dm_test_count();
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    EXPECT_EQ(LookUp("Gamma", "dog"), std::vector<std::string>{"dog"});
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
+}
+
+TEST_F(Discovery, AHiddenInstalledDictionaryStaysHiddenAndComesBackWhenAsked)
+{
+    Install(itsPlaces.installed, "gamma", "Gamma");
+    Install(itsPlaces.installed, "delta", "Delta");
+    itsDir.write("Hidden.kq", "; not offered\nGamma\n");
+    for (int start = 0; start < 2; ++start) {
+        Start();
+        EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Delta"})) << start;
+        Stop();
+    }
+    itsDir.write("Hidden.kq", "; not offered\n");
+    Start();
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}));
+    EXPECT_EQ(itsDir.read("Hidden.kq"), "; not offered\n") << "the list is the user's";
+}
+
+TEST_F(Discovery, TheDataOfOneRemovedWhileAnotherOpensIsToldOnceAndTheOtherOpens)
+{
+    fs::remove(itsDir.path() + "/data/alpha.cmp");
+    const int before = vkov_dm_test_count();
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    EXPECT_STREQ(MainWindow()->GetTitle().data(), "Beta");
+    EXPECT_EQ(BoxesSince(before),
+              std::vector<std::string>{
+                  "warning: Unable to find the dictionary file!\na.dct (Alpha, base_dir=data/, "
+                  "base_name=alpha): cannot open \"data/alpha.cmp\" (No such file or directory)\n"
+                  "TavlinCD opened Beta instead."});
+    FrontPage()->SearchFor("red");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"red"});
+    // Another window opens on the one that opens, and tells nothing again.
+    const int second = vkov_dm_test_count();
+    itsApplication->DoMenuCommand(menutag::kNewWindow, 0, 0);
+    EXPECT_EQ(ReferenceDocuments().size(), 2u);
+    EXPECT_EQ(BoxesSince(second), std::vector<std::string>{});
+}
+
+TEST_F(Discovery, ANewSystemDictionaryIsConvertedAtStartInTheProgressWindowOnceUntilItChanges)
+{
+    UseStandIn();
+    SystemDatabase("fixture", "a word\n");
+    const std::string source = fs::canonical(itsPlaces.dictdFolders[0] + "/fixture.index");
+    const int before = vkov_dm_test_count();
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    EXPECT_EQ(theShown, (std::vector<std::string>{"fixture (1 of 1) | " + source + " | 0%",
+                                                  "fixture (1 of 1) | " + source + " | 50%",
+                                                  "fixture (1 of 1) | " + source + " | 100%"}));
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
+    EXPECT_EQ(LookUp("Converted fixture", "red"), std::vector<std::string>{"red"});
+    EXPECT_EQ(Runs(), std::vector<std::string>{"fixture.index"});
+    Stop();
+
+    // Converted already: the next start shows it without converting it again.
+    theShown.clear();
+    Start();
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
+    EXPECT_EQ(Runs(), std::vector<std::string>{"fixture.index"});
+    EXPECT_EQ(theShown, std::vector<std::string>{}) << "no window without a conversion";
+    Stop();
+
+    // Its files changed (an upgrade of the package): converted again.
+    SystemDatabase("fixture", "a word\nanother word\n");
+    Start();
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "fixture.index"}));
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
+    std::vector<std::string> system;
+    for (const auto& entry : fs::directory_iterator(itsPlaces.dictdFolders[0]))
+        system.push_back(entry.path().filename().string());
+    std::sort(system.begin(), system.end());
+    EXPECT_EQ(system, (std::vector<std::string>{"fixture.dict", "fixture.index"}))
+        << "the system's folder is only read";
+}
+
+TEST_F(Discovery, AConversionThatFailsIsToldOnceUntilItsFilesChange)
+{
+    UseStandIn();
+    SystemDatabase("bad", "FAIL\n");
+    SystemDatabase("fixture", "a word\n");
+    const std::string bad = fs::canonical(itsPlaces.dictdFolders[0] + "/bad.index");
+    const std::string told =
+        "warning: These dictionaries could not be converted and are not under \"Select a "
+        "reference:\". TavlinCD tries them again once their files change:\n" +
+        bad + ": bad.index line 1: not word TAB base64 TAB base64";
+    int before = vkov_dm_test_count();
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{told});
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
+    Stop();
+
+    // Neither tried nor told again while its files stay as they are.
+    for (int start = 0; start < 2; ++start) {
+        before = vkov_dm_test_count();
+        Start();
+        EXPECT_EQ(BoxesSince(before), std::vector<std::string>{}) << start;
+        Stop();
+    }
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"bad.index", "fixture.index"}));
+
+    // Mended, or changed again: tried again, and told again when it fails again.
+    SystemDatabase("bad", "FAIL again\n");
+    before = vkov_dm_test_count();
+    Start();
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{told});
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"bad.index", "fixture.index", "bad.index"}));
+}
+
+// Escape while the window shows, as its Skip button: the converter stops half way.
+void SkipAtHalfWay(const ConvertWin& window)
+{
+    Watch(window);
+    if (window.GetPercent() != 50)
+        return;
+    EVENT escape{};
+    escape.type = E_CHAR;
+    escape.v.chr.ch = 0x1B;
+    vkov_test_post_event(window.GetVKOWindow(), &escape);
+}
+
+TEST_F(Discovery, SkipStartsAtOnceAndTheNextStartConvertsWhatWasLeft)
+{
+    UseStandIn();
+    SystemDatabase("fixture", "a word\n");
+    const std::string hold = itsDir.path() + "/hold";
+    setenv("STANDIN_HOLD", hold.c_str(), 1);
+    ConvertWin::SetWatcherForTests(SkipAtHalfWay);
+    int before = vkov_dm_test_count();
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    ASSERT_EQ(theShown.size(), 2u) << "the window did not get half way";
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta"}));
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{}) << "a skip is no failure";
+    std::string pid;
+    std::ifstream(itsDir.path() + "/runs.log.pid") >> pid;
+    ASSERT_FALSE(pid.empty());
+    EXPECT_FALSE(test_support::ProcessRuns(std::stoi(pid))) << "the converter runs on";
+    Stop();
+
+    std::ofstream(hold) << "";
+    ConvertWin::SetWatcherForTests(Watch);
+    before = vkov_dm_test_count();
+    Start();
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "fixture.index"}));
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
+}
+
+TEST_F(Discovery, AKillDuringAConversionLeavesNoHalfMadeReferenceAndTheNextStartConvertsAgain)
+{
+    UseStandIn();
+    SystemDatabase("fixture", "a word\n");
+    const std::string hold = itsDir.path() + "/hold";
+    setenv("STANDIN_HOLD", hold.c_str(), 1);
+    // The program, in a process of its own, is killed while the converter is half way.
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        Start();
+        _exit(0);
+    }
+    const bool reached = vkotest::wait_until([&] { return fs::exists(hold + ".reached"); }, 120);
+    kill(program, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    ASSERT_TRUE(reached) << "the converter never got half way";
+    // The converter goes with the program.
+    std::string pid;
+    std::ifstream(itsDir.path() + "/runs.log.pid") >> pid;
+    ASSERT_FALSE(pid.empty());
+    const bool gone =
+        vkotest::wait_until([&] { return !test_support::ProcessRuns(std::stoi(pid)); }, 60);
+    if (!gone)
+        kill(std::stoi(pid), SIGKILL);
+    EXPECT_TRUE(gone) << "the converter runs on after the program was killed";
+    std::vector<std::string> partial;
+    for (const auto& entry : fs::directory_iterator(itsDir.path() + "/converted"))
+        partial.push_back(entry.path().filename().string());
+    ASSERT_EQ(partial.size(), 1u);
+    ASSERT_EQ(partial[0].rfind(".fixture.partial-", 0), 0u) << partial[0];
+
+    // The next start: nothing half made is listed, and the dictionary is converted again.
+    std::ofstream(hold) << "";
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
+    const configDict* converted = itsApplication->FindDescription("Converted fixture");
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(converted->description_file(), "converted/fixture/fixture.dct");
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "fixture.index"}));
+    EXPECT_EQ(LookUp("Converted fixture", "blue"), std::vector<std::string>{"blue"});
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+// installed_places_x11_test.cpp: the program itself, laid out as an installation lays it out
+// (<prefix>/libexec/tavlincd/TavlinCD, a dictionary in <prefix>/share/tavlincd/dictionaries/),
+// run on a private Xvfb in an empty working folder: it finds the installed dictionary from its
+// own place and looks a word up in it, and again once the whole installation has moved. A
+// stand-in of the converter beside it (keeping to the converter's interface) converts a
+// system's dictd database of the test's own system folder: the progress window shows how far
+// it has got, in pixels; a kill of the program during a conversion leaves nothing half made,
+// and the next start converts the dictionary again.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/platform/vkobase/xvfb_test_support.h"
+#include "tests/support/child_process.h"
+#include "tools/dictwriter/data_writer.h"
+#include "tools/dictwriter/dictwriter.h"
+
+// Xlib last: its macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kWait = 180; // seconds, scaled, for each wait on the program
+constexpr char kProgressTitle[] = "Converting Dictionaries";
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The stand-in converter: each source becomes NAME/ in the folder it is given, built beside
+// it first; it holds half way until the hold file is there, and logs each source it takes.
+constexpr char kStandIn[] = R"SH(#!/bin/bash
+set -u
+into=$2; fd=$4; shift 4
+here=${0%/*}
+echo $$ > "$here/converter.pid"
+status() { local IFS=$'\t'; printf '%s\n' "$*" >&"$fd"; }
+for source; do
+    echo "$source" >> "$here/runs.log"
+    file=${source##*/}; name=${file%.*}
+    status begin "$name" "$source"
+    partial=$(mktemp -d "$into/.$name.partial-XXXXXX")
+    whole=$(cd "$into" && pwd -P)/$name
+    printf 'ref_name=Converted %s\nbase_dir=%s/\nbase_name=%s\nsearch_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n' \
+        "$name" "$whole" "$name" > "$partial/$name.dct"
+    status progress "$name" 1 2
+    for ((i = 0; i < 2400; i++)); do [ -e "$here/hold" ] && break; sleep 0.05; done
+    cp "$here/data/words.cmp" "$partial/$name.cmp"
+    cp "$here/data/words.ndx" "$partial/$name.ndx"
+    echo "source=$source" > "$partial/source.txt"
+    echo "file=$source:$(stat -c %s "$source"):$(date -r "$source" +%s%N)" >> "$partial/source.txt"
+    mv "$partial" "$into/$name"
+    status progress "$name" 2 2
+    status done "$name" "$into/$name"
+done
+status end
+)SH";
+
+// A dictionary of two animals at base (base.cmp, base.ndx).
+void WriteAnimals(const fs::path& base)
+{
+    dictwriter::DictionarySource source;
+    for (const auto& [word, text] : std::map<std::string, std::string>{
+             {"cat", "a small domestic animal that purrs"}, {"dog", "a domestic animal that barks"}}) {
+        dictwriter::SourceEntry entry;
+        entry.head_word = word;
+        entry.fields = dictwriter::encode_field_stream({{0xA3, word}, {0xEC, text}});
+        entry.terms.push_back({"va", word});
+        source.entries.push_back(entry);
+    }
+    fs::create_directories(base.parent_path());
+    std::string error;
+    ASSERT_TRUE(dictwriter::write_dictionary(source, base.string(), nullptr, &error)) << error;
+}
+
+// The share of dark pixels (text) in the right half of a picture of the main window: the
+// entry pane, which is white until an entry is shown.
+double EntryInk(const fs::path& png)
+{
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    double share = -1;
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        const int width = cairo_image_surface_get_width(image);
+        const int height = cairo_image_surface_get_height(image);
+        long dark = 0, all = 0;
+        for (int y = height / 4; y < height; ++y)
+            for (int x = width / 2; x < width; ++x) {
+                const std::uint32_t rgb = vkotest::pixel(image, x, y);
+                dark += ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 3 * 96 ? 1 : 0;
+                ++all;
+            }
+        share = all > 0 ? static_cast<double>(dark) / static_cast<double>(all) : -1;
+    }
+    cairo_surface_destroy(image);
+    return share;
+}
+
+struct Installation {
+    std::string why;
+    test_support::ScratchDir scratch{"vko_places_"};
+    fs::path root, prefix, work, home, system;
+    vkotest::Xvfb server;
+    Display* dpy = nullptr;
+
+    Installation()
+    {
+        if (vkotest::find_xvfb().empty()) {
+            why = "skip: Xvfb is not installed";
+            return;
+        }
+        root = scratch.path();
+        prefix = root / "prefix";
+        work = root / "work";
+        home = root / "home";
+        system = root / "system";
+        for (const fs::path& folder : {work, home, system / "dictd", Program().parent_path()})
+            fs::create_directories(folder);
+        // The program by another name, as installed: its own place is the installation's.
+        std::error_code error;
+        fs::create_hard_link(TAVLIN_PROGRAM, Program(), error);
+        if (error)
+            fs::copy_file(TAVLIN_PROGRAM, Program());
+        const fs::path dictionary = prefix / TAVLIN_DATADIR / "tavlincd/dictionaries/animals";
+        WriteAnimals(dictionary / "data/words");
+        std::ofstream(dictionary / "animals.dct")
+            << "ref_name=Installed Animals\nbase_dir=data/\nbase_name=words\n"
+               "search_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n";
+        if (const std::string failed = vkotest::start_xvfb(server); !failed.empty()) {
+            why = failed;
+            return;
+        }
+        dpy = XOpenDisplay(server.display().c_str());
+        if (dpy == nullptr)
+            why = "cannot connect to the private X server";
+    }
+    ~Installation()
+    {
+        if (dpy != nullptr)
+            XCloseDisplay(dpy);
+    }
+
+    fs::path ProgramFolder() const { return prefix / TAVLIN_LIBEXECDIR / "tavlincd"; }
+    fs::path Program() const { return ProgramFolder() / "TavlinCD"; }
+
+    // The stand-in converter beside the program, with the data it writes.
+    void AddConverter() const
+    {
+        std::ofstream(ProgramFolder() / "dictimport") << kStandIn;
+        fs::permissions(ProgramFolder() / "dictimport", fs::perms::owner_all);
+        WriteAnimals(ProgramFolder() / "data/words");
+    }
+
+    // Starts the program in the working folder; with a word, it looks the word up, writes its
+    // main window to png and ends.
+    pid_t Start(const std::string& word, const fs::path& png, const fs::path& log) const
+    {
+        const pid_t pid = vkotest::fork_child();
+        if (pid != 0)
+            return pid;
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+        if (chdir(work.c_str()) != 0)
+            _exit(126);
+        setenv("DISPLAY", server.display().c_str(), 1);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_DATA_DIRS", system.c_str(), 1);
+        if (!word.empty()) {
+            setenv("TAVLINCD_SNAPSHOT", png.c_str(), 1);
+            setenv("TAVLINCD_LOOKUP", word.c_str(), 1);
+        }
+        const std::string program = Program().string();
+        execl(program.c_str(), "TavlinCD", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    // Runs the program to look word up; the share of the entry pane its text covers.
+    double LookUp(const std::string& word) const
+    {
+        const fs::path png = root / (word + ".png");
+        const fs::path log = root / (word + ".log");
+        const pid_t pid = Start(word, png, log);
+        EXPECT_EQ(vkotest::wait_for(pid, kWait), 0) << ReadFile(log);
+        const double ink = EntryInk(png);
+        fs::remove(png);
+        fs::remove(log);
+        return ink;
+    }
+
+    // The viewable top-level window named title, or 0.
+    Window Named(const std::string& title) const
+    {
+        Window root = 0, parent = 0, *children = nullptr, found = 0;
+        unsigned count = 0;
+        if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count) == 0)
+            return 0;
+        for (unsigned i = 0; i < count && found == 0; ++i) {
+            XWindowAttributes a{};
+            char* name = nullptr;
+            if (XGetWindowAttributes(dpy, children[i], &a) != 0 && a.map_state == IsViewable &&
+                XFetchName(dpy, children[i], &name) != 0 && name != nullptr) {
+                if (title == name)
+                    found = children[i];
+                XFree(name);
+            }
+        }
+        if (children != nullptr)
+            XFree(children);
+        return found;
+    }
+
+    // The share of the widest row of the window filled with the progress bar's blue.
+    double BarFilled(Window window) const
+    {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(dpy, window, &a) == 0)
+            return -1;
+        XImage* image = XGetImage(dpy, window, 0, 0, static_cast<unsigned>(a.width),
+                                  static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return -1;
+        int most = 0;
+        for (int y = 0; y < a.height; ++y) {
+            int blue = 0;
+            for (int x = 0; x < a.width; ++x)
+                blue += (XGetPixel(image, x, y) & 0xFFFFFF) == 0x0000FF ? 1 : 0;
+            most = std::max(most, blue);
+        }
+        XDestroyImage(image);
+        return a.width > 0 ? static_cast<double>(most) / a.width : -1;
+    }
+};
+
+#define NEED_INSTALLATION(installation)                                                        \
+    if (installation.why.rfind("skip: ", 0) == 0)                                              \
+        GTEST_SKIP() << installation.why;                                                      \
+    ASSERT_EQ(installation.why, "")
+
+TEST(InstalledPlacesX11, TheInstallationIsFoundFromTheProgramsPlaceAlsoOnceItMoved)
+{
+    Installation installed;
+    NEED_INSTALLATION(installed);
+    EXPECT_GT(installed.LookUp("cat"), 0.005) << "the installed dictionary showed no entry";
+
+    // The installation moves as a whole; the working folder stays.
+    const fs::path moved = installed.root / "elsewhere";
+    fs::rename(installed.prefix, moved);
+    installed.prefix = moved;
+    EXPECT_GT(installed.LookUp("dog"), 0.005) << "the moved installation showed no entry";
+    EXPECT_FALSE(fs::exists(installed.work / "animals.dct")) << "the working folder is the user's";
+}
+
+TEST(InstalledPlacesX11, AConversionShowsHowFarItHasGotAndAKillLeavesNothingHalfMade)
+{
+    Installation installed;
+    NEED_INSTALLATION(installed);
+    installed.AddConverter();
+    std::ofstream(installed.system / "dictd/fixture.index") << "a word\n";
+    std::ofstream(installed.system / "dictd/fixture.dict") << "its body\n";
+
+    // Half way: the window shows it, in pixels.
+    const fs::path log = installed.root / "converting.log";
+    const pid_t first = installed.Start("", "", log);
+    Window window = 0;
+    double filled = 0;
+    const bool shown = vkotest::wait_until([&] {
+        window = installed.Named(kProgressTitle);
+        filled = window != 0 ? installed.BarFilled(window) : 0;
+        return filled > 0.4;
+    }, kWait, 100);
+    EXPECT_TRUE(shown) << "no progress window half filled (" << filled << "): " << ReadFile(log);
+    EXPECT_LT(filled, 0.6);
+
+    // Killed then: the converter goes with the program, and leaves its folder half made.
+    kill(first, SIGKILL);
+    vkotest::wait_for(first, kWait);
+    const pid_t converter = std::stoi("0" + ReadFile(installed.ProgramFolder() / "converter.pid"));
+    const bool gone = vkotest::wait_until([&] { return !test_support::ProcessRuns(converter); }, kWait);
+    if (!gone)
+        kill(converter, SIGKILL);
+    EXPECT_TRUE(gone) << "the converter runs on after the program was killed";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(installed.work / "converted"))
+        left.push_back(entry.path().filename().string());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind(".fixture.partial-", 0), 0u) << left[0];
+
+    // The next start converts it again, and the program opens on the installed dictionary.
+    std::ofstream(installed.ProgramFolder() / "hold") << "";
+    EXPECT_GT(installed.LookUp("cat"), 0.005);
+    EXPECT_TRUE(fs::exists(installed.work / "converted/fixture/fixture.dct"));
+    EXPECT_EQ(vkotest::read_lines((installed.ProgramFolder() / "runs.log").string()).size(), 2u);
+}
+
+} // namespace
