@@ -90,6 +90,21 @@ bool has_control_character(const std::string& line)
     });
 }
 
+// The line the file holds for entry (without its line end).
+std::string line_of(const BMItem& entry)
+{
+    if (entry.isFolder)
+        return std::string(kTopLevelMark) + ":" + entry.path + ":" + kTopLevelMark;
+    return entry.text + ":" + (entry.path.empty() ? std::string(kTopLevelMark) : entry.path) + ":" +
+           entry.name;
+}
+
+// How the lines of the file are told apart when the file is compared with the tree: an entry's
+// line, and a line kept apart (not read as an entry, or cut for its depth), which may read the
+// same as an entry's elsewhere.
+constexpr char kEntryKey[] = "E";
+constexpr char kApartKey[] = "A";
+
 // The path of the folder that holds entry, as its line names it.
 std::string folder_path_of(const BMItem& entry)
 {
@@ -287,41 +302,49 @@ int BMItem::compareTo(const BMItem& other) const
 int BookmarkStore::Load(const std::string& directory)
 {
     itsTopLevel.clear();
+    itsDropped.clear();
     itsAll.clear();
     itsUnread.clear();
     itsCut.clear();
     itsAtMainLevel.clear();
     itsCutAtMainLevel.clear();
+    itsSyncedText.clear();
     itsDirectory = directory;
     itsReadFailed = false;
     itsReadProblem.clear();
+    itsPendingNote.clear();
     itHasUnsavedChanges = false;
 
     const std::string path = FilePath();
     if (NothingNamed(path))
         return 1;
     // A file written in place whose write was cut short is finished first (or, when it cannot
-    // be, never written over).
-    if (std::string failed = RecoverInterruptedWrite(path); !failed.empty()) {
+    // be, never written over). A FIFO, a device, a link that leads nowhere or round in a loop
+    // is refused as a file that cannot be read: it is never written over.
+    std::string failed;
+    std::FILE* file = OpenSettingsToRead(path, &failed, &itsPendingNote);
+    if (file == nullptr) {
         itsReadFailed = true;
         itsReadProblem = std::move(failed);
         return 0;
     }
-    // A FIFO, a device, a link that leads nowhere or round in a loop is refused as a file
-    // that cannot be read: it is never written over.
-    std::FILE* file = OpenFileToRead(path);
-    if (file == nullptr) {
-        itsReadFailed = true;
-        itsReadProblem = DescribeUnreadable(path, errno);
-        return 0;
-    }
+    std::string text;
+    const int read = ReadLines(file, &text);
+    std::fclose(file);
+    itsSyncedText = std::move(text);
+    return read;
+}
 
+int BookmarkStore::ReadLines(std::FILE* file, std::string* text)
+{
     FolderFinder folders;
     std::string line;
     int number = 0;
     LineRead read;
     while ((read = ReadTextLine(file, &line, kLongestBookmarkLine)) == LineRead::kLine) {
         ++number;
+        if (text != nullptr)
+            *text += line + "\n";
         const std::string original = line;
         // A saved line could not carry back a CR at the end of the last field, nor white space
         // at the start of the first: neither is read as part of a field.
@@ -416,7 +439,6 @@ int BookmarkStore::Load(const std::string& directory)
             folders.Open(placed, placed, pathInFile, placed->name, found.depth + 1);
     }
     const int error = errno;
-    std::fclose(file);
     if (read != LineRead::kEnd) {
         // A line longer than any the program writes, or a failed read: keep what was read but
         // never write it over a file only partly read.
@@ -437,6 +459,28 @@ int BookmarkStore::Save()
             "it could not be read at start (" + itsReadProblem + ") and is left as it is";
         return 0;
     }
+    // Another program may have saved the file since it was last read or written here (one
+    // file shared by two containers): what it changed is taken in first, under the writers'
+    // lock, so that neither program's bookmarks are lost.
+    std::string written;
+    const auto compose = [this, &written](std::FILE* current, std::string* text, std::string* why) {
+        if (current != nullptr && !TakeInChanges(current, why))
+            return false;
+        *text = written = FileText();
+        return true;
+    };
+    std::string parted;
+    if (!UpdateFileContents(FilePath(), compose, &itsSaveProblem, &parted))
+        return 0;
+    if (!parted.empty())
+        itsPartedNote = parted;
+    itsSyncedText = std::move(written);
+    itHasUnsavedChanges = false;
+    return 1;
+}
+
+std::string BookmarkStore::FileText() const
+{
     std::string text;
     // Depth first, folders before their contents and, after them, the lines cut inside them.
     struct Level {
@@ -454,29 +498,216 @@ int BookmarkStore::Save()
             continue;
         }
         const BMItem& entry = *entries[pending.back().next++];
-        if (entry.isFolder)
-            text += std::string(kTopLevelMark) + ":" + entry.path + ":" + kTopLevelMark + "\n";
-        else
-            text += entry.text + ":" +
-                    (entry.path.empty() ? std::string(kTopLevelMark) : entry.path) + ":" +
-                    entry.name + "\n";
+        text += line_of(entry) + "\n";
         if (entry.isFolder)
             pending.push_back({&entry, 0});
     }
     for (const UnreadBookmarkLine& unread : itsUnread)
         text += unread.text + "\n";
-    std::string parted;
-    if (!ReplaceFileContents(FilePath(), text, &itsSaveProblem, &parted))
-        return 0;
-    if (!parted.empty())
-        itsPartedNote = parted;
-    itHasUnsavedChanges = false;
-    return 1;
+    return text;
+}
+
+std::unordered_map<std::string, int> BookmarkStore::SyncedLines() const
+{
+    std::unordered_map<std::string, int> lines;
+    for_each_entry(itsTopLevel, [&lines](const BMItem& entry) {
+        ++lines[kEntryKey + line_of(entry)];
+        for (const std::string& cut : entry.cutLines)
+            ++lines[kApartKey + cut];
+    });
+    for (const std::string& cut : itsCutAtMainLevel)
+        ++lines[kApartKey + cut];
+    for (const UnreadBookmarkLine& unread : itsUnread)
+        ++lines[kApartKey + unread.text];
+    return lines;
+}
+
+bool BookmarkStore::TakeInChanges(std::FILE* current, std::string* why)
+{
+    // Most often the file is as this store last wrote it: nothing to take in.
+    std::string bytes;
+    char block[8192];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, current)) > 0;)
+        bytes.append(block, got);
+    if (std::ferror(current) != 0) {
+        *why = "another program may have changed it, and it cannot be read now (" +
+               std::string(std::strerror(errno)) + ")";
+        return false;
+    }
+    if (bytes == itsSyncedText)
+        return true;
+    std::rewind(current);
+    BookmarkStore file;
+    if (file.ReadLines(current) != 1) {
+        *why =
+            "another program changed it, and it cannot be read now (" + file.itsReadProblem + ")";
+        return false;
+    }
+    // What the other program added is in the file more often than at the last read or write
+    // here; what it deleted, less often. A line counts as often as it stands in the file.
+    const std::unordered_map<std::string, int> then = LinesOfText(itsSyncedText);
+    const std::unordered_map<std::string, int> now = file.SyncedLines();
+    std::unordered_map<std::string, int> added;
+    std::unordered_map<std::string, int> deleted;
+    const auto count_in = [](const std::unordered_map<std::string, int>& lines,
+                             const std::string& line) {
+        const auto it = lines.find(line);
+        return it == lines.end() ? 0 : it->second;
+    };
+    for (const auto& [line, count] : now)
+        if (const int before = count_in(then, line); before < count)
+            added[line] = count - before;
+    for (const auto& [line, count] : then)
+        if (const int after = count_in(now, line); after < count)
+            deleted[line] = count - after;
+    // From here the file as it stands is what the tree was last compared with.
+    itsSyncedText = std::move(bytes);
+    if (!deleted.empty())
+        DropDeletedElsewhere(deleted);
+    if (!added.empty())
+        AddAddedElsewhere(file, added);
+    return true;
+}
+
+std::unordered_map<std::string, int> BookmarkStore::LinesOfText(const std::string& text)
+{
+    BookmarkStore read;
+    if (!text.empty()) {
+        // Only ever a text this store wrote: it reads back whole.
+        std::FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+        if (file != nullptr) {
+            read.ReadLines(file);
+            std::fclose(file);
+        }
+    }
+    return read.SyncedLines();
+}
+
+void BookmarkStore::DropDeletedElsewhere(std::unordered_map<std::string, int>& deleted)
+{
+    const auto take = [&deleted](const std::string& line) {
+        const auto it = deleted.find(line);
+        if (it == deleted.end() || it->second == 0)
+            return false;
+        --it->second;
+        return true;
+    };
+    const auto dropLines = [&take](std::vector<std::string>& lines) {
+        lines.erase(
+            std::remove_if(lines.begin(), lines.end(),
+                           [&take](const std::string& line) { return take(kApartKey + line); }),
+            lines.end());
+    };
+    // Contents before their folders: a folder goes only when nothing is left in it (what was
+    // added to it here stays, and keeps it).
+    std::vector<BMItem*> entries;
+    for_each_entry(itsTopLevel, [&entries](BMItem& entry) { entries.push_back(&entry); });
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        BMItem* entry = *it;
+        dropLines(entry->cutLines);
+        if (entry->isFolder && (!entry->children.empty() || !entry->cutLines.empty()))
+            continue;
+        if (take(kEntryKey + line_of(*entry)))
+            Drop(entry);
+    }
+    dropLines(itsCutAtMainLevel);
+    itsUnread.erase(std::remove_if(itsUnread.begin(), itsUnread.end(),
+                                   [&take](const UnreadBookmarkLine& unread) {
+                                       return take(kApartKey + unread.text);
+                                   }),
+                    itsUnread.end());
+}
+
+void BookmarkStore::AddAddedElsewhere(const BookmarkStore& file,
+                                      std::unordered_map<std::string, int>& added)
+{
+    const auto take = [&added](const std::string& line) {
+        const auto it = added.find(line);
+        if (it == added.end() || it->second == 0)
+            return false;
+        --it->second;
+        return true;
+    };
+    std::unordered_map<std::string, BMItem*> folders; // by path, the first of each
+    for_each_entry(itsTopLevel, [&folders](BMItem& entry) {
+        if (entry.isFolder)
+            folders.try_emplace(entry.path, &entry);
+    });
+    // The folder of that path, made (with the folders holding it) where there is none.
+    const auto folderOf = [&](const std::string& path) -> BMItem* {
+        BMItem* folder = nullptr;
+        std::string sofar;
+        for (const std::string& part : parts_of(path)) {
+            sofar += (sofar.empty() ? "" : "/") + part;
+            if (const auto known = folders.find(sofar); known != folders.end()) {
+                folder = known->second;
+                continue;
+            }
+            if (!NumberAvailable())
+                return nullptr;
+            auto made = std::make_unique<BMItem>();
+            made->isFolder = true;
+            made->path = sofar;
+            made->name = part;
+            folders.emplace(sofar, made.get());
+            BMItem* parent = folder;
+            folder = made.get();
+            Place(std::move(made), parent);
+        }
+        return folder;
+    };
+    for_each_entry(file.itsTopLevel, [&](const BMItem& entry) {
+        const std::string line = line_of(entry);
+        if (!take(kEntryKey + line))
+            return;
+        if (entry.isFolder) {
+            // Made here with the folders holding it, or one of that path here takes its contents.
+            if (folderOf(entry.path) != nullptr)
+                return;
+        } else {
+            const bool atTop = entry.path.empty() || entry.path == kTopLevelMark;
+            BMItem* folder = atTop ? nullptr : folderOf(entry.path);
+            if ((atTop || folder != nullptr) && NumberAvailable()) {
+                auto copy = std::make_unique<BMItem>();
+                copy->path = entry.path;
+                copy->text = entry.text;
+                copy->name = entry.name;
+                Place(std::move(copy), folder);
+                return;
+            }
+        }
+        // No number left for it here: the line is kept as it stands, and written back.
+        itsUnread.push_back({0, line, "no number is left for it"});
+    });
+    for (const std::string& cut : file.itsCutAtMainLevel)
+        if (take(kApartKey + cut))
+            itsUnread.push_back({0, cut, kInsideTooDeep});
+    for_each_entry(file.itsTopLevel, [&](const BMItem& entry) {
+        for (const std::string& cut : entry.cutLines)
+            if (take(kApartKey + cut))
+                itsUnread.push_back({0, cut, kInsideTooDeep});
+    });
+    for (const UnreadBookmarkLine& unread : file.itsUnread)
+        if (take(kApartKey + unread.text))
+            itsUnread.push_back(unread);
+}
+
+void BookmarkStore::Drop(BMItem* entry)
+{
+    std::vector<std::unique_ptr<BMItem>>& level = LevelOf(entry->parent);
+    const auto it = std::find_if(level.begin(), level.end(),
+                                 [entry](const auto& e) { return e.get() == entry; });
+    if (it == level.end())
+        return;
+    Forget(entry);
+    entry->parent = nullptr;
+    itsDropped.push_back(std::move(*it));
+    level.erase(it);
 }
 
 BMItem* BookmarkStore::AddBookmark(BMItem* folder, const std::string& name, const std::string& text)
 {
-    if ((folder != nullptr && !folder->isFolder) ||
+    if ((folder != nullptr && (!folder->isFolder || !IsInTree(folder))) ||
         CheckBookmarkName(name) != BookmarkNameProblem::kNone ||
         CheckRefName(text) != BookmarkNameProblem::kNone)
         return nullptr;
@@ -494,7 +725,7 @@ BMItem* BookmarkStore::AddBookmark(BMItem* folder, const std::string& name, cons
 
 BMItem* BookmarkStore::AddFolder(BMItem* parentFolder, const std::string& name)
 {
-    if ((parentFolder != nullptr && !parentFolder->isFolder) ||
+    if ((parentFolder != nullptr && (!parentFolder->isFolder || !IsInTree(parentFolder))) ||
         CheckFolderName(parentFolder, name) != BookmarkNameProblem::kNone || !NumberAvailable())
         return nullptr;
     auto entry = std::make_unique<BMItem>();
@@ -509,8 +740,8 @@ BMItem* BookmarkStore::AddFolder(BMItem* parentFolder, const std::string& name)
 
 bool BookmarkStore::MoveItem(BMItem* oldFolder, BMItem* newFolder, BMItem* entry)
 {
-    if (entry == nullptr || entry->parent != oldFolder ||
-        (newFolder != nullptr && !newFolder->isFolder))
+    if (entry == nullptr || entry->parent != oldFolder || !IsInTree(entry) ||
+        (newFolder != nullptr && (!newFolder->isFolder || !IsInTree(newFolder))))
         return false;
     for (const BMItem* up = newFolder; up != nullptr; up = up->parent)
         if (up == entry)
@@ -624,6 +855,11 @@ BookmarkNameProblem BookmarkStore::CheckRefName(const std::string& text)
     if (text == kTopLevelMark)
         return BookmarkNameProblem::kReserved;
     return BookmarkNameProblem::kNone;
+}
+
+bool BookmarkStore::IsInTree(const BMItem* entry) const
+{
+    return FindByNumber(entry->number) == entry;
 }
 
 BMItem* BookmarkStore::FindByNumber(int number) const

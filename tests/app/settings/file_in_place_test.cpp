@@ -29,40 +29,14 @@
 
 #include "../../support/child_process.h"
 #include "../../support/temp_dir.h"
+#include "../support/mounted_file.h"
 
 namespace {
 
+using tavlintest::kNoMount;
+using tavlintest::MountOver;
+using tavlintest::WithMountedFile;
 using test_support::TempDir;
-
-// Exit statuses of a child that could not set up its mounts.
-constexpr int kNoNamespace = 200;
-constexpr int kNoMount = 201;
-
-// In a child: a mount namespace of its own, whose mounts propagate nowhere, with source
-// mounted over name. Answers 0, or the exit status that says what failed.
-int MountOver(const std::string& source, const std::string& name)
-{
-    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return kNoNamespace;
-    return mount(source.c_str(), name.c_str(), nullptr, MS_BIND, nullptr) == 0 ? 0 : kNoMount;
-}
-
-// Runs body in a child with source mounted over name; answers its exit status.
-int WithMountedFile(const std::string& source, const std::string& name, const std::function<int()>& body)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        const int problem = MountOver(source, name);
-        _exit(problem != 0 ? problem : body());
-    }
-    return test_support::ExitStatusOf(child);
-}
-
-// Skips the test when the child could not make its mounts.
-#define SKIP_WITHOUT_MOUNTS(status)                                                                      \
-    if ((status) == kNoNamespace || (status) == kNoMount)                                                \
-    GTEST_SKIP() << ((status) == kNoNamespace ? "no mount namespace of its own may be made here"         \
-                                              : "no file may be mounted over another here")
 
 // The folder of the name, with the file it holds under the mount, and the shared folder with
 // the file mounted over it.
