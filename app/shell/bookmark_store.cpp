@@ -102,8 +102,18 @@ std::string line_of(const BMItem& entry)
 // How the lines of the file are told apart when the file is compared with the tree: an entry's
 // line, and a line kept apart (not read as an entry, or cut for its depth), which may read the
 // same as an entry's elsewhere.
-constexpr char kEntryKey[] = "E";
-constexpr char kApartKey[] = "A";
+std::string entry_key(const std::string& line)
+{
+    std::string key = "E";
+    key += line;
+    return key;
+}
+std::string apart_key(const std::string& line)
+{
+    std::string key = "A";
+    key += line;
+    return key;
+}
 
 // The path of the folder that holds entry, as its line names it.
 std::string folder_path_of(const BMItem& entry)
@@ -511,14 +521,14 @@ std::unordered_map<std::string, int> BookmarkStore::SyncedLines() const
 {
     std::unordered_map<std::string, int> lines;
     for_each_entry(itsTopLevel, [&lines](const BMItem& entry) {
-        ++lines[kEntryKey + line_of(entry)];
+        ++lines[entry_key(line_of(entry))];
         for (const std::string& cut : entry.cutLines)
-            ++lines[kApartKey + cut];
+            ++lines[apart_key(cut)];
     });
     for (const std::string& cut : itsCutAtMainLevel)
-        ++lines[kApartKey + cut];
+        ++lines[apart_key(cut)];
     for (const UnreadBookmarkLine& unread : itsUnread)
-        ++lines[kApartKey + unread.text];
+        ++lines[apart_key(unread.text)];
     return lines;
 }
 
@@ -595,7 +605,7 @@ void BookmarkStore::DropDeletedElsewhere(std::unordered_map<std::string, int>& d
     const auto dropLines = [&take](std::vector<std::string>& lines) {
         lines.erase(
             std::remove_if(lines.begin(), lines.end(),
-                           [&take](const std::string& line) { return take(kApartKey + line); }),
+                           [&take](const std::string& line) { return take(apart_key(line)); }),
             lines.end());
     };
     // Contents before their folders: a folder goes only when nothing is left in it (what was
@@ -607,13 +617,13 @@ void BookmarkStore::DropDeletedElsewhere(std::unordered_map<std::string, int>& d
         dropLines(entry->cutLines);
         if (entry->isFolder && (!entry->children.empty() || !entry->cutLines.empty()))
             continue;
-        if (take(kEntryKey + line_of(*entry)))
+        if (take(entry_key(line_of(*entry))))
             Drop(entry);
     }
     dropLines(itsCutAtMainLevel);
     itsUnread.erase(std::remove_if(itsUnread.begin(), itsUnread.end(),
                                    [&take](const UnreadBookmarkLine& unread) {
-                                       return take(kApartKey + unread.text);
+                                       return take(apart_key(unread.text));
                                    }),
                     itsUnread.end());
 }
@@ -658,7 +668,7 @@ void BookmarkStore::AddAddedElsewhere(const BookmarkStore& file,
     };
     for_each_entry(file.itsTopLevel, [&](const BMItem& entry) {
         const std::string line = line_of(entry);
-        if (!take(kEntryKey + line))
+        if (!take(entry_key(line)))
             return;
         if (entry.isFolder) {
             // Made here with the folders holding it, or one of that path here takes its contents.
@@ -680,15 +690,15 @@ void BookmarkStore::AddAddedElsewhere(const BookmarkStore& file,
         itsUnread.push_back({0, line, "no number is left for it"});
     });
     for (const std::string& cut : file.itsCutAtMainLevel)
-        if (take(kApartKey + cut))
+        if (take(apart_key(cut)))
             itsUnread.push_back({0, cut, kInsideTooDeep});
     for_each_entry(file.itsTopLevel, [&](const BMItem& entry) {
         for (const std::string& cut : entry.cutLines)
-            if (take(kApartKey + cut))
+            if (take(apart_key(cut)))
                 itsUnread.push_back({0, cut, kInsideTooDeep});
     });
     for (const UnreadBookmarkLine& unread : file.itsUnread)
-        if (take(kApartKey + unread.text))
+        if (take(apart_key(unread.text)))
             itsUnread.push_back(unread);
 }
 
