@@ -315,14 +315,20 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     // Takes the lock of what path names, waiting while another process holds it; answers 0 or
-    // the error.
+    // the error. Some file systems (NFS) lock only what is open for writing, which is tried
+    // next: what cannot be (a folder) gets no lock there (ENOLCK).
     int Take(const std::string& path, int operation)
     {
         Release();
         itsFd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (itsFd < 0)
             return errno;
-        const int error = lock_waiting(itsFd, operation);
+        int error = lock_waiting(itsFd, operation);
+        if (error == EBADF) {
+            Release();
+            itsFd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+            error = itsFd < 0 ? ENOLCK : lock_waiting(itsFd, operation);
+        }
         if (error != 0)
             Release();
         return error;
@@ -632,6 +638,7 @@ int UpdateFileContents(const std::string& path, const ComposeText& compose, std:
     // The lock of the file the name stands for when it is taken: a writer that held it before
     // may have renamed a new file over the name meanwhile, whose lock is then taken instead.
     // While there is no file, the folder's lock keeps two first saves apart.
+    // A file system that keeps no locks at all gets the save a rename makes without them.
     SaveTarget target;
     FileLock lock;
     for (;;) {
@@ -642,6 +649,8 @@ int UpdateFileContents(const std::string& path, const ComposeText& compose, std:
         }
         const std::string locked = target.exists ? target.path : folder_of(target.path);
         if (const int error = lock.Take(locked, LOCK_EX); error != 0) {
+            if (error == ENOLCK || error == EOPNOTSUPP)
+                break;
             reason = write_failure(target, error);
             return 0;
         }
@@ -663,7 +672,8 @@ int UpdateFileContents(const std::string& path, const ComposeText& compose, std:
         }
     std::FILE* current = nullptr;
     if (target.exists) {
-        const int copy = dup(lock.Fd());
+        const int copy =
+            lock.Fd() >= 0 ? dup(lock.Fd()) : open(target.path.c_str(), O_RDONLY | O_CLOEXEC);
         current = copy < 0 ? nullptr : fdopen(copy, "rb");
         if (current == nullptr) {
             reason = write_failure(target, errno);
@@ -676,5 +686,6 @@ int UpdateFileContents(const std::string& path, const ComposeText& compose, std:
     const bool composed = compose(current, &text, &reason);
     if (current != nullptr)
         std::fclose(current);
-    return composed ? replace_contents(target, text, &lock, reason, note) : 0;
+    return composed ? replace_contents(target, text, lock.Fd() >= 0 ? &lock : nullptr, reason, note)
+                    : 0;
 }
