@@ -1,8 +1,9 @@
 // Tests that watch a save's calls to the system, which nothing on disk shows until a crash or a
 // file system without room: the flushes of the new file and of its folder, in their order
 // around the renames; an access list or an attribute that cannot be set; a disk too full both
-// for the new text written in place and for the old one written back. This program defines
-// fsync, fsetxattr, pwrite and rename itself, so the writer's calls come here first: each is
+// for the new text written in place and for the old one written back; a file system that locks
+// only what is open for writing (NFS), or keeps no locks. This program defines flock, fsync,
+// fsetxattr, pwrite and rename itself, so the writer's calls come here first: each is
 // recorded, or made to fail as a test asks, and otherwise passed on to the system's.
 #include "app/settings/file_replace.h"
 
@@ -42,6 +43,8 @@ struct Watch {
     std::vector<std::string> failingAttributes;  // fsetxattr of these fails with attributeError
     int attributeError = 0;
     std::string failingWrites;        // pwrite to the file of this path fails with ENOSPC
+    int lockRefusal = 0;              // flock fails so: ENOLCK always, EBADF unless open for writing
+    int writableLocks = 0;            // locks taken on what is open for writing
 };
 
 Watch& watch()
@@ -88,6 +91,19 @@ extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t siz
             return -1;
         }
     return Real<int(int, const char*, const void*, size_t, int)>("fsetxattr")(fd, name, value, size, flags);
+}
+
+extern "C" int flock(int fd, int operation)
+{
+    const bool writable = (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
+    if (watch().lockRefusal == ENOLCK || (watch().lockRefusal == EBADF && !writable)) {
+        errno = watch().lockRefusal;
+        return -1;
+    }
+    const int answer = Real<int(int, int)>("flock")(fd, operation);
+    if (answer == 0 && writable && (operation & LOCK_EX) != 0)
+        ++watch().writableLocks;
+    return answer;
 }
 
 extern "C" ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset)
@@ -242,6 +258,46 @@ TEST(FileCalls, AnAttributeThatCannotBeSetIsNamedAndALostAccessListClosesTheFile
                           ? "<none: " + std::string(std::strerror(ENODATA)) + ">"
                           : std::string(attribute == std::string("user.one") ? "1" : "2"));
         EXPECT_EQ(dir.read("settings.kq"), "new\n");
+    }
+}
+
+TEST(FileCalls, ASaveThatReadsTheFileFirstGoesOnWhereLocksAreFewOrNone)
+{
+    struct Case {
+        const char* why;
+        int refusal;
+        bool fileThere;
+        int writableLocks;  // taken, when only what is open for writing may be locked
+    };
+    const Case cases[] = {
+        {"locks only on what is open for writing", EBADF, true, 1},
+        {"locks only on what is open for writing, and no file yet (a folder is never)", EBADF, false, 0},
+        {"no locks at all", ENOLCK, true, 0},
+        {"no locks at all, and no file yet", ENOLCK, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        if (c.fileThere)
+            dir.write("settings.kq", "old\n");
+        std::string seen = "<not called>";
+        const auto compose = [&seen](std::FILE* current, std::string* text, std::string*) {
+            seen.clear();
+            char block[64];
+            for (std::size_t got; current != nullptr && (got = std::fread(block, 1, sizeof block, current)) > 0;)
+                seen.append(block, got);
+            *text = seen + "new\n";
+            return true;
+        };
+        watch().lockRefusal = c.refusal;
+        watch().writableLocks = 0;
+        std::string why;
+        const int saved = UpdateFileContents(dir.path() + "/settings.kq", compose, &why);
+        watch().lockRefusal = 0;
+        EXPECT_EQ(saved, 1) << why;
+        EXPECT_EQ(seen, c.fileThere ? "old\n" : "");
+        EXPECT_EQ(dir.read("settings.kq"), seen + "new\n");
+        EXPECT_EQ(watch().writableLocks, c.writableLocks);
     }
 }
 
