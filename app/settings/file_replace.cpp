@@ -345,6 +345,10 @@ private:
     int itsFd = -1;
 };
 
+// Why a whole copy beside a file that is not mounted over its name is not used.
+constexpr char kNotMounted[] =
+    "the file is not mounted over its name, and only such a file is written through a pending copy";
+
 std::string pending_of(const SaveTarget& target)
 {
     return target.path + kPendingSuffix;
@@ -369,10 +373,7 @@ std::string finish_cut_write(const SaveTarget& target, bool mounted, std::string
     if (copy.kind == PendingCopy::Kind::kNothing)
         return std::string();
     if (copy.kind == PendingCopy::Kind::kNotUsable || !mounted) {
-        *notUsed = copy.kind == PendingCopy::Kind::kNotUsable
-                       ? copy.why
-                       : "the file is not mounted over its name, and only such a file is written "
-                         "through a pending copy";
+        *notUsed = copy.kind == PendingCopy::Kind::kNotUsable ? copy.why : kNotMounted;
         return std::string();
     }
     const int fd = open(target.path.c_str(), O_RDWR | O_CLOEXEC);
@@ -602,9 +603,8 @@ std::FILE* OpenSettingsToRead(const std::string& path, std::string* why, std::st
             }
             continue;
         }
-        std::string notUsed;
-        finish_cut_write(target, false, &notUsed);
-        *left = left_note(target, notUsed);
+        *left =
+            left_note(target, copy.kind == PendingCopy::Kind::kNotUsable ? copy.why : kNotMounted);
         return file;
     }
     *why = "its writes in place keep being cut short, so it is not read";
