@@ -1,4 +1,6 @@
-// file_replace.cpp: the temporary-file-and-rename writer shared by the settings files.
+// file_replace.cpp: the temporary-file-and-rename writer shared by the settings files, its
+// write in place through a pending copy for a file mounted over its name, the lock (flock) that
+// keeps writers apart and readers from a write half done, and the finishing of a cut write.
 #include "app/settings/file_replace.h"
 
 #include <algorithm>

@@ -82,16 +82,16 @@ bool BookmarkStore::TakeInChanges(std::FILE* current, std::string* why)
     const std::unordered_map<std::string, int> now = file.SyncedLines();
     std::unordered_map<std::string, int> added;
     std::unordered_map<std::string, int> deleted;
-    const auto count_in = [](const std::unordered_map<std::string, int>& lines,
-                             const std::string& line) {
+    const auto countIn = [](const std::unordered_map<std::string, int>& lines,
+                            const std::string& line) {
         const auto it = lines.find(line);
         return it == lines.end() ? 0 : it->second;
     };
     for (const auto& [line, count] : now)
-        if (const int before = count_in(then, line); before < count)
+        if (const int before = countIn(then, line); before < count)
             added[line] = count - before;
     for (const auto& [line, count] : then)
-        if (const int after = count_in(now, line); after < count)
+        if (const int after = countIn(now, line); after < count)
             deleted[line] = count - after;
     // From here the file as it stands is what the tree was last compared with.
     itsSyncedText = std::move(bytes);
@@ -106,7 +106,8 @@ std::unordered_map<std::string, int> BookmarkStore::LinesOfText(const std::strin
 {
     BookmarkStore read;
     if (!text.empty()) {
-        // Only ever a text this store wrote: it reads back whole.
+        // A text this store read or wrote: it reads back whole. fmemopen takes its buffer
+        // without const, and only reads it in this mode.
         std::FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
         if (file != nullptr) {
             read.ReadLines(file);
