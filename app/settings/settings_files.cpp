@@ -302,23 +302,23 @@ int SettingsFiles::ReadDescriptions(RWOrdered* descriptions, const std::string& 
     return 1;
 }
 
-int SettingsFiles::ReadPrefs(Prefs* prefs, const std::string& directory, std::string* why)
+int SettingsFiles::ReadPrefs(Prefs* prefs, const std::string& directory, std::string* why,
+                             std::string* left)
 {
     const std::string path = in_directory(directory, kPrefsFileName);
     if (NothingNamed(path))
         return 1;  // a first run: the defaults stand
     // A file written in place whose write was cut short is finished first; one that cannot
-    // be is not read, so that no save writes over the copy that holds its settings.
-    if (std::string failed = RecoverInterruptedWrite(path); !failed.empty()) {
-        if (why != nullptr)
-            *why = std::move(failed);
-        return 0;
-    }
-    // A link that leads nowhere is there: the user keeps the file elsewhere.
-    std::FILE* file = OpenFileToRead(path);
+    // be is not read, so that no save writes over the copy that holds its settings. A link
+    // that leads nowhere is there: the user keeps the file elsewhere.
+    std::string failed;
+    std::string leftNote;
+    std::FILE* file = OpenSettingsToRead(path, &failed, &leftNote);
+    if (left != nullptr)
+        *left = leftNote;
     if (file == nullptr) {
         if (why != nullptr)
-            *why = DescribeUnreadable(path, errno);
+            *why = std::move(failed);
         return 0;
     }
     Prefs read = *prefs;

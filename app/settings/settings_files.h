@@ -49,8 +49,11 @@ public:
     // their values. Answers 1, also when there is no file (a first run); 0 when the file
     // is there but cannot be read (or is no regular file, a link that leads to none, or
     // holds a line too long, or a read failed, or a save cut short while writing it in place
-    // cannot be finished), leaving prefs as it was, with *why, when given, saying why.
-    int ReadPrefs(Prefs* prefs, const std::string& directory = "", std::string* why = nullptr);
+    // cannot be finished), leaving prefs as it was, with *why, when given, saying why. The
+    // file is read under its shared lock (OpenSettingsToRead). *left, when given, names a
+    // "Pref.kq.pending" that was left as it is, and why, or is "".
+    int ReadPrefs(Prefs* prefs, const std::string& directory = "", std::string* why = nullptr,
+                  std::string* left = nullptr);
 
     // Writes the nine settings of prefs to "Pref.kq" in directory: into a new file beside
     // it (or beside the file its link leads to), which then replaces the old one, so a

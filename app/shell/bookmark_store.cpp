@@ -9,13 +9,18 @@
 #include <utility>
 
 #include "app/settings/file_replace.h"
+#include "app/shell/bookmark_store_internal.h"
 #include "vkocoll/readfile.h"
 
 namespace {
 
+using bookmarkfile::for_each_entry;
+using bookmarkfile::kTopLevelMark;
+using bookmarkfile::line_of;
+using bookmarkfile::parts_of;
+
 namespace fs = std::filesystem;
 
-constexpr char kTopLevelMark[] = "<>";
 constexpr char kSpaces[] = " \t\f\v\r";
 constexpr char kSpacesAndSeparators[] = " \t\f\v\r:";
 
@@ -42,19 +47,6 @@ Fields fields_of(const std::string& line)
     if (at != std::string::npos)
         f.third = line.substr(at);
     return f;
-}
-
-// The non-empty '/'-separated parts of a path.
-std::vector<std::string> parts_of(const std::string& path)
-{
-    std::vector<std::string> parts;
-    std::size_t at = 0;
-    while ((at = path.find_first_not_of('/', at)) != std::string::npos) {
-        const std::size_t end = std::min(path.find('/', at), path.size());
-        parts.push_back(path.substr(at, end - at));
-        at = end;
-    }
-    return parts;
 }
 
 // How many folders a path names (its non-empty '/'-separated parts).
@@ -97,22 +89,6 @@ std::string folder_path_of(const BMItem& entry)
         return entry.path == kTopLevelMark ? std::string() : entry.path;
     const std::size_t slash = entry.path.rfind('/');
     return slash == std::string::npos ? std::string() : entry.path.substr(0, slash);
-}
-
-// Calls visit(entry) for each entry of level and below, folders before their contents.
-template <typename Visit>
-void for_each_entry(const std::vector<std::unique_ptr<BMItem>>& level, Visit visit)
-{
-    std::vector<BMItem*> pending;
-    for (auto it = level.rbegin(); it != level.rend(); ++it)
-        pending.push_back(it->get());
-    while (!pending.empty()) {
-        BMItem* entry = pending.back();
-        pending.pop_back();
-        visit(*entry);
-        for (auto it = entry->children.rbegin(); it != entry->children.rend(); ++it)
-            pending.push_back(it->get());
-    }
 }
 
 // How deep folder lies: 1 for a folder at the top level, 0 for none (the top level itself).
@@ -266,6 +242,32 @@ private:
 
 } // namespace
 
+namespace bookmarkfile {
+
+// The line the file holds for entry (without its line end).
+std::string line_of(const BMItem& entry)
+{
+    if (entry.isFolder)
+        return std::string(kTopLevelMark) + ":" + entry.path + ":" + kTopLevelMark;
+    return entry.text + ":" + (entry.path.empty() ? std::string(kTopLevelMark) : entry.path) + ":" +
+           entry.name;
+}
+
+// The non-empty '/'-separated parts of a path.
+std::vector<std::string> parts_of(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while ((at = path.find_first_not_of('/', at)) != std::string::npos) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        parts.push_back(path.substr(at, end - at));
+        at = end;
+    }
+    return parts;
+}
+
+} // namespace bookmarkfile
+
 BMItem::~BMItem()
 {
     // Flatten the contents level by level so that no destructor recurses.
@@ -287,41 +289,49 @@ int BMItem::compareTo(const BMItem& other) const
 int BookmarkStore::Load(const std::string& directory)
 {
     itsTopLevel.clear();
+    itsDropped.clear();
     itsAll.clear();
     itsUnread.clear();
     itsCut.clear();
     itsAtMainLevel.clear();
     itsCutAtMainLevel.clear();
+    itsSyncedText.clear();
     itsDirectory = directory;
     itsReadFailed = false;
     itsReadProblem.clear();
+    itsPendingNote.clear();
     itHasUnsavedChanges = false;
 
     const std::string path = FilePath();
     if (NothingNamed(path))
         return 1;
     // A file written in place whose write was cut short is finished first (or, when it cannot
-    // be, never written over).
-    if (std::string failed = RecoverInterruptedWrite(path); !failed.empty()) {
+    // be, never written over). A FIFO, a device, a link that leads nowhere or round in a loop
+    // is refused as a file that cannot be read: it is never written over.
+    std::string failed;
+    std::FILE* file = OpenSettingsToRead(path, &failed, &itsPendingNote);
+    if (file == nullptr) {
         itsReadFailed = true;
         itsReadProblem = std::move(failed);
         return 0;
     }
-    // A FIFO, a device, a link that leads nowhere or round in a loop is refused as a file
-    // that cannot be read: it is never written over.
-    std::FILE* file = OpenFileToRead(path);
-    if (file == nullptr) {
-        itsReadFailed = true;
-        itsReadProblem = DescribeUnreadable(path, errno);
-        return 0;
-    }
+    std::string text;
+    const int read = ReadLines(file, &text);
+    std::fclose(file);
+    itsSyncedText = std::move(text);
+    return read;
+}
 
+int BookmarkStore::ReadLines(std::FILE* file, std::string* text)
+{
     FolderFinder folders;
     std::string line;
     int number = 0;
     LineRead read;
     while ((read = ReadTextLine(file, &line, kLongestBookmarkLine)) == LineRead::kLine) {
         ++number;
+        if (text != nullptr)
+            *text += line + "\n";
         const std::string original = line;
         // A saved line could not carry back a CR at the end of the last field, nor white space
         // at the start of the first: neither is read as part of a field.
@@ -416,7 +426,6 @@ int BookmarkStore::Load(const std::string& directory)
             folders.Open(placed, placed, pathInFile, placed->name, found.depth + 1);
     }
     const int error = errno;
-    std::fclose(file);
     if (read != LineRead::kEnd) {
         // A line longer than any the program writes, or a failed read: keep what was read but
         // never write it over a file only partly read.
@@ -437,6 +446,28 @@ int BookmarkStore::Save()
             "it could not be read at start (" + itsReadProblem + ") and is left as it is";
         return 0;
     }
+    // Another program may have saved the file since it was last read or written here (one
+    // file shared by two containers): what it changed is taken in first, under the writers'
+    // lock, so that neither program's bookmarks are lost.
+    std::string written;
+    const auto compose = [this, &written](std::FILE* current, std::string* text, std::string* why) {
+        if (current != nullptr && !TakeInChanges(current, why))
+            return false;
+        *text = written = FileText();
+        return true;
+    };
+    std::string parted;
+    if (!UpdateFileContents(FilePath(), compose, &itsSaveProblem, &parted))
+        return 0;
+    if (!parted.empty())
+        itsPartedNote = parted;
+    itsSyncedText = std::move(written);
+    itHasUnsavedChanges = false;
+    return 1;
+}
+
+std::string BookmarkStore::FileText() const
+{
     std::string text;
     // Depth first, folders before their contents and, after them, the lines cut inside them.
     struct Level {
@@ -454,29 +485,18 @@ int BookmarkStore::Save()
             continue;
         }
         const BMItem& entry = *entries[pending.back().next++];
-        if (entry.isFolder)
-            text += std::string(kTopLevelMark) + ":" + entry.path + ":" + kTopLevelMark + "\n";
-        else
-            text += entry.text + ":" +
-                    (entry.path.empty() ? std::string(kTopLevelMark) : entry.path) + ":" +
-                    entry.name + "\n";
+        text += line_of(entry) + "\n";
         if (entry.isFolder)
             pending.push_back({&entry, 0});
     }
     for (const UnreadBookmarkLine& unread : itsUnread)
         text += unread.text + "\n";
-    std::string parted;
-    if (!ReplaceFileContents(FilePath(), text, &itsSaveProblem, &parted))
-        return 0;
-    if (!parted.empty())
-        itsPartedNote = parted;
-    itHasUnsavedChanges = false;
-    return 1;
+    return text;
 }
 
 BMItem* BookmarkStore::AddBookmark(BMItem* folder, const std::string& name, const std::string& text)
 {
-    if ((folder != nullptr && !folder->isFolder) ||
+    if ((folder != nullptr && (!folder->isFolder || !IsInTree(folder))) ||
         CheckBookmarkName(name) != BookmarkNameProblem::kNone ||
         CheckRefName(text) != BookmarkNameProblem::kNone)
         return nullptr;
@@ -494,7 +514,7 @@ BMItem* BookmarkStore::AddBookmark(BMItem* folder, const std::string& name, cons
 
 BMItem* BookmarkStore::AddFolder(BMItem* parentFolder, const std::string& name)
 {
-    if ((parentFolder != nullptr && !parentFolder->isFolder) ||
+    if ((parentFolder != nullptr && (!parentFolder->isFolder || !IsInTree(parentFolder))) ||
         CheckFolderName(parentFolder, name) != BookmarkNameProblem::kNone || !NumberAvailable())
         return nullptr;
     auto entry = std::make_unique<BMItem>();
@@ -509,8 +529,8 @@ BMItem* BookmarkStore::AddFolder(BMItem* parentFolder, const std::string& name)
 
 bool BookmarkStore::MoveItem(BMItem* oldFolder, BMItem* newFolder, BMItem* entry)
 {
-    if (entry == nullptr || entry->parent != oldFolder ||
-        (newFolder != nullptr && !newFolder->isFolder))
+    if (entry == nullptr || entry->parent != oldFolder || !IsInTree(entry) ||
+        (newFolder != nullptr && (!newFolder->isFolder || !IsInTree(newFolder))))
         return false;
     for (const BMItem* up = newFolder; up != nullptr; up = up->parent)
         if (up == entry)
@@ -624,6 +644,11 @@ BookmarkNameProblem BookmarkStore::CheckRefName(const std::string& text)
     if (text == kTopLevelMark)
         return BookmarkNameProblem::kReserved;
     return BookmarkNameProblem::kNone;
+}
+
+bool BookmarkStore::IsInTree(const BMItem* entry) const
+{
+    return FindByNumber(entry->number) == entry;
 }
 
 BMItem* BookmarkStore::FindByNumber(int number) const

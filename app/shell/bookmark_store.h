@@ -17,9 +17,11 @@
 // entry, and double as the entries' menu tags.
 #pragma once
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -89,6 +91,14 @@ public:
     // file renamed over the old one. Answers 1 when written, 0 when not (the old file
     // unchanged; the change in memory stays, and the next change or SaveIfChanged writes
     // it again).
+    // Another program may share the file (one file mounted into two containers): what it
+    // changed since the file was last read or written here is first taken into the tree, under
+    // the writers' lock (UpdateFileContents). Its new entries are added at the end of their
+    // folders (a folder it named that is not here is made); the entries it deleted go, and a
+    // folder goes only when nothing added here is left in it. An entry that goes is kept alive,
+    // out of the tree (its number finds nothing, and entries are neither added nor moved into
+    // it), so that the organiser's tree may still point to it. A file that cannot be read then
+    // is not written: the save fails, saying why.
     int Save();
     // Writes the tree when a change has not reached the file yet (the program's end).
     // Answers 1 when the file holds every change, 0 when a write failed again.
@@ -104,6 +114,9 @@ public:
     // After a save that parted the file from its other names (hard links), which keep the
     // old bookmarks: that, in words for a message that names the file, once; else "".
     std::string TakePartedNote() { return std::exchange(itsPartedNote, std::string()); }
+    // A "BookMark.kq.pending" the last Load left as it is (see OpenSettingsToRead), named, and
+    // why, in words for a message of its own; else "".
+    const std::string& PendingNote() const { return itsPendingNote; }
 
     // folder none: top level. Each answers the new entry, or none (nothing changed) when
     // the name or text cannot be stored (see the checks below), the folder is no folder, or
@@ -162,6 +175,18 @@ public:
     const std::vector<UnreadBookmarkLine>& AtMainLevelLines() const { return itsAtMainLevel; }
 
 private:
+    // Reads the tree from file (Load), with *text, when given, getting each line read.
+    int ReadLines(std::FILE* file, std::string* text = nullptr);
+    std::string FileText() const;
+    // Each line of the file the tree is written as (an entry's, or one kept apart), and how
+    // often it stands there.
+    std::unordered_map<std::string, int> SyncedLines() const;
+    static std::unordered_map<std::string, int> LinesOfText(const std::string& text);
+    bool TakeInChanges(std::FILE* current, std::string* why);
+    void DropDeletedElsewhere(std::unordered_map<std::string, int>& deleted);
+    void AddAddedElsewhere(const BookmarkStore& file, std::unordered_map<std::string, int>& added);
+    void Drop(BMItem* entry);
+    bool IsInTree(const BMItem* entry) const;
     void Place(std::unique_ptr<BMItem> entry, BMItem* folder);
     void Forget(BMItem* entry);
     void Changed();
@@ -171,6 +196,8 @@ private:
     std::string FilePath() const;
 
     std::vector<std::unique_ptr<BMItem>> itsTopLevel;
+    // The entries another program deleted, out of the tree, until the next Load.
+    std::vector<std::unique_ptr<BMItem>> itsDropped;
     std::vector<BMItem*> itsAll;  // by number; deleted entries leave none
     std::vector<UnreadBookmarkLine> itsUnread;
     std::vector<UnreadBookmarkLine> itsCut;
@@ -182,6 +209,10 @@ private:
     std::string itsReadProblem;
     std::string itsSaveProblem;
     std::string itsPartedNote;
+    std::string itsPendingNote;
+    // What the tree was last compared with: the file's text as it stood when last read,
+    // written or seen by a save here (after Load, its lines as read, each ended by '\n').
+    std::string itsSyncedText;
     bool itHasUnsavedChanges = false;
 };
 

@@ -211,9 +211,15 @@ void KQedApp::StartUp()
                       browser.HasHtmlFileCommand();
     SettingsFiles files;
     std::string why;
-    if (!files.ReadPrefs(&itsPrefs, "", &why))
+    std::string left;
+    if (!files.ReadPrefs(&itsPrefs, "", &why, &left))
         vko_dm_post_warning("%s%s", FRM_CStringRW(1188).data(),
                             WhyLine(kPrefsFileName, why).c_str());
+    // A pending copy of a write in place that was not used is told once, naming it.
+    if (const std::string& bookmarksLeft = itsBookmarks->PendingNote(); !bookmarksLeft.empty())
+        left += (left.empty() ? "" : ".\n") + bookmarksLeft;
+    if (!left.empty())
+        vko_dm_post_warning("%s.", left.c_str());
     // The store was read when the application was made; a file it could not read is kept
     // as it is, and the user learns why and that the bookmarks of this run will not be saved.
     if (itsBookmarks->ReadFailed())

@@ -5,11 +5,14 @@
 // write. Each mount is made in a child process's own mount namespace, so it never shows
 // outside the test and goes with the child.
 #include "app/settings/file_replace.h"
+#include "app/settings/pending_copy.h"
 
 #include <gtest/gtest.h>
 
 #include <sched.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
@@ -20,6 +23,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,42 +31,17 @@
 #include "app/settings/prefs.h"
 #include "app/settings/settings_files.h"
 
+#include "../../platform/vkobase/test_deadline.h"
 #include "../../support/child_process.h"
 #include "../../support/temp_dir.h"
+#include "../support/mounted_file.h"
 
 namespace {
 
+using tavlintest::kNoMount;
+using tavlintest::MountOver;
+using tavlintest::WithMountedFile;
 using test_support::TempDir;
-
-// Exit statuses of a child that could not set up its mounts.
-constexpr int kNoNamespace = 200;
-constexpr int kNoMount = 201;
-
-// In a child: a mount namespace of its own, whose mounts propagate nowhere, with source
-// mounted over name. Answers 0, or the exit status that says what failed.
-int MountOver(const std::string& source, const std::string& name)
-{
-    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return kNoNamespace;
-    return mount(source.c_str(), name.c_str(), nullptr, MS_BIND, nullptr) == 0 ? 0 : kNoMount;
-}
-
-// Runs body in a child with source mounted over name; answers its exit status.
-int WithMountedFile(const std::string& source, const std::string& name, const std::function<int()>& body)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        const int problem = MountOver(source, name);
-        _exit(problem != 0 ? problem : body());
-    }
-    return test_support::ExitStatusOf(child);
-}
-
-// Skips the test when the child could not make its mounts.
-#define SKIP_WITHOUT_MOUNTS(status)                                                                      \
-    if ((status) == kNoNamespace || (status) == kNoMount)                                                \
-    GTEST_SKIP() << ((status) == kNoNamespace ? "no mount namespace of its own may be made here"         \
-                                              : "no file may be mounted over another here")
 
 // The folder of the name, with the file it holds under the mount, and the shared folder with
 // the file mounted over it.
@@ -208,6 +187,182 @@ std::string TextOfRound(int round)
     const TempDir scratch;
     EXPECT_EQ(SettingsFiles().WritePrefs(PrefsOfRound(round), scratch.path()), 1);
     return scratch.read(kPrefsFileName);
+}
+
+// Two preferences that differ in their first and last lines, of different lengths: a text
+// read while the longer one was being written over by the shorter one (or the other way) holds
+// the first line of one and the last of the other.
+Prefs PrefsOfKind(int kind)
+{
+    Prefs prefs = DefaultPrefs();
+    prefs.font_size = kind == 0 ? 10 : 20;
+    prefs.search_mode = kind == 0 ? 1 : 2;
+    prefs.reference = (kind == 0 ? std::string("Short") : std::string(100000, 'R') + " Long").c_str();
+    return prefs;
+}
+
+TEST(FileInPlace, ReadersBesideAWriterInPlaceSeeTheOldTextOrTheNewOneNeverAPart)
+{
+    const TempDir first;
+    ASSERT_EQ(SettingsFiles().WritePrefs(PrefsOfKind(0), first.path()), 1);
+    const std::string text = first.read(kPrefsFileName);
+    const TempDir work;
+    const TempDir shared;
+    const std::string name = work.path() + "/" + kPrefsFileName;
+    const std::string file = shared.path() + "/" + kPrefsFileName;
+    constexpr int kReads = 200;
+    // The child answers how many of its reads were neither text (at most 250), or 251 when it
+    // could not read at all.
+    const pid_t child = fork();
+    if (child == 0) {
+        // Both folders in memory, where a flush costs nothing: the writer writes as often as
+        // it can, and so the reads meet it in the middle of a write as often as they can.
+        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(tavlintest::kNoNamespace);
+        if (mount("tmpfs", work.path().c_str(), "tmpfs", 0, nullptr) != 0 ||
+            mount("tmpfs", shared.path().c_str(), "tmpfs", 0, nullptr) != 0)
+            _exit(kNoMount);
+        work.write(kPrefsFileName, "the file under the mount\n");
+        shared.write(kPrefsFileName, text);
+        if (mount(file.c_str(), name.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            _exit(kNoMount);
+        int started[2];
+        if (pipe(started) != 0)
+            _exit(252);
+        const pid_t writer = fork();
+        if (writer == 0) {
+            for (int round = 1;; ++round) {
+                SettingsFiles().WritePrefs(PrefsOfKind(round % 2), work.path());
+                if (round == 1 && write(started[1], "w", 1) != 1)
+                    _exit(1);
+            }
+        }
+        char byte = 0;
+        if (read(started[0], &byte, 1) != 1)
+            _exit(253);
+        int torn = 0;
+        for (int i = 0; i < kReads; ++i) {
+            Prefs read = DefaultPrefs();
+            if (SettingsFiles().ReadPrefs(&read, work.path()) != 1) {
+                torn = 251;
+                break;
+            }
+            const bool whole = (read.font_size == 10 && read.search_mode == 1) ||
+                               (read.font_size == 20 && read.search_mode == 2);
+            torn += whole ? 0 : 1;
+        }
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        _exit(std::min(torn, 251));
+    }
+    const int status = test_support::ExitStatusOf(child);
+    SKIP_WITHOUT_MOUNTS(status);
+    EXPECT_EQ(status, 0) << "torn reads of " << kReads << " (251: a read failed)";
+}
+
+// The exit status of child, waited for as long as a test waits: -2 when it has not ended by
+// then (it is killed).
+int EndOf(pid_t child, double seconds)
+{
+    int status = -1;
+    const bool ended = vkotest::wait_until(
+        [&] {
+            const pid_t done = waitpid(child, &status, WNOHANG);
+            return done == child || done < 0;
+        },
+        seconds);
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return -2;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(FileInPlace, ASaveAndTheStartWaitForAnotherHolderOfTheLock)
+{
+    // Another program holds the file's lock for 3 s, writing it: nobody else may write it
+    // meanwhile, and the save (or the start finishing a cut write) goes on after it.
+    const std::string held = "font_size=7\n";
+    const std::string saved = "font_size=9\n";
+    struct Case {
+        const char* why;
+        bool cutWrite;  // a whole pending copy of saved waits beside the file
+        std::function<bool(const std::string& folder, const std::string& name)> act;
+    };
+    const Case cases[] = {
+        {"a save in place", false,
+         [&](const std::string&, const std::string& name) { return ReplaceFileContents(name, saved) == 1; }},
+        {"the start finishing a write cut short", true,
+         [](const std::string& folder, const std::string&) {
+             Prefs read = DefaultPrefs();
+             return SettingsFiles().ReadPrefs(&read, folder) == 1 && read.font_size == 9;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        MountedSettings files(held, kPrefsFileName);
+        const std::string pending = files.name + ".pending";
+        if (c.cutWrite)
+            files.work.write(std::string(kPrefsFileName) + ".pending", PendingCopyOf(saved));
+        const int status = WithMountedFile(files.file, files.name, [&] {
+            int holding[2];
+            if (pipe(holding) != 0)
+                return 20;
+            const pid_t holder = fork();
+            if (holder == 0) {
+                // The holder checks at the end of its hold that its file was left alone.
+                const int fd = open(files.name.c_str(), O_RDONLY | O_CLOEXEC);
+                if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(holding[1], "h", 1) != 1)
+                    _exit(21);
+                sleep(3);
+                char text[64];
+                const ssize_t got = pread(fd, text, sizeof text, 0);
+                const bool alone = got >= 0 && std::string(text, static_cast<std::size_t>(got)) == held &&
+                                   access(pending.c_str(), F_OK) == (c.cutWrite ? 0 : -1);
+                _exit(alone ? 0 : 22);
+            }
+            close(holding[1]);
+            char byte = 0;
+            if (read(holding[0], &byte, 1) != 1)
+                return 23;
+            const bool acted = c.act(files.work.path(), files.name);
+            const int holderEnd = test_support::ExitStatusOf(holder);
+            return holderEnd != 0 ? holderEnd : acted ? 0 : 24;
+        });
+        SKIP_WITHOUT_MOUNTS(status);
+        EXPECT_EQ(status, 0) << "22: the file was written while another held its lock; 24: not saved or read";
+        EXPECT_EQ(files.shared.read(kPrefsFileName), saved);
+        EXPECT_EQ(files.work.names(), std::vector<std::string>{kPrefsFileName});
+    }
+}
+
+TEST(FileInPlace, AFailedSaveInPlaceLetsGoOfTheLock)
+{
+    // A folder where the pending copy goes: the save is refused, and the next one must not
+    // wait for the lock of the first.
+    MountedSettings files("font_size=7\n", kPrefsFileName);
+    const std::string pending = files.name + ".pending";
+    ASSERT_TRUE(std::filesystem::create_directory(pending));
+    const pid_t child = fork();
+    if (child == 0) {
+        const int problem = MountOver(files.file, files.name);
+        if (problem != 0)
+            _exit(problem);
+        std::string first;
+        std::string second;
+        const bool refused = ReplaceFileContents(files.name, "font_size=8\n", &first) == 0 &&
+                             ReplaceFileContents(files.name, "font_size=8\n", &second) == 0;
+        const bool same = first == second && first == pending + " is in the way (it is a folder): move it "
+                                                                 "away and save again";
+        rmdir(pending.c_str());
+        _exit(!refused ? 1 : !same ? 2 : ReplaceFileContents(files.name, "font_size=9\n") == 1 ? 0 : 3);
+    }
+    const int status = EndOf(child, 30);
+    SKIP_WITHOUT_MOUNTS(status);
+    EXPECT_EQ(status, 0) << "-2: a save waited for the lock a failed one kept; 1: a save went through; 2: not why; "
+                            "3: no save after the folder went";
+    EXPECT_EQ(files.shared.read(kPrefsFileName), "font_size=9\n");
 }
 
 TEST(FileInPlace, SavesKilledAtThirtyPointsLoseNothingAndTheNextStartIsClean)
