@@ -27,6 +27,7 @@
 #include "engine/idlist.h"
 #include "engine/report.h"
 #include "engine/scramble.h"
+#include "engine/word_rule.h"
 #include "vkocoll/readfile.h"
 
 namespace {
@@ -229,6 +230,18 @@ const std::uint8_t* descriptor_entry(const char* code)
     return nullptr;
 }
 
+// The word rule the descriptor table records; kAscii when it records none (every index
+// written before the rule was recorded) or one this engine does not know.
+WordRule stored_word_rule()
+{
+    const std::uint8_t* entry = descriptor_entry(kWordRuleCode);
+    std::uint32_t rule = 0;
+    if (entry != nullptr)
+        unpack_number_bounded(entry + 13, entry + 13 + kPackedSlot, &rule);
+    return rule == static_cast<std::uint32_t>(WordRule::kWestern) ? WordRule::kWestern
+                                                                  : WordRule::kAscii;
+}
+
 } // namespace
 
 std::int16_t DataFilesPresent(const char* directory, const char* base_name)
@@ -273,6 +286,8 @@ std::int16_t DataFilesPresent(const char* directory, const char* base_name)
     map_index();
     ++state.generation;
     load_descriptor();
+    // The pair's words compare, sort and key by the rule they were written by.
+    set_word_rule(stored_word_rule());
     return 0;
 }
 

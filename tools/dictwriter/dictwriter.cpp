@@ -11,6 +11,7 @@
 #include "engine/datafiles.h"
 #include "engine/entrytext.h"
 #include "engine/resultlist.h"
+#include "engine/word_rule.h"
 #include "engine/wordindex.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/index_writer.h"
@@ -57,6 +58,9 @@ int loose_compare(const std::string& a, const std::string& b)
 bool write_dictionary(const DictionarySource& source, const std::string& base_path,
                       WrittenDictionary* written, std::string* error)
 {
+    // The words sort and key by the dictionary's rule, which the index records.
+    const bool western = source.word_rule == WordRule::kWestern;
+    const ScopedWordRule rule(western ? ::WordRule::kWestern : ::WordRule::kAscii);
     const std::size_t n = source.entries.size();
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), 0);
@@ -170,6 +174,11 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
                 return false;
         }
     }
+
+    // A dictionary of the ASCII rule records none: it reads as every dictionary before.
+    if (western &&
+        !index.add_setting(kWordRuleCode, static_cast<std::uint32_t>(::WordRule::kWestern), error))
+        return false;
 
     const std::vector<std::uint8_t> index_file = index.finish();
     const std::vector<std::uint8_t> data_bytes(data_file.begin(), data_file.end());

@@ -21,6 +21,8 @@ struct SourceEntry {
     std::vector<std::string> pronunciations;  // of the head word's "va" word (friends)
 };
 
+enum class WordRule { kAscii, kWestern };
+
 struct DictionarySource {
     std::string header;                   // preset text of the data file, < 16,384 bytes
     std::vector<SourceEntry> entries;     // any order; written sorted by head word
@@ -29,6 +31,9 @@ struct DictionarySource {
     std::vector<std::string> friends;     // which of "pr", "rh", "pt" to build
     std::size_t block_text_bytes = 8192;  // expanded text per compressed data block
     int level = 9;                        // zlib level of the data file
+    // How the dictionary's words compare, sort and key: kAscii as every dictionary written
+    // before; kWestern counts the letters of Windows-1252 (ä ö ü ß é ...) as letters.
+    WordRule word_rule = WordRule::kAscii;
 };
 
 // Loose order of the engine: letters and digits only, case-blind (loose_compare).
@@ -46,7 +51,9 @@ struct WrittenDictionary {
 // *error when the source cannot be written (a word too long, a header too large, more
 // than 20 indexes, a "va" index reaching past the 16 MiB that the three-byte offsets of
 // key tables and friends matrices hold, an unwritable path). The indexes are written
-// "hw", "va", then the other search indexes, then the tables.
+// "hw", "va", then the other search indexes, then the tables. Words are sorted and keyed
+// by source.word_rule; a kWestern dictionary records its rule in one more descriptor
+// entry (so it holds 19 indexes at most), a kAscii one records none.
 bool write_dictionary(const DictionarySource& source, const std::string& base_path,
                       WrittenDictionary* written, std::string* error);
 
