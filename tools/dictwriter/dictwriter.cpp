@@ -159,13 +159,24 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
         std::map<std::string, std::uint32_t> va_offset;
         for (const KeyTableWord& w : va_words)
             va_offset.emplace(w.word, w.va_offset);
+        // A head word's pronunciations go to its word-list words: the head word as it is
+        // spelt, and as the word list files words typed, lower-cased ("Paris", "paris").
         std::vector<FriendsWord> prons;
         for (const SourceEntry& entry : source.entries) {
-            const auto found = va_offset.find(cut_at_bracket(entry.head_word));
-            if (found == va_offset.end())
-                continue;
-            for (const std::string& pron : entry.pronunciations)
-                prons.push_back({found->second, pron});
+            const std::string spelt = cut_at_bracket(entry.head_word);
+            std::string lowered = spelt;
+            for (char& c : lowered)
+                c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
+            std::vector<std::string> words = {spelt};
+            if (lowered != spelt)
+                words.push_back(lowered);
+            for (const std::string& word : words) {
+                const auto found = va_offset.find(word);
+                if (found == va_offset.end())
+                    continue;
+                for (const std::string& pron : entry.pronunciations)
+                    prons.push_back({found->second, pron});
+            }
         }
         for (const std::string& code : source.friends) {
             std::vector<std::uint8_t> matrix;

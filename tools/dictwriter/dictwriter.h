@@ -18,7 +18,9 @@ struct SourceEntry {
     std::string head_word;            // the word of its "hw" entry, at most 79 bytes
     std::string fields;               // the field stream: code byte, packed length, text
     std::vector<IndexTerm> terms;     // the words that find the entry
-    std::vector<std::string> pronunciations;  // of the head word's "va" word (friends)
+    // Pronunciations of the head word, given to its "va" words for the friends matrices:
+    // the head word as spelt (without its "[n]") and lower-cased, each that "va" holds.
+    std::vector<std::string> pronunciations;
 };
 
 enum class WordRule { kAscii, kWestern };

@@ -60,10 +60,10 @@ entry Paris
 field A3 Paris
 field EC the capital of France
 pron !pa-ris
-entry Doris
-field A3 Doris
+entry Harris
+field A3 Harris
 field EC a name
-pron !do-ris
+pron !ha-ris
 )";
 
 class TypedWordsTest : public TavlinFixture {
@@ -143,6 +143,17 @@ TEST_F(TypedWordsTest, TypedText_IsAWordAQueryOrAListAsTheDictionaryHasIt)
             ASSERT_EQ(vkov_dm_test_count(), notes + 1);
             EXPECT_STREQ(vkov_dm_test_text(notes), c.note);
         }
+    }
+}
+
+// The rhymes of a capitalised head word, typed as written or in lower case.
+TEST_F(TypedWordsTest, RhymeSearch_FindsACapitalisedHeadWordTypedInLowerCase)
+{
+    ASSERT_TRUE(FrontPage()->ChooseSearchType(3));
+    for (const char* typed : {"Paris", "paris", "PARIS"}) {
+        SCOPED_TRACE(typed);
+        FrontPage()->SearchFor(typed);
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"Harris", "Paris"}));
     }
 }
 
