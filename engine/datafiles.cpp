@@ -235,11 +235,19 @@ const std::uint8_t* descriptor_entry(const char* code)
 WordRule stored_word_rule()
 {
     const std::uint8_t* entry = descriptor_entry(kWordRuleCode);
+    if (entry == nullptr)
+        return WordRule::kAscii;
+    // Read without ending the program: a number that runs past its slot is damage, which
+    // leaves the rule unknown here and is the open's checks to tell.
     std::uint32_t rule = 0;
-    if (entry != nullptr)
-        unpack_number_bounded(entry + 13, entry + 13 + kPackedSlot, &rule);
-    return rule == static_cast<std::uint32_t>(WordRule::kWestern) ? WordRule::kWestern
-                                                                  : WordRule::kAscii;
+    for (int i = 0; i < kPackedSlot; ++i) {
+        const std::uint8_t byte = entry[13 + i];
+        rule = (rule << 7) | (byte & 0x7Fu);
+        if ((byte & 0x80u) == 0)
+            return rule == static_cast<std::uint32_t>(WordRule::kWestern) ? WordRule::kWestern
+                                                                          : WordRule::kAscii;
+    }
+    return WordRule::kAscii;
 }
 
 } // namespace

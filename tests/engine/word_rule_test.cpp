@@ -318,6 +318,47 @@ TEST_F(RuleDictionaryTest, DictionaryOpensWithTheRuleItWasWrittenBy)
     EXPECT_EQ(words_of(list), std::vector<std::string>{"\xE4rger"});
 }
 
+// The rule entry as the descriptor table holds it: a rule this engine does not know, or a
+// damaged number, opens as ASCII and does not end the program.
+TEST_F(RuleDictionaryTest, RuleEntryIsReadWithoutTrustingIt)
+{
+    struct Case {
+        const char* why;
+        std::vector<std::uint8_t> slot; // the third number's five bytes
+        WordRule rule;
+    };
+    const Case cases[] = {
+        {"the Western rule", {0x01, 0, 0, 0, 0}, kWestern},
+        {"a rule this engine does not know", {0x07, 0, 0, 0, 0}, kAscii},
+        {"the Western rule in two bytes", {0x80, 0x01, 0, 0, 0}, kWestern},
+        {"a number that runs past its slot", {0x80, 0x80, 0x80, 0x80, 0x81}, kAscii},
+    };
+    Open(german_source(), "western");
+    close_data_files();
+    const std::string index = Base("western") + ".ndx";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<std::uint8_t> table(kDescriptorSize);
+        std::FILE* file = std::fopen(index.c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fread(table.data(), 1, table.size(), file), table.size());
+        ScrambleBlock(table.data(), static_cast<std::int32_t>(table.size()), 0);
+        std::uint8_t* entry = table.data();
+        while (entry[0] != 0 && std::string(reinterpret_cast<char*>(entry), 2) != "wr")
+            entry += kDescriptorEntrySize;
+        ASSERT_EQ(std::string(reinterpret_cast<char*>(entry), 2), "wr");
+        std::copy(c.slot.begin(), c.slot.end(), entry + 13);
+        ScrambleBlock(table.data(), static_cast<std::int32_t>(table.size()), 0);
+        std::rewind(file);
+        ASSERT_EQ(std::fwrite(table.data(), 1, table.size(), file), table.size());
+        std::fclose(file);
+        set_word_rule(kAscii == c.rule ? kWestern : kAscii);
+        ASSERT_EQ(DataFilesPresent("", Base("western").c_str()), 0);
+        EXPECT_EQ(word_rule(), c.rule);
+        close_data_files();
+    }
+}
+
 TEST_F(RuleDictionaryTest, WesternDictionarySearchesItsLetters)
 {
     Open(german_source(), "western");
