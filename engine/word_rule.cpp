@@ -124,6 +124,8 @@ WordRuleState state;
 
 } // namespace
 
+const unsigned char* word_rule_detail::loose_table = kAsciiLoose.data();
+
 WordRule word_rule()
 {
     return state.rule;
@@ -133,11 +135,7 @@ void set_word_rule(WordRule rule)
 {
     state.rule = rule;
     state.loose = rule == WordRule::kWestern ? &kWesternLoose : &kAsciiLoose;
-}
-
-const unsigned char* loose_chars()
-{
-    return state.loose->data();
+    word_rule_detail::loose_table = state.loose->data();
 }
 
 unsigned char next_loose_char(unsigned char c)

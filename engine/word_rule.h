@@ -32,9 +32,18 @@ private:
     WordRule itsBefore;
 };
 
+namespace word_rule_detail {
+// The loose forms of the rule in force, kept apart from the rule's state so that the
+// comparisons of every search read them without a call; set_word_rule sets it.
+extern const unsigned char* loose_table;
+} // namespace word_rule_detail
+
 // The loose form of every byte under the rule in force: a letter lower-cased, a digit as
 // it is, 0 for a byte the loose order skips (the terminator among them). 256 entries.
-const unsigned char* loose_chars();
+inline const unsigned char* loose_chars()
+{
+    return word_rule_detail::loose_table;
+}
 
 // The smallest byte after c that is its own loose form (the next letter or digit in loose
 // order), or 0 when none follows c.
