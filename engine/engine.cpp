@@ -3,9 +3,13 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
+#include "engine/decoded_words.h"
 #include "engine/pair_check.h"
+#include "engine/word_rule.h"
 
 namespace {
 
@@ -72,6 +76,34 @@ std::uint32_t LookUpWord(const char* word, std::uint32_t block_size)
     if (word == nullptr)
         return 0;
     return entry_offset(word, block_size);
+}
+
+std::string TypedEntryWord(const char* text)
+{
+    if (text == nullptr || *text == 0 || std::strlen(text) >= kWordBufferSize)
+        return std::string();
+    std::string lowered = text;
+    for (char& c : lowered)
+        c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
+    set_compare_routine(compare_entry);
+    std::uint32_t block = 0;
+    for (const std::string& form : {lowered, std::string(text)})
+        if (find_entry(form.c_str(), "va", &block, kBlockSize) >= 0)
+            return form;
+    // The words loosely equal to the text: one of them may differ from it only in case.
+    const std::shared_ptr<const DecodedWords> words = decoded_words("va", kBlockSize);
+    if (!words)
+        return std::string();
+    for (auto entry = words->loose_lower_bound(text);
+         !entry.at_end() && loose_compare(entry.word(), text) == 0; entry.next()) {
+        std::string word = entry.word();
+        std::string folded = word;
+        for (char& c : folded)
+            c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
+        if (folded == lowered)
+            return word;
+    }
+    return std::string();
 }
 
 RWOrdered* CollectTypedHits(const char* text, const char* index_code)

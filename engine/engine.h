@@ -34,6 +34,12 @@ void ReleaseEngineBuffers();
 // ExpandEntry and LoadRecord take), 0 when there is none.
 std::uint32_t LookUpWord(const char* word, std::uint32_t block_size);
 
+// The word of the entry-word index "va" that typed text names: the text with its letters
+// lower-cased by the word rule (as the index files words), else the text as typed, else the
+// first word of the index that differs from it only in the case of its letters. Empty when
+// the index holds none of them (or the pair has no "va").
+std::string TypedEntryWord(const char* text);
+
 // Hit collection for typed text: the words of the index index_code around text (the browse
 // scan), as plain words in the index's order. A new collection of WordItems that the
 // caller owns (items and collection); empty for an empty text or an index the open pair

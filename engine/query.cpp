@@ -91,24 +91,17 @@ QueryFault FindQueryFault(const char* query_text)
     return QueryFault::kNotAQuery;
 }
 
-ResultList* eval_term(const char* term_text)
+namespace {
+
+// Searches word in the index code into a new list; whole: a word of an index searched by
+// its words is looked up as it is, not as a pattern.
+ResultList* search_term(const std::string& code, const std::string& word, bool whole)
 {
     auto list = std::make_unique<ResultList>();
-    const std::string term = term_text != nullptr ? term_text : "";
-    const std::size_t equals = term.find('=');
-    const std::string code = equals == std::string::npos ? std::string(kDefaultIndex)
-                                                         : strip_blanks(term.substr(0, equals));
-    const std::string word = strip_blanks(equals == std::string::npos ? term
-                                                                      : term.substr(equals + 1));
-    if (word == "%") {
-        if (g_query.current != nullptr)
-            list->copy_from(*g_query.current);
-        return list.release();
-    }
     // Index words hold at most 79 bytes: a longer word is no word of any index, and no look-up,
     // key or scan is run for it, so that a page of text typed or pasted costs what a word
     // does. A pattern may be longer than the words it matches, up to kLongestPattern.
-    const bool pattern = word.find_first_of(kPatternChars) != std::string::npos;
+    const bool pattern = !whole && word.find_first_of(kPatternChars) != std::string::npos;
     if (word.size() > (pattern ? kLongestPattern : kWordBufferSize - 1))
         return list.release();
     const RoutineRow* const row = lookup_routine(code.c_str());
@@ -122,7 +115,32 @@ ResultList* eval_term(const char* term_text)
     std::copy(word.begin(), word.end(), buffer.begin());
     if (row->normalise != nullptr)
         row->normalise(buffer.data(), buffer.size());
-    if (row->search != nullptr)
-        row->search(list.get(), buffer.data(), row->code, kQueryBlockSize);
+    const SearchRoutine search = whole && row->search == search_word ? find_word : row->search;
+    if (search != nullptr)
+        search(list.get(), buffer.data(), row->code, kQueryBlockSize);
     return list.release();   // the caller owns the new list
+}
+
+} // namespace
+
+ResultList* eval_term(const char* term_text)
+{
+    const std::string term = term_text != nullptr ? term_text : "";
+    const std::size_t equals = term.find('=');
+    const std::string code = equals == std::string::npos ? std::string(kDefaultIndex)
+                                                         : strip_blanks(term.substr(0, equals));
+    const std::string word =
+        strip_blanks(equals == std::string::npos ? term : term.substr(equals + 1));
+    if (word == "%") {
+        auto list = std::make_unique<ResultList>();
+        if (g_query.current != nullptr)
+            list->copy_from(*g_query.current);
+        return list.release(); // the caller owns the new list
+    }
+    return search_term(code, word, false);
+}
+
+ResultList* eval_word(const char* index_code, const char* word)
+{
+    return search_term(index_code != nullptr ? index_code : "", word != nullptr ? word : "", true);
 }

@@ -33,6 +33,13 @@ inline constexpr int kDeepestParentheses = 149;
 // searched.
 ResultList* eval_term(const char* term_text);
 
+// A new list (the caller owns it) with what index_code finds for word taken whole: a word
+// of the index whose own characters include the query's operators, blanks or pattern
+// characters ("c&c", "(tm)", "a.k.a."). Its normalise and search routines run as for a
+// term, but an index searched by its words looks word up as it is, never as a pattern.
+// An unknown code gives an empty list with the warning eval_term gives.
+ResultList* eval_word(const char* index_code, const char* word);
+
 // The merges: each changes left in place and returns it; right is left as the merge
 // leaves it (the caller destroys it). Both are first brought to the same kind with
 // match_kinds. The value 127 never survives from right, and never from left except

@@ -5,7 +5,6 @@
 #include "engine/scan.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "engine/query_internal.h"
 #include "engine/resultlist.h"
 #include "engine/word_matcher.h"
+#include "engine/word_rule.h"
 #include "engine/wordindex.h"
 #include "engine/wordkeys.h"
 
@@ -49,11 +49,12 @@ std::string loose_prefix(const char* pattern)
     std::size_t length = std::strcspn(literal, kPrefixStops);
     if (length > 0 && literal[length] != '\0' && std::strchr(kQuantifiers, literal[length]))
         --length;
+    const unsigned char* const loose_form = loose_chars();
     std::string loose;
     for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(literal[i]);
-        if (std::isalnum(c))
-            loose += static_cast<char>(std::tolower(c));
+        const unsigned char c = loose_form[static_cast<unsigned char>(literal[i])];
+        if (c != 0)
+            loose += static_cast<char>(c);
     }
     return loose;
 }
@@ -65,10 +66,13 @@ void narrow_range(const std::string& prefix, std::uint32_t* first, std::uint32_t
     if (prefix.empty())
         return;
     *first = search_blocks(prefix.c_str(), *first, *last, block_size);
-    if (prefix.back() == 'z')
-        return;   // nothing sorts after a run of z's within the prefix's letters
+    // The words beginning with the prefix end before the prefix with its last character
+    // raised to the next letter or digit; after the last one (z in ASCII) nothing sorts.
+    const unsigned char raised = next_loose_char(static_cast<unsigned char>(prefix.back()));
+    if (raised == 0)
+        return;
     std::string next = prefix;
-    next.back() = next.back() == '9' ? 'a' : static_cast<char>(next.back() + 1);
+    next.back() = static_cast<char>(raised);
     *last = search_blocks(next.c_str(), *first, *last, block_size);
 }
 

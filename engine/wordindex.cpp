@@ -25,6 +25,7 @@
 #include "engine/decoded_words.h"
 #include "engine/report.h"
 #include "engine/resultlist.h"
+#include "engine/word_rule.h"
 
 namespace {
 
@@ -58,16 +59,6 @@ struct WordIndexState {
 };
 
 WordIndexState state;
-
-bool is_alnum(unsigned char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-int lower(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
-}
 
 bool is_end_mark(const std::uint8_t* block, std::uint32_t block_size, std::uint32_t pos)
 {
@@ -223,13 +214,15 @@ int loose_compare_at(const char* a, const char* b, std::size_t* decided_at)
         ++pa;
         ++pb;
     }
+    // The rest by the loose form of each byte under the rule in force (0: skipped).
+    const unsigned char* const loose = loose_chars();
     for (;;) {
-        while (*pa != 0 && !is_alnum(*pa))
+        while (*pa != 0 && loose[*pa] == 0)
             ++pa;
-        while (*pb != 0 && !is_alnum(*pb))
+        while (*pb != 0 && loose[*pb] == 0)
             ++pb;
-        const int ca = lower(*pa);
-        const int cb = lower(*pb);
+        const int ca = loose[*pa];
+        const int cb = loose[*pb];
         if (ca != cb || ca == 0) {
             *decided_at = static_cast<std::size_t>(pa - start);
             return ca - cb;

@@ -43,7 +43,8 @@ void set_compare_routine(CompareRoutine compare);
 CompareRoutine compare_routine();
 int compare_entry(const std::uint8_t* entry, const char* word);
 int bracket_compare(const std::uint8_t* entry, const char* word);
-// Skips characters that are not letters or digits, compares the rest case-blind.
+// Skips characters that are not letters or digits, compares the rest case-blind: letters,
+// digits and case as the word rule in force has them (word_rule.h).
 int loose_compare(const char* a, const char* b);
 
 // Rebuilds the word of the entry at index_offset into destination (capacity bytes, at

@@ -1,6 +1,7 @@
 // wordkeys.cpp: key routines of the key tables and friends matrices, and the normalise
-// routine of the defining-text indexes. Letters and digits follow the C library's
-// classification in the "C" locale, so bytes above 127 are neither.
+// routine of the defining-text indexes. Letters, and how they fold to lower case, follow
+// the word rule in force (word_rule.h); the pronunciation keys read the dictionary's
+// pronunciation alphabet, which is ASCII under every rule.
 #include "engine/wordkeys.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "engine/datafiles.h"
 #include "engine/report.h"
 #include "engine/resultlist.h"
+#include "engine/word_rule.h"
 #include "engine/wordindex.h"
 
 namespace {
@@ -19,9 +21,15 @@ namespace {
 constexpr char kPhoneticAlphabet[] = "!-aAeEiIoOuUWY0123456bcCdDfghHjkKlmnNprsStTvwyzZ";
 constexpr char kPhoneticVowels[] = "aAeEiIoOuUWY01234";
 
-bool is_letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool is_letter(char c)
+{
+    return is_rule_letter(static_cast<unsigned char>(c));
+}
 bool is_letter_or_digit(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
-char to_lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char to_lower(char c)
+{
+    return static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
+}
 
 // Keeps the characters for which keep() holds, in order, and ends the word after them.
 template <typename Keep> void filter_in_place(char* word, Keep keep)
@@ -123,7 +131,7 @@ void sound_key(char* word, std::size_t /*capacity*/)
         const char c = word[i];
         if (!is_letter(c))
             continue;
-        const char k = sound_class(to_lower(c));
+        const char k = sound_class(static_cast<char>(sound_letter(static_cast<unsigned char>(c))));
         if (k != 0 && k != previous)
             *out++ = k;
         else if (i == 0)

@@ -1,7 +1,10 @@
 // wordkeys.h: the routines that rewrite a search word before it is searched. Key
 // routines compute the key by which a key table is sorted; the normalise routine turns
 // a typed word into the head word that files it. Every routine rewrites a 0-terminated
-// byte string in place and never writes past the capacity it is given.
+// byte string in place and never writes past the capacity it is given. Letters and their
+// lower case are those of the word rule in force (word_rule.h): under kWestern the
+// letters of Windows-1252 count, and a sound key gives each the class of the letter it
+// is written on.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,17 +1,25 @@
 // basic_match.cpp: type-ahead matching and word lists of the basic search page.
 #include "app/pages/basic_match.h"
 
-#include <cctype>
+#include "engine/word_rule.h"
 
 namespace {
 
 constexpr std::size_t kBestLineScan = 200;
 
 // Apostrophes do not count: "oclock" typed finds the line "o'clock", as "o'clock" does.
+// Letters and digits are those of the open dictionary's word rule.
 bool Counts(char c)
 {
     const auto u = static_cast<unsigned char>(c);
-    return std::isalnum(u) != 0 || c == '-' || c == ' ';
+    return loose_chars()[u] != 0 || c == '-' || c == ' ';
+}
+
+// The line's character matches the typed one: exactly when an upper-case letter was typed,
+// else once lower-cased.
+bool SameAsTyped(unsigned char lineChar, unsigned char typedChar)
+{
+    return is_rule_upper(typedChar) ? lineChar == typedChar : rule_lower(lineChar) == typedChar;
 }
 
 // How nearly a line equal to the typed text is the typed text itself: 2 byte for byte, 1
@@ -24,10 +32,7 @@ int Likeness(const std::string& line, const std::string& typed)
     if (line.size() != typed.size())
         return 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        const auto typedChar = static_cast<unsigned char>(typed[i]);
-        const auto lineChar = static_cast<unsigned char>(line[i]);
-        if (std::isupper(typedChar) != 0 ? lineChar != typedChar
-                                         : std::tolower(lineChar) != typedChar)
+        if (!SameAsTyped(static_cast<unsigned char>(line[i]), static_cast<unsigned char>(typed[i])))
             return 0;
     }
     return 1;
@@ -43,7 +48,7 @@ bool HasPatternCharacter(const std::string& text)
 std::string LowerCase(std::string text)
 {
     for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -61,12 +66,7 @@ int MatchTyped(const std::string& line, const std::string& typed, bool* equal)
             ++t;
         if (l == line.size() || t == typed.size())
             break;
-        const auto typedChar = static_cast<unsigned char>(typed[t]);
-        const auto lineChar = static_cast<unsigned char>(line[l]);
-        const bool same = std::isupper(typedChar) != 0
-                              ? lineChar == typedChar
-                              : std::tolower(lineChar) == typedChar;
-        if (!same)
+        if (!SameAsTyped(static_cast<unsigned char>(line[l]), static_cast<unsigned char>(typed[t])))
             break;
         ++matched;
         ++l;

@@ -1,6 +1,7 @@
 // basic_match.h: the text rules of the basic search page: how a line of the hit list
 // matches the typed text (for the type-ahead selection), which line is the best one, and
-// how a comma-separated list of words splits into searches.
+// how a comma-separated list of words splits into searches. Letters, digits and case are
+// those of the word rule of the dictionary open in the engine (engine/word_rule.h).
 #pragma once
 #include <string>
 #include <vector>
@@ -27,5 +28,5 @@ int BestLine(const std::vector<std::string>& lines, const std::string& typed);
 // The pieces of a comma-separated list, in order, empty pieces left out; blanks stay.
 std::vector<std::string> SplitWordList(const std::string& text);
 
-// Lower case, byte by byte (ASCII letters only).
+// Lower case, byte by byte, as the word rule has it.
 std::string LowerCase(std::string text);

@@ -34,6 +34,16 @@ std::string WithoutHomographNumber(const std::string& line)
     return line.substr(0, open);
 }
 
+// Blanks around a typed text are not a word's, as they are no query's (a word of a list
+// keeps those after its comma).
+std::string WithoutOuterBlanks(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
 // Why a wildcard character typed alone is not searched, and how to use it.
 std::string LonePatternNote(char wildcard)
 {
@@ -64,14 +74,36 @@ KQBasicWin::~KQBasicWin() { Destroy(itsTyped); }
 const FRM_CTypeInfo* KQBasicWin::GetStaticTypeInfo() { return &kBasicType; }
 const FRM_CTypeInfo* KQBasicWin::GetRunTimeTypeInfo() const { return &kBasicType; }
 
+std::string KQBasicWin::EntryWordTyped(const std::string& text) const
+{
+    const std::string word = WithoutOuterBlanks(text);
+    if (word.empty() || !itsDocument->GetKeyTable().MakeCurrent())
+        return std::string();
+    return TypedEntryWord(word.c_str());
+}
+
+void KQBasicWin::SearchWord(const std::string& text, const std::string& word, bool quiet)
+{
+    const std::string code = GetIndexCode();
+    const RoutineRow* row = lookup_routine(code.c_str());
+    const bool byEntryWords = code == "va" || (row != nullptr && row->key != nullptr);
+    SearchOne(byEntryWords ? word : WithoutOuterBlanks(text), code, quiet, nullptr, true);
+}
+
 void KQBasicWin::Search()
 {
     std::string text = GetTypedText();
-    if (text.find(',') != std::string::npos) {
+    // Commas part a list of words, unless the whole text is a word that holds them.
+    if (text.find(',') != std::string::npos && EntryWordTyped(text).empty()) {
         if (GetSearchTypePosition() < 0)
             return;
-        for (const std::string& piece : SplitWordList(text))
-            SearchOne(LowerCase(piece), GetIndexCode(), true);
+        for (const std::string& piece : SplitWordList(text)) {
+            const std::string word = EntryWordTyped(piece);
+            if (word.empty())
+                SearchOne(LowerCase(piece), GetIndexCode(), true);
+            else
+                SearchWord(piece, word, true);
+        }
         itIsPicking = false;
         FocusHitList();
         return;
@@ -94,17 +126,23 @@ void KQBasicWin::Search()
     }
     if (GetSearchTypePosition() < 0)
         return;
-    if (GetIndexCode() == "va")
-        text = LowerCase(text);
-    if (text.empty())
-        return;
-    if (text == "." || text == "*" || text == "?") {
-        // Alone it would match every word, or every word of one letter: it is not searched,
-        // and the user is told how to use it.
-        vko_dm_post_note("%s", LonePatternNote(text[0]).c_str());
-        return;
+    // A text that names an entry word is that word, whatever characters it holds; any other
+    // text is a query (the entry word's lower-cased, as the index files its words).
+    if (const std::string word = EntryWordTyped(text); !word.empty()) {
+        SearchWord(text, word, false);
+    } else {
+        if (GetIndexCode() == "va")
+            text = LowerCase(text);
+        if (text.empty())
+            return;
+        if (text == "." || text == "*" || text == "?") {
+            // Alone it would match every word, or every word of one letter: it is not
+            // searched, and the user is told how to use it.
+            vko_dm_post_note("%s", LonePatternNote(text[0]).c_str());
+            return;
+        }
+        SearchOne(text, GetIndexCode(), false);
     }
-    SearchOne(text, GetIndexCode(), false);
     itIsPicking = false;
     // The first line's entry is shown, and its line selected, already.
     int show = -1;

@@ -1,7 +1,9 @@
 // kq_basic_win.h: KQBasicWin, the basic search page: a word typed is searched under the
 // search type chosen, or each word of a comma-separated list in turn. While the user types,
 // the hit list shows the words of that search type's index around the typed text and
-// selects the best line (type-ahead); Return or choosing a line searches that word.
+// selects the best line (type-ahead); Return or choosing a line searches that word. A text
+// that names a word of the entry-word index is searched as that word, whatever characters
+// it holds: a head word such as "c&c", "(tm)" or "aol!" is no query, nor "foo, bar" a list.
 #pragma once
 #include <memory>
 #include <string>
@@ -19,7 +21,7 @@ public:
     // Type-ahead for the field's text.
     void TypeAhead();
     // Return or Search: the type-ahead's selected word, else the typed text (also when it
-    // holds a wildcard); a text with commas, each of its words.
+    // holds a wildcard); a text with commas that is no entry word, each of its words.
     void Search() override;
     bool IsPicking() const override { return itIsPicking; }
 
@@ -30,6 +32,15 @@ protected:
     void EndPicking() override { itIsPicking = false; }
 
 private:
+    // The word of the entry-word index that text, without the blanks around it, names in
+    // the page's dictionary (engine.h, TypedEntryWord); empty when none, or when that
+    // dictionary cannot be opened.
+    std::string EntryWordTyped(const std::string& text) const;
+    // Searches text, which names the entry word word, as one word: the entry-word index
+    // and the searches keyed by its words (anagrams, rhymes ...) take the word as the index
+    // files it, the other indexes the text as typed.
+    void SearchWord(const std::string& text, const std::string& word, bool quiet);
+
     std::unique_ptr<RWOrdered> itsTyped;   // the type-ahead words, owned
     bool itIsPicking = false;              // the hit list holds the type-ahead's words
 };

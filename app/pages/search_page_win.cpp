@@ -294,14 +294,15 @@ void SearchPageWin::FocusHitList()
 }
 
 void SearchPageWin::SearchOne(const std::string& text, const std::string& code, bool quiet,
-                           const std::vector<std::string>* highlights)
+                              const std::vector<std::string>* highlights, bool asWord)
 {
-    if (text == "." || text == "*" || text == "?")
+    if (!asWord && (text == "." || text == "*" || text == "?"))
         return;
     SearchRequest request;
     request.text = text;
     request.code = code;
     request.quiet = quiet;
+    request.asWord = asWord;
     request.highlights = highlights != nullptr ? *highlights : HighlightWords(text);
     request.notebook = itsNotebook;
     request.face = itsKind;

@@ -193,9 +193,10 @@ public:
 
 protected:
     // Searches text under index code (the empty code: text is a query as written) and shows
-    // the hits; highlights: the words to mark in the entries, else the page's own.
+    // the hits; highlights: the words to mark in the entries, else the page's own. asWord:
+    // text is one word of the index, searched whole rather than read as a query.
     void SearchOne(const std::string& text, const std::string& code, bool quiet,
-                   const std::vector<std::string>* highlights = nullptr);
+                   const std::vector<std::string>* highlights = nullptr, bool asWord = false);
     // Shows the text of a results list gone back to: in the field.
     virtual void ShowSearchedText(const std::string& text) { SetTypedText(text); }
     // The hit list no longer holds type-ahead lines (the basic page's own state).

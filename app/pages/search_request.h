@@ -40,4 +40,7 @@ struct SearchRequest {
     int face = 0;                          // the notebook's face that asked
     int searchType = 0;                    // the chooser's position on that page
     bool quiet = false;                    // nothing found: no note
+    // text is one word of the index, not a query: its parentheses, '&', '|', '!' and pattern
+    // characters are its own (a head word such as "c&c" or "(tm)").
+    bool asWord = false;
 };

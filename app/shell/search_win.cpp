@@ -152,7 +152,10 @@ void SearchWin::RunSearch()
         query = code + "=" + itsRequest->text;
     vkov_probe_mark(VKO_PROBE_SEARCH, TRUE);
     ResultList* found = nullptr;
-    RunQuery(&found, query.c_str());
+    if (itsRequest->asWord)
+        found = eval_word(code.c_str(), itsRequest->text.c_str());
+    else
+        RunQuery(&found, query.c_str());
     std::unique_ptr<ResultList> owned(found);
     auto hits = std::make_unique<RWOrdered>();
     long all = 0;
@@ -168,7 +171,8 @@ void SearchWin::RunSearch()
     if (hits->entries() == 0) {
         // A text the engine cannot read as a query is the text's fault, not a search that
         // found nothing.
-        const QueryFault fault = FindQueryFault(query.c_str());
+        const QueryFault fault =
+            itsRequest->asWord ? QueryFault::kNone : FindQueryFault(query.c_str());
         if (fault == QueryFault::kTooDeep)
             vko_dm_post_note("%s", kTooDeep);
         else if (fault == QueryFault::kNotAQuery)

@@ -203,6 +203,7 @@ TEST(Install, PutsEveryFileWhereTheProgramFindsItAndListsIt)
         bin + "tavlincd", bin + "dictwrite", program + "TavlinCD", program + "TavlinCD.hlp",
         program + "TavlinCD.csa", data + "applications/tavlincd.desktop",
         (prefix / TAVLIN_MANDIR / "man1/tavlincd.1").string()};
+    expected.push_back((prefix / TAVLIN_MANDIR / "man1/dictwrite.1").string());
     for (const char* library : {"vkocoll", "vkobase", "vkowin32", "vkoframe", "vkotext", "vkohelp"})
         expected.push_back(libraries + "lib" + library + ".so");
     for (int size : {16, 32, 48, 64, 128})

@@ -119,6 +119,50 @@ public:
     std::size_t cancel_at_message = 0;   // 1: cancel at the first message
 };
 
+// The fixture's source: the named entries, the generated words and the anagram family,
+// with every key table and friends matrix.
+inline dictwriter::DictionarySource fixture_source()
+{
+    dictwriter::DictionarySource source;
+    source.header = "dictionary header text";
+    for (const NamedEntry& named : named_entries()) {
+        dictwriter::SourceEntry entry;
+        entry.head_word = named.head;
+        entry.fields =
+            dictwriter::encode_field_stream({{0x81, std::string("text of ") + named.head}});
+        for (const std::string& w : named.va)
+            entry.terms.push_back({"va", w});
+        for (const std::string& w : named.df)
+            entry.terms.push_back({"df", w});
+        entry.pronunciations = named.pronunciations;
+        source.entries.push_back(entry);
+    }
+    const std::vector<std::string> generated = generated_words(kGenerated);
+    for (std::size_t i = 0; i < generated.size(); ++i) {
+        dictwriter::SourceEntry entry;
+        entry.head_word = generated[i];
+        entry.fields = dictwriter::encode_field_stream({{0x81, "text of " + generated[i]}});
+        entry.terms.push_back({"va", generated[i]});
+        entry.terms.push_back({"df", "every"});
+        if (i % 2 == 0)
+            entry.terms.push_back({"df", "even"});
+        if (i % 3 == 0)
+            entry.terms.push_back({"df", "triple"});
+        source.entries.push_back(entry);
+    }
+    for (const std::string& w : anagram_family()) {
+        dictwriter::SourceEntry entry;
+        entry.head_word = w;
+        entry.fields = dictwriter::encode_field_stream({{0x81, "text of " + w}});
+        entry.terms.push_back({"va", w});
+        source.entries.push_back(entry);
+    }
+    source.markers.push_back({"va", "letter"});
+    source.key_tables = {"tr", "is", "lb", "sc"};
+    source.friends = {"pr", "rh", "pt"};
+    return source;
+}
+
 class SearchTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -130,48 +174,13 @@ protected:
         ASSERT_FALSE(folder.path().empty());
         base_path() = folder.path() + "/fixture";
 
-        dictwriter::DictionarySource source;
-        source.header = "dictionary header text";
-        for (const NamedEntry& named : named_entries()) {
-            dictwriter::SourceEntry entry;
-            entry.head_word = named.head;
-            entry.fields = dictwriter::encode_field_stream({{0x81, std::string("text of ") + named.head}});
-            for (const std::string& w : named.va)
-                entry.terms.push_back({"va", w});
-            for (const std::string& w : named.df)
-                entry.terms.push_back({"df", w});
-            entry.pronunciations = named.pronunciations;
-            source.entries.push_back(entry);
-        }
-        const std::vector<std::string> generated = generated_words(kGenerated);
-        for (std::size_t i = 0; i < generated.size(); ++i) {
-            dictwriter::SourceEntry entry;
-            entry.head_word = generated[i];
-            entry.fields = dictwriter::encode_field_stream({{0x81, "text of " + generated[i]}});
-            entry.terms.push_back({"va", generated[i]});
-            entry.terms.push_back({"df", "every"});
-            if (i % 2 == 0)
-                entry.terms.push_back({"df", "even"});
-            if (i % 3 == 0)
-                entry.terms.push_back({"df", "triple"});
-            source.entries.push_back(entry);
-        }
-        for (const std::string& w : anagram_family()) {
-            dictwriter::SourceEntry entry;
-            entry.head_word = w;
-            entry.fields = dictwriter::encode_field_stream({{0x81, "text of " + w}});
-            entry.terms.push_back({"va", w});
-            source.entries.push_back(entry);
-        }
-        source.markers.push_back({"va", "letter"});
-        source.key_tables = {"tr", "is", "lb", "sc"};
-        source.friends = {"pr", "rh", "pt"};
+        const dictwriter::DictionarySource source = fixture_source();
         std::string error;
         ASSERT_TRUE(dictwriter::write_dictionary(source, base_path(), &written(), &error))
             << error;
         for (std::size_t i = 0; i < source.entries.size(); ++i)
             hw_of()[source.entries[i].head_word] = written().hw_offsets[i];
-        va_words() = generated;
+        va_words() = generated_words(kGenerated);
         for (const NamedEntry& named : named_entries())
             va_words().insert(va_words().end(), named.va.begin(), named.va.end());
         const std::vector<std::string> family = anagram_family();

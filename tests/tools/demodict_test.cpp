@@ -566,6 +566,7 @@ TEST_F(MiniDemo, EveryIndexFindsItsEntries)
         {"the same pronunciation", "dog", "pr", {"dog[1]", "dog[2]"}},
         {"a rhyme", "dog", "rh", {"dog[1]", "dog[2]", "log"}},
         {"a pronunciation anagram", "dog", "pt", {"dog[1]", "dog[2]", "god"}},
+        {"a capitalised head word's pronunciation", "greek alphabet", "pr", {"greek alphabet"}},
         {"a word without a pronunciation", "canine", "rh", {}},
     };
     for (const Case& c : cases) {

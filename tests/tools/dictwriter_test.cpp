@@ -14,6 +14,7 @@
 
 #include "engine/datafiles.h"
 #include "engine/entrytext.h"
+#include "engine/keytable.h"
 #include "engine/resultlist.h"
 #include "engine/scramble.h"
 #include "engine/wordindex.h"
@@ -185,6 +186,61 @@ TEST(WriteDictionary, TextSourceReadsBackThroughTheEngine)
     ASSERT_TRUE(find_descriptor("tr", &start, &end));
     EXPECT_EQ(end - start, 3u) << "one va word, one three-byte record";
     close_data_files();
+}
+
+// A head word's pronunciation goes to its word-list words however the list files the word:
+// as spelt, or lower-cased as the program looks words up (the demo files "Paris" so).
+TEST(WriteDictionary, PronunciationsReachTheWordListWordsOfACapitalisedHeadWord)
+{
+    TempDir dir;
+    struct Case {
+        const char* why;
+        const char* head;
+        std::vector<std::string> va;
+        const char* typed;
+        std::vector<std::string> rhymes; // the words found, in the word list's order
+    };
+    const Case cases[] = {
+        {"filed lower-cased", "Paris", {"paris"}, "paris", {"harris", "paris"}},
+        {"filed as spelt", "Paris", {"Paris"}, "Paris", {"harris", "Paris"}},
+        {"filed both ways", "Paris", {"Paris", "paris"}, "paris", {"harris", "Paris", "paris"}},
+        {"a homograph number is no part of the word",
+         "Paris[2]",
+         {"paris"},
+         "paris",
+         {"harris", "paris"}},
+        {"a word the head word is not", "Paris", {"city"}, "city", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        dictwriter::DictionarySource source;
+        source.friends = {"rh"};
+        dictwriter::SourceEntry harris;
+        harris.head_word = "harris";
+        harris.terms.push_back({"va", "harris"});
+        harris.pronunciations.push_back("!ha-ris");
+        dictwriter::SourceEntry entry;
+        entry.head_word = c.head;
+        for (const std::string& word : c.va)
+            entry.terms.push_back({"va", word});
+        entry.pronunciations.push_back("!pa-ris");
+        source.entries = {harris, entry};
+        std::string error;
+        ASSERT_TRUE(dictwriter::write_dictionary(source, dir.file("rhymes"), nullptr, &error))
+            << error;
+        ASSERT_EQ(DataFilesPresent("", dir.file("rhymes").c_str()), 0);
+        ResultList list;
+        friends_search(&list, c.typed, "rh", kBlockSize);
+        std::vector<std::string> words;
+        ResultCursor cursor(&list);
+        for (cursor.start(); !cursor.at_end(); cursor.advance()) {
+            char word[kWordBufferSize];
+            get_word(word, sizeof word, cursor.value(), kBlockSize);
+            words.push_back(word);
+        }
+        EXPECT_EQ(words, c.rhymes);
+        close_data_files();
+    }
 }
 
 TEST(WriteDictionary, RefusesWhatTheEngineCannotRead)

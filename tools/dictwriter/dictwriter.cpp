@@ -11,6 +11,7 @@
 #include "engine/datafiles.h"
 #include "engine/entrytext.h"
 #include "engine/resultlist.h"
+#include "engine/word_rule.h"
 #include "engine/wordindex.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/index_writer.h"
@@ -57,6 +58,9 @@ int loose_compare(const std::string& a, const std::string& b)
 bool write_dictionary(const DictionarySource& source, const std::string& base_path,
                       WrittenDictionary* written, std::string* error)
 {
+    // The words sort and key by the dictionary's rule, which the index records.
+    const bool western = source.word_rule == WordRule::kWestern;
+    const ScopedWordRule rule(western ? ::WordRule::kWestern : ::WordRule::kAscii);
     const std::size_t n = source.entries.size();
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), 0);
@@ -155,13 +159,24 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
         std::map<std::string, std::uint32_t> va_offset;
         for (const KeyTableWord& w : va_words)
             va_offset.emplace(w.word, w.va_offset);
+        // A head word's pronunciations go to its word-list words: the head word as it is
+        // spelt, and as the word list files words typed, lower-cased ("Paris", "paris").
         std::vector<FriendsWord> prons;
         for (const SourceEntry& entry : source.entries) {
-            const auto found = va_offset.find(cut_at_bracket(entry.head_word));
-            if (found == va_offset.end())
-                continue;
-            for (const std::string& pron : entry.pronunciations)
-                prons.push_back({found->second, pron});
+            const std::string spelt = cut_at_bracket(entry.head_word);
+            std::string lowered = spelt;
+            for (char& c : lowered)
+                c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
+            std::vector<std::string> words = {spelt};
+            if (lowered != spelt)
+                words.push_back(lowered);
+            for (const std::string& word : words) {
+                const auto found = va_offset.find(word);
+                if (found == va_offset.end())
+                    continue;
+                for (const std::string& pron : entry.pronunciations)
+                    prons.push_back({found->second, pron});
+            }
         }
         for (const std::string& code : source.friends) {
             std::vector<std::uint8_t> matrix;
@@ -170,6 +185,11 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
                 return false;
         }
     }
+
+    // A dictionary of the ASCII rule records none: it reads as every dictionary before.
+    if (western &&
+        !index.add_setting(kWordRuleCode, static_cast<std::uint32_t>(::WordRule::kWestern), error))
+        return false;
 
     const std::vector<std::uint8_t> index_file = index.finish();
     const std::vector<std::uint8_t> data_bytes(data_file.begin(), data_file.end());

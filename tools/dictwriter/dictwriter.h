@@ -18,8 +18,12 @@ struct SourceEntry {
     std::string head_word;            // the word of its "hw" entry, at most 79 bytes
     std::string fields;               // the field stream: code byte, packed length, text
     std::vector<IndexTerm> terms;     // the words that find the entry
-    std::vector<std::string> pronunciations;  // of the head word's "va" word (friends)
+    // Pronunciations of the head word, given to its "va" words for the friends matrices:
+    // the head word as spelt (without its "[n]") and lower-cased, each that "va" holds.
+    std::vector<std::string> pronunciations;
 };
+
+enum class WordRule { kAscii, kWestern };
 
 struct DictionarySource {
     std::string header;                   // preset text of the data file, < 16,384 bytes
@@ -29,6 +33,9 @@ struct DictionarySource {
     std::vector<std::string> friends;     // which of "pr", "rh", "pt" to build
     std::size_t block_text_bytes = 8192;  // expanded text per compressed data block
     int level = 9;                        // zlib level of the data file
+    // How the dictionary's words compare, sort and key: kAscii as every dictionary written
+    // before; kWestern counts the letters of Windows-1252 (ä ö ü ß é ...) as letters.
+    WordRule word_rule = WordRule::kAscii;
 };
 
 // Loose order of the engine: letters and digits only, case-blind (loose_compare).
@@ -46,7 +53,9 @@ struct WrittenDictionary {
 // *error when the source cannot be written (a word too long, a header too large, more
 // than 20 indexes, a "va" index reaching past the 16 MiB that the three-byte offsets of
 // key tables and friends matrices hold, an unwritable path). The indexes are written
-// "hw", "va", then the other search indexes, then the tables.
+// "hw", "va", then the other search indexes, then the tables. Words are sorted and keyed
+// by source.word_rule; a kWestern dictionary records its rule in one more descriptor
+// entry (so it holds 19 indexes at most), a kAscii one records none.
 bool write_dictionary(const DictionarySource& source, const std::string& base_path,
                       WrittenDictionary* written, std::string* error);
 

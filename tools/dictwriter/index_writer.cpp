@@ -290,6 +290,14 @@ bool IndexWriter::add_table(const std::string& code, const std::vector<std::uint
     return true;
 }
 
+bool IndexWriter::add_setting(const std::string& code, std::uint32_t value, std::string* error)
+{
+    if (!add_descriptor(code, error))
+        return false;
+    itsDescriptors.push_back({code, 0, 0, value, false});
+    return true;
+}
+
 std::vector<std::uint8_t> IndexWriter::finish() const
 {
     std::vector<std::uint8_t> file = itsFile;

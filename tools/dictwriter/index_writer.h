@@ -34,6 +34,10 @@ public:
     bool add_table(const std::string& code, const std::vector<std::uint8_t>& bytes,
                    std::string* error);
 
+    // A descriptor entry that names no bytes of the file (start and end 0) and records
+    // value in its third number, as the word rule is recorded.
+    bool add_setting(const std::string& code, std::uint32_t value, std::string* error);
+
     // The whole file: descriptor written, word blocks scrambled.
     std::vector<std::uint8_t> finish() const;
 

@@ -1,0 +1,60 @@
+// word_rule.h: the rule by which the words of a dictionary compare, sort and key: which
+// bytes are letters and digits, and how letters fold to lower case. kAscii counts the
+// ASCII letters and digits only, as every dictionary written before the rule was recorded
+// did; kWestern also counts the letters of Windows-1252 (a umlaut, sharp s, e acute ...).
+// The rule in force is the open pair's (read when the pair opens), or the one the writer
+// sets while it writes; everything that compares or keys words asks it.
+#pragma once
+#include <cstdint>
+
+enum class WordRule : std::uint8_t {
+    kAscii = 0,
+    kWestern = 1,
+};
+
+// The descriptor entry that records a rule other than kAscii in an index file. It names no
+// bytes of the file (start and end 0); its third number is the rule. A file without it was
+// written under kAscii.
+inline constexpr char kWordRuleCode[] = "wr";
+
+WordRule word_rule();
+void set_word_rule(WordRule rule);
+
+// Puts rule in force for its own life, then the rule that was in force before.
+class ScopedWordRule {
+public:
+    explicit ScopedWordRule(WordRule rule) : itsBefore(word_rule()) { set_word_rule(rule); }
+    ~ScopedWordRule() { set_word_rule(itsBefore); }
+    ScopedWordRule(const ScopedWordRule&) = delete;
+    ScopedWordRule& operator=(const ScopedWordRule&) = delete;
+
+private:
+    WordRule itsBefore;
+};
+
+namespace word_rule_detail {
+// The loose forms of the rule in force, kept apart from the rule's state so that the
+// comparisons of every search read them without a call; set_word_rule sets it.
+extern const unsigned char* loose_table;
+} // namespace word_rule_detail
+
+// The loose form of every byte under the rule in force: a letter lower-cased, a digit as
+// it is, 0 for a byte the loose order skips (the terminator among them). 256 entries.
+inline const unsigned char* loose_chars()
+{
+    return word_rule_detail::loose_table;
+}
+
+// The smallest byte after c that is its own loose form (the next letter or digit in loose
+// order), or 0 when none follows c.
+unsigned char next_loose_char(unsigned char c);
+
+// Under the rule in force:
+bool is_rule_letter(unsigned char c);      // a letter (not a digit)
+bool is_rule_upper(unsigned char c);       // an upper-case letter
+unsigned char rule_lower(unsigned char c); // lower case; every other byte as it is
+
+// The lower-case ASCII letter whose sound class a letter takes: the letter itself
+// lower-cased, or for a Windows-1252 letter the letter it is written on (e for e acute,
+// s for sharp s, a for ae); 0 for a byte that is no letter under the rule in force.
+unsigned char sound_letter(unsigned char c);
