@@ -395,17 +395,54 @@ bool has_glyph(cairo_scaled_font_t *scaled, char32_t u) {
     return has;
 }
 
-// UTF-8 of len bytes (-1: up to the terminator): each byte read through decode, but the bytes
-// of a marked file name (vkobase/name_text.h) as the UTF-8 they are. A marked character that
-// scaled (when given) cannot draw becomes a replacement it can: U+FFFD, a white square or '?'.
-// A byte between the marks that is not part of a valid character is U+FFFD.
-template <typename Decode>
-std::string decoded_utf8(const char *text, std::int32_t len, Decode decode,
-                         cairo_scaled_font_t *scaled = nullptr) {
+// The UTF-8 of each byte of a single-byte code page, worked out once, so that a text is
+// turned into UTF-8 with one look-up a byte. Every character of the code pages here is
+// below U+10000: three bytes at most.
+struct CodePage {
+    char utf8[256][3];
+    std::uint8_t size[256];
+};
+
+template <typename Decode> CodePage code_page_of(Decode decode)
+{
+    CodePage page{};
+    for (unsigned b = 0; b < 256; ++b) {
+        std::string one;
+        append_utf8(&one, decode(static_cast<unsigned char>(b)));
+        if (one.size() > sizeof page.utf8[b])
+            one = "?";
+        std::memcpy(page.utf8[b], one.data(), one.size());
+        page.size[b] = static_cast<std::uint8_t>(one.size());
+    }
+    return page;
+}
+
+// Appends the UTF-8 of size bytes of the code page.
+void append_code_page(std::string* out, const char* text, std::size_t size, const CodePage& page)
+{
+    const std::size_t start = out->size();
+    out->resize(start + size * 3);
+    char* to = out->data() + start;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            *to++ = static_cast<char>(b);
+            continue;
+        }
+        std::memcpy(to, page.utf8[b], 3); // within the room made: 3 bytes a byte
+        to += page.size[b];
+    }
+    out->resize(static_cast<std::size_t>(to - out->data()));
+}
+
+// UTF-8 of size bytes: the code page's characters, but the bytes of a marked file name
+// (vkobase/name_text.h) as the UTF-8 they are. A marked character that scaled (when given)
+// cannot draw becomes a replacement it can: U+FFFD, a white square or '?'. A byte between
+// the marks that is not part of a valid character is U+FFFD.
+std::string decoded_utf8(const char* text, std::size_t size, const CodePage& page,
+                         cairo_scaled_font_t* scaled)
+{
     std::string out;
-    if (text == nullptr)
-        return out;
-    const std::size_t size = text_size(text, len);
     const std::string_view bytes(text, size);
     const auto drawable = [scaled](char32_t u) -> char32_t {
         if (scaled == nullptr || u < 0x80 || has_glyph(scaled, u))
@@ -415,29 +452,29 @@ std::string decoded_utf8(const char *text, std::int32_t len, Decode decode,
                 return replacement;
         return U'?';
     };
-    bool in_name = false;
     for (std::size_t i = 0; i < size;) {
-        const char c = bytes[i];
-        if (c == '\0')
+        // The program's own text, up to the next name.
+        std::size_t begin = bytes.find(vkobase::name_text::kBegin, i);
+        if (begin == std::string_view::npos)
+            begin = size;
+        append_code_page(&out, text + i, begin - i, page);
+        if (begin == size)
             break;
-        if (c == vkobase::name_text::kBegin || c == vkobase::name_text::kEnd) {
-            in_name = c == vkobase::name_text::kBegin;
-            ++i;
-            continue;
+        // The name, up to its end mark.
+        std::size_t end = bytes.find(vkobase::name_text::kEnd, begin + 1);
+        if (end == std::string_view::npos)
+            end = size;
+        for (std::size_t at = begin + 1; at < end;) {
+            const std::size_t n = vkobase::name_text::utf8_length(bytes, at);
+            if (n == 0) {
+                append_utf8(&out, drawable(U'\uFFFD'));
+                ++at;
+                continue;
+            }
+            append_utf8(&out, drawable(utf8_character(text + at, n)));
+            at += n;
         }
-        if (!in_name) {
-            append_utf8(&out, decode(static_cast<unsigned char>(c)));
-            ++i;
-            continue;
-        }
-        const std::size_t n = vkobase::name_text::utf8_length(bytes, i);
-        if (n == 0) {
-            append_utf8(&out, drawable(U'\uFFFD'));
-            ++i;
-            continue;
-        }
-        append_utf8(&out, drawable(utf8_character(text + i, n)));
-        i += n;
+        i = end + 1;
     }
     return out;
 }
@@ -451,25 +488,46 @@ bool is_phonetic_family(const std::string &family) {
            });
 }
 
-char32_t cp1252_character(unsigned char byte) {
-    return vkobase::str::cp1252_to_unicode(byte);
+const CodePage& cp1252_page()
+{
+    static const CodePage page = code_page_of(
+        [](unsigned char b) -> char32_t { return vkobase::str::cp1252_to_unicode(b); });
+    return page;
+}
+
+const CodePage& ipa_page()
+{
+    static const CodePage page = code_page_of(vkobase::ipa::ipa_character);
+    return page;
+}
+
+// UTF-8 of len bytes (-1: up to the terminator) of the code page, with the characters of
+// names that font cannot draw replaced when font is drawn with (font_draws). Only a text
+// that holds a name's mark takes the slower way through names: the others are looked up
+// byte by byte.
+std::string utf8_of(const char* text, std::int32_t len, const CodePage& page, bool font_draws,
+                    FONT_OBJ font)
+{
+    std::string out;
+    if (text == nullptr)
+        return out;
+    const std::size_t size = text_size(text, len);
+    if (std::memchr(text, vkobase::name_text::kBegin, size) == nullptr) {
+        append_code_page(&out, text, size, page);
+        return out;
+    }
+    return decoded_utf8(text, size, page, font_draws ? scaled_for(font, kScreenDpi) : nullptr);
 }
 
 } // namespace
 
 std::string to_utf8(const char *text, std::int32_t len) {
-    return decoded_utf8(text, len, cp1252_character);
+    return utf8_of(text, len, cp1252_page(), false, nullptr);
 }
 
 std::string text_to_utf8(FONT_OBJ font, const char *text, std::int32_t len) {
-    // Only a text that names a file asks which characters the font has.
-    cairo_scaled_font_t *scaled = nullptr;
-    if (text != nullptr &&
-        std::memchr(text, vkobase::name_text::kBegin, text_size(text, len)) != nullptr)
-        scaled = scaled_for(font, kScreenDpi);
-    if (!is_phonetic_family(attrs_of(font).family))
-        return decoded_utf8(text, len, cp1252_character, scaled);
-    return decoded_utf8(text, len, vkobase::ipa::ipa_character, scaled);
+    const CodePage& page = is_phonetic_family(attrs_of(font).family) ? ipa_page() : cp1252_page();
+    return utf8_of(text, len, page, true, font);
 }
 
 std::string describe(FONT_OBJ font) {
