@@ -5,7 +5,12 @@
 // shift in (0x0F), which no text of the program holds: the font layer draws the bytes between
 // them as UTF-8 and the rest of the text through the code page as before. The marked bytes are
 // always valid UTF-8 without control characters: a byte that is not part of a valid UTF-8
-// character, or is a control character, is written as the four ASCII characters "\xNN".
+// character (an overlong form, a surrogate, a byte of another code page), or is a control
+// character (C0, DEL, C1), is written as the four ASCII characters "\xNN".
+//
+// A plain ASCII name is marked too when it holds a blank, a '~' or a '&': the marks tell a
+// box where the name ends (a path with blanks is one name), and a '~' or '&' between them is
+// drawn as itself, never taken as the hot-key mark of the program's own labels.
 #pragma once
 
 #include <cstddef>
@@ -48,14 +53,14 @@ inline std::size_t utf8_length(std::string_view text, std::size_t at) noexcept {
     return len;
 }
 
-// The name as it goes into a text: as it is when every byte is printable ASCII, else marked,
-// with its bad bytes escaped.
+// The name as it goes into a text: as it is when every byte is printable ASCII other than a
+// blank, '~' and '&', else marked, with its bad bytes escaped.
 inline std::string marked(std::string_view name) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     bool plain = true;
     for (char c : name) {
         const auto b = static_cast<unsigned char>(c);
-        plain = plain && b >= 0x20 && b < 0x7F;
+        plain = plain && b > 0x20 && b < 0x7F && c != '~' && c != '&';
     }
     if (plain)
         return std::string(name);
