@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "vkobase/name_text.h"
 
@@ -50,40 +51,83 @@ inline bool ends_passed_over(const std::string& text, std::size_t end)
     return false;
 }
 
-// One problem with its path marked: 'cannot open "path" (why)' (the path runs to the last
-// '" ('), "path: what" (the path runs to the last ": "), or a problem naming no path.
-inline std::string shown_part(const std::string& part)
+// A data file's problem as the engine words it: one problem, or two joined by "; " when the
+// name in the working folder was passed over ("name: a folder, not a data file; cannot open
+// ..."). A path may hold "; " itself: the problems are split only after the words that end
+// the first.
+inline std::vector<std::string> problems_of(const std::string& problem)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at = problem.find("; "); at != std::string::npos;
+         at = problem.find("; ", at + 1)) {
+        if (ends_passed_over(problem, at)) {
+            parts.push_back(problem.substr(start, at - start));
+            start = at + 2;
+        }
+    }
+    parts.push_back(problem.substr(start));
+    return parts;
+}
+
+// One problem, taken apart around the path it names: 'cannot open "path" (why)' (the path
+// runs to the last '" (', since the system's reason holds none) or "path: what" (the path
+// runs to the last ": "). named is false for a problem that names no path.
+struct Problem {
+    std::string before, path, after;
+    bool named = false;
+    bool unopened = false; // the file could not be opened at all
+};
+
+inline Problem problem_of(const std::string& part)
 {
     constexpr char kCannotOpen[] = "cannot open \"";
     constexpr std::size_t kCannotOpenSize = sizeof kCannotOpen - 1;
+    Problem p;
     const std::size_t quote_end = part.rfind("\" (");
     if (part.rfind(kCannotOpen, 0) == 0 && !part.empty() && part.back() == ')' &&
-        quote_end != std::string::npos && quote_end >= kCannotOpenSize)
-        return kCannotOpen + ShownName(part.substr(kCannotOpenSize, quote_end - kCannotOpenSize)) +
-               part.substr(quote_end);
+        quote_end != std::string::npos && quote_end >= kCannotOpenSize) {
+        p.before = kCannotOpen;
+        p.path = part.substr(kCannotOpenSize, quote_end - kCannotOpenSize);
+        p.after = part.substr(quote_end);
+        p.named = p.unopened = true;
+        return p;
+    }
     const std::size_t colon = part.rfind(": ");
-    if (colon != std::string::npos && colon > 0)
-        return ShownName(part.substr(0, colon)) + part.substr(colon);
-    return part;
+    if (colon != std::string::npos && colon > 0) {
+        p.path = part.substr(0, colon);
+        p.after = part.substr(colon);
+        p.named = true;
+        return p;
+    }
+    p.after = part;
+    return p;
 }
 
 } // namespace shown_text_detail
 
-// A data file's problem as the engine words it, with its paths marked as names: one problem
-// ('cannot open "path" (why)' or "path: what"), or two joined by "; " when the name in the
-// working folder was passed over ("name: a folder, not a data file; cannot open ..."). A
-// path may hold "; ", ": " or blanks itself: the problems are split only after the words
-// that end the first, and each path runs to the last of the words that follow it.
+// A data file's problem as the engine words it ('cannot open "path" (why)' or "path: what",
+// two of them joined by "; "), with its paths marked as names, whatever they hold.
 inline std::string ShownFileProblem(const std::string& problem)
 {
     std::string out;
-    std::size_t start = 0;
-    for (std::size_t at = problem.find("; "); at != std::string::npos;
-         at = problem.find("; ", at + 1)) {
-        if (!shown_text_detail::ends_passed_over(problem, at))
-            continue;
-        out += shown_text_detail::shown_part(problem.substr(start, at - start)) + "; ";
-        start = at + 2;
+    for (const std::string& part : shown_text_detail::problems_of(problem)) {
+        const shown_text_detail::Problem p = shown_text_detail::problem_of(part);
+        out += (out.empty() ? "" : "; ") + p.before + (p.named ? ShownName(p.path) : "") + p.after;
     }
-    return out + shown_text_detail::shown_part(problem.substr(start));
+    return out;
+}
+
+// The file a data file's problem names last, marked as a name (the whole problem when it
+// names none), and whether that file could not be opened at all rather than being wrong.
+struct ShownProblemFile {
+    std::string shown;
+    bool unopened = false;
+};
+
+inline ShownProblemFile ProblemFileOf(const std::string& problem)
+{
+    const shown_text_detail::Problem p =
+        shown_text_detail::problem_of(shown_text_detail::problems_of(problem).back());
+    return ShownProblemFile{ShownName(p.named ? p.path : p.after), p.unopened};
 }

@@ -164,14 +164,14 @@ std::int32_t take_path(const std::string &path, s_dir *dir, char *name, std::siz
     if (taken != 0 || !too_long)
         return taken;
     const std::string shown = vkobase::name_text::marked(path);
-    const std::string folder_limit = std::to_string(sizeof dir->path - 1);
+    const std::string limit = std::to_string(sizeof dir->path - 1);
     std::string why;
     if (name != nullptr)
         why = "The file " + shown +
-              " cannot be taken: its path is too long (a folder may have at most " + folder_limit +
+              " cannot be taken: its path is too long (a folder may have at most " + limit +
               " characters, a file name at most " + std::to_string(name_size - 1) + ").";
     else
-        why = "The folder " + shown + " cannot be taken: its path is longer than " + folder_limit +
+        why = "The folder " + shown + " cannot be taken: its path is longer than " + limit +
               " characters.";
     message_text("warning", "Warning", vkobase::dm::Icon::kWarning, why);
     return taken;

@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "../../../platform/vkobase/src/font_internal.h"
+#include "ink_test_support.h"
 #include "vkobase/ctl.h"
 #include "vkobase/name_text.h"
 #include "vkobase/surface_debug.h"
@@ -397,69 +397,9 @@ TEST_F(DmBoxTest, AMessageTallerThanTheScreenIsShortenedToFitIt) {
     }
 }
 
-// The dark pixels of a picture, as ARGB pixels read by a function of x and y, cut to their
-// bounds: text drawn the same way has the same ink wherever it lies.
-struct Ink {
-    int width = 0, height = 0;
-    std::vector<bool> dark;
-    bool operator==(const Ink&) const = default;
-};
-
-template <typename Pixel> Ink ink_of(int width, int height, Pixel pixel)
-{
-    const auto brightness = [](std::uint32_t argb) {
-        return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF));
-    };
-    const int back = brightness(pixel(width - 1, 0));
-    int x0 = width, y0 = height, x1 = -1, y1 = -1;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (brightness(pixel(x, y)) * 2 < back) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
-    Ink ink;
-    if (x1 < 0)
-        return ink;
-    ink.width = x1 - x0 + 1;
-    ink.height = y1 - y0 + 1;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            ink.dark.push_back(brightness(pixel(x, y)) * 2 < back);
-    return ink;
-}
-
-// The ink of a text drawn by the font layer in the default font, black on the colour back:
-// every character as it is, with no hot key taken out.
-Ink drawn_ink(const std::string& text, std::uint32_t back, int width, int height)
-{
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_t* cr = cairo_create(image);
-    cairo_set_source_rgb(cr, ((back >> 16) & 0xFF) / 255.0, ((back >> 8) & 0xFF) / 255.0,
-                         (back & 0xFF) / 255.0);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    const vkobase::font::Metrics m = vkobase::font::metrics(nullptr, vkobase::font::kScreenDpi);
-    vkobase::font::show_text(cr, nullptr, vkobase::font::kScreenDpi, 0, m.ascent, text.c_str(),
-                             static_cast<std::int32_t>(text.size()));
-    cairo_destroy(cr);
-    cairo_surface_flush(image);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    const Ink ink = ink_of(width, height, [&](int x, int y) {
-        std::uint32_t argb = 0;
-        std::memcpy(&argb, data + y * stride + x * 4, 4);
-        return argb;
-    });
-    cairo_surface_destroy(image);
-    return ink;
-}
-
 struct DrawnLine {
     std::string text;
-    Ink ink;
+    vkotest::Ink ink;
     std::uint32_t back = 0; // the colour behind the text
 };
 
@@ -473,8 +413,7 @@ BOOLEAN read_drawn_line(WINDOW control, intptr_t data)
     line.text = text;
     std::int32_t width = 0, height = 0;
     vkov_debug_surface_size(control, &width, &height);
-    line.ink = ink_of(width, height,
-                      [control](int x, int y) { return vkov_debug_surface_pixel(control, x, y); });
+    line.ink = vkotest::control_ink(control);
     line.back = vkov_debug_surface_pixel(control, width - 1, 0);
     reinterpret_cast<std::vector<DrawnLine>*>(data)->push_back(line);
     return TRUE;
@@ -503,7 +442,7 @@ TEST_F(DmBoxTest, NamesWithHotKeyMarksAreDrawnWhole)
         const std::string drawn = vkobase::font::to_utf8(lines[1].text.c_str(), -1);
         EXPECT_EQ(drawn, std::string(name) + " \xE2\x80\xA6");
         EXPECT_GT(lines[1].ink.width, 0);
-        EXPECT_TRUE(lines[1].ink == drawn_ink(lines[1].text, lines[1].back, 400, 30))
+        EXPECT_TRUE(lines[1].ink == vkotest::drawn_ink({lines[1].text}, lines[1].back, 400, 30))
             << "the line's ink is not the whole name's";
     }
 }

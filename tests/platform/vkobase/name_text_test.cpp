@@ -74,4 +74,39 @@ TEST(NameText, NamesAreMarkedAndBadBytesEscapedAndTheTextDrawsTheirCharacters) {
                                                                      "a b\xE2\x80\xA6");
 }
 
+// A part of a text cut out of it (a line of a box, a word of a page) draws as it did in the
+// whole: a name it begins or ends inside keeps its marks.
+TEST(NameText, APieceOfATextKeepsTheMarksOfTheNameItCuts)
+{
+    const std::string text = "in " +
+                             vkobase::name_text::marked("B\xC3\xBC"
+                                                        "cher \xC3\x84rger") +
+                             " now";
+    struct Case {
+        const char* why;
+        std::size_t from, to;
+        std::string piece;
+    };
+    const std::size_t blank = text.find(' ', 4); // the name's own blank
+    const Case cases[] = {
+        {"before the name", 0, 3, "in "},
+        {"from the text into the name", 0, blank,
+         "in \x0E"
+         "B\xC3\xBC"
+         "cher\x0F"},
+        {"from the name's blank on", blank + 1, text.size(), "\x0E\xC3\x84rger\x0F now"},
+        {"inside the name", 5, blank,
+         "\x0E\xC3\xBC"
+         "cher\x0F"},
+        {"the whole name", 3, text.size() - 4,
+         vkobase::name_text::marked("B\xC3\xBC"
+                                    "cher \xC3\x84rger")},
+        {"after the name", text.size() - 4, text.size(), " now"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(vkobase::name_text::piece(text, c.from, c.to), c.piece);
+    }
+}
+
 } // namespace

@@ -91,6 +91,27 @@ inline std::string marked(std::string_view name) {
     return out;
 }
 
+// Whether a name is open at text[at]: its begin mark comes before at, its end mark not.
+inline bool is_open(std::string_view text, std::size_t at) noexcept
+{
+    static constexpr char kMarks[] = {kBegin, kEnd, '\0'};
+    const std::size_t mark = text.substr(0, at).find_last_of(kMarks);
+    return mark != std::string_view::npos && text[mark] == kBegin;
+}
+
+// The part [from, to) of a text as a text of its own, which draws as it did in the whole:
+// a name the part begins or ends inside keeps its marks (a line broken at a blank of a name).
+inline std::string piece(std::string_view text, std::size_t from, std::size_t to)
+{
+    std::string out;
+    if (is_open(text, from))
+        out += kBegin;
+    out.append(text.substr(from, to - from));
+    if (is_open(text, to))
+        out += kEnd;
+    return out;
+}
+
 // The text without its marks: what a UTF-8 terminal shows of it.
 inline std::string unmarked(std::string_view text) {
     std::string out;
