@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glib.h>
+
 #include "font_face.h"
 #include "font_internal.h"
 #include "live_registry.h"
@@ -348,16 +350,6 @@ std::size_t text_size(const char *text, std::int32_t len) {
     return len < 0 ? std::strlen(text) : strnlen(text, static_cast<std::size_t>(len));
 }
 
-char32_t utf8_character(const char *p, std::size_t len) {
-    const auto b0 = static_cast<unsigned char>(p[0]);
-    if (len == 1)
-        return b0;
-    char32_t u = b0 & (0x7Fu >> len);
-    for (std::size_t i = 1; i < len; ++i)
-        u = (u << 6) | (static_cast<unsigned char>(p[i]) & 0x3Fu);
-    return u;
-}
-
 // Whether the cairo font has a glyph of its own for u (cairo gives a missing character the
 // font's glyph 0). Asked once per font and character.
 bool has_glyph(cairo_scaled_font_t *scaled, char32_t u) {
@@ -460,19 +452,28 @@ std::string decoded_utf8(const char* text, std::size_t size, const CodePage& pag
         append_code_page(&out, text + i, begin - i, page);
         if (begin == size)
             break;
-        // The name, up to its end mark.
+        // The name, up to its end mark: its characters, composed (NFC) so that a letter and
+        // its combining accent are drawn as the one character they are.
         std::size_t end = bytes.find(vkobase::name_text::kEnd, begin + 1);
         if (end == std::string_view::npos)
             end = size;
+        std::string name;
         for (std::size_t at = begin + 1; at < end;) {
             const std::size_t n = vkobase::name_text::utf8_length(bytes, at);
             if (n == 0) {
-                append_utf8(&out, drawable(U'\uFFFD'));
+                append_utf8(&name, U'\uFFFD');
                 ++at;
                 continue;
             }
-            append_utf8(&out, drawable(utf8_character(text + at, n)));
+            name.append(text + at, n);
             at += n;
+        }
+        gchar* composed =
+            g_utf8_normalize(name.data(), static_cast<gssize>(name.size()), G_NORMALIZE_NFC);
+        if (composed != nullptr) {
+            for (const gchar* p = composed; *p != '\0'; p = g_utf8_next_char(p))
+                append_utf8(&out, drawable(g_utf8_get_char(p)));
+            g_free(composed);
         }
         i = end + 1;
     }

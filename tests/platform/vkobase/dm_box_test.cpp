@@ -273,6 +273,11 @@ TEST_F(DmBoxTest, AWordLongerThanALineIsBrokenOverLinesAndDrawnWhole) {
     std::string accented;
     for (int i = 0; i < 40; ++i)
         accented += "\xC3\xA9t\xC3\xA9";  // "été": two-byte characters
+    // A letter and a combining mark that no font has: the mark's replacement takes room, so a
+    // line could break before it (the first letter puts a line's end between the two).
+    std::string combining = "a";
+    for (int i = 0; i < 80; ++i)
+        combining += "e\xE1\xAA\xB0";
     struct Case {
         const char *why;
         std::string word;
@@ -283,6 +288,8 @@ TEST_F(DmBoxTest, AWordLongerThanALineIsBrokenOverLinesAndDrawnWhole) {
         {"a name without a slash breaks where the line is full", std::string(150, 'W'), false},
         {"a character of several bytes of a file's name is never split",
          vkobase::name_text::marked(accented), false},
+        {"a letter and its combining mark are never split", vkobase::name_text::marked(combining),
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -302,6 +309,7 @@ TEST_F(DmBoxTest, AWordLongerThanALineIsBrokenOverLinesAndDrawnWhole) {
             ASSERT_FALSE(text.empty());
             EXPECT_NE(static_cast<unsigned char>(text[0]) & 0xC0u, 0x80u)
                 << "begins inside a character";
+            EXPECT_NE(text.rfind("\xE1\xAA\xB0", 0), 0u) << "begins with a combining mark";
             if (c.at_slashes && i >= 1 && i + 1 < lines.size()) {
                 EXPECT_EQ(lines[i].text.back(), '/');
             }
@@ -366,15 +374,17 @@ TEST_F(DmBoxTest, AMessageTallerThanTheScreenIsShortenedToFitIt) {
         std::vector<std::string> shown; // each shown, in order, in the lines joined
     };
     const Case cases[] = {
-        {"one deep path", "Cannot read " + deep + "/" + name + ": Permission denied.",
+        {"one deep path",
+         "Cannot read " + deep + "/" + name + ": Permission denied.",
          {"Cannot read", "/home/user/Folder-", "\x85", last_folder + "/" + name + ":"}},
         {"the same path twice, as the data-file box names it",
          "The dictionary file " + deep + "/" + name + " is damaged.\n" + deep + "/" + name +
              ": its header is missing or damaged",
-         {"/home/user/", last_folder + "/" + name + " is damaged.", "/home/user/",
+         {"/home/user/", last_folder + "/" + name + " is", "damaged.", "/home/user/",
           last_folder + "/" + name + ":"}},
         {"a file name longer than two lines stays whole",
-         "Cannot read " + deep + "/" + long_name + ".", {"/home/user/", "/" + long_name + "."}},
+         "Cannot read " + deep + "/" + long_name + ".",
+         {"/home/user/", "/" + long_name + "."}},
         {"a text without a path", std::string(30000, 'x'), {"xxx\x85"}},
     };
     for (const Case &c : cases) {
@@ -394,6 +404,83 @@ TEST_F(DmBoxTest, AMessageTallerThanTheScreenIsShortenedToFitIt) {
             if (found != std::string::npos)
                 at = found + part.size();
         }
+    }
+}
+
+// A deep path, "…" in its middle: its first line ends with the "…" (its start is measured to
+// leave room for it), whatever script the path is in; a path with blanks is shortened as one
+// path, its start and its file's name kept, and the message is whole after it.
+TEST_F(DmBoxTest, AShortenedPathsFirstLineEndsWithTheEllipsis)
+{
+    const auto deep = [](const std::string& folder) {
+        std::string path = "/home/user";
+        while (path.size() < 4000)
+            path += "/" + folder + std::to_string(path.size());
+        return path;
+    };
+    struct Case {
+        const char* why;
+        std::string path;
+        bool first_line_ends_with_ellipsis; // a path with blanks breaks at its blanks
+    };
+    const Case cases[] = {
+        {"an ASCII path", deep("Folder-"), true},
+        {"a path in another script",
+         deep("B\xC3\xBC"
+              "cher-"),
+         true},
+        {"a path with blanks", deep("My Folder "), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string file = c.path + "/Name.dct";
+        const Laid laid =
+            laid_out("Cannot read " + vkobase::name_text::marked(file) + ": Permission denied.");
+        std::string joined;
+        std::size_t shortened = 0;
+        for (const std::string& line : laid.lines) {
+            joined += line + " ";
+            shortened += line.find('\x85') != std::string::npos;
+            if (line.rfind("/home/user/", 0) == 0 && c.first_line_ends_with_ellipsis)
+                EXPECT_EQ(line.back(), '\x85') << line;
+        }
+        EXPECT_EQ(shortened, 1u) << joined;
+        const std::string last_folder = c.path.substr(c.path.rfind('/') + 1);
+        EXPECT_NE(joined.find(last_folder.substr(last_folder.rfind(' ') + 1) + "/Name.dct: "),
+                  std::string::npos)
+            << joined;
+        EXPECT_NE(joined.find("Permission denied."), std::string::npos) << joined;
+    }
+}
+
+// In a message taller than the screen, only a path longer than four lines is shortened: a
+// path of two lines, or of more than three, stays whole, even while the message is still too
+// tall and is cut at its end.
+TEST_F(DmBoxTest, ATallMessageKeepsPathsOfFourLinesOrLessWhole)
+{
+    std::string deep = "/home/user";
+    while (deep.size() < 4000)
+        deep += "/Folder-" + std::to_string(deep.size());
+    const auto path_of = [](int folders) {
+        std::string path = "/srv";
+        for (int i = 0; i < folders; ++i)
+            path += "/" + std::string(30, static_cast<char>('a' + i));
+        return path + "/name.dct";
+    };
+    struct Case {
+        const char* why;
+        std::string path;
+    };
+    const Case cases[] = {{"two lines", path_of(2)}, {"over three lines", path_of(4)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Laid laid = laid_out("Cannot read " + deep + "/Name.dct.\nAlso " + c.path +
+                                   " is there.\n" + std::string(30000, 'x'));
+        std::string joined;
+        for (const std::string& line : laid.lines)
+            joined += line;
+        EXPECT_NE(joined.find("Also" + c.path + " is"), std::string::npos) << joined.substr(0, 800);
+        EXPECT_EQ(laid.lines.back().back(), '\x85') << "the x's are cut";
     }
 }
 
@@ -419,30 +506,40 @@ BOOLEAN read_drawn_line(WINDOW control, intptr_t data)
     return TRUE;
 }
 
-// A name holding the hot-key marks of the program's labels, '~' and '&', is drawn whole in a
-// box: its line has the ink of the whole name drawn as it is, ASCII or not, with the code
-// page's text after it.
-TEST_F(DmBoxTest, NamesWithHotKeyMarksAreDrawnWhole)
+// A name is drawn whole in a box, as its characters: one holding the hot-key marks of the
+// program's labels, '~' and '&', ASCII or not, with the code page's text after it, and a
+// letter with a combining accent as the one accented letter. Its line has the ink of the
+// name as the font layer draws it, each character as it is.
+TEST_F(DmBoxTest, NamesAreDrawnWholeAsTheirCharacters)
 {
-    const char* const names[] = {"/tmp/R&D~1",
-                                 "/tmp/R&D~1/B\xC3\xBC"
-                                 "cher",
-                                 "~/dictionaries/mine.cmp"};
-    for (const char* name : names) {
-        SCOPED_TRACE(name);
+    struct Case {
+        std::string name;
+        std::string drawn_as; // the same characters, spelt as the font would draw them
+    };
+    const Case cases[] = {
+        {"/tmp/R&D~1", "/tmp/R&D~1"},
+        {"/tmp/R&D~1/B\xC3\xBC"
+         "cher",
+         "/tmp/R&D~1/B\xC3\xBC"
+         "cher"},
+        {"~/dictionaries/mine.cmp", "~/dictionaries/mine.cmp"},
+        {"/srv/cafe\xCC\x81", "/srv/caf\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::vector<DrawnLine> lines;
         script() = [&lines](WINDOW d) {
             vkok_app_process_pending_events(); // drawn once
             vkov_win_enum_wins(d, read_drawn_line, reinterpret_cast<intptr_t>(&lines), 0);
         };
-        const std::string marked = vkobase::name_text::marked(name);
+        const std::string marked = vkobase::name_text::marked(c.name);
         post_text(vkov_dm_post_warning, "Cannot read:\n%s \x85", marked.c_str());
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[1].text, marked + " \x85");
-        const std::string drawn = vkobase::font::to_utf8(lines[1].text.c_str(), -1);
-        EXPECT_EQ(drawn, std::string(name) + " \xE2\x80\xA6");
         EXPECT_GT(lines[1].ink.width, 0);
-        EXPECT_TRUE(lines[1].ink == vkotest::drawn_ink({lines[1].text}, lines[1].back, 400, 30))
+        EXPECT_TRUE(lines[1].ink ==
+                    vkotest::drawn_ink({vkobase::name_text::marked(c.drawn_as) + " \x85"},
+                                       lines[1].back, 400, 30))
             << "the line's ink is not the whole name's";
     }
 }
