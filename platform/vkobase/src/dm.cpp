@@ -169,11 +169,11 @@ std::int32_t take_path(const std::string &path, s_dir *dir, char *name, std::siz
     if (taken != 0)
         return taken;
     const std::string shown = vkobase::name_text::marked(path);
-    const std::string folder_room = std::to_string(sizeof dir->path - 1);
+    const std::string room = std::to_string(sizeof dir->path - 1);
     std::string why;
     if (name == nullptr) {
         why = "The folder " + shown + " cannot be taken: it takes " + bytes_of(path) +
-              ", more than the " + folder_room + " a folder may take.";
+              ", more than the " + room + " a folder may take.";
     } else {
         const std::size_t slash = path.rfind('/');
         const std::string folder =
@@ -183,7 +183,7 @@ std::int32_t take_path(const std::string &path, s_dir *dir, char *name, std::siz
             why = "The file " + shown + " cannot be taken: it names a folder, not a file.";
         else if (folder.size() >= sizeof dir->path)
             why = "The file " + shown + " cannot be taken: its folder takes " + bytes_of(folder) +
-                  ", more than the " + folder_room + " a folder may take.";
+                  ", more than the " + room + " a folder may take.";
         else
             why = "The file " + shown + " cannot be taken: its name takes " + bytes_of(leaf) +
                   ", more than the " + std::to_string(name_size - 1) + " a file name may take.";

@@ -11,6 +11,9 @@
 #include <map>
 #include <string>
 
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
 #include "ink_test_support.h"
 #include "vkobase/ctl.h"
 #include "vkobase/name_text.h"
@@ -441,8 +444,9 @@ TEST_F(DmBoxTest, AShortenedPathsFirstLineEndsWithTheEllipsis)
         for (const std::string& line : laid.lines) {
             joined += line + " ";
             shortened += line.find('\x85') != std::string::npos;
-            if (line.rfind("/home/user/", 0) == 0 && c.first_line_ends_with_ellipsis)
+            if (line.rfind("/home/user/", 0) == 0 && c.first_line_ends_with_ellipsis) {
                 EXPECT_EQ(line.back(), '\x85') << line;
+            }
         }
         EXPECT_EQ(shortened, 1u) << joined;
         const std::string last_folder = c.path.substr(c.path.rfind('/') + 1);
@@ -541,6 +545,90 @@ TEST_F(DmBoxTest, NamesAreDrawnWholeAsTheirCharacters)
                     vkotest::drawn_ink({vkobase::name_text::marked(c.drawn_as) + " \x85"},
                                        lines[1].back, 400, 30))
             << "the line's ink is not the whole name's";
+    }
+}
+
+// The ink of UTF-8 drawn straight by cairo in an installed face (its first file fontconfig
+// matches for family), at the box's size and with the library's font options, black on back.
+vkotest::Ink face_ink(const std::string& utf8, const char* family, std::uint32_t back)
+{
+    FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(nullptr, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, want, &result);
+    FcPatternDestroy(want);
+    FcChar8* file = nullptr;
+    FcPatternGetString(match, FC_FILE, 0, &file);
+    FcPattern* exact = FcPatternCreate();
+    FcPatternAddString(exact, FC_FILE, file);
+    FcPatternAddInteger(exact, FC_INDEX, 0);
+    FcPatternDestroy(match);
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(exact);
+    FcPatternDestroy(exact);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 40);
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgb(cr, ((back >> 16) & 0xFF) / 255.0, ((back >> 8) & 0xFF) / 255.0,
+                         (back & 0xFF) / 255.0);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, 13);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cairo_move_to(cr, 4, 25);
+    cairo_show_text(cr, utf8.c_str());
+    cairo_destroy(cr);
+    cairo_font_face_destroy(face);
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const vkotest::Ink ink = vkotest::ink_of(400, 40, [&](int x, int y) {
+        std::uint32_t argb = 0;
+        std::memcpy(&argb, data + y * stride + x * 4, 4);
+        return argb;
+    });
+    cairo_surface_destroy(image);
+    return ink;
+}
+
+// Names in scripts the box's face lacks, or written right to left, are drawn as their
+// characters in order: Hebrew (the box's face has it) turned round, Arabic in a face that has
+// it, its letters joined and turned round, and an emoji in a face that has it. Each line has
+// the ink of the characters, in the order the eye reads them from the left, drawn straight in
+// that face.
+TEST_F(DmBoxTest, NamesInOtherScriptsAreDrawnInOrderInAFaceThatHasThem)
+{
+    struct Case {
+        const char* why;
+        std::string name;
+        std::string drawn; // from the left, in the forms drawn
+        const char* face;
+    };
+    const Case cases[] = {
+        {"Hebrew, right to left", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D",
+         "\xD7\x9D\xD7\x95\xD7\x9C\xD7\xA9", "Liberation Sans:regular"},
+        {"Arabic, joined, right to left, in another face", "\xD9\x83\xD8\xAA\xD8\xA8",
+         "\xEF\xBA\x90\xEF\xBA\x98\xEF\xBB\x9B", "DejaVu Sans:regular"},
+        {"an emoji in another face", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", "DejaVu Sans:regular"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<DrawnLine> lines;
+        script() = [&lines](WINDOW d) {
+            vkok_app_process_pending_events(); // drawn once
+            vkov_win_enum_wins(d, read_drawn_line, reinterpret_cast<intptr_t>(&lines), 0);
+        };
+        post_text(vkov_dm_post_warning, "Cannot read:\n%s",
+                  vkobase::name_text::marked(c.name).c_str());
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_GT(lines[1].ink.width, 0);
+        EXPECT_TRUE(lines[1].ink == face_ink(c.drawn, c.face, lines[1].back))
+            << "the line's ink (" << lines[1].ink.width << " pixels wide) is not the name's";
     }
 }
 
