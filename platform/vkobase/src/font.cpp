@@ -195,8 +195,8 @@ struct Drawn {
 
 // A text's glyphs, placed from the origin, and their advance. Entries and run labels are drawn
 // and measured again and again with the same few fonts: looking their glyphs up once saves
-// cairo's character-by-character lookup on every later use. The glyphs are the key font's,
-// but from each of fonts' glyph on that run's font's.
+// cairo's character-by-character lookup on every later use. The glyphs are in the font the
+// text was asked in, but from each glyph that fonts names on, in the font named with it.
 struct Shaped {
     std::vector<cairo_glyph_t> glyphs;
     std::vector<std::pair<std::size_t, cairo_scaled_font_t*>> fonts;
@@ -443,7 +443,8 @@ bool has_glyph(cairo_scaled_font_t *scaled, char32_t u) {
 
 // The UTF-8 of each byte of a single-byte code page, worked out once, so that a text is
 // turned into UTF-8 with one look-up a byte. Every character of the code pages here is
-// below U+10000: three bytes at most.
+// below U+10000: three bytes at most. The names' marks stand for nothing: a mark left alone
+// (a text cut inside a name) draws nothing.
 struct CodePage {
     char utf8[256][3];
     std::uint8_t size[256];
@@ -460,6 +461,8 @@ template <typename Decode> CodePage code_page_of(Decode decode)
         std::memcpy(page.utf8[b], one.data(), one.size());
         page.size[b] = static_cast<std::uint8_t>(one.size());
     }
+    page.size[static_cast<unsigned char>(vkobase::name_text::kBegin)] = 0;
+    page.size[static_cast<unsigned char>(vkobase::name_text::kEnd)] = 0;
     return page;
 }
 
@@ -471,7 +474,7 @@ void append_code_page(std::string* out, const char* text, std::size_t size, cons
     char* to = out->data() + start;
     for (std::size_t i = 0; i < size; ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
-        if (b < 0x80) {
+        if (b < 0x80 && b > vkobase::name_text::kEnd) {
             *to++ = static_cast<char>(b);
             continue;
         }

@@ -74,6 +74,8 @@ TEST(NameText, NamesAreMarkedAndBadBytesEscapedAndTheTextDrawsTheirCharacters) {
     EXPECT_EQ(vkobase::font::to_utf8(named.c_str(), -1), "/srv/" + hebrew);
     EXPECT_EQ(vkobase::font::text_to_utf8(nullptr, named.c_str(), -1),
               "/srv/\xD7\x9D\xD7\x95\xD7\x9C\xD7\xA9");
+    // A mark left alone, where a text was cut inside a name, draws nothing.
+    EXPECT_EQ(vkobase::font::text_to_utf8(nullptr, "cher\x0F: gone", -1), "cher: gone");
     // Two names in one text, each with the code page after it.
     const std::string two = vkobase::name_text::marked("\xC3\xA9") + "\xE9" +
                             vkobase::name_text::marked("a b") + "\x85";
