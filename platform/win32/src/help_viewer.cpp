@@ -142,12 +142,14 @@ int text_width(const std::string &text, bool title) {
 // Lays words of text out from (x, line) within the width, wrapping at spaces.
 void flow(std::vector<Placed> *out, const std::string &text, std::int32_t link, bool title,
           int right, int *x, int *line, int line_height) {
+    const bool names = text.find(vkobase::name_text::kBegin) != std::string::npos;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find(' ', pos);
         end = end == std::string::npos ? text.size() : end + 1;
         // A word of a name (split at one of its blanks) keeps the name's marks.
-        const std::string word = vkobase::name_text::piece(text, pos, end);
+        const std::string word =
+            names ? vkobase::name_text::piece(text, pos, end) : text.substr(pos, end - pos);
         pos = end;
         const int w = text_width(word, title);
         if (*x > kMargin && *x + w > right) {
