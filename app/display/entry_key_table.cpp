@@ -24,18 +24,11 @@ constexpr char kSoundSetName[] = "sound";
 constexpr char kSoundFailedMessage[] = "Unable to play the pronunciation.";
 
 // What the user reads of a set that a failed open names: the file, and whether it could not
-// be opened at all or is damaged. A failed open says 'cannot open "path" (why)', or names
-// the path first ("path: what is wrong").
+// be opened at all or is damaged.
 std::string FileFault(const std::string& problem)
 {
-    constexpr char kCannotOpen[] = "cannot open \"";
-    if (problem.rfind(kCannotOpen, 0) == 0) {
-        const std::size_t start = sizeof kCannotOpen - 1;
-        return "the file " +
-               ShownName(problem.substr(start, problem.find("\" (", start) - start)) +
-               " cannot be opened.";
-    }
-    return "the file " + ShownName(problem.substr(0, problem.find(": "))) + " is damaged.";
+    const ShownProblemFile file = ProblemFileOf(problem);
+    return "the file " + file.shown + (file.unopened ? " cannot be opened." : " is damaged.");
 }
 
 // A sound record starts with a RIFF image that lies wholly inside it: the player reads as
@@ -72,7 +65,7 @@ std::string OpenSoundSet(const configDict& description)
         if (IsSoundImage(record, length) || entry_block_damaged())
             return std::string();
     }
-    return "the file " + data_file_path() + " holds no sounds.";
+    return "the file " + ShownName(data_file_path()) + " holds no sounds.";
 }
 
 void set_text(WordItem* item, const std::string& text)
@@ -656,7 +649,7 @@ const char* EntryKeyTable::SoundData(const char* word, std::uint32_t* length)
     *length = entry_length(position, kBlock);
     char* sound = ExpandEntry(position, kBlock);
     if (entry_block_damaged() || !IsSoundImage(sound, *length))
-        itsSoundProblem = named + "the file " + data_file_path() + " is damaged.";
+        itsSoundProblem = named + "the file " + ShownName(data_file_path()) + " is damaged.";
     return sound;
 }
 

@@ -55,10 +55,10 @@ void ReportDamagedDictionary(std::string_view message)
     theDamageReported = true;
     KQedApp* application = KQedApp::Instance();
     const bool saved = application == nullptr || application->SaveUserData();
-    std::string file = failed_read_path();
-    if (file.empty())
-        file = data_file_path() + " or " + index_file_path();
-    const std::string text = "The dictionary file " + file +
+    std::string shownFile = ShownName(failed_read_path());
+    if (failed_read_path().empty())
+        shownFile = ShownName(data_file_path()) + " or " + ShownName(index_file_path());
+    const std::string text = "The dictionary file " + shownFile +
                              " is damaged: " + std::string(message) + ".\n" +
                              (saved ? "Your bookmarks and preferences are saved."
                                     : "Your bookmarks or preferences could not be saved.") +

@@ -253,9 +253,9 @@ void MainRefWin::ShowPrinted(const std::string& file)
     // line where a full path would run past its end; one elsewhere by its path.
     const std::filesystem::path path(file);
     if (path.is_relative() && !path.has_parent_path())
-        ShowHelpLine("Printed to " + file + " in the working folder");
+        ShowHelpLine("Printed to " + ShownName(file) + " in the working folder");
     else
-        ShowHelpLine("Printed to " + file);
+        ShowHelpLine("Printed to " + ShownName(file));
 }
 
 std::string MainRefWin::GetHelpLine() const

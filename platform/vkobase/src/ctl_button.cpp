@@ -182,7 +182,8 @@ std::vector<std::string> wrap(const Paint &p, const std::string &text, int width
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        std::string rest = text.substr(start, end - start);
+        // A line broken inside a name (at one of its blanks) keeps the name's marks.
+        std::string rest = vkobase::name_text::piece(text, start, end);
         while (!rest.empty() && !rest.empty() &&
                p.text_width(rest.c_str(), static_cast<int>(rest.size())) > width) {
             // The longest run of whole words that fits, or at least one word.
@@ -201,8 +202,9 @@ std::vector<std::string> wrap(const Paint &p, const std::string &text, int width
                 const size_t space = rest.find(' ');
                 cut = space == std::string::npos ? rest.size() : space;
             }
-            lines.push_back(rest.substr(0, cut));
-            rest = cut < rest.size() ? rest.substr(cut + 1) : std::string();
+            lines.push_back(vkobase::name_text::piece(rest, 0, cut));
+            rest = cut < rest.size() ? vkobase::name_text::piece(rest, cut + 1, rest.size())
+                                     : std::string();
         }
         lines.push_back(rest);
         start = end + 1;

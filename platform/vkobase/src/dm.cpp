@@ -150,29 +150,44 @@ void put_field(char *field, std::size_t size, const std::string &text) noexcept 
     field[n] = '\0';
 }
 
+// How many bytes a part of a path takes, and what a user needs to know to count them: the
+// fields of a file specification are bytes, and a character outside ASCII takes two to four.
+std::string bytes_of(const std::string& part)
+{
+    std::string out = std::to_string(part.size()) + " bytes";
+    for (const char c : part)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return out + " (a character outside ASCII takes two to four)";
+    return out;
+}
+
 // Puts the chosen path into the file specification (2); a path that does not fit it (a folder
-// of more than 260 characters, a name of more than 255) is not taken (0), and the user learns
-// why, with the path chosen.
+// of more than 260 bytes, a name of more than 255) or names no file is not taken (0), and the
+// user learns why, with the path chosen.
 std::int32_t take_path(const std::string &path, s_dir *dir, char *name, std::size_t name_size) {
     const std::int32_t taken = vkobase::dm::put_path(path, dir, name, name_size);
-    const std::size_t slash = path.rfind('/');
-    const std::size_t folder = slash == std::string::npos ? 0 : slash;
-    const std::size_t leaf = path.size() - (slash == std::string::npos ? 0 : slash + 1);
-    const bool too_long = name == nullptr
-                              ? path.size() >= sizeof dir->path
-                              : folder >= sizeof dir->path || leaf >= name_size;
-    if (taken != 0 || !too_long)
+    if (taken != 0)
         return taken;
     const std::string shown = vkobase::name_text::marked(path);
-    const std::string folder_limit = std::to_string(sizeof dir->path - 1);
+    const std::string room = std::to_string(sizeof dir->path - 1);
     std::string why;
-    if (name != nullptr)
-        why = "The file " + shown +
-              " cannot be taken: its path is too long (a folder may have at most " + folder_limit +
-              " characters, a file name at most " + std::to_string(name_size - 1) + ").";
-    else
-        why = "The folder " + shown + " cannot be taken: its path is longer than " + folder_limit +
-              " characters.";
+    if (name == nullptr) {
+        why = "The folder " + shown + " cannot be taken: it takes " + bytes_of(path) +
+              ", more than the " + room + " a folder may take.";
+    } else {
+        const std::size_t slash = path.rfind('/');
+        const std::string folder =
+            slash == std::string::npos ? std::string() : path.substr(0, slash);
+        const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (leaf.empty())
+            why = "The file " + shown + " cannot be taken: it names a folder, not a file.";
+        else if (folder.size() >= sizeof dir->path)
+            why = "The file " + shown + " cannot be taken: its folder takes " + bytes_of(folder) +
+                  ", more than the " + room + " a folder may take.";
+        else
+            why = "The file " + shown + " cannot be taken: its name takes " + bytes_of(leaf) +
+                  ", more than the " + std::to_string(name_size - 1) + " a file name may take.";
+    }
     message_text("warning", "Warning", vkobase::dm::Icon::kWarning, why);
     return taken;
 }

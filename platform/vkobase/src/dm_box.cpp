@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <glib.h>
+
 #include "core_internal.h"
 #include "display_internal.h"
 #include "font_internal.h"
@@ -59,14 +61,24 @@ int text_width(const std::string &text) {
     return vkobase::font::text_width(nullptr, vkobase::font::kScreenDpi, text.c_str(), -1);
 }
 
-// One character of a message: a byte of the code page, or a UTF-8 character of a file name
-// marked in the text (vkobase/name_text.h), with its width in the control font.
+// One character of a message as the box lays it out: a byte of the code page, or a character
+// of a file name marked in the text (vkobase/name_text.h) together with the combining marks
+// that follow it (a line never breaks between a letter and its accent), with its width in the
+// control font. It lies at [at, at + len) of its paragraph's text; the "…" that shortening
+// puts in lies nowhere.
 struct Unit {
-    char bytes[4] = {};
-    std::uint8_t len = 0;
+    static constexpr std::uint32_t kEllipsis = UINT32_MAX;
+    std::uint32_t at = 0;
+    std::uint32_t len = 0;
     bool name = false;
     int width = 0;
-    bool is(char c) const { return len == 1 && bytes[0] == c; }
+    bool is_ellipsis() const { return at == kEllipsis; }
+    bool is(std::string_view text, char c) const
+    {
+        return is_ellipsis() ? c == '\x85' : len == 1 && text[at] == c;
+    }
+    // A blank between words: one of the program's text (a name's blanks are the name's).
+    bool is_blank(std::string_view text) const { return !name && is(text, ' '); }
 };
 
 // Widths of the characters met, each measured once: a message is measured character by
@@ -74,16 +86,15 @@ struct Unit {
 // metrics), so a line is as wide as its characters together.
 class Widths {
 public:
-    int of(const Unit &unit) {
-        if (!unit.name) {
-            int &known = itsBytes[static_cast<unsigned char>(unit.bytes[0])];
-            if (known < 0)
-                known = text_width(std::string(unit.bytes, 1));
-            return known;
-        }
+    int of(std::string_view text, const Unit& unit)
+    {
+        if (unit.is_ellipsis())
+            return of_byte('\x85');
+        if (!unit.name)
+            return of_byte(text[unit.at]);
         // A name's character is measured as the name is drawn: after its mark.
         std::string key(1, vkobase::name_text::kBegin);
-        key.append(unit.bytes, unit.len);
+        key.append(text.substr(unit.at, unit.len));
         const auto it = itsKnown.find(key);
         if (it != itsKnown.end())
             return it->second;
@@ -96,6 +107,13 @@ private:
     std::array<int, 256> itsBytes = filled_unknown();
     std::unordered_map<std::string, int> itsKnown; // of the characters of names
 
+    int of_byte(char byte)
+    {
+        int& known = itsBytes[static_cast<unsigned char>(byte)];
+        if (known < 0)
+            known = text_width(std::string(1, byte));
+        return known;
+    }
     static std::array<int, 256> filled_unknown() {
         std::array<int, 256> widths;
         widths.fill(-1);
@@ -103,10 +121,26 @@ private:
     }
 };
 
-// The characters of one paragraph, marks left out.
-std::vector<Unit> units_of(std::string_view para, Widths *widths) {
+// Whether the valid UTF-8 character of len bytes at text[at] is a combining mark.
+bool is_combining(std::string_view text, std::size_t at, std::size_t len)
+{
+    if (len < 2)
+        return false;
+    const gunichar u = g_utf8_get_char_validated(text.data() + at, static_cast<gssize>(len));
+    return u != static_cast<gunichar>(-1) && u != static_cast<gunichar>(-2) && g_unichar_ismark(u);
+}
+
+// A paragraph of the message: its text, and its characters with the marks left out.
+struct Paragraph {
+    std::string_view text;
     std::vector<Unit> units;
-    units.reserve(para.size());
+};
+
+Paragraph paragraph_of(std::string_view para, Widths* widths)
+{
+    Paragraph p;
+    p.text = para;
+    p.units.reserve(para.size());
     bool in_name = false;
     for (std::size_t i = 0; i < para.size();) {
         const char c = para[i];
@@ -115,43 +149,57 @@ std::vector<Unit> units_of(std::string_view para, Widths *widths) {
             ++i;
             continue;
         }
+        std::size_t len = 1;
+        if (in_name) {
+            len = std::max<std::size_t>(1, vkobase::name_text::utf8_length(para, i));
+            // The combining marks after the character go with it.
+            for (std::size_t next = i + len; next < para.size();) {
+                const std::size_t mark = vkobase::name_text::utf8_length(para, next);
+                if (!is_combining(para, next, mark))
+                    break;
+                next += mark;
+                len = next - i;
+            }
+        }
         Unit unit;
+        unit.at = static_cast<std::uint32_t>(i);
+        unit.len = static_cast<std::uint32_t>(len);
         unit.name = in_name;
-        const std::size_t len = in_name ? std::max<std::size_t>(
-                                              1, vkobase::name_text::utf8_length(para, i))
-                                        : 1;
-        unit.len = static_cast<std::uint8_t>(len);
-        std::copy_n(para.data() + i, len, unit.bytes);
-        unit.width = widths->of(unit);
-        units.push_back(unit);
+        unit.width = widths->of(para, unit);
+        p.units.push_back(unit);
         i += len;
     }
-    return units;
+    return p;
 }
 
-// The text of units, with the marks around the characters of file names.
-std::string text_of_units(const Unit *first, const Unit *last) {
+// The text of units of a paragraph, with the marks around the characters of file names.
+std::string text_of_units(std::string_view text, const Unit* first, const Unit* last)
+{
     std::string out;
     bool in_name = false;
     for (const Unit *u = first; u != last; ++u) {
         if (u->name != in_name)
             out += u->name ? vkobase::name_text::kBegin : vkobase::name_text::kEnd;
         in_name = u->name;
-        out.append(u->bytes, u->len);
+        if (u->is_ellipsis())
+            out += '\x85';
+        else
+            out.append(text.substr(u->at, u->len));
     }
     if (in_name)
         out += vkobase::name_text::kEnd;
     return out;
 }
 
-using Paragraph = std::vector<Unit>;
 using Line = std::pair<std::size_t, std::size_t>; // units [first, last) of a paragraph
 
 // The paragraph's lines wrapped to width pixels: at blanks, and a word longer than a whole
 // line (a file's path) broken over as many lines as it takes, after the last '/' that fits
 // so that its folders' names stay whole (not after the '/' that begins it, or follows a
-// quote, which would leave a line of that alone).
-std::vector<Line> wrap_paragraph(const Paragraph &units, int width) {
+// quote, which would leave a line of that alone), or after the "…" of a shortened path.
+std::vector<Line> wrap_paragraph(const Paragraph& para, int width)
+{
+    const std::vector<Unit>& units = para.units;
     std::vector<Line> lines;
     std::size_t line_start = 0, line_end = 0; // the line so far
     int line_width = 0;
@@ -160,7 +208,7 @@ std::vector<Line> wrap_paragraph(const Paragraph &units, int width) {
     while (pos < size) {
         std::size_t next = pos;
         int word_width = 0;
-        while (next < size && !units[next].is(' '))
+        while (next < size && !units[next].is(para.text, ' '))
             word_width += units[next++].width;
         if (line_end == line_start)
             line_start = pos; // blanks do not begin a line
@@ -184,7 +232,7 @@ std::vector<Line> wrap_paragraph(const Paragraph &units, int width) {
                 fit_width += units[fit++].width; // at least one character
             std::size_t cut = fit;
             for (std::size_t k = fit; k > line_start + 2; --k) {
-                if (units[k - 1].is('/')) {
+                if (units[k - 1].is(para.text, '/') || units[k - 1].is_ellipsis()) {
                     if (k < line_end)
                         cut = k;
                     break;
@@ -203,20 +251,25 @@ std::vector<Line> wrap_paragraph(const Paragraph &units, int width) {
     return lines;
 }
 
-// A path of a paragraph shortened in its middle: its first line's worth, "…", and its last
-// folders to about two lines' worth with its file's name whole. False when the paragraph
-// holds no path longer than four lines that is not shortened already.
-bool shorten_longest_path(Paragraph *units, int width, const Unit &ellipsis) {
+// A path of a paragraph shortened in its middle: its first line's worth with "…" after it,
+// and its last folders to about two lines' worth with its file's name whole. A path is a
+// word with a '/': a run of characters between the blanks of the program's text, so that a
+// name with blanks (which its marks hold together) is one. False when the paragraph holds
+// no path longer than four lines that is not shortened already.
+bool shorten_longest_path(Paragraph* para, int width, const Unit& ellipsis)
+{
+    std::vector<Unit>& units = para->units;
+    const std::string_view text = para->text;
     std::size_t best_first = 0, best_last = 0;
     int best_width = 0;
-    for (std::size_t pos = 0; pos < units->size();) {
+    for (std::size_t pos = 0; pos < units.size();) {
         std::size_t next = pos;
         int word_width = 0;
         bool slash = false, shortened = false;
-        while (next < units->size() && !(*units)[next].is(' ')) {
-            const Unit &unit = (*units)[next++];
-            slash = slash || unit.is('/');
-            shortened = shortened || (!unit.name && unit.is(ellipsis.bytes[0]));
+        while (next < units.size() && !units[next].is_blank(text)) {
+            const Unit& unit = units[next++];
+            slash = slash || unit.is(text, '/');
+            shortened = shortened || (!unit.name && unit.is(text, '\x85'));
             word_width += unit.width;
         }
         if (slash && !shortened && word_width > best_width) {
@@ -231,36 +284,36 @@ bool shorten_longest_path(Paragraph *units, int width, const Unit &ellipsis) {
     // The file's name: after the word's last '/' (one that ends the word leaves it out).
     std::size_t name_start = best_last;
     for (std::size_t k = best_last - 1; k > best_first; --k) {
-        if ((*units)[k].is('/') && k + 1 < best_last) {
+        if (units[k].is(text, '/') && k + 1 < best_last) {
             name_start = k + 1;
             break;
         }
     }
     // Its last folders, whole, as far as two lines hold with the name.
-    std::size_t tail = name_start > best_first && (*units)[name_start - 1].is('/')
+    std::size_t tail = name_start > best_first && units[name_start - 1].is(text, '/')
                            ? name_start - 1
                            : name_start;
     int tail_width = 0;
     for (std::size_t k = name_start; k < best_last; ++k)
-        tail_width += (*units)[k].width;
+        tail_width += units[k].width;
     for (std::size_t k = name_start; k > best_first + 1;) {
         --k;
-        tail_width += (*units)[k].width;
+        tail_width += units[k].width;
         if (tail_width > 2 * width - ellipsis.width)
             break;
-        if ((*units)[k].is('/'))
+        if (units[k].is(text, '/'))
             tail = k;
     }
-    // Its start: what fits on a line.
+    // Its start: what fits on a line with the "…".
     std::size_t head = best_first;
     int head_width = 0;
-    while (head < tail && head_width + (*units)[head].width <= width - ellipsis.width)
-        head_width += (*units)[head++].width;
+    while (head < tail && head_width + units[head].width <= width - ellipsis.width)
+        head_width += units[head++].width;
     if (head >= tail)
         return false;
-    units->erase(units->begin() + static_cast<std::ptrdiff_t>(head),
-                 units->begin() + static_cast<std::ptrdiff_t>(tail));
-    units->insert(units->begin() + static_cast<std::ptrdiff_t>(head), ellipsis);
+    units.erase(units.begin() + static_cast<std::ptrdiff_t>(head),
+                units.begin() + static_cast<std::ptrdiff_t>(tail));
+    units.insert(units.begin() + static_cast<std::ptrdiff_t>(head), ellipsis);
     return true;
 }
 
@@ -270,16 +323,16 @@ bool shorten_longest_path(Paragraph *units, int width, const Unit &ellipsis) {
 std::vector<std::string> wrap(const std::string &text, int width, std::size_t max_lines) {
     Widths widths;
     Unit ellipsis;
-    ellipsis.bytes[0] = '\x85'; // "…" in the code page
+    ellipsis.at = Unit::kEllipsis;
     ellipsis.len = 1;
-    ellipsis.width = widths.of(ellipsis);
+    ellipsis.width = widths.of(text, ellipsis);
     std::vector<Paragraph> paragraphs;
     for (std::size_t start = 0; start <= text.size();) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
         paragraphs.push_back(
-            units_of(std::string_view(text).substr(start, end - start), &widths));
+            paragraph_of(std::string_view(text).substr(start, end - start), &widths));
         start = end + 1;
     }
     std::vector<std::vector<Line>> wrapped(paragraphs.size());
@@ -313,21 +366,22 @@ std::vector<std::string> wrap(const std::string &text, int width, std::size_t ma
     }
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        const Paragraph& para = paragraphs[i];
         for (const Line &line : wrapped[i]) {
-            const Unit *base = paragraphs[i].data();
+            const Unit* base = para.units.data();
             if (lines.size() + 1 == max_lines && count > max_lines) {
                 // The last line that fits ends the message with "…".
-                Paragraph last(base + line.first, base + line.second);
+                std::vector<Unit> last(base + line.first, base + line.second);
                 int w = ellipsis.width;
                 std::size_t kept = 0;
                 while (kept < last.size() && w + last[kept].width <= width)
                     w += last[kept++].width;
                 last.resize(kept);
                 last.push_back(ellipsis);
-                lines.push_back(text_of_units(last.data(), last.data() + last.size()));
+                lines.push_back(text_of_units(para.text, last.data(), last.data() + last.size()));
                 return lines;
             }
-            lines.push_back(text_of_units(base + line.first, base + line.second));
+            lines.push_back(text_of_units(para.text, base + line.first, base + line.second));
         }
     }
     return lines;

@@ -13,6 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include <fribidi.h>
+#include <glib.h>
+
 #include "font_face.h"
 #include "font_internal.h"
 #include "live_registry.h"
@@ -178,13 +181,47 @@ cairo_scaled_font_t *scaled_for(FONT_OBJ font, std::int32_t dpi) {
     return font->cached_font;
 }
 
-// A text's glyphs in one cairo font, placed from the origin, and their advance. Entries and
-// run labels are drawn and measured again and again with the same few fonts: looking their
-// glyphs up once saves cairo's character-by-character lookup on every later use.
+// A text as the font layer draws it: its UTF-8, and the fonts of its stretches. Everything is
+// drawn in the font asked for, but the characters of a name that font lacks, which are drawn
+// in a face that has them: each run names the font from its byte on, up to the next run.
+struct FontRun {
+    std::size_t from = 0;
+    cairo_scaled_font_t* font = nullptr;
+};
+struct Drawn {
+    std::string utf8;
+    std::vector<FontRun> runs; // empty: all in the font asked for
+};
+
+// A text's glyphs, placed from the origin, and their advance. Entries and run labels are drawn
+// and measured again and again with the same few fonts: looking their glyphs up once saves
+// cairo's character-by-character lookup on every later use. The glyphs are in the font the
+// text was asked in, but from each glyph that fonts names on, in the font named with it.
 struct Shaped {
     std::vector<cairo_glyph_t> glyphs;
+    std::vector<std::pair<std::size_t, cairo_scaled_font_t*>> fonts;
     double advance = 0;
 };
+
+// Appends the glyphs of size bytes of UTF-8 in scaled, placed from x on; answers their advance.
+double add_glyphs(Shaped* shape, cairo_scaled_font_t* scaled, double x, const char* utf8,
+                  std::size_t size)
+{
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    double advance = 0;
+    if (cairo_scaled_font_text_to_glyphs(scaled, x, 0, utf8, static_cast<int>(size), &glyphs,
+                                         &count, nullptr, nullptr,
+                                         nullptr) == CAIRO_STATUS_SUCCESS &&
+        count > 0) {
+        shape->glyphs.insert(shape->glyphs.end(), glyphs, glyphs + count);
+        cairo_text_extents_t extents;
+        cairo_scaled_font_glyph_extents(scaled, glyphs, count, &extents);
+        advance = extents.x_advance;
+    }
+    cairo_glyph_free(glyphs);
+    return advance;
+}
 
 struct ShapeKey {
     const cairo_scaled_font_t *font;
@@ -214,30 +251,34 @@ std::size_t shape_bytes(const std::string &utf8, std::size_t glyphs) {
     return utf8.size() + glyphs * sizeof(cairo_glyph_t);
 }
 
-const Shaped &shaped(cairo_scaled_font_t *scaled, std::string &&utf8) {
+// The text's glyphs in scaled, the font asked for. Which fonts a text's stretches take follows
+// from the font asked for and the text, so the two are the key.
+const Shaped& shaped(cairo_scaled_font_t* scaled, Drawn&& drawn)
+{
     const std::uint64_t generation = vkobase::font::face_generation();
     if (g_shapes.generation != generation || g_shapes.shapes.size() >= kMaxShapes) {
         g_shapes.shapes.clear();
         g_shapes.bytes = 0;
         g_shapes.generation = generation;
     }
-    ShapeKey key{scaled, std::move(utf8)};
+    ShapeKey key{scaled, std::move(drawn.utf8)};
     auto it = g_shapes.shapes.find(key);
     if (it != g_shapes.shapes.end())
         return it->second;
     Shaped shape;
-    cairo_glyph_t *glyphs = nullptr;
-    int count = 0;
-    if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, key.utf8.data(),
-                                         static_cast<int>(key.utf8.size()), &glyphs, &count,
-                                         nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
-        count > 0) {
-        shape.glyphs.assign(glyphs, glyphs + count);
-        cairo_text_extents_t extents;
-        cairo_scaled_font_glyph_extents(scaled, glyphs, count, &extents);
-        shape.advance = extents.x_advance;
+    if (drawn.runs.empty()) {
+        shape.advance = add_glyphs(&shape, scaled, 0, key.utf8.data(), key.utf8.size());
+    } else {
+        for (std::size_t i = 0; i < drawn.runs.size(); ++i) {
+            const FontRun& run = drawn.runs[i];
+            const std::size_t end =
+                i + 1 < drawn.runs.size() ? drawn.runs[i + 1].from : key.utf8.size();
+            if (run.font != scaled || !shape.fonts.empty())
+                shape.fonts.emplace_back(shape.glyphs.size(), run.font);
+            shape.advance += add_glyphs(&shape, run.font, shape.advance, key.utf8.data() + run.from,
+                                        end - run.from);
+        }
     }
-    cairo_glyph_free(glyphs);
     const std::size_t bytes = shape_bytes(key.utf8, shape.glyphs.size());
     if (bytes > vkobase::font::kLongestShapeKept) {
         // Kept only until the next text this long: the caller uses it at once.
@@ -272,11 +313,13 @@ std::int32_t window_dpi(WINDOW win) noexcept {
     return kScreenDpi;
 }
 
+Drawn drawn_text(FONT_OBJ font, std::int32_t dpi, const char* text, std::int32_t len);
+
 void show_text(cairo_t *cr, FONT_OBJ font, std::int32_t dpi, double x, double y, const char *text,
                std::int32_t len) noexcept {
     cairo_scaled_font_t *scaled = scaled_for(font, dpi);
     cairo_set_scaled_font(cr, scaled);
-    const Shaped &shape = shaped(scaled, text_to_utf8(font, text, len));
+    const Shaped& shape = shaped(scaled, drawn_text(font, dpi, text, len));
     cairo_new_path(cr);
     if (shape.glyphs.empty())
         return;
@@ -286,7 +329,20 @@ void show_text(cairo_t *cr, FONT_OBJ font, std::int32_t dpi, double x, double y,
         glyph.x += x;
         glyph.y += y;
     }
-    cairo_show_glyphs(cr, placed.data(), static_cast<int>(placed.size()));
+    // Each stretch in its font; the font asked for is left on cr.
+    std::size_t from = 0;
+    cairo_scaled_font_t* font_now = scaled;
+    for (std::size_t i = 0; i <= shape.fonts.size(); ++i) {
+        const std::size_t to = i < shape.fonts.size() ? shape.fonts[i].first : placed.size();
+        if (to > from) {
+            cairo_set_scaled_font(cr, font_now);
+            cairo_show_glyphs(cr, placed.data() + from, static_cast<int>(to - from));
+        }
+        if (i < shape.fonts.size())
+            font_now = shape.fonts[i].second;
+        from = to;
+    }
+    cairo_set_scaled_font(cr, scaled);
     const std::uint32_t style = is_font(font) ? font->style : 0;
     if ((style & VKO_FS_UNDERLINE) == 0)
         return;
@@ -300,11 +356,11 @@ void show_text(cairo_t *cr, FONT_OBJ font, std::int32_t dpi, double x, double y,
 
 std::int32_t text_width(FONT_OBJ font, std::int32_t dpi, const char *text,
                         std::int32_t len) noexcept {
-    std::string utf8 = text_to_utf8(font, text, len);
-    if (utf8.empty())
+    Drawn drawn = drawn_text(font, dpi, text, len);
+    if (drawn.utf8.empty())
         return 0;
     return static_cast<std::int32_t>(
-        std::lround(shaped(scaled_for(font, dpi), std::move(utf8)).advance));
+        std::lround(shaped(scaled_for(font, dpi), std::move(drawn)).advance));
 }
 
 std::size_t shape_cache_bytes() noexcept {
@@ -348,16 +404,6 @@ std::size_t text_size(const char *text, std::int32_t len) {
     return len < 0 ? std::strlen(text) : strnlen(text, static_cast<std::size_t>(len));
 }
 
-char32_t utf8_character(const char *p, std::size_t len) {
-    const auto b0 = static_cast<unsigned char>(p[0]);
-    if (len == 1)
-        return b0;
-    char32_t u = b0 & (0x7Fu >> len);
-    for (std::size_t i = 1; i < len; ++i)
-        u = (u << 6) | (static_cast<unsigned char>(p[i]) & 0x3Fu);
-    return u;
-}
-
 // Whether the cairo font has a glyph of its own for u (cairo gives a missing character the
 // font's glyph 0). Asked once per font and character.
 bool has_glyph(cairo_scaled_font_t *scaled, char32_t u) {
@@ -395,51 +441,175 @@ bool has_glyph(cairo_scaled_font_t *scaled, char32_t u) {
     return has;
 }
 
-// UTF-8 of len bytes (-1: up to the terminator): each byte read through decode, but the bytes
-// of a marked file name (vkobase/name_text.h) as the UTF-8 they are. A marked character that
-// scaled (when given) cannot draw becomes a replacement it can: U+FFFD, a white square or '?'.
-// A byte between the marks that is not part of a valid character is U+FFFD.
-template <typename Decode>
-std::string decoded_utf8(const char *text, std::int32_t len, Decode decode,
-                         cairo_scaled_font_t *scaled = nullptr) {
-    std::string out;
-    if (text == nullptr)
-        return out;
-    const std::size_t size = text_size(text, len);
-    const std::string_view bytes(text, size);
-    const auto drawable = [scaled](char32_t u) -> char32_t {
-        if (scaled == nullptr || u < 0x80 || has_glyph(scaled, u))
-            return u;
-        for (char32_t replacement : {U'\uFFFD', U'\u25A1'})
-            if (has_glyph(scaled, replacement))
-                return replacement;
-        return U'?';
-    };
-    bool in_name = false;
-    for (std::size_t i = 0; i < size;) {
-        const char c = bytes[i];
-        if (c == '\0')
-            break;
-        if (c == vkobase::name_text::kBegin || c == vkobase::name_text::kEnd) {
-            in_name = c == vkobase::name_text::kBegin;
-            ++i;
+// The UTF-8 of each byte of a single-byte code page, worked out once, so that a text is
+// turned into UTF-8 with one look-up a byte. Every character of the code pages here is
+// below U+10000: three bytes at most. The names' marks stand for nothing: a mark left alone
+// (a text cut inside a name) draws nothing.
+struct CodePage {
+    char utf8[256][3];
+    std::uint8_t size[256];
+};
+
+template <typename Decode> CodePage code_page_of(Decode decode)
+{
+    CodePage page{};
+    for (unsigned b = 0; b < 256; ++b) {
+        std::string one;
+        append_utf8(&one, decode(static_cast<unsigned char>(b)));
+        if (one.size() > sizeof page.utf8[b])
+            one = "?";
+        std::memcpy(page.utf8[b], one.data(), one.size());
+        page.size[b] = static_cast<std::uint8_t>(one.size());
+    }
+    page.size[static_cast<unsigned char>(vkobase::name_text::kBegin)] = 0;
+    page.size[static_cast<unsigned char>(vkobase::name_text::kEnd)] = 0;
+    return page;
+}
+
+// Appends the UTF-8 of size bytes of the code page.
+void append_code_page(std::string* out, const char* text, std::size_t size, const CodePage& page)
+{
+    const std::size_t start = out->size();
+    out->resize(start + size * 3);
+    char* to = out->data() + start;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80 && b > vkobase::name_text::kEnd) {
+            *to++ = static_cast<char>(b);
             continue;
         }
-        if (!in_name) {
-            append_utf8(&out, decode(static_cast<unsigned char>(c)));
-            ++i;
-            continue;
-        }
-        const std::size_t n = vkobase::name_text::utf8_length(bytes, i);
+        std::memcpy(to, page.utf8[b], 3); // within the room made: 3 bytes a byte
+        to += page.size[b];
+    }
+    out->resize(static_cast<std::size_t>(to - out->data()));
+}
+
+// The font that draws the characters of names, and where to look for a face with a
+// character it lacks.
+struct NameFonts {
+    cairo_scaled_font_t* scaled = nullptr; // the font asked for
+    Attrs attrs;
+    std::int32_t px = 0;
+};
+
+// Whether a name holds a character of a right-to-left script (Hebrew, Arabic and the scripts
+// between and after them, their presentation forms).
+bool has_right_to_left(const std::u32string& name)
+{
+    for (const char32_t u : name)
+        if ((u >= 0x0590 && u <= 0x08FF) || (u >= 0xFB1D && u <= 0xFDFF) ||
+            (u >= 0xFE70 && u <= 0xFEFF) || (u >= 0x10800 && u <= 0x10FFF) ||
+            (u >= 0x1E800 && u <= 0x1EFFF))
+            return true;
+    return false;
+}
+
+// The characters of a name in the order they are drawn from left to right: a right-to-left
+// stretch turned round, within a left-to-right text as the program's texts are (the
+// Unicode bidirectional algorithm), with Arabic letters in the forms that join them.
+std::u32string in_drawing_order(const std::u32string& name)
+{
+    if (!has_right_to_left(name))
+        return name;
+    std::vector<FriBidiChar> logical(name.begin(), name.end());
+    std::vector<FriBidiChar> visual(logical.size() + 1);
+    FriBidiParType base = FRIBIDI_PAR_LTR;
+    if (fribidi_log2vis(logical.data(), static_cast<FriBidiStrIndex>(logical.size()), &base,
+                        visual.data(), nullptr, nullptr, nullptr) == 0)
+        return name;
+    return std::u32string(visual.begin(),
+                          visual.begin() + static_cast<std::ptrdiff_t>(logical.size()));
+}
+
+// The characters of a marked name's bytes: each valid character as it is, U+FFFD for a byte
+// that is none, composed (NFC) so that a letter and its combining accent are the one
+// character they are.
+std::u32string characters_of(std::string_view bytes)
+{
+    std::string name;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t n = vkobase::name_text::utf8_length(bytes, at);
         if (n == 0) {
-            append_utf8(&out, drawable(U'\uFFFD'));
-            ++i;
+            append_utf8(&name, U'\uFFFD');
+            ++at;
             continue;
         }
-        append_utf8(&out, drawable(utf8_character(text + i, n)));
-        i += n;
+        name.append(bytes.substr(at, n));
+        at += n;
+    }
+    std::u32string out;
+    gchar* composed =
+        g_utf8_normalize(name.data(), static_cast<gssize>(name.size()), G_NORMALIZE_NFC);
+    if (composed != nullptr) {
+        for (const gchar* p = composed; *p != '\0'; p = g_utf8_next_char(p))
+            out += static_cast<char32_t>(g_utf8_get_char(p));
+        g_free(composed);
     }
     return out;
+}
+
+// Appends u to drawn in font, starting a run when the font changes.
+void append_in(Drawn* drawn, cairo_scaled_font_t* font, cairo_scaled_font_t* asked, char32_t u)
+{
+    const cairo_scaled_font_t* now = drawn->runs.empty() ? asked : drawn->runs.back().font;
+    if (font != now) {
+        if (drawn->runs.empty() && !drawn->utf8.empty())
+            drawn->runs.push_back(FontRun{0, asked});
+        drawn->runs.push_back(FontRun{drawn->utf8.size(), font});
+    }
+    append_utf8(&drawn->utf8, u);
+}
+
+// The text of size bytes as drawn: the code page's characters, but the bytes of a marked file
+// name (vkobase/name_text.h) as the characters they are. With fonts (drawing), a name's
+// characters are put in the order they are drawn, and a character the font asked for lacks is
+// drawn in an installed face that has it, or else becomes a replacement the font has: U+FFFD,
+// a white square or '?'. Without (a title, the clipboard), a name is its characters in order.
+Drawn decoded(const char* text, std::size_t size, const CodePage& page, const NameFonts* fonts)
+{
+    Drawn drawn;
+    const std::string_view bytes(text, size);
+    const auto replacement = [fonts]() -> char32_t {
+        for (char32_t r : {U'\uFFFD', U'\u25A1'})
+            if (has_glyph(fonts->scaled, r))
+                return r;
+        return U'?';
+    };
+    cairo_scaled_font_t* asked = fonts != nullptr ? fonts->scaled : nullptr;
+    for (std::size_t i = 0; i < size;) {
+        // The program's own text, up to the next name, in the font asked for.
+        std::size_t begin = bytes.find(vkobase::name_text::kBegin, i);
+        if (begin == std::string_view::npos)
+            begin = size;
+        if (begin > i && !drawn.runs.empty() && drawn.runs.back().font != asked)
+            drawn.runs.push_back(FontRun{drawn.utf8.size(), asked});
+        append_code_page(&drawn.utf8, text + i, begin - i, page);
+        if (begin == size)
+            break;
+        std::size_t end = bytes.find(vkobase::name_text::kEnd, begin + 1);
+        if (end == std::string_view::npos)
+            end = size;
+        std::u32string name = characters_of(bytes.substr(begin + 1, end - begin - 1));
+        if (fonts == nullptr) {
+            for (const char32_t u : name)
+                append_utf8(&drawn.utf8, u);
+        } else {
+            for (char32_t u : in_drawing_order(name)) {
+                cairo_scaled_font_t* font = asked;
+                if (u >= 0x80 && !has_glyph(asked, u)) {
+                    cairo_scaled_font_t* other = vkobase::font::fallback_font(
+                        fonts->attrs.family, fonts->attrs.style, fonts->px, u);
+                    if (other != nullptr && has_glyph(other, u))
+                        font = other;
+                    else
+                        u = replacement();
+                }
+                append_in(&drawn, font, asked, u);
+            }
+        }
+        i = end + 1;
+    }
+    return drawn;
 }
 
 // The dictionary's phonetic family, compared without regard to case as family names are.
@@ -451,25 +621,63 @@ bool is_phonetic_family(const std::string &family) {
            });
 }
 
-char32_t cp1252_character(unsigned char byte) {
-    return vkobase::str::cp1252_to_unicode(byte);
+const CodePage& cp1252_page()
+{
+    static const CodePage page = code_page_of(
+        [](unsigned char b) -> char32_t { return vkobase::str::cp1252_to_unicode(b); });
+    return page;
+}
+
+const CodePage& ipa_page()
+{
+    static const CodePage page = code_page_of(vkobase::ipa::ipa_character);
+    return page;
+}
+
+// The text of len bytes (-1: up to the terminator) of the code page as characters, names
+// and all, in order (for a title or the clipboard).
+Drawn drawn_of(const char* text, std::int32_t len, const CodePage& page)
+{
+    Drawn drawn;
+    if (text == nullptr)
+        return drawn;
+    const std::size_t size = text_size(text, len);
+    if (std::memchr(text, vkobase::name_text::kBegin, size) == nullptr)
+        append_code_page(&drawn.utf8, text, size, page);
+    else
+        drawn = decoded(text, size, page, nullptr);
+    return drawn;
 }
 
 } // namespace
 
+// Only a text that holds a name's mark takes the slower way through names, which asks which
+// characters the fonts have: the others are looked up byte by byte.
+Drawn drawn_text(FONT_OBJ font, std::int32_t dpi, const char* text, std::int32_t len)
+{
+    const CodePage& page =
+        is_font(font) && is_phonetic_family(font->family) ? ipa_page() : cp1252_page();
+    Drawn drawn;
+    if (text == nullptr)
+        return drawn;
+    const std::size_t size = text_size(text, len);
+    if (std::memchr(text, vkobase::name_text::kBegin, size) == nullptr) {
+        append_code_page(&drawn.utf8, text, size, page);
+        return drawn;
+    }
+    NameFonts fonts;
+    fonts.scaled = scaled_for(font, dpi);
+    fonts.attrs = attrs_of(font);
+    fonts.px = pixel_size(fonts.attrs.size_pt, dpi);
+    return decoded(text, size, page, &fonts);
+}
+
 std::string to_utf8(const char *text, std::int32_t len) {
-    return decoded_utf8(text, len, cp1252_character);
+    return drawn_of(text, len, cp1252_page()).utf8;
 }
 
 std::string text_to_utf8(FONT_OBJ font, const char *text, std::int32_t len) {
-    // Only a text that names a file asks which characters the font has.
-    cairo_scaled_font_t *scaled = nullptr;
-    if (text != nullptr &&
-        std::memchr(text, vkobase::name_text::kBegin, text_size(text, len)) != nullptr)
-        scaled = scaled_for(font, kScreenDpi);
-    if (!is_phonetic_family(attrs_of(font).family))
-        return decoded_utf8(text, len, cp1252_character, scaled);
-    return decoded_utf8(text, len, vkobase::ipa::ipa_character, scaled);
+    return drawn_text(font, kScreenDpi, text, len).utf8;
 }
 
 std::string describe(FONT_OBJ font) {

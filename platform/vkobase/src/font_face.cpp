@@ -1,6 +1,7 @@
 // font_face.cpp: the faces behind font objects: the table that maps the library's family
 // names to installed faces through fontconfig, a cache of cairo fonts keyed by face, style and
-// pixel size, and the test font, a cairo user font whose every glyph is a box of fixed size.
+// pixel size, the faces that draw the characters of names a family's face lacks, and the test
+// font, a cairo user font whose every glyph is a box of fixed size.
 // Cached cairo objects are owned here and live until reset_faces.
 #include "font_face.h"
 
@@ -64,11 +65,24 @@ struct Face {
 using FaceKey = std::tuple<std::string, std::uint32_t>;                 // face family, style
 using ScaledKey = std::tuple<std::string, std::uint32_t, std::int32_t>; // ... and pixels
 
+// The installed faces in fontconfig's order of nearness to a face family and style, for the
+// characters its own face lacks.
+struct Sorted {
+    FcPattern* pattern = nullptr; // the pattern asked for, owned
+    FcFontSet* faces = nullptr;   // owned; null when fontconfig has none
+};
+using FallbackKey = std::tuple<std::string, std::uint32_t, std::int32_t, char32_t>;
+
 struct FaceState {
     std::map<std::string, Mapping> mappings; // keyed by the lower-case family
     std::vector<std::string> offered;        // rebuilt when the table changes
     std::map<FaceKey, Face> faces;
     std::map<ScaledKey, cairo_scaled_font_t *> scaled; // owned
+    std::map<FaceKey, Sorted> sorted;                  // by face family and style
+    std::map<std::string, cairo_font_face_t*> fallback_faces; // by file and index, owned
+    std::map<std::pair<std::string, std::int32_t>, cairo_scaled_font_t*>
+        fallback_scaled;                                     // by file, index and pixels, owned
+    std::map<FallbackKey, cairo_scaled_font_t*> fallback_of; // borrowed from fallback_scaled
     bool table_ready = false;
 };
 FaceState g_faces;
@@ -232,13 +246,9 @@ void remember_scaled(const std::string &family, std::uint32_t style, std::int32_
     slot = RecentScaled{family, style, px, g_generation, scaled};
 }
 
-cairo_scaled_font_t *scaled_font_of(const std::string &family, std::uint32_t style,
-                                    std::int32_t px) noexcept {
-    const Face &face = face_for(family, style);
-    const ScaledKey key{face_family_of(family), style & kFaceStyleMask, px};
-    auto it = g_faces.scaled.find(key);
-    if (it != g_faces.scaled.end())
-        return it->second;
+// A new cairo font of the face at px pixels, with the options every font here has.
+cairo_scaled_font_t* new_scaled(cairo_font_face_t* face, std::int32_t px) noexcept
+{
     cairo_matrix_t font_matrix;
     cairo_matrix_init_scale(&font_matrix, px, px);
     cairo_matrix_t ctm;
@@ -249,10 +259,78 @@ cairo_scaled_font_t *scaled_font_of(const std::string &family, std::uint32_t sty
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_scaled_font_t *scaled = cairo_scaled_font_create(face.face, &font_matrix, &ctm, options);
+    cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &font_matrix, &ctm, options);
     cairo_font_options_destroy(options);
+    return scaled;
+}
+
+cairo_scaled_font_t* scaled_font_of(const std::string& family, std::uint32_t style,
+                                    std::int32_t px) noexcept
+{
+    const Face& face = face_for(family, style);
+    const ScaledKey key{face_family_of(family), style & kFaceStyleMask, px};
+    auto it = g_faces.scaled.find(key);
+    if (it != g_faces.scaled.end())
+        return it->second;
+    cairo_scaled_font_t* scaled = new_scaled(face.face, px);
     g_faces.scaled.emplace(key, scaled);
     return scaled;
+}
+
+// The installed faces sorted by nearness to a face family and style, made once.
+const Sorted& sorted_faces(const std::string& face_family, std::uint32_t style)
+{
+    const FaceKey key{face_family, style};
+    auto it = g_faces.sorted.find(key);
+    if (it != g_faces.sorted.end())
+        return it->second;
+    Sorted sorted;
+    sorted.pattern = FcPatternCreate();
+    FcPatternAddString(sorted.pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(face_family.c_str()));
+    FcPatternAddInteger(sorted.pattern, FC_WEIGHT,
+                        (style & VKO_FS_BOLD) != 0 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(sorted.pattern, FC_SLANT,
+                        (style & VKO_FS_ITALIC) != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(font_config(), sorted.pattern, FcMatchPattern);
+    FcDefaultSubstitute(sorted.pattern);
+    FcResult result = FcResultNoMatch;
+    sorted.faces = FcFontSort(font_config(), sorted.pattern, FcFalse, nullptr, &result);
+    return g_faces.sorted.emplace(key, sorted).first->second;
+}
+
+// The cairo font at px of the first face in sorted that has u, null when none has it.
+cairo_scaled_font_t* first_with(const Sorted& sorted, std::int32_t px, char32_t u)
+{
+    for (int i = 0; sorted.faces != nullptr && i < sorted.faces->nfont; ++i) {
+        FcPattern* candidate = sorted.faces->fonts[i];
+        FcCharSet* charset = nullptr;
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &charset) != FcResultMatch ||
+            FcCharSetHasChar(charset, u) == FcFalse ||
+            FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        FcPatternGetInteger(candidate, FC_INDEX, 0, &index);
+        const std::string face_key =
+            reinterpret_cast<const char*>(file) + ('#' + std::to_string(index));
+        const auto scaled_key = std::make_pair(face_key, px);
+        if (const auto known = g_faces.fallback_scaled.find(scaled_key);
+            known != g_faces.fallback_scaled.end())
+            return known->second;
+        cairo_font_face_t*& face = g_faces.fallback_faces[face_key];
+        if (face == nullptr) {
+            FcPattern* prepared = FcFontRenderPrepare(font_config(), sorted.pattern, candidate);
+            if (prepared == nullptr)
+                continue;
+            face = cairo_ft_font_face_create_for_pattern(prepared); // takes its own reference
+            FcPatternDestroy(prepared);
+        }
+        cairo_scaled_font_t* scaled = new_scaled(face, px);
+        g_faces.fallback_scaled.emplace(scaled_key, scaled);
+        return scaled;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -267,6 +345,27 @@ cairo_scaled_font_t *scaled_font(const std::string &family, std::uint32_t style,
     } catch (...) {
     }
     return scaled;
+}
+
+cairo_scaled_font_t* fallback_font(const std::string& family, std::uint32_t style, std::int32_t px,
+                                   char32_t u) noexcept
+{
+    const std::string& face_family = face_family_of(family);
+    if (face_family == VKO_FONT_TEST_FAMILY || font_config() == nullptr)
+        return nullptr;
+    try {
+        if (g_faces.fallback_of.size() > 4096)
+            g_faces.fallback_of.clear(); // the characters of names are few; start again
+        const FallbackKey key{face_family, style & kFaceStyleMask, px, u};
+        if (const auto known = g_faces.fallback_of.find(key); known != g_faces.fallback_of.end())
+            return known->second;
+        cairo_scaled_font_t* scaled =
+            first_with(sorted_faces(face_family, style & kFaceStyleMask), px, u);
+        g_faces.fallback_of.emplace(key, scaled);
+        return scaled;
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 std::uint64_t face_generation() noexcept {
@@ -308,6 +407,16 @@ bool add_mapping(const char *family, const char *face_family) noexcept {
 void reset_faces() noexcept {
     for (auto &[key, scaled] : g_faces.scaled)
         cairo_scaled_font_destroy(scaled);
+    for (auto& [key, scaled] : g_faces.fallback_scaled)
+        cairo_scaled_font_destroy(scaled);
+    for (auto& [key, face] : g_faces.fallback_faces)
+        if (face != nullptr)
+            cairo_font_face_destroy(face);
+    for (auto& [key, sorted] : g_faces.sorted) {
+        if (sorted.faces != nullptr)
+            FcFontSetDestroy(sorted.faces);
+        FcPatternDestroy(sorted.pattern);
+    }
     for (auto &[key, face] : g_faces.faces)
         cairo_font_face_destroy(face.face);
     g_faces = FaceState{};

@@ -17,6 +17,7 @@
 #include "vkobase/ctl.h"
 #include "vkobase/dwin.h"
 #include "vkobase/font.h"
+#include "vkobase/name_text.h"
 #include "vkobase/read_file.h"
 #include "vkobase/rect.h"
 #include "vkobase/sbar.h"
@@ -141,11 +142,14 @@ int text_width(const std::string &text, bool title) {
 // Lays words of text out from (x, line) within the width, wrapping at spaces.
 void flow(std::vector<Placed> *out, const std::string &text, std::int32_t link, bool title,
           int right, int *x, int *line, int line_height) {
+    const bool names = text.find(vkobase::name_text::kBegin) != std::string::npos;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find(' ', pos);
         end = end == std::string::npos ? text.size() : end + 1;
-        const std::string word = text.substr(pos, end - pos);
+        // A word of a name (split at one of its blanks) keeps the name's marks.
+        const std::string word =
+            names ? vkobase::name_text::piece(text, pos, end) : text.substr(pos, end - pos);
         pos = end;
         const int w = text_width(word, title);
         if (*x > kMargin && *x + w > right) {
@@ -342,7 +346,7 @@ void show_topic(std::int32_t number) {
     Viewer &v = viewer();
     if (v.file.find(number) == nullptr) {
         show_message("The topic " + std::to_string(number) + " is not in the help file " +
-                     v.file_path + ".");
+                     vkobase::name_text::marked(v.file_path) + ".");
         return;
     }
     Snapshot page;
@@ -356,7 +360,8 @@ void show_contents() {
     if (const Topic *t = v.file.contents_topic())
         show_topic(t->number);
     else
-        show_message("The help file " + v.file_path + " has no topics.");
+        show_message("The help file " + vkobase::name_text::marked(v.file_path) +
+                     " has no topics.");
 }
 
 // The search page for a key; a key that only one topic answers shows that topic at once.
@@ -716,7 +721,7 @@ bool open_for(const char *file) {
     FILE *in = vkov_open_to_read(file, &refusal);
     if (in == nullptr) {
         show_message(
-            "The help file " + v.file_path + " cannot be opened" +
+            "The help file " + vkobase::name_text::marked(v.file_path) + " cannot be opened" +
                 (refusal == VKO_READ_NOT_REGULAR ? ": it is a device, a pipe or a socket." : "."),
             false);
         return true;
@@ -726,7 +731,9 @@ bool open_for(const char *file) {
         text.append(buf, n);
     std::fclose(in);
     if (!parse_help_file(text, &v.file, &error)) {
-        show_message("The help file " + v.file_path + " cannot be read: " + error + ".", false);
+        show_message("The help file " + vkobase::name_text::marked(v.file_path) +
+                         " cannot be read: " + error + ".",
+                     false);
         return true;
     }
     v.loaded = true;

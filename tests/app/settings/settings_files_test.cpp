@@ -178,7 +178,7 @@ TEST(Descriptions, FilesThatAreNotDescriptionsAndKeysNoneHasAreTold)
     const auto none = [](const std::string&) {};
     const Case cases[] = {
         {"a misspelt and a damaged key", "ref_name=B\nbase_name=b\ntable_Name=t\nsearch_text=S,va\nbase_dir =d/\n",
-         none, {}, {"b.dct line 3: unknown key \"table_Name\"", "b.dct line 5: unknown key \"base_dir \""}},
+         none, {}, {"b.dct line 3: unknown key \"table_Name\"", "b.dct line 5: unknown key \"\x0E" "base_dir \x0F\""}},
         {"past five unknown keys, how many more",
          "ref_name=B\nbase_name=b\nsearch_text=S,va\na=1\nb=2\nc=3\nd=4\ne=5\nf=6\ng=7\n", none, {},
          {"b.dct line 4: unknown key \"a\"", "b.dct line 5: unknown key \"b\"", "b.dct line 6: unknown key \"c\"",

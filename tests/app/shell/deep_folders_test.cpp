@@ -217,7 +217,7 @@ TEST_F(DeepFolders, EveryFileTheProgramFindsIsFoundInADeepFolder)
              // Not taken: the user learns why, with the file named whole.
              const std::string shown = BoxesSince(before);
              return shown.find("warning: The file " + deep->path() +
-                               "/TavlinCD.hlp cannot be taken: its path is too long") !=
+                               "/TavlinCD.hlp cannot be taken: its folder takes") !=
                             std::string::npos
                         ? ""
                         : "not taken, and not told why; shown:\n" + shown;

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "ink_test_support.h"
 #include "vkobase/ctl.h"
 #include "vkobase/list.h"
 #include "vkobase/mem.h"
 #include "vkobase/menu.h"
+#include "vkobase/name_text.h"
 #include "vkobase/res.h"
 #include "vkobase/sbar.h"
 #include "vkobase/slist.h"
@@ -140,6 +142,30 @@ std::vector<std::pair<int32_t, COLOR>> pairs_of(s_color_pair* list) {
     }
     vkov_mem_free(list);
     return out;
+}
+
+// A static text too narrow for a name with blanks breaks it at a blank, and each line still
+// draws the name's characters: the line after the break is not read through the code page.
+TEST_F(ControlsTest, AStaticTextBrokenInsideANameDrawsItsCharacters)
+{
+    const std::string first = "B\xC3\xBC"
+                              "cher \xC3\x84rger",
+                      second = "\xC3\x96lfass";
+    const std::string name = vkobase::name_text::marked(first + " " + second);
+    const int width = vkobase::font::text_width(nullptr, vkobase::font::kScreenDpi,
+                                                vkobase::name_text::marked(first).c_str(), -1) +
+                      4;
+    const s_rct rct{5, 5, 45, static_cast<std::int16_t>(5 + width)};
+    WINDOW text = vkok_ctl_create(WC_TEXT, &rct, name.c_str(), its_win, 0, 0, 0);
+    ASSERT_NE(text, nullptr);
+    vkok_app_process_pending_events();
+    const vkotest::Ink drawn = vkotest::control_ink(text);
+    EXPECT_GT(drawn.width, 0);
+    EXPECT_TRUE(
+        drawn ==
+        vkotest::drawn_ink({vkobase::name_text::marked(first), vkobase::name_text::marked(second)},
+                           vkov_debug_surface_pixel(text, width - 1, 0), width, 40))
+        << "the two lines are not the name's two parts";
 }
 
 TEST_F(ControlsTest, ControlColoursAreSetMergedAndReset) {

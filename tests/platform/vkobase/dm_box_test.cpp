@@ -11,6 +11,10 @@
 #include <map>
 #include <string>
 
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
+#include "ink_test_support.h"
 #include "vkobase/ctl.h"
 #include "vkobase/name_text.h"
 #include "vkobase/surface_debug.h"
@@ -272,6 +276,11 @@ TEST_F(DmBoxTest, AWordLongerThanALineIsBrokenOverLinesAndDrawnWhole) {
     std::string accented;
     for (int i = 0; i < 40; ++i)
         accented += "\xC3\xA9t\xC3\xA9";  // "été": two-byte characters
+    // A letter and a combining mark that no font has: the mark's replacement takes room, so a
+    // line could break before it (the first letter puts a line's end between the two).
+    std::string combining = "a";
+    for (int i = 0; i < 80; ++i)
+        combining += "e\xE1\xAA\xB0";
     struct Case {
         const char *why;
         std::string word;
@@ -282,6 +291,8 @@ TEST_F(DmBoxTest, AWordLongerThanALineIsBrokenOverLinesAndDrawnWhole) {
         {"a name without a slash breaks where the line is full", std::string(150, 'W'), false},
         {"a character of several bytes of a file's name is never split",
          vkobase::name_text::marked(accented), false},
+        {"a letter and its combining mark are never split", vkobase::name_text::marked(combining),
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -301,6 +312,7 @@ TEST_F(DmBoxTest, AWordLongerThanALineIsBrokenOverLinesAndDrawnWhole) {
             ASSERT_FALSE(text.empty());
             EXPECT_NE(static_cast<unsigned char>(text[0]) & 0xC0u, 0x80u)
                 << "begins inside a character";
+            EXPECT_NE(text.rfind("\xE1\xAA\xB0", 0), 0u) << "begins with a combining mark";
             if (c.at_slashes && i >= 1 && i + 1 < lines.size()) {
                 EXPECT_EQ(lines[i].text.back(), '/');
             }
@@ -365,15 +377,17 @@ TEST_F(DmBoxTest, AMessageTallerThanTheScreenIsShortenedToFitIt) {
         std::vector<std::string> shown; // each shown, in order, in the lines joined
     };
     const Case cases[] = {
-        {"one deep path", "Cannot read " + deep + "/" + name + ": Permission denied.",
+        {"one deep path",
+         "Cannot read " + deep + "/" + name + ": Permission denied.",
          {"Cannot read", "/home/user/Folder-", "\x85", last_folder + "/" + name + ":"}},
         {"the same path twice, as the data-file box names it",
          "The dictionary file " + deep + "/" + name + " is damaged.\n" + deep + "/" + name +
              ": its header is missing or damaged",
-         {"/home/user/", last_folder + "/" + name + " is damaged.", "/home/user/",
+         {"/home/user/", last_folder + "/" + name + " is", "damaged.", "/home/user/",
           last_folder + "/" + name + ":"}},
         {"a file name longer than two lines stays whole",
-         "Cannot read " + deep + "/" + long_name + ".", {"/home/user/", "/" + long_name + "."}},
+         "Cannot read " + deep + "/" + long_name + ".",
+         {"/home/user/", "/" + long_name + "."}},
         {"a text without a path", std::string(30000, 'x'), {"xxx\x85"}},
     };
     for (const Case &c : cases) {
@@ -396,5 +410,226 @@ TEST_F(DmBoxTest, AMessageTallerThanTheScreenIsShortenedToFitIt) {
     }
 }
 
-} // namespace
+// A deep path, "…" in its middle: its first line ends with the "…" (its start is measured to
+// leave room for it), whatever script the path is in; a path with blanks is shortened as one
+// path, its start and its file's name kept, and the message is whole after it.
+TEST_F(DmBoxTest, AShortenedPathsFirstLineEndsWithTheEllipsis)
+{
+    const auto deep = [](const std::string& folder) {
+        std::string path = "/home/user";
+        while (path.size() < 4000)
+            path += "/" + folder + std::to_string(path.size());
+        return path;
+    };
+    struct Case {
+        const char* why;
+        std::string path;
+        bool first_line_ends_with_ellipsis; // a path with blanks breaks at its blanks
+    };
+    const Case cases[] = {
+        {"an ASCII path", deep("Folder-"), true},
+        {"a path in another script",
+         deep("B\xC3\xBC"
+              "cher-"),
+         true},
+        {"a path with blanks", deep("My Folder "), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string file = c.path + "/Name.dct";
+        const Laid laid =
+            laid_out("Cannot read " + vkobase::name_text::marked(file) + ": Permission denied.");
+        std::string joined;
+        std::size_t shortened = 0;
+        for (const std::string& line : laid.lines) {
+            joined += line + " ";
+            shortened += line.find('\x85') != std::string::npos;
+            if (line.rfind("/home/user/", 0) == 0 && c.first_line_ends_with_ellipsis) {
+                EXPECT_EQ(line.back(), '\x85') << line;
+            }
+        }
+        EXPECT_EQ(shortened, 1u) << joined;
+        const std::string last_folder = c.path.substr(c.path.rfind('/') + 1);
+        EXPECT_NE(joined.find(last_folder.substr(last_folder.rfind(' ') + 1) + "/Name.dct: "),
+                  std::string::npos)
+            << joined;
+        EXPECT_NE(joined.find("Permission denied."), std::string::npos) << joined;
+    }
+}
 
+// In a message taller than the screen, only a path longer than four lines is shortened: a
+// path of two lines, or of more than three, stays whole, even while the message is still too
+// tall and is cut at its end.
+TEST_F(DmBoxTest, ATallMessageKeepsPathsOfFourLinesOrLessWhole)
+{
+    std::string deep = "/home/user";
+    while (deep.size() < 4000)
+        deep += "/Folder-" + std::to_string(deep.size());
+    const auto path_of = [](int folders) {
+        std::string path = "/srv";
+        for (int i = 0; i < folders; ++i)
+            path += "/" + std::string(30, static_cast<char>('a' + i));
+        return path + "/name.dct";
+    };
+    struct Case {
+        const char* why;
+        std::string path;
+    };
+    const Case cases[] = {{"two lines", path_of(2)}, {"over three lines", path_of(4)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Laid laid = laid_out("Cannot read " + deep + "/Name.dct.\nAlso " + c.path +
+                                   " is there.\n" + std::string(30000, 'x'));
+        std::string joined;
+        for (const std::string& line : laid.lines)
+            joined += line;
+        EXPECT_NE(joined.find("Also" + c.path + " is"), std::string::npos) << joined.substr(0, 800);
+        EXPECT_EQ(laid.lines.back().back(), '\x85') << "the x's are cut";
+    }
+}
+
+struct DrawnLine {
+    std::string text;
+    vkotest::Ink ink;
+    std::uint32_t back = 0; // the colour behind the text
+};
+
+BOOLEAN read_drawn_line(WINDOW control, intptr_t data)
+{
+    if (control->type != WC_TEXT)
+        return TRUE;
+    DrawnLine line;
+    char text[1024] = {};
+    vkok_vobj_get_title(control, text, sizeof text);
+    line.text = text;
+    std::int32_t width = 0, height = 0;
+    vkov_debug_surface_size(control, &width, &height);
+    line.ink = vkotest::control_ink(control);
+    line.back = vkov_debug_surface_pixel(control, width - 1, 0);
+    reinterpret_cast<std::vector<DrawnLine>*>(data)->push_back(line);
+    return TRUE;
+}
+
+// A name is drawn whole in a box, as its characters: one holding the hot-key marks of the
+// program's labels, '~' and '&', ASCII or not, with the code page's text after it, and a
+// letter with a combining accent as the one accented letter. Its line has the ink of the
+// name as the font layer draws it, each character as it is.
+TEST_F(DmBoxTest, NamesAreDrawnWholeAsTheirCharacters)
+{
+    struct Case {
+        std::string name;
+        std::string drawn_as; // the same characters, spelt as the font would draw them
+    };
+    const Case cases[] = {
+        {"/tmp/R&D~1", "/tmp/R&D~1"},
+        {"/tmp/R&D~1/B\xC3\xBC"
+         "cher",
+         "/tmp/R&D~1/B\xC3\xBC"
+         "cher"},
+        {"~/dictionaries/mine.cmp", "~/dictionaries/mine.cmp"},
+        {"/srv/cafe\xCC\x81", "/srv/caf\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DrawnLine> lines;
+        script() = [&lines](WINDOW d) {
+            vkok_app_process_pending_events(); // drawn once
+            vkov_win_enum_wins(d, read_drawn_line, reinterpret_cast<intptr_t>(&lines), 0);
+        };
+        const std::string marked = vkobase::name_text::marked(c.name);
+        post_text(vkov_dm_post_warning, "Cannot read:\n%s \x85", marked.c_str());
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1].text, marked + " \x85");
+        EXPECT_GT(lines[1].ink.width, 0);
+        EXPECT_TRUE(lines[1].ink ==
+                    vkotest::drawn_ink({vkobase::name_text::marked(c.drawn_as) + " \x85"},
+                                       lines[1].back, 400, 30))
+            << "the line's ink is not the whole name's";
+    }
+}
+
+// The ink of UTF-8 drawn straight by cairo in an installed face (its first file fontconfig
+// matches for family), at the box's size and with the library's font options, black on back.
+vkotest::Ink face_ink(const std::string& utf8, const char* family, std::uint32_t back)
+{
+    FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(nullptr, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, want, &result);
+    FcPatternDestroy(want);
+    FcChar8* file = nullptr;
+    FcPatternGetString(match, FC_FILE, 0, &file);
+    FcPattern* exact = FcPatternCreate();
+    FcPatternAddString(exact, FC_FILE, file);
+    FcPatternAddInteger(exact, FC_INDEX, 0);
+    FcPatternDestroy(match);
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(exact);
+    FcPatternDestroy(exact);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 40);
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgb(cr, ((back >> 16) & 0xFF) / 255.0, ((back >> 8) & 0xFF) / 255.0,
+                         (back & 0xFF) / 255.0);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, 13);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cairo_move_to(cr, 4, 25);
+    cairo_show_text(cr, utf8.c_str());
+    cairo_destroy(cr);
+    cairo_font_face_destroy(face);
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const vkotest::Ink ink = vkotest::ink_of(400, 40, [&](int x, int y) {
+        std::uint32_t argb = 0;
+        std::memcpy(&argb, data + y * stride + x * 4, 4);
+        return argb;
+    });
+    cairo_surface_destroy(image);
+    return ink;
+}
+
+// Names in scripts the box's face lacks, or written right to left, are drawn as their
+// characters in order: Hebrew (the box's face has it) turned round, Arabic in a face that has
+// it, its letters joined and turned round, and an emoji in a face that has it. Each line has
+// the ink of the characters, in the order the eye reads them from the left, drawn straight in
+// that face.
+TEST_F(DmBoxTest, NamesInOtherScriptsAreDrawnInOrderInAFaceThatHasThem)
+{
+    struct Case {
+        const char* why;
+        std::string name;
+        std::string drawn; // from the left, in the forms drawn
+        const char* face;
+    };
+    const Case cases[] = {
+        {"Hebrew, right to left", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D",
+         "\xD7\x9D\xD7\x95\xD7\x9C\xD7\xA9", "Liberation Sans:regular"},
+        {"Arabic, joined, right to left, in another face", "\xD9\x83\xD8\xAA\xD8\xA8",
+         "\xEF\xBA\x90\xEF\xBA\x98\xEF\xBB\x9B", "DejaVu Sans:regular"},
+        {"an emoji in another face", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", "DejaVu Sans:regular"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<DrawnLine> lines;
+        script() = [&lines](WINDOW d) {
+            vkok_app_process_pending_events(); // drawn once
+            vkov_win_enum_wins(d, read_drawn_line, reinterpret_cast<intptr_t>(&lines), 0);
+        };
+        post_text(vkov_dm_post_warning, "Cannot read:\n%s",
+                  vkobase::name_text::marked(c.name).c_str());
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_GT(lines[1].ink.width, 0);
+        EXPECT_TRUE(lines[1].ink == face_ink(c.drawn, c.face, lines[1].back))
+            << "the line's ink (" << lines[1].ink.width << " pixels wide) is not the name's";
+    }
+}
+
+} // namespace

@@ -284,9 +284,9 @@ NamesBox &names_box() {
     return b;
 }
 
-// The names, one a line: a folder with a Latin letter, a Greek word, a CJK word (which the
-// box's font has no glyphs for) and a name that is not UTF-8.
-const char *const kNames[] = {"/home/user/B\xC3\xBC" "cher", "\xCE\x92\xCE\xB9\xCE\xB2\xCE\xBB\xCE\xAF\xCE\xB1",
+// The names, one a line: a folder with a Latin letter, a Greek word, a CJK word (which no
+// face the tests install has glyphs for) and a name that is not UTF-8.
+const char *const kNames[] = {"/home/user/B\303\274cher", "\xCE\x92\xCE\xB9\xCE\xB2\xCE\xBB\xCE\xAF\xCE\xB1",
                               "\xE6\x9B\xB8\xE7\xB1\x8D", "caf\xE9"};
 
 int32_t names_handler(WINDOW, EVENT *ev) {
@@ -400,8 +400,8 @@ Ink reference_ink(const std::string &utf8, std::uint32_t back) {
 }
 
 // Each line of the box shows its name as the font draws the name's characters: the Latin
-// and Greek letters themselves, a visible replacement for each CJK character, and the byte
-// of the name that is not UTF-8 written out.
+// and Greek letters themselves, a visible replacement for each CJK character (no installed
+// face has them), and the byte of the name that is not UTF-8 written out.
 TEST_F(DmBoxX11, FileNamesInOtherScriptsAreDrawnAsTheirCharacters) {
     child().log = file("log.txt");
     names_box().shot = file("box.png");

@@ -124,6 +124,56 @@ TEST_F(DmTest, SelectionsConfirmWithScriptedValues) {
     EXPECT_STREQ(dir.path, "/x/y");
 }
 
+// A chosen path that does not fit the file specification is refused with a box that says why,
+// in the unit the fields are counted in (bytes): at the limits exactly, and for a folder of
+// characters of two bytes each; a path that is taken gives no box.
+TEST_F(DmTest, ChosenPathsThatDoNotFitAreRefusedWithABox)
+{
+    std::string two_byte_folder = "/";
+    for (int i = 0; i < 137; ++i)
+        two_byte_folder += "\xC3\xA9";
+    struct Case {
+        const char* why;
+        bool file;
+        std::string path;
+        int32_t result;
+        const char* told; // a part of the box's text; null: no box
+    };
+    const Case cases[] = {
+        {"a folder of 260 bytes", false, "/" + std::string(259, 'd'), 2, nullptr},
+        {"a folder of 261 bytes", false, "/" + std::string(260, 'd'), 0,
+         "cannot be taken: it takes 261 bytes, more than the 260 a folder may take."},
+        {"a file in a folder of 260 bytes", true, "/" + std::string(259, 'd') + "/f", 2, nullptr},
+        {"a file in a folder of 261 bytes", true, "/" + std::string(260, 'd') + "/f", 0,
+         "cannot be taken: its folder takes 261 bytes, more than the 260 a folder may take."},
+        {"a file name of 255 bytes", true, "/tmp/" + std::string(255, 'n'), 2, nullptr},
+        {"a file name of 256 bytes", true, "/tmp/" + std::string(256, 'n'), 0,
+         "cannot be taken: its name takes 256 bytes, more than the 255 a file name may take."},
+        {"137 characters of two bytes each are counted as bytes", false, two_byte_folder, 0,
+         "it takes 275 bytes (a character outside ASCII takes two to four), more than the 260 a "
+         "folder may take."},
+        {"a path that names no file", true, "/tmp/", 0, "names a folder, not a file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const int32_t before = vkov_dm_test_count();
+        vkov_dm_test_push_answer(2, c.path.c_str(), 0);
+        s_file_spec spec{};
+        const int32_t result = c.file ? vkov_dm_post_file_open(&spec, "Open")
+                                      : vkov_dm_post_dir_sel(&spec.dir, "Pick");
+        EXPECT_EQ(result, c.result);
+        if (c.told == nullptr) {
+            EXPECT_EQ(vkov_dm_test_count(), before + 1) << "a box for a path taken";
+            continue;
+        }
+        ASSERT_EQ(vkov_dm_test_count(), before + 2) << "the refusal was not told";
+        EXPECT_STREQ(vkov_dm_test_kind(before + 1), "warning");
+        const std::string text = vkov_dm_test_text(before + 1);
+        EXPECT_NE(text.find(c.told), std::string::npos) << text;
+        EXPECT_EQ(text.find("characters,"), std::string::npos) << text;
+    }
+}
+
 TEST_F(DmTest, FatalExitThrowsWithItsMessageInTests) {
     try {
         fatal("Vko-Frame++ Error: #%ld, File:%s, Line:%d", 2300L, "cswtchbr", 57);

@@ -14,8 +14,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -247,27 +250,81 @@ std::string CaseName(const testing::TestParamInfo<Case>& info)
 // cache folders. A start whose user has another data folder (another font folder) checks its
 // folders again, though none of the folders the record lists has changed: the fonts of the
 // new folder have no cache yet, and a start that trusted the record would scan them under the
-// shared caches' lock, as another process may be doing.
+// shared caches' lock, as another process may be doing. The new folder's name is as long as
+// the old one's, or longer: a record read without its header would otherwise still fail to
+// match by the length alone.
 TEST(FontRecord, AStartWithOtherFontFoldersDoesNotTrustTheLastCheck)
 {
     const std::string font = AnInstalledFont();
     if (font.empty())
         GTEST_SKIP() << "no font installed";
-    FontRoot root;
-    fs::copy_file(font, root.Fonts() + "/face.ttf");
-    ASSERT_EQ(root.Run(WriteCaches), 0);
-    ASSERT_EQ(root.Run([] { return Start({"face.ttf"}); }), 0);
-    ASSERT_TRUE(fs::is_regular_file(root.Record())) << "the check that passed was not remembered";
-    ASSERT_EQ(root.OwnCaches(), 0);
+    for (const std::string data : {"moved", "mine"}) {
+        SCOPED_TRACE(data);
+        FontRoot root;
+        fs::copy_file(font, root.Fonts() + "/face.ttf");
+        ASSERT_EQ(root.Run(WriteCaches), 0);
+        ASSERT_EQ(root.Run([] { return Start({"face.ttf"}); }), 0);
+        ASSERT_TRUE(fs::is_regular_file(root.Record()))
+            << "the check that passed was not remembered";
+        ASSERT_EQ(root.OwnCaches(), 0);
 
-    root.AddDataFolder("moved");
-    fs::copy_file(font, root.Fonts("moved") + "/moved.ttf");
-    const auto shared = root.SharedCacheFiles();
-    EXPECT_EQ(root.Run([] { return Start({"moved.ttf"}); }, "moved"), 0)
-        << "-1: the start did not end; 1: no fonts; 2: not the fonts installed";
-    EXPECT_EQ(root.SharedCacheFiles(), shared)
-        << "the start scanned the new folder into the shared caches: it trusted the last check";
-    EXPECT_GT(root.OwnCaches(), 0) << "the new folder had no cache, yet the start made none";
+        root.AddDataFolder(data);
+        fs::copy_file(font, root.Fonts(data) + "/moved.ttf");
+        const auto shared = root.SharedCacheFiles();
+        EXPECT_EQ(root.Run([] { return Start({"moved.ttf"}); }, data), 0)
+            << "-1: the start did not end; 1: no fonts; 2: not the fonts installed";
+        EXPECT_EQ(root.SharedCacheFiles(), shared)
+            << "the start scanned the new folder into the shared caches: it trusted the last check";
+        EXPECT_GT(root.OwnCaches(), 0) << "the new folder had no cache, yet the start made none";
+    }
+}
+
+// The record of a check made under another fontconfig (another cache format) is not trusted:
+// the start checks its folders again, and a check that passes writes the record anew (a new
+// file put in its place), while a start that trusts the record leaves it as it was.
+TEST(FontRecord, ARecordOfAnotherFontconfigIsCheckedAgain)
+{
+    const std::string font = AnInstalledFont();
+    if (font.empty())
+        GTEST_SKIP() << "no font installed";
+    struct Case {
+        const char* why;
+        bool other_version;
+        bool checked_again;
+    };
+    const Case cases[] = {
+        {"nothing changed: the record is trusted", false, false},
+        {"another fontconfig wrote it: checked again", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        FontRoot root;
+        fs::copy_file(font, root.Fonts() + "/face.ttf");
+        ASSERT_EQ(root.Run(WriteCaches), 0);
+        ASSERT_EQ(root.Run([] { return Start({"face.ttf"}); }), 0);
+        std::string text;
+        {
+            std::ifstream in(root.Record());
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ASSERT_EQ(text.rfind("fontconfig ", 0), 0u) << text;
+        if (c.other_version) {
+            // The version's last digit changed: a header as long as the true one.
+            const std::size_t end = text.find(' ', std::strlen("fontconfig "));
+            ASSERT_NE(end, std::string::npos);
+            text[end - 1] = text[end - 1] == '9' ? '8' : static_cast<char>(text[end - 1] + 1);
+            std::ofstream(root.Record(), std::ios::trunc) << text;
+        }
+        struct stat before {};
+        ASSERT_EQ(stat(root.Record().c_str(), &before), 0);
+        EXPECT_EQ(root.Run([] { return Start({"face.ttf"}); }), 0);
+        EXPECT_EQ(root.OwnCaches(), 0) << "every cache was current, yet the start made its own";
+        struct stat after {};
+        ASSERT_EQ(stat(root.Record().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.checked_again)
+            << (c.checked_again ? "the start trusted a record of another fontconfig"
+                                : "the start checked its folders though nothing changed");
+    }
 }
 
 // A FIFO in the record's place (anyone who may write the user's cache folder can put one

@@ -20,17 +20,35 @@ TEST(NameText, NamesAreMarkedAndBadBytesEscapedAndTheTextDrawsTheirCharacters) {
     };
     const Case cases[] = {
         {"plain ASCII stays unmarked", "/srv/demo.dct", "", "in /srv/demo.dct."},
-        {"a Latin letter", "/home/B\xC3\xBC" "cher", "/home/B\xC3\xBC" "cher",
-         "in /home/B\xC3\xBC" "cher."},
+        {"a Latin letter",
+         "/home/B\xC3\xBC"
+         "cher",
+         "/home/B\xC3\xBC"
+         "cher",
+         "in /home/B\xC3\xBC"
+         "cher."},
         {"Greek and CJK", "\xCE\xB2\xCE\xB9 \xE6\x9B\xB8", "\xCE\xB2\xCE\xB9 \xE6\x9B\xB8",
          "in \xCE\xB2\xCE\xB9 \xE6\x9B\xB8."},
         {"an emoji of four bytes", "\xF0\x9F\x93\x9A", "\xF0\x9F\x93\x9A", "in \xF0\x9F\x93\x9A."},
         {"a Latin-1 byte is escaped", "caf\xE9", "caf\\xE9", "in caf\\xE9."},
         {"a character cut short", "a\xE6\x9B", "a\\xE6\\x9B", "in a\\xE6\\x9B."},
-        {"an overlong form and a surrogate", "\xC0\xAF\xED\xA0\x80",
-         "\\xC0\\xAF\\xED\\xA0\\x80", "in \\xC0\\xAF\\xED\\xA0\\x80."},
-        {"a line break and the marks themselves", "a\nb\x0E", "a\\x0Ab\\x0E",
-         "in a\\x0Ab\\x0E."},
+        {"an overlong form and a surrogate", "\xC0\xAF\xED\xA0\x80", "\\xC0\\xAF\\xED\\xA0\\x80",
+         "in \\xC0\\xAF\\xED\\xA0\\x80."},
+        {"a line break and the marks themselves", "a\nb\x0E", "a\\x0Ab\\x0E", "in a\\x0Ab\\x0E."},
+        {"the shift-in mark inside a name",
+         "R\x0F"
+         "D",
+         "R\\x0FD", "in R\\x0FD."},
+        {"an overlong '/' is no slash", "Pref\xE0\x80\xAFkq", "Pref\\xE0\\x80\\xAFkq",
+         "in Pref\\xE0\\x80\\xAFkq."},
+        {"a surrogate", "a\xED\xA0\x80", "a\\xED\\xA0\\x80", "in a\\xED\\xA0\\x80."},
+        {"C1 controls, first and last", "a\xC2\x80z\xC2\x9F", "a\\xC2\\x80z\\xC2\\x9F",
+         "in a\\xC2\\x80z\\xC2\\x9F."},
+        {"the no-break space after them is a character", "a\xC2\xA0z", "a\xC2\xA0z",
+         "in a\xC2\xA0z."},
+        {"DEL", "a\x7F", "a\\x7F", "in a\\x7F."},
+        {"an ASCII name with the hot-key marks", "/tmp/R&D~1", "/tmp/R&D~1", "in /tmp/R&D~1."},
+        {"an ASCII name with a blank", "/srv/My Words", "/srv/My Words", "in /srv/My Words."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -42,9 +60,62 @@ TEST(NameText, NamesAreMarkedAndBadBytesEscapedAndTheTextDrawsTheirCharacters) {
         const std::string text = "in " + marked + ".";
         EXPECT_EQ(vkobase::font::to_utf8(text.c_str(), -1), c.drawn);
     }
-    // The program's own text around a name keeps its code page: 0xE9 is "é" there.
-    const std::string text = "caf\xE9 " + vkobase::name_text::marked("caf\xC3\xA9");
-    EXPECT_EQ(vkobase::font::to_utf8(text.c_str(), -1), "caf\xC3\xA9 caf\xC3\xA9");
+    // The program's own text around a name keeps its code page, before the name and after it:
+    // 0xE9 is "é" there, and 0x85 "…". Drawn with a font, the text after the name is not taken
+    // for characters of the name the font lacks.
+    const std::string text = "caf\xE9 " + vkobase::name_text::marked("caf\xC3\xA9") + " \xE9\x85";
+    const std::string drawn = "caf\xC3\xA9 caf\xC3\xA9 \xC3\xA9\xE2\x80\xA6";
+    EXPECT_EQ(vkobase::font::to_utf8(text.c_str(), -1), drawn);
+    EXPECT_EQ(vkobase::font::text_to_utf8(nullptr, text.c_str(), -1), drawn);
+    // A right-to-left name is turned round where it is drawn, but a window's title and the
+    // clipboard take its characters in order (they lay the text out themselves).
+    const std::string hebrew = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
+    const std::string named = "/srv/" + vkobase::name_text::marked(hebrew);
+    EXPECT_EQ(vkobase::font::to_utf8(named.c_str(), -1), "/srv/" + hebrew);
+    EXPECT_EQ(vkobase::font::text_to_utf8(nullptr, named.c_str(), -1),
+              "/srv/\xD7\x9D\xD7\x95\xD7\x9C\xD7\xA9");
+    // A mark left alone, where a text was cut inside a name, draws nothing.
+    EXPECT_EQ(vkobase::font::text_to_utf8(nullptr, "cher\x0F: gone", -1), "cher: gone");
+    // Two names in one text, each with the code page after it.
+    const std::string two = vkobase::name_text::marked("\xC3\xA9") + "\xE9" +
+                            vkobase::name_text::marked("a b") + "\x85";
+    EXPECT_EQ(vkobase::font::text_to_utf8(nullptr, two.c_str(), -1), "\xC3\xA9\xC3\xA9"
+                                                                     "a b\xE2\x80\xA6");
+}
+
+// A part of a text cut out of it (a line of a box, a word of a page) draws as it did in the
+// whole: a name it begins or ends inside keeps its marks.
+TEST(NameText, APieceOfATextKeepsTheMarksOfTheNameItCuts)
+{
+    const std::string text = "in " +
+                             vkobase::name_text::marked("B\xC3\xBC"
+                                                        "cher \xC3\x84rger") +
+                             " now";
+    struct Case {
+        const char* why;
+        std::size_t from, to;
+        std::string piece;
+    };
+    const std::size_t blank = text.find(' ', 4); // the name's own blank
+    const Case cases[] = {
+        {"before the name", 0, 3, "in "},
+        {"from the text into the name", 0, blank,
+         "in \x0E"
+         "B\xC3\xBC"
+         "cher\x0F"},
+        {"from the name's blank on", blank + 1, text.size(), "\x0E\xC3\x84rger\x0F now"},
+        {"inside the name", 5, blank,
+         "\x0E\xC3\xBC"
+         "cher\x0F"},
+        {"the whole name", 3, text.size() - 4,
+         vkobase::name_text::marked("B\xC3\xBC"
+                                    "cher \xC3\x84rger")},
+        {"after the name", text.size() - 4, text.size(), " now"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(vkobase::name_text::piece(text, c.from, c.to), c.piece);
+    }
 }
 
 } // namespace

@@ -220,7 +220,7 @@ TEST_F(HelpViewerTest, TheViewerTellsWhatItCannotShow) {
         std::string file;
         UINT command;
         ULONG_PTR data;
-        const char *message_part;
+        std::string message_part;
     };
     const std::string bad = dir_ + "/bad.hlp";
     std::ofstream(bad) << "topic 1 \"A\"\ntopic 1 \"B\"\n";
@@ -228,6 +228,13 @@ TEST_F(HelpViewerTest, TheViewerTellsWhatItCannotShow) {
         {"a missing file", dir_ + "/none.hlp", HELP_CONTENTS, 0, "cannot be opened"},
         {"a faulty file names its fault", bad, HELP_CONTEXT, 1, "line 2: topic 1 is defined twice"},
         {"a topic the file lacks", path_, HELP_CONTEXT, 4242, "The topic 4242 is not in"},
+        {"a missing file is named as a name, marked",
+         dir_ + "/B\xC3\xBC"
+                "cher \xC3\x84rger/none.hlp",
+         HELP_CONTENTS, 0,
+         "\x0E" + dir_ +
+             "/B\xC3\xBC"
+             "cher \xC3\x84rger/none.hlp\x0F cannot be opened"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);

@@ -5,7 +5,12 @@
 // shift in (0x0F), which no text of the program holds: the font layer draws the bytes between
 // them as UTF-8 and the rest of the text through the code page as before. The marked bytes are
 // always valid UTF-8 without control characters: a byte that is not part of a valid UTF-8
-// character, or is a control character, is written as the four ASCII characters "\xNN".
+// character (an overlong form, a surrogate, a byte of another code page), or is a control
+// character (C0, DEL, C1), is written as the four ASCII characters "\xNN".
+//
+// A plain ASCII name is marked too when it holds a blank, a '~' or a '&': the marks tell a
+// box where the name ends (a path with blanks is one name), and a '~' or '&' between them is
+// drawn as itself, never taken as the hot-key mark of the program's own labels.
 #pragma once
 
 #include <cstddef>
@@ -48,14 +53,14 @@ inline std::size_t utf8_length(std::string_view text, std::size_t at) noexcept {
     return len;
 }
 
-// The name as it goes into a text: as it is when every byte is printable ASCII, else marked,
-// with its bad bytes escaped.
+// The name as it goes into a text: as it is when every byte is printable ASCII other than a
+// blank, '~' and '&', else marked, with its bad bytes escaped.
 inline std::string marked(std::string_view name) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     bool plain = true;
     for (char c : name) {
         const auto b = static_cast<unsigned char>(c);
-        plain = plain && b >= 0x20 && b < 0x7F;
+        plain = plain && b > 0x20 && b < 0x7F && c != '~' && c != '&';
     }
     if (plain)
         return std::string(name);
@@ -83,6 +88,27 @@ inline std::string marked(std::string_view name) {
         at += len;
     }
     out += kEnd;
+    return out;
+}
+
+// Whether a name is open at text[at]: its begin mark comes before at, its end mark not.
+inline bool is_open(std::string_view text, std::size_t at) noexcept
+{
+    static constexpr char kMarks[] = {kBegin, kEnd, '\0'};
+    const std::size_t mark = text.substr(0, at).find_last_of(kMarks);
+    return mark != std::string_view::npos && text[mark] == kBegin;
+}
+
+// The part [from, to) of a text as a text of its own, which draws as it did in the whole:
+// a name the part begins or ends inside keeps its marks (a line broken at a blank of a name).
+inline std::string piece(std::string_view text, std::size_t from, std::size_t to)
+{
+    std::string out;
+    if (is_open(text, from))
+        out += kBegin;
+    out.append(text.substr(from, to - from));
+    if (is_open(text, to))
+        out += kEnd;
     return out;
 }
 
