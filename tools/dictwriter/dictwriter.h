@@ -21,6 +21,8 @@ struct SourceEntry {
     std::vector<std::string> pronunciations;  // of the head word's "va" word (friends)
 };
 
+enum class WordRule { kAscii, kWestern };
+
 struct DictionarySource {
     std::string header;                   // preset text of the data file, < 16,384 bytes
     std::vector<SourceEntry> entries;     // any order; written sorted by head word
@@ -29,6 +31,9 @@ struct DictionarySource {
     std::vector<std::string> friends;     // which of "pr", "rh", "pt" to build
     std::size_t block_text_bytes = 8192;  // expanded text per compressed data block
     int level = 9;                        // zlib level of the data file
+    // How the dictionary's words compare, sort and key: kAscii as every dictionary written
+    // before; kWestern counts the letters of Windows-1252 (ä ö ü ß é ...) as letters.
+    WordRule word_rule = WordRule::kAscii;
 };
 
 // Loose order of the engine: letters and digits only, case-blind (loose_compare).
