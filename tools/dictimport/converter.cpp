@@ -30,13 +30,16 @@ constexpr char kHeaderSample[] = "The ";
 constexpr std::size_t kIpaSample = 400; // texts looked at for IPA between slashes
 constexpr std::size_t kHeaderBytes = 8192;
 
+// A text of the dictionary. Its display text and references lie in one arena for all
+// texts, so that freeing them leaves no holes for the entries' streams to fill around.
 struct Body {
     std::uint64_t offset = 0;
     std::uint32_t size = 0;
-    std::string display;
-    std::vector<std::string> references;
-    std::string ipa;           // UTF-8
-    std::u32string first_line; // dictd: for the head word
+    std::size_t display_at = 0;    // in the arena: the display text,
+    std::size_t references_at = 0; // then its cross references' targets, '\n' after each,
+    std::size_t end = 0;           // up to here
+    std::string ipa;               // UTF-8
+    std::string first_line;        // dictd: the start of its first line (UTF-8), for the head word
 };
 
 struct Entry {
@@ -352,6 +355,13 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
     }
 
     std::size_t kept = 0;
+    std::string arena;
+    {
+        std::size_t total = 0;
+        for (const Body& body : bodies)
+            total += body.size;
+        arena.reserve(total + total / 8);
+    }
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         Body& body = bodies[i];
         std::u32string text;
@@ -359,11 +369,18 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
         if (!read_text(body, &text, &phonetic))
             return false;
         BodyText formatted = format_body(text, writes_ipa);
-        body.display = std::move(formatted.display);
-        body.references = std::move(formatted.references);
+        body.display_at = arena.size();
+        arena += formatted.display;
+        body.references_at = arena.size();
+        for (const std::string& target : formatted.references) {
+            arena += target;
+            arena += '\n';
+        }
+        body.end = arena.size();
         body.ipa = phonetic.empty() ? std::move(formatted.ipa) : phonetic;
         if (dictd)
-            body.first_line = text.substr(0, std::min<std::size_t>(text.find(U'\n'), 200));
+            body.first_line =
+                encode_utf8(text.substr(0, std::min<std::size_t>(text.find(U'\n'), 120)));
         summary.characters_replaced += formatted.replaced;
         for (const auto& [script, count] : formatted.scripts)
             summary.replaced_scripts[script] += count;
@@ -390,7 +407,7 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
         const std::u32string index_word =
             decode_text(record->written.empty() ? record->word : record->written);
         const std::u32string head =
-            dictd ? head_word_of(bodies[b].first_line, index_word) : index_word;
+            dictd ? head_word_of(decode_text(bodies[b].first_line), index_word) : index_word;
         std::string head_cp;
         const char* script = "";
         if (!word_in_cp1252(head, &head_cp, &script)) {
@@ -420,8 +437,12 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
         if (e != SIZE_MAX && word_in_cp1252(decode_text(word), &word_cp, &script))
             add_word(entries[e], cp1252_lower(word_cp));
     }
+    entry_of_head = {};
+    entry_of_record = {};
     for (Body& body : bodies)
-        body.first_line.clear();
+        body.first_line = std::string();
+    // What is left of the source is the synonyms' (read above) and the texts (read): free.
+    *loaded = LoadedDictionary{};
 
     if (entries.empty()) {
         std::string script = "a script";
@@ -490,7 +511,8 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
     }
     progress(850);
 
-    // The names in the head-word index: unique, without brackets, at most 79 bytes.
+    // The names in the head-word index: unique, without brackets, at most 79 bytes. Each
+    // entry's own name first, so that a continuation's never takes one.
     std::set<std::string> names;
     const auto unique_name = [&](const std::string& wanted, std::size_t number) {
         for (;; ++number) {
@@ -501,20 +523,85 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
                 return name_of;
         }
     };
+    std::vector<std::string> entry_names;
+    entry_names.reserve(entries.size());
+    for (const Entry& entry : entries)
+        entry_names.push_back(unique_name(entry.head, 1));
+
+    // The word list: each entry's head word and index words, lower case; and the first
+    // entry (in the head-word index's order) that each word finds.
+    std::unordered_map<std::string, std::uint32_t> first_head; // word -> entry number
+    std::size_t western = 0;
+    const auto list_words = [&](const Entry& entry) {
+        std::vector<std::string> words = {cp1252_lower(shortened(entry.head, kMaxWordBytes))};
+        for (const std::string& word : entry.words)
+            if (word != words[0])
+                words.push_back(word);
+        return words;
+    };
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        for (const std::string& word : list_words(entries[e])) {
+            for (const char c : word)
+                western += static_cast<unsigned char>(c) > 0x7F ? 1 : 0;
+            const auto [found, added] = first_head.emplace(word, static_cast<std::uint32_t>(e));
+            if (!added && before(entry_names[e], entry_names[found->second]))
+                found->second = static_cast<std::uint32_t>(e);
+        }
+    }
+    dictwriter::DictionarySource& source = conversion->source;
+    source.word_rule = western != 0 ? dictwriter::WordRule::kWestern : dictwriter::WordRule::kAscii;
+
+    // Terms are shared: each (index, word) is stored once and named by its number. The set
+    // holds the numbers; the candidate stands last in the list while it is looked up.
+    dictwriter::SharedTerms& shared = source.shared_terms;
+    shared.codes = {kWordList, kDefiningText, kCrossReference};
+    // An open-addressing table of term numbers (kNoTerm where empty), at most half full.
+    constexpr std::uint32_t kNoTerm = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> slots(1 << 16, kNoTerm);
+    const auto slot_of = [&](std::uint8_t code, const std::string& word) {
+        std::size_t at = (std::hash<std::string>()(word) * 3 + code) & (slots.size() - 1);
+        while (slots[at] != kNoTerm &&
+               (shared.code[slots[at]] != code || shared.words[slots[at]] != word))
+            at = (at + 1) & (slots.size() - 1);
+        return at;
+    };
+    const auto term = [&](std::uint8_t code, const std::string& word) {
+        const std::size_t at = slot_of(code, word);
+        if (slots[at] != kNoTerm)
+            return slots[at];
+        const auto number = static_cast<std::uint32_t>(shared.words.size());
+        shared.words.push_back(word);
+        shared.code.push_back(code);
+        slots[at] = number;
+        if (2 * shared.words.size() > slots.size()) {
+            slots.assign(slots.size() * 2, kNoTerm);
+            for (std::uint32_t t = 0; t < shared.words.size(); ++t)
+                slots[slot_of(shared.code[t], shared.words[t])] = t;
+        }
+        return number;
+    };
+    constexpr std::uint8_t kWordListTerm = 0, kDefiningTextTerm = 1, kCrossReferenceTerm = 2;
+    // A word of the text and a cross reference are filed as the engine makes a typed word
+    // before it searches "df" or "sy": lower case, and, when that is a word of the word
+    // list, the head word (cut at '[') of its first entry.
+    const auto filed = [&](const std::string& word) {
+        const std::string lower = cp1252_lower(word);
+        const auto found = first_head.find(lower);
+        return found != first_head.end() ? cut_at_bracket(entry_names[found->second]) : lower;
+    };
+    bool has_references = false;
+    bool has_pronunciations = false;
 
     // The entries' field streams, a long one continued as WORD[2], WORD[3], ...
-    struct Built {
-        std::size_t entry;
-        dictwriter::SourceEntry source;
-        std::vector<std::size_t> bodies; // whose references it carries
-        std::string text;                // its texts, for its words
-    };
-    std::vector<Built> built;
+    source.entries.reserve(entries.size() + entries.size() / 64);
+    std::string header;
+    const std::size_t header_stride = std::max<std::size_t>(1, entries.size() / 16);
     for (std::size_t e = 0; e < entries.size(); ++e) {
         Entry& entry = entries[e];
         const std::string main_word = literal_word(entry.head);
         if (entry.head.size() > kMaxWordBytes)
             ++summary.long_head_words;
+        const std::vector<std::string> listed = list_words(entry);
         std::vector<dictwriter::EntryField> fields = {{kMainWordCode, main_word}};
         if (!entry.ipa.empty())
             fields.push_back({kPronunciationCode, pronunciation_field(entry.ipa)});
@@ -522,32 +609,69 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
         for (const auto& field : fields)
             used += field_cost(field.text.size());
         std::size_t number = 1;
-        Built current{e, {}, {}, {}};
+        std::vector<std::uint32_t> found; // the terms of the entry being built
+        dictwriter::SourceEntry current;
+        const auto add_term = [&](std::uint32_t t) { found.push_back(t); };
+        const auto add_text_words = [&](const std::string& text) {
+            for (const std::string& word : text_words(text)) {
+                if (word.size() > kMaxWordBytes) {
+                    ++summary.long_index_words;
+                    continue;
+                }
+                add_term(term(kDefiningTextTerm, filed(word)));
+            }
+        };
         const auto finish = [&] {
-            current.source.head_word = unique_name(entry.head, number);
-            current.source.fields = dictwriter::encode_field_stream(fields);
-            built.push_back(std::move(current));
-            current = Built{e, {}, {}, {}};
+            current.head_word = number == 1 ? entry_names[e] : unique_name(entry.head, number);
+            for (const std::string& word : listed)
+                add_term(term(kWordListTerm, word));
+            if (!entry.ipa.empty() && number == 1) {
+                current.pronunciations.push_back(demodict::ipa_to_alphabet(entry.ipa));
+                has_pronunciations = true;
+            }
+            current.fields = dictwriter::encode_field_stream(fields);
+            std::sort(found.begin(), found.end());
+            found.erase(std::unique(found.begin(), found.end()), found.end());
+            current.shared_terms.assign(found.begin(), found.end());
+            if (e % header_stride == 0 && header.size() < kHeaderBytes)
+                header +=
+                    current.fields.substr(0, std::min<std::size_t>(current.fields.size(), 512));
+            source.entries.push_back(std::move(current));
+            current = dictwriter::SourceEntry{};
+            found.clear();
             fields = {{kMainWordCode, main_word}};
             used = 1 + field_cost(main_word.size());
             ++number;
         };
         for (std::size_t k = 0; k < entry.bodies.size(); ++k) {
-            const Body& body = bodies[entry.bodies[k]];
-            std::string text = (k == 0 ? "" : "\n\n") + body.display;
-            current.bodies.push_back(entry.bodies[k]);
+            Body& body = bodies[entry.bodies[k]];
+            for (std::size_t at = body.references_at, end = 0; at < body.end; at = end + 1) {
+                end = arena.find('\n', at);
+                const std::string target = arena.substr(at, end - at);
+                if (target.size() > kMaxWordBytes) {
+                    ++summary.long_index_words;
+                    continue;
+                }
+                const std::string key = filed(target);
+                if (!key.empty()) {
+                    add_term(term(kCrossReferenceTerm, key));
+                    has_references = true;
+                }
+            }
+            std::string text = k == 0 ? std::string() : "\n\n";
+            text.append(arena, body.display_at, body.references_at - body.display_at);
             while (!text.empty()) {
                 const std::size_t cost = field_cost(text.size());
                 if (used + cost <= kMaxEntryBytes) {
                     used += cost;
-                    current.text += text;
+                    add_text_words(text);
                     fields.push_back({kTextCode, std::move(text)});
                     break;
                 }
                 const std::size_t room = kMaxEntryBytes - used - 8;
                 const std::size_t cut = room > 1024 ? split_point(text, room) : 0;
                 if (cut > 0) {
-                    current.text += text.substr(0, cut);
+                    add_text_words(text.substr(0, cut));
                     fields.push_back({kTextCode, text.substr(0, cut)});
                     text.erase(0, cut);
                     while (!text.empty() && (text[0] == '\n' || text[0] == ' '))
@@ -558,87 +682,12 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
             }
         }
         finish();
+        entry = Entry{};
+        if (e % 1024 == 0)
+            progress(static_cast<std::uint32_t>(850 + 50 * e / entries.size()));
     }
-    summary.entries = built.size();
-    for (Body& body : bodies)
-        body.display.clear();
-
-    // The word list: each entry's head word and index words, lower case.
-    std::unordered_map<std::string, std::string> first_head; // word -> first head word
-    std::size_t western = 0;
-    for (Built& b : built) {
-        Entry& entry = entries[b.entry];
-        std::vector<std::string> words = {cp1252_lower(shortened(entry.head, kMaxWordBytes))};
-        for (const std::string& word : entry.words)
-            if (word != words[0])
-                words.push_back(word);
-        for (const std::string& word : words) {
-            b.source.terms.push_back({kWordList, word});
-            for (const char c : word)
-                western += static_cast<unsigned char>(c) > 0x7F ? 1 : 0;
-            const auto [found, added] = first_head.emplace(word, b.source.head_word);
-            if (!added && before(b.source.head_word, found->second))
-                found->second = b.source.head_word;
-        }
-        if (!entry.ipa.empty() && b.source.head_word == cut_at_bracket(b.source.head_word))
-            b.source.pronunciations.push_back(demodict::ipa_to_alphabet(entry.ipa));
-    }
-    conversion->source.word_rule =
-        western != 0 ? dictwriter::WordRule::kWestern : dictwriter::WordRule::kAscii;
-
-    // A word of the text and a cross reference are filed as the engine makes a typed word
-    // before it searches "df" or "sy": lower case, and, when that is a word of the word
-    // list, the head word (cut at '[') of its first entry.
-    const auto filed = [&](const std::string& word) {
-        const std::string lower = cp1252_lower(word);
-        const auto found = first_head.find(lower);
-        return found != first_head.end() ? cut_at_bracket(found->second) : lower;
-    };
-    bool has_references = false;
-    for (Built& b : built) {
-        std::set<std::string> seen;
-        for (const std::string& word : text_words(b.text)) {
-            if (word.size() > kMaxWordBytes) {
-                ++summary.long_index_words;
-                continue;
-            }
-            const std::string key = filed(word);
-            if (!key.empty() && seen.insert(key).second)
-                b.source.terms.push_back({kDefiningText, key});
-        }
-        seen.clear();
-        for (const std::size_t body : b.bodies) {
-            for (const std::string& target : bodies[body].references) {
-                if (target.size() > kMaxWordBytes) {
-                    ++summary.long_index_words;
-                    continue;
-                }
-                const std::string key = filed(target);
-                if (!key.empty() && seen.insert(key).second) {
-                    b.source.terms.push_back({kCrossReference, key});
-                    has_references = true;
-                }
-            }
-        }
-        b.text.clear();
-        b.text.shrink_to_fit();
-    }
-
-    dictwriter::DictionarySource& source = conversion->source;
-    source.entries.reserve(built.size());
-    std::string header;
-    const std::size_t stride = std::max<std::size_t>(1, built.size() / 16);
-    for (std::size_t i = 0; i < built.size() && header.size() < kHeaderBytes; i += stride) {
-        const std::string& fields = built[i].source.fields;
-        header += fields.substr(0, std::min<std::size_t>(fields.size(), 512));
-    }
+    summary.entries = source.entries.size();
     source.header = header.empty() ? kHeaderSample : header.substr(0, kHeaderBytes);
-    bool has_pronunciations = false;
-    for (Built& b : built) {
-        has_pronunciations = has_pronunciations || !b.source.pronunciations.empty();
-        source.entries.push_back(std::move(b.source));
-    }
-    built.clear();
     source.key_tables = {"tr", "is", "lb", "sc"};
     if (has_pronunciations)
         source.friends = {"pr", "rh", "pt"};

@@ -1,6 +1,7 @@
 // import_run.cpp: the run over the command line's sources.
 #include "tools/dictimport/import_run.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -37,8 +38,11 @@ public:
         if (itsOptions.status_fd < 0)
             return;
         std::string text;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            text += (i == 0 ? "" : "\t") + field(fields[i]);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                text += '\t';
+            text += field(fields[i]);
+        }
         text += '\n';
         for (std::size_t at = 0; at < text.size();) {
             const ssize_t n = write(itsOptions.status_fd, text.data() + at, text.size() - at);
@@ -113,6 +117,9 @@ bool convert_one(const SourceDictionary& dictionary, ImportFolder& folder,
     if (!build_conversion(dictionary, &loaded, convert, conversion, error))
         return fail();
     loaded = LoadedDictionary{};
+    // The texts read and formatted are freed: their pages go back before the writer's
+    // work, which holds the most at once.
+    malloc_trim(0);
     const std::string base = partial + "/" + dictionary.name;
     if (!write_conversion(conversion, base, error))
         return fail();
