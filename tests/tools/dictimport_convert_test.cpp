@@ -20,6 +20,7 @@
 #include "engine/wordindex.h"
 #include "tools/dictimport/body_text.h"
 #include "tools/dictimport/charset.h"
+#include "tools/dictwriter/data_writer.h"
 #include "tools/importfixture/fixture_writer.h"
 
 #include "../support/temp_dir.h"
@@ -414,6 +415,44 @@ TEST(DictimportConvert, EveryHeadWordOfJargonFindsItsOwnEntry)
         ++checked;
     }
     EXPECT_GT(checked, 2000u);
+    close_data_files();
+}
+
+} // namespace
+
+namespace {
+
+TEST(DictimportConvert, AWordListPastWhatTheTablesAddressIsWrittenWithoutThem)
+{
+    // Head words of 79 bytes that share little with their neighbours: the head-word index
+    // before the word list passes 16 MiB.
+    TempDir dir;
+    dictimport::Conversion conversion;
+    dictwriter::DictionarySource& source = conversion.source;
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    for (std::uint32_t i = 0; i < 215000; ++i) {
+        std::string word;
+        for (std::uint32_t n = i; word.size() < 79; n = n / 26 + i * 7 + word.size())
+            word.push_back(letters[n % 26]);
+        dictwriter::SourceEntry entry;
+        entry.head_word = word;
+        entry.fields = dictwriter::encode_field_stream({{dictimport::kMainWordCode, word}});
+        entry.terms = {{"va", word}};
+        source.entries.push_back(std::move(entry));
+    }
+    source.key_tables = {"tr", "is", "lb", "sc"};
+    conversion.search_types = {{"Entry word is...", "va"}};
+    std::string error;
+    ASSERT_TRUE(dictimport::write_conversion(&conversion, dir.file("big"), &error)) << error;
+    EXPECT_EQ(conversion.search_types.size(), 1u) << "no search of the tables is offered";
+    ASSERT_EQ(conversion.summary.missing.size(), 4u);
+    EXPECT_EQ(conversion.summary.missing[0],
+              "Anagram of... (the word list passes the 16 MiB that the search tables address)");
+    ASSERT_EQ(DataFilesPresent("", dir.file("big").c_str()), 0);
+    std::uint32_t start = 0, end = 0;
+    ASSERT_TRUE(find_descriptor("va", &start, &end));
+    EXPECT_GT(end, 0x1000000u) << "the word list does pass 16 MiB";
+    EXPECT_FALSE(find_descriptor("tr", &start, &end));
     close_data_files();
 }
 
