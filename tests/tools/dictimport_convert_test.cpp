@@ -103,6 +103,9 @@ TEST(DictimportText, TheHeadWordIsAsTheTextWritesIt)
     const Case cases[] = {
         {"freedict lower-cases its index words", "Ärger /ˈɛʁɡɐ/ <n>", "ärger", "Ärger"},
         {"jargon's first line is the word", "(TM)", "(tm)", "(TM)"},
+        {"freedict strips marks inside its index words", "Akut-Zeichen /ˈɑkuːt/ (´)", "akutzeichen",
+         "Akut-Zeichen"},
+        {"a mark after the index word is not part of the head word", "Bank, n.", "bank", "Bank"},
         {"gcide: the word before its pronunciation", "Dog \\Dog\\ (d[o^]g), n.", "dog", "Dog"},
         {"an index line pointing at another word's text", "Sundog \\Sun\"dog`\\, n.", "dog",
          "Sundog"},
@@ -173,6 +176,14 @@ TEST(DictimportText, IpaBetweenSlashesIsSetInThePhoneticFont)
     EXPECT_EQ(shown.substr(0, 8), "\xC4rger /\x0B");
     EXPECT_EQ(shown.substr(shown.size() - 6), "\x09/ <n>");
     EXPECT_EQ(body.replaced, 0u) << "the IPA is not replaced: the phonetic font holds it";
+    // Every span of IPA shows in the phonetic font; the first line's is the pronunciation.
+    const dictimport::BodyText more =
+        dictimport::format_body(u32("Paragraph /paˈɾaːf/ (§)\n section s., /ˈɛs/ or /x/\n"), true);
+    EXPECT_EQ(more.ipa, "paˈɾaːf");
+    EXPECT_EQ(more.replaced, 0u);
+    EXPECT_NE(more.display.find("/\x0B\xC0\x87s\x09/"), std::string::npos)
+        << "ˈɛs, as the font's bytes";
+    EXPECT_NE(more.display.find("/x/"), std::string::npos) << "not IPA: as written";
 }
 
 // The fields of the entry at position.
@@ -380,6 +391,29 @@ TEST(DictimportConvert, ADictionaryWithNothingToShowIsRefusedNamingItsScript)
     EXPECT_FALSE(convert(dir.file("greek.index"), dir.file("out"), &c));
     EXPECT_NE(c.error.find("written in Greek, which TavlinCD cannot show yet"), std::string::npos)
         << c.error;
+}
+
+TEST(DictimportConvert, WhatCannotBeSearchedIsCountedNotDropped)
+{
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    db.bodies = {"Ärger /ˈɛʁɡɐ/ <n>\n anger\n", "Pst /pˈst/ <interj>\n hush\n",
+                 "Obst /ˈoːpst/ <n>\n fruit\n"};
+    // An index line without a word (freedict has a few) can never be looked up.
+    db.lines = {{"ärger", 0}, {"pst", 1}, {"obst", 2}, {"", 2}};
+    ASSERT_TRUE(importfixture::write_dictd(dir.path(), "freedict-deu-eng", db));
+    Converted c;
+    ASSERT_TRUE(convert(dir.file("freedict-deu-eng.index"), dir.file("out"), &c)) << c.error;
+    const dictimport::ImportSummary& s = c.conversion.summary;
+    EXPECT_EQ(s.entries, 3u);
+    EXPECT_EQ(s.index_lines_without_word, 1u);
+    EXPECT_EQ(s.pronunciations_written, 3u);
+    EXPECT_EQ(s.pronunciations_unsearchable, 1u) << "no vowel after the stress of /pˈst/";
+    const std::string summary = dictimport::summary_text(c.conversion, c.source);
+    for (const char* told : {"Left out: 1 lines of the index without a word",
+                             "Left out of the pronunciation searches: 1"})
+        EXPECT_NE(summary.find(told), std::string::npos) << told << " in\n" << summary;
+    close_data_files();
 }
 
 TEST(DictimportConvert, EveryHeadWordOfJargonFindsItsOwnEntry)

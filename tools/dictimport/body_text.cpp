@@ -2,6 +2,7 @@
 #include "tools/dictimport/body_text.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "tools/demodict/ipa.h"
 #include "tools/dictimport/charset.h"
@@ -250,20 +251,46 @@ bool looks_like_ipa(const std::u32string& candidate)
     return false;
 }
 
+// The IPA spans between slashes of text, each (start, length) inside its slashes.
+std::vector<std::pair<std::size_t, std::size_t>> ipa_spans(const std::u32string& text)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (std::size_t open = text.find(U'/'); open != std::u32string::npos;) {
+        const std::size_t close = text.find_first_of(U"/\n", open + 1);
+        if (close == std::u32string::npos)
+            break;
+        if (text[close] == U'\n') {
+            open = text.find(U'/', close);
+            continue;
+        }
+        const std::u32string inside = text.substr(open + 1, close - open - 1);
+        if (close - open > 1 && close - open <= 80 && !is_blank(inside.front()) &&
+            !is_blank(inside.back()) && looks_like_ipa(inside)) {
+            spans.emplace_back(open + 1, close - open - 1);
+            open = text.find(U'/', close + 1);
+        } else {
+            open = close;
+        }
+    }
+    return spans;
+}
+
 BodyText format_body(const std::u32string& text, bool ipa)
 {
     BodyText body;
     std::u32string source = text;
-    std::u32string ipa_text;
+    std::vector<std::u32string> ipa_texts; // each span's IPA, in order
     if (ipa) {
-        const std::u32string candidate = ipa_candidate(text);
-        if (!candidate.empty()) {
-            const std::size_t at = source.find(candidate);
-            source.replace(at, candidate.size(), 1, kIpaMark);
-            ipa_text = candidate;
-            body.ipa = encode_utf8(candidate);
+        // The first line's IPA is the entry's pronunciation; every span shows in the
+        // phonetic font.
+        body.ipa = encode_utf8(ipa_candidate(text));
+        const auto spans = ipa_spans(text);
+        for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+            ipa_texts.insert(ipa_texts.begin(), source.substr(span->first, span->second));
+            source.replace(span->first, span->second, 1, kIpaMark);
         }
     }
+    std::size_t next_ipa = 0;
     const std::vector<std::u32string> paragraphs = join_paragraphs(source);
     for (std::size_t p = 0; p < paragraphs.size(); ++p) {
         if (p > 0)
@@ -271,12 +298,13 @@ BodyText format_body(const std::u32string& text, bool ipa)
         const std::u32string& paragraph = paragraphs[p];
         for (std::size_t i = 0; i < paragraph.size(); ++i) {
             const char32_t c = paragraph[i];
-            if (c == kIpaMark) {
+            if (c == kIpaMark && next_ipa < ipa_texts.size()) {
+                const std::u32string& span = ipa_texts[next_ipa++];
                 body.display.push_back(kPhoneticFont);
-                for (const char byte : demodict::encode_ipa(body.ipa))
+                for (const char byte : demodict::encode_ipa(encode_utf8(span)))
                     put_literal(static_cast<unsigned char>(byte), &body.display);
                 body.display.push_back(kTextFont);
-                body.kept += ipa_text.size();
+                body.kept += span.size();
                 continue;
             }
             if (c == U'{') {

@@ -193,6 +193,16 @@ std::size_t split_point(const std::string& text, std::size_t room)
     return at == 0 ? room : at;
 }
 
+// Whether the pronunciation searches can key a pronunciation (the dictionary's alphabet):
+// a vowel after its stress mark, or anywhere when it has none, as the rhyme key needs.
+bool rhymes(const std::string& sounds)
+{
+    constexpr char kVowels[] = "aAeEiIoOuUWY01234";
+    const std::size_t stress = sounds.find('!');
+    return sounds.find_first_of(kVowels, stress == std::string::npos ? 0 : stress) !=
+           std::string::npos;
+}
+
 bool voice_exists(const std::string& voice)
 {
     const std::string command = "espeak-ng -q --ipa -v '" + voice + "' x >/dev/null 2>&1";
@@ -236,15 +246,23 @@ std::u32string head_word_of(const std::u32string& text, const std::u32string& in
     std::u32string first = text.substr(0, text.find(U'\n'));
     const std::size_t start = first.find_first_not_of(U" \t");
     first = start == std::u32string::npos ? std::u32string() : first.substr(start);
-    if (first.size() >= index_word.size() && !index_word.empty()) {
-        bool same = true;
-        for (std::size_t i = 0; i < index_word.size() && same; ++i)
-            same = fold(first[i]) == fold(index_word[i]);
-        if (same &&
-            (first.size() == index_word.size() || !is_word_character(first[index_word.size()]) ||
-             !is_word_character(index_word.back())))
-            return first.substr(0, index_word.size());
+    // The index word spelt by the text: case aside, and with the marks inside a word that an
+    // index may strip ("akutzeichen" for "Akut-Zeichen") passed over.
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (j < index_word.size() && i < first.size()) {
+        if (fold(first[i]) == fold(index_word[j])) {
+            ++i, ++j;
+        } else if (j > 0 && !is_word_character(first[i]) && first[i] != U' ') {
+            ++i;
+        } else {
+            break;
+        }
     }
+    if (j == index_word.size() && j > 0 &&
+        (i == first.size() || !is_word_character(first[i]) ||
+         !is_word_character(index_word.back())))
+        return first.substr(0, i);
     const std::size_t pronunciation = first.find(U" \\");
     if (pronunciation != std::u32string::npos && pronunciation > 0 && pronunciation <= 80)
         return first.substr(0, pronunciation);
@@ -264,6 +282,11 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
     std::string url;
     std::vector<const SourceRecord*> records;
     for (const SourceRecord& record : loaded->records) {
+        // An index line without a word can never be looked up (freedict has a few).
+        if (record.word.empty()) {
+            ++summary.index_lines_without_word;
+            continue;
+        }
         if (!dictd || !is_meta_word(record.word)) {
             records.push_back(&record);
             continue;
@@ -516,7 +539,12 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
     std::set<std::string> names;
     const auto unique_name = [&](const std::string& wanted, std::size_t number) {
         for (;; ++number) {
-            const std::string suffix = number < 2 ? "" : "[" + std::to_string(number) + "]";
+            std::string suffix;
+            if (number >= 2) {
+                suffix = std::to_string(number);
+                suffix.insert(suffix.begin(), '[');
+                suffix.push_back(']');
+            }
             const std::string name_of =
                 shortened(without_brackets(wanted), kMaxWordBytes - suffix.size()) + suffix;
             if (names.insert(name_of).second)
@@ -626,8 +654,13 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
             for (const std::string& word : listed)
                 add_term(term(kWordListTerm, word));
             if (!entry.ipa.empty() && number == 1) {
-                current.pronunciations.push_back(demodict::ipa_to_alphabet(entry.ipa));
-                has_pronunciations = true;
+                const std::string sounds = demodict::ipa_to_alphabet(entry.ipa);
+                if (rhymes(sounds)) {
+                    current.pronunciations.push_back(sounds);
+                    has_pronunciations = true;
+                } else {
+                    ++summary.pronunciations_unsearchable;
+                }
             }
             current.fields = dictwriter::encode_field_stream(fields);
             std::sort(found.begin(), found.end());
@@ -804,12 +837,19 @@ std::string summary_text(const Conversion& conversion, const SourceDictionary& d
     if (s.long_index_words != 0)
         text += "Longer than 79 bytes: " + std::to_string(s.long_index_words) +
                 " words of the index or the texts, left out of the searches.\n";
+    if (s.index_lines_without_word != 0)
+        text += "Left out: " + std::to_string(s.index_lines_without_word) +
+                " lines of the index without a word, which no search could find.\n";
     if (s.parts_left_out != 0)
         text += "Left out: " + std::to_string(s.parts_left_out) +
                 " parts of records that are no text (sounds, pictures, resources).\n";
     text += "Pronunciations: " + std::to_string(s.pronunciations_written) +
             " from the dictionary's IPA, " + std::to_string(s.pronunciations_spoken) +
             " from espeak-ng" + (s.speech_note.empty() ? "" : "; " + s.speech_note) + ".\n";
+    if (s.pronunciations_unsearchable != 0)
+        text += "Left out of the pronunciation searches: " +
+                std::to_string(s.pronunciations_unsearchable) +
+                " pronunciations with no vowel they can key (shown in their entries).\n";
     text += "Searches:";
     for (std::size_t i = 0; i < conversion.search_types.size(); ++i)
         text += (i == 0 ? " " : ", ") + conversion.search_types[i].first;

@@ -36,13 +36,15 @@ struct ImportSummary {
     std::map<std::string, std::size_t> left_out_scripts;
     std::size_t characters_replaced = 0; // characters of the texts shown as '?'
     std::map<std::string, std::size_t> replaced_scripts;
-    std::size_t long_head_words = 0;        // shortened in the word list
-    std::size_t long_index_words = 0;       // left out of the searches
-    std::size_t parts_left_out = 0;         // StarDict parts that are no text
-    std::size_t pronunciations_written = 0; // taken from the dictionary's IPA
-    std::size_t pronunciations_spoken = 0;  // made by espeak-ng
-    std::string speech_note;                // why espeak-ng made none ("" when it ran)
-    std::vector<std::string> missing;       // searches not written, each with its reason
+    std::size_t long_head_words = 0;             // shortened in the word list
+    std::size_t long_index_words = 0;            // left out of the searches
+    std::size_t parts_left_out = 0;              // StarDict parts that are no text
+    std::size_t index_lines_without_word = 0;    // dictd index lines with an empty word
+    std::size_t pronunciations_written = 0;      // taken from the dictionary's IPA
+    std::size_t pronunciations_spoken = 0;       // made by espeak-ng
+    std::size_t pronunciations_unsearchable = 0; // with no vowel the rhyme key can use
+    std::string speech_note;                     // why espeak-ng made none ("" when it ran)
+    std::vector<std::string> missing;            // searches not written, each with its reason
 };
 
 struct ConvertOptions {
@@ -79,8 +81,9 @@ std::string summary_text(const Conversion& conversion, const SourceDictionary& d
 // language has none.
 std::string speech_voice(const std::string& name);
 
-// The head word of a dictd text: its first line's spelling of the index word, else the
-// word before a gcide pronunciation ("Dog \Dog\"), else the index word itself.
+// The head word of a dictd text: its first line's spelling of the index word (its case,
+// and marks the index stripped: "Akut-Zeichen" for "akutzeichen"), else the word before a
+// gcide pronunciation ("Dog \Dog\"), else the index word itself.
 std::u32string head_word_of(const std::u32string& text, const std::u32string& index_word);
 
 } // namespace dictimport

@@ -201,7 +201,7 @@ bool load_dictd(const SourceDictionary& source, LoadedDictionary* loaded, std::s
         SourceRecord record;
         record.line = line_number;
         std::uint64_t size = 0;
-        if ((fields.size() != 3 && fields.size() != 4) || fields[0].empty() ||
+        if ((fields.size() != 3 && fields.size() != 4) ||
             !decode_base64_number(fields[1], &record.offset) ||
             !decode_base64_number(fields[2], &size) || size > 0xFFFFFFFFu) {
             *error = source.index_path + " line " + std::to_string(line_number) +
