@@ -325,13 +325,18 @@ TEST_F(ConvertedFixture, TheFormatsLimitsAreToldAndNothingIsDropped)
         text += field.second;
     EXPECT_NE(text.find("sense 520 ends here."), std::string::npos);
     EXPECT_EQ(postings("longword", "va").size(), 2u) << "both parts are found by the word";
-    // The long head word is in the word list shortened to 79 bytes, shown whole.
+    // The long head word is in the word list shortened to 79 bytes, and its entry starts
+    // with that name (the program checks it when it opens the dictionary), then shows the
+    // word whole.
     const std::string long_word =
         "Pneumonoultramicroscopicsilicovolcanoconiosis-and-its-even-longer-companion-word";
     const std::string listed = long_word.substr(0, 78) + "\x85";
     const std::uint32_t position = LookUpWord(listed.c_str(), kBlockSize);
     ASSERT_NE(position, 0u);
-    EXPECT_EQ(fields_at(position)[0].second, long_word);
+    const auto long_fields = fields_at(position);
+    ASSERT_GE(long_fields.size(), 2u);
+    EXPECT_EQ(long_fields[0].second, listed);
+    EXPECT_EQ(long_fields[1].second, long_word);
     const std::string summary = dictimport::summary_text(c.conversion, c.source);
     for (const char* told : {"Entries: 14", "Longer than 64 KiB: 1", "Left out: 1 head words",
                              "Greek: 1", "Longer than 79 bytes: 1 head words"})
@@ -413,6 +418,27 @@ TEST(DictimportConvert, WhatCannotBeSearchedIsCountedNotDropped)
     for (const char* told : {"Left out: 1 lines of the index without a word",
                              "Left out of the pronunciation searches: 1"})
         EXPECT_NE(summary.find(told), std::string::npos) << told << " in\n" << summary;
+    close_data_files();
+}
+
+TEST(DictimportConvert, ADictionaryOfLongHeadWordsPassesTheProgramsOpeningChecks)
+{
+    // The program checks, opening a dictionary, that sampled entries start with their head
+    // word: here every head word is shortened in the word list, and all to the same start.
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    for (int i = 0; i < 300; ++i) {
+        const std::string word = "Einige beschraenken sich bei der Arbeit auf das absolute "
+                                 "Minimum und reizen das Ende aus " +
+                                 std::to_string(i);
+        db.bodies.push_back(word + "\n shortened in the word list\n");
+        db.lines.emplace_back(word, i);
+    }
+    ASSERT_TRUE(importfixture::write_dictd(dir.path(), "long", db));
+    Converted c;
+    EXPECT_TRUE(convert(dir.file("long.index"), dir.file("out"), &c))
+        << c.error << data_files_problem();
+    EXPECT_EQ(c.conversion.summary.long_head_words, 300u);
     close_data_files();
 }
 

@@ -626,13 +626,19 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
     const std::size_t header_stride = std::max<std::size_t>(1, entries.size() / 16);
     for (std::size_t e = 0; e < entries.size(); ++e) {
         Entry& entry = entries[e];
-        const std::string main_word = literal_word(entry.head);
-        if (entry.head.size() > kMaxWordBytes)
+        // The entry starts with its name in the head-word index, as the program checks
+        // when it opens a dictionary; a head word shortened there shows whole below it.
+        const bool long_head = entry.head.size() > kMaxWordBytes;
+        const std::string main_word =
+            literal_word(long_head ? cut_at_bracket(entry_names[e]) : entry.head);
+        if (long_head)
             ++summary.long_head_words;
         const std::vector<std::string> listed = list_words(entry);
         std::vector<dictwriter::EntryField> fields = {{kMainWordCode, main_word}};
         if (!entry.ipa.empty())
             fields.push_back({kPronunciationCode, pronunciation_field(entry.ipa)});
+        if (long_head)
+            fields.push_back({kTextCode, literal_word(entry.head)});
         std::size_t used = 1;
         for (const auto& field : fields)
             used += field_cost(field.text.size());
