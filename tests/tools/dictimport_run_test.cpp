@@ -19,6 +19,7 @@
 #include "tools/importfixture/fixture_writer.h"
 
 #include "../platform/vkobase/test_deadline.h"
+#include "../support/file_size_limit.h"
 #include "../support/temp_dir.h"
 
 extern char** environ;
@@ -202,6 +203,25 @@ TEST(DictimportProgram, UsageErrorsHelpAndVersion)
         EXPECT_EQ(result.status, c.status);
         EXPECT_NE(result.out.find(c.printed), std::string::npos);
     }
+}
+
+TEST(DictimportProgram, AFullDiskIsToldAndLeavesNothingHalfMade)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
+    const std::string into = dir.file("converted");
+    // Files stop at 4 KiB: the index cannot be written whole.
+    const int status = test_support::WithFileSizeLimit(4096, [&] {
+        return run({"--into", into, dir.file("dictd/fixture.index")}, dir.file("out.txt")).status;
+    });
+    EXPECT_EQ(status, 1);
+    std::ifstream out_file(dir.file("out.txt"));
+    std::stringstream out;
+    out << out_file.rdbuf();
+    EXPECT_NE(out.str().find("Failed: fixture"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("cannot write"), std::string::npos) << out.str();
+    EXPECT_EQ(names_in(into), (std::vector<std::string>{".lock"})) << "nothing half-made";
 }
 
 TEST(DictimportProgram, AConversionKilledHalfWayLeavesNothingHalfMadeAndIsDoneAgain)
