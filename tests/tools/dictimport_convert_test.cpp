@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/entrytext.h"
 #include "engine/resultlist.h"
+#include "engine/scan.h"
 #include "engine/wordindex.h"
 #include "tools/dictimport/body_text.h"
 #include "tools/dictimport/charset.h"
@@ -304,6 +305,14 @@ TEST_F(ConvertedFixture, HomographsShareAnEntryAndIndexWordsFindTheTextThatNames
     const std::vector<std::uint32_t> shore = postings("Shore", "sy");
     ASSERT_EQ(shore.size(), 1u);
     EXPECT_EQ(word_at(shore[0]), "Bank");
+    // Typed in any case, as the search pages hand it on: the engine makes the word the head
+    // word's form before it searches, and finds the same entry.
+    for (const char* typed : {"shore", "SHORE"}) {
+        ResultList list;
+        ScanWords(&list, typed, "sy", kBlockSize);
+        ASSERT_EQ(list.values.count(), 1u) << typed;
+        EXPECT_EQ(word_at(list.first_value()), "Bank") << typed;
+    }
     EXPECT_EQ(postings("annoyance", "df").size(), 1u);
 }
 
