@@ -144,6 +144,23 @@ std::size_t sense_number_length(const std::string& text)
 
 std::string str(const RWCString& text) { return std::string(text.data(), text.length()); }
 
+// text with each '~' replaced by word; the character of a one-character escape is left as
+// it stands, so a dictionary writes a '~' of its own as an escape and the '~'.
+std::string WithEntryWord(const std::string& text, const std::string& word)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsEscapeByte(static_cast<unsigned char>(c)) && i + 1 < text.size()) {
+            out += c;
+            out += text[++i];
+            continue;
+        }
+        out += c == '~' ? word : std::string(1, c);
+    }
+    return out;
+}
+
 } // namespace
 
 EntryKeyTable::EntryKeyTable()
@@ -215,10 +232,9 @@ void EntryKeyTable::Label(WordItem* part)
 std::string EntryKeyTable::Marked(const std::string& text) const
 {
     // Each '~' becomes the entry word in italics; the scan goes on behind the word, so a
-    // word that holds a '~' itself is not replaced again.
-    std::string out;
-    for (const char c : text)
-        out += c == '~' ? Wrap(3, itsEntryWord) : std::string(1, c);
+    // word that holds a '~' itself is not replaced again. A '~' behind a one-character
+    // escape is the character the dictionary wrote, and stays one.
+    std::string out = WithEntryWord(text, Wrap(3, itsEntryWord));
     if (itsHighlightWords == nullptr)
         return out;
     for (std::size_t w = 0; w < itsHighlightWords->entries(); ++w) {
@@ -228,7 +244,9 @@ std::string EntryKeyTable::Marked(const std::string& text) const
         const std::string target = str(*word);
         for (std::size_t at = out.find(target); at != std::string::npos;
              at = out.find(target, at)) {
-            if (at > 0 && is_letter(out[at - 1])) {
+            // Not inside a word, and not the character of an escape.
+            if (at > 0 &&
+                (is_letter(out[at - 1]) || IsEscapeByte(static_cast<unsigned char>(out[at - 1])))) {
                 at += target.size();
                 continue;
             }
@@ -487,13 +505,9 @@ void EntryKeyTable::RenderField(std::uint8_t code, const std::string& text, std:
         append(part, '\n' + Wrap(2, heading) + Marked(text));
         return;
     }
-    case 0xEF: {
-        std::string out;
-        for (const char c : text)
-            out += c == '~' ? itsEntryWord : std::string(1, c);
-        append(part, out);
+    case 0xEF:
+        append(part, WithEntryWord(text, itsEntryWord));
         return;
-    }
     case 0xEE:
         if (itsDescription != nullptr && itsDescription->art_exist() != 0)
             itsReferenceKey = text.substr(0, text.find('.'));

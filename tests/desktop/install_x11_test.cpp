@@ -204,6 +204,7 @@ TEST(Install, PutsEveryFileWhereTheProgramFindsItAndListsIt)
         program + "TavlinCD.csa", data + "applications/tavlincd.desktop",
         (prefix / TAVLIN_MANDIR / "man1/tavlincd.1").string()};
     expected.push_back((prefix / TAVLIN_MANDIR / "man1/dictwrite.1").string());
+    expected.push_back(program + "dictimport");
     for (const char* library : {"vkocoll", "vkobase", "vkowin32", "vkoframe", "vkotext", "vkohelp"})
         expected.push_back(libraries + "lib" + library + ".so");
     for (int size : {16, 32, 48, 64, 128})
@@ -213,6 +214,12 @@ TEST(Install, PutsEveryFileWhereTheProgramFindsItAndListsIt)
         EXPECT_EQ(install.installedFiles.count(file), 1u) << file << " was not installed";
     for (const char* command : {"tavlincd", "dictwrite"})
         EXPECT_EQ(access((install.destdir / bin / command).c_str(), X_OK), 0) << command << " cannot run";
+    // The converter runs from where it was put: it finds its libraries from its own place.
+    std::string version;
+    EXPECT_EQ(RunCommand({(install.destdir / program / "dictimport").string(), "--version"}, {},
+                         &version),
+              0)
+        << version;
     // The manifest lists each installed file, by its path under the prefix, and nothing else.
     std::set<std::string> listed;
     for (const std::string& line : ManifestLines(install.manifest))

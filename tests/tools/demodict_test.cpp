@@ -257,6 +257,8 @@ TEST(Pronunciations, PhoneticCodePageAndAlphabet)
         {"secondary stress dropped", "jˌuːˌɛsˈeɪ", "yues!E"},
         {"words apart", "ɹˈʌn ˈʌp", "r!1n-!1p"},
         {"nothing phonetic", "ˌː", ""},
+        {"German rounded front vowels and r by the nearest", "bədʁˈʏkt ˈøːl ʃˈyːn",
+         "b0dr!Ukt-!ol-S!un"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

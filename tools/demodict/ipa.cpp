@@ -51,7 +51,8 @@ struct SoundLetter {
     std::u32string ipa;
     char letter;
 };
-// Longest first where one sound begins with another ("aɪ" before "a").
+// Longest first where one sound begins with another ("aɪ" before "a"). Sounds of other
+// languages go by the nearest of the alphabet (German's ü, ö and r last).
 const SoundLetter kSoundLetters[] = {
     {U"aɪ", 'Y'}, {U"aʊ", 'W'}, {U"eɪ", 'E'}, {U"oʊ", 'o'}, {U"əʊ", 'o'}, {U"ɔɪ", '3'},
     {U"tʃ", 'C'}, {U"dʒ", 'j'}, {U"ɑ", 'A'},  {U"ɒ", 'A'},  {U"æ", 'a'},  {U"a", 'a'},
@@ -63,7 +64,8 @@ const SoundLetter kSoundLetters[] = {
     {U"ɫ", 'l'},  {U"m", 'm'},  {U"n", 'n'},  {U"ŋ", 'N'},  {U"p", 'p'},  {U"ɹ", 'r'},
     {U"r", 'r'},  {U"ɾ", 't'},  {U"s", 's'},  {U"ʃ", 'S'},  {U"t", 't'},  {U"θ", 'T'},
     {U"v", 'v'},  {U"w", 'w'},  {U"ʍ", 'w'},  {U"z", 'z'},  {U"ʒ", 'Z'},  {U"ç", 'h'},
-    {U"ˈ", '!'},  {U" ", '-'},
+    {U"ˈ", '!'},  {U" ", '-'},  {U"ʏ", 'U'},  {U"y", 'u'},  {U"ø", 'o'},  {U"œ", 'O'},
+    {U"ɵ", 'o'},  {U"ʁ", 'r'},
 };
 
 } // namespace

@@ -70,15 +70,16 @@ std::vector<std::string> split_lines(const std::string& text)
     return lines;
 }
 
-std::string ipa_command(const std::string& file)
+std::string ipa_command(const std::string& file, const std::string& voice)
 {
-    return "espeak-ng -q --ipa -l 300 -v en-us -f " + quoted(file) + " 2>/dev/null";
+    return "espeak-ng -q --ipa -l 300 -v " + quoted(voice) + " -f " + quoted(file) + " 2>/dev/null";
 }
 
 struct IpaJob {
     const std::vector<std::string>* words;
     std::vector<std::string>* ipa;
     std::string work_dir;
+    std::string voice;
     std::atomic<bool> failed{false};
 };
 
@@ -92,7 +93,7 @@ void ipa_chunk(std::size_t chunk, void* context)
     for (std::size_t i = first; i < end; ++i)
         text += speakable((*job->words)[i]) + "\n";
     std::string output;
-    if (!write_text(file, text) || !capture(ipa_command(file), &output)) {
+    if (!write_text(file, text) || !capture(ipa_command(file, job->voice), &output)) {
         job->failed = true;
         return;
     }
@@ -102,7 +103,7 @@ void ipa_chunk(std::size_t chunk, void* context)
         for (std::size_t i = first; i < end; ++i) {
             std::string one;
             if (!write_text(file, speakable((*job->words)[i]) + "\n") ||
-                !capture(ipa_command(file), &one)) {
+                !capture(ipa_command(file, job->voice), &one)) {
                 job->failed = true;
                 return;
             }
@@ -151,13 +152,14 @@ void run_parallel(std::size_t count, void (*job)(std::size_t, void*), void* cont
 }
 
 bool ipa_for_words(const std::vector<std::string>& words, const std::string& work_dir,
-                   std::vector<std::string>* ipa, std::string* error)
+                   std::vector<std::string>* ipa, std::string* error, const std::string& voice)
 {
     ipa->assign(words.size(), std::string());
     IpaJob job;
     job.words = &words;
     job.ipa = ipa;
     job.work_dir = work_dir;
+    job.voice = voice;
     const std::size_t chunks = (words.size() + kChunkWords - 1) / kChunkWords;
     run_parallel(chunks, ipa_chunk, &job);
     if (job.failed) {

@@ -1,6 +1,6 @@
-// speech.h: pronunciations and spoken words made with espeak-ng (American English), a
-// tool run at build time only. Words go to espeak-ng through files in a work directory,
-// so no word text reaches a shell command line.
+// speech.h: pronunciations and spoken words made with espeak-ng (American English unless
+// another voice is named), a tool the writers run. Words go to espeak-ng through files in
+// a work directory, so no word text reaches a shell command line.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,10 +11,11 @@ namespace demodict {
 // The IPA (UTF-8) of each word, in order: one espeak-ng run per chunk of words, several
 // runs at once. A chunk whose output does not have one line per word (espeak-ng split a
 // word into two clauses) is run again one word at a time. Characters that end a clause
-// ('.', '!', '?', ';', ':') are taken out of the words first. False with *error when
-// espeak-ng cannot be run.
+// ('.', '!', '?', ';', ':') are taken out of the words first. voice is espeak-ng's name of
+// the language's voice. False with *error when espeak-ng cannot be run.
 bool ipa_for_words(const std::vector<std::string>& words, const std::string& work_dir,
-                   std::vector<std::string>* ipa, std::string* error);
+                   std::vector<std::string>* ipa, std::string* error,
+                   const std::string& voice = "en-us");
 
 // The WAV image espeak-ng speaks for word, converted by to_period_wav. Empty when
 // espeak-ng failed or gave no sound.

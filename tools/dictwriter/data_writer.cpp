@@ -81,6 +81,14 @@ bool build_data_file(std::string_view header, const std::vector<std::string>& en
                      const DataFileOptions& options, std::string* file,
                      std::vector<EntryPlace>* places, std::string* error)
 {
+    const std::vector<std::string_view> views(entry_texts.begin(), entry_texts.end());
+    return build_data_file(header, views, options, file, places, error);
+}
+
+bool build_data_file(std::string_view header, const std::vector<std::string_view>& entry_texts,
+                     const DataFileOptions& options, std::string* file,
+                     std::vector<EntryPlace>* places, std::string* error)
+{
     if (header.size() > kMaxHeaderBytes) {
         *error = "dictionary header longer than " + std::to_string(kMaxHeaderBytes) + " bytes";
         return false;
@@ -122,7 +130,7 @@ bool build_data_file(std::string_view header, const std::vector<std::string>& en
 
     places->resize(entry_texts.size());
     for (std::size_t i = 0; i < entry_texts.size(); ++i) {
-        const std::string& text = entry_texts[i];
+        const std::string_view text = entry_texts[i];
         if (text.size() > kMaxBlockBytes) {
             *error = "entry " + std::to_string(i) + " is longer than 65535 bytes";
             return false;

@@ -51,6 +51,10 @@ bool deflate_with_preset(std::string_view preset, std::string_view text, int lev
 bool build_data_file(std::string_view header, const std::vector<std::string>& entry_texts,
                      const DataFileOptions& options, std::string* file,
                      std::vector<EntryPlace>* places, std::string* error);
+// The same over texts held elsewhere.
+bool build_data_file(std::string_view header, const std::vector<std::string_view>& entry_texts,
+                     const DataFileOptions& options, std::string* file,
+                     std::vector<EntryPlace>* places, std::string* error);
 
 // build_data_file, then writes the bytes to path. Fails also when the file cannot be
 // written.

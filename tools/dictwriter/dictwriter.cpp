@@ -16,6 +16,7 @@
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/index_writer.h"
 #include "tools/dictwriter/key_table_writer.h"
+#include "tools/dictwriter/term_index.h"
 
 namespace dictwriter {
 namespace {
@@ -27,8 +28,7 @@ bool word_before(const std::string& a, const std::string& b)
     return c != 0 ? c < 0 : a < b;
 }
 
-bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                std::string* error)
+bool write_file(const std::string& path, std::string_view bytes, std::string* error)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
@@ -70,7 +70,7 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
 
     // The data file, entries in head-word order. An entry too long for the entry buffer
     // is named here by its head word: the data writer only knows its sorted position.
-    std::vector<std::string> texts;
+    std::vector<std::string_view> texts;
     texts.reserve(n);
     for (const std::size_t i : order) {
         if (source.entries[i].fields.size() > kEntryBufBytes) {
@@ -109,37 +109,77 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     for (std::size_t k = 0; k < n; ++k)
         hw_offsets[order[k]] = hw_sorted[k];
 
-    // Search indexes: each word with the "hw" offsets of the entries it finds.
-    std::map<std::string, std::map<std::string, std::set<std::uint32_t>>> indexes;
-    for (std::size_t i = 0; i < n; ++i) {
-        for (const IndexTerm& term : source.entries[i].terms)
-            indexes[term.index_code][term.word].insert(hw_offsets[i]);
+    // Search indexes: each word with the "hw" offsets of the entries it finds, counted in
+    // one pass and placed in a second, both in the order of the "hw" offsets.
+    TermIndex terms;
+    const SharedTerms& shared_terms = source.shared_terms;
+    if (shared_terms.code.size() != shared_terms.words.size()) {
+        *error = "shared terms without their codes";
+        return false;
     }
-    for (const IndexTerm& marker : source.markers)
-        indexes[marker.index_code][marker.word].insert(kMarkerValue);
-    if (indexes.count("hw") != 0) {
+    std::vector<std::uint32_t> shared_code;
+    for (const std::string& code : shared_terms.codes)
+        shared_code.push_back(terms.code_number(code));
+    std::vector<std::uint32_t> shared_word(shared_terms.words.size());
+    for (std::size_t t = 0; t < shared_terms.words.size(); ++t) {
+        if (shared_terms.code[t] >= shared_code.size()) {
+            *error = "shared term " + shared_terms.words[t] + " names no index code";
+            return false;
+        }
+        shared_word[t] = terms.new_word(shared_code[shared_terms.code[t]], shared_terms.words[t]);
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> marker_terms;
+    for (const IndexTerm& marker : source.markers) {
+        const std::uint32_t code = terms.code_number(marker.index_code);
+        marker_terms.emplace_back(code, terms.word_number(code, marker.word));
+        terms.count(code, marker_terms.back().second);
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> entry_terms; // pass one's, in order
+    for (const std::size_t i : order) {
+        for (const IndexTerm& term : source.entries[i].terms) {
+            const std::uint32_t code = terms.code_number(term.index_code);
+            entry_terms.emplace_back(code, terms.word_number(code, term.word));
+            terms.count(code, entry_terms.back().second);
+        }
+        for (const std::uint32_t t : source.entries[i].shared_terms) {
+            if (t >= shared_word.size()) {
+                *error = "entry " + source.entries[i].head_word + " names shared term " +
+                         std::to_string(t) + " of " + std::to_string(shared_word.size());
+                return false;
+            }
+            terms.count(shared_code[shared_terms.code[t]], shared_word[t]);
+        }
+    }
+    terms.finish_counting();
+    for (const auto& [code, word] : marker_terms)
+        terms.place(code, word, kMarkerValue);
+    std::size_t next_term = 0;
+    for (const std::size_t i : order) {
+        for (std::size_t k = 0; k < source.entries[i].terms.size(); ++k, ++next_term)
+            terms.place(entry_terms[next_term].first, entry_terms[next_term].second, hw_offsets[i]);
+        for (const std::uint32_t t : source.entries[i].shared_terms)
+            terms.place(shared_code[shared_terms.code[t]], shared_word[t], hw_offsets[i]);
+    }
+    entry_terms = {};
+    if (terms.has("hw")) {
         *error = "the hw index holds head words only";
         return false;
     }
     // The word list "va" comes straight after "hw": the key tables and friends matrices
     // address its entries in three bytes, so the bigger search indexes go after it.
     std::vector<std::string> codes;
-    if (indexes.count("va") != 0)
+    if (terms.has("va"))
         codes.push_back("va");
-    for (const auto& entry : indexes) {
-        if (entry.first != "va")
-            codes.push_back(entry.first);
+    for (const std::string& code : terms.codes()) {
+        if (code != "va")
+            codes.push_back(code);
     }
     std::vector<KeyTableWord> va_words;
     for (const std::string& code : codes) {
-        const auto& words = indexes[code];
-        std::vector<WordRecord> records;
-        for (const auto& [word, postings] : words)
-            records.push_back({word, {}, {postings.begin(), postings.end()}});
-        std::stable_sort(records.begin(), records.end(),
-                         [](const WordRecord& a, const WordRecord& b) {
-                             return word_before(a.word, b.word);
-                         });
+        const std::vector<WordRecord> records =
+            terms.take_records(code, [](std::string_view a, std::string_view b) {
+                return word_before(std::string(a), std::string(b));
+            });
         std::vector<std::uint32_t> offsets;
         if (!index.add_word_index(code, records, &offsets, error))
             return false;
@@ -192,14 +232,15 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
         return false;
 
     const std::vector<std::uint8_t> index_file = index.finish();
-    const std::vector<std::uint8_t> data_bytes(data_file.begin(), data_file.end());
-    if (!write_file(base_path + ".cmp", data_bytes, error) ||
-        !write_file(base_path + ".ndx", index_file, error))
+    const std::string_view index_bytes(reinterpret_cast<const char*>(index_file.data()),
+                                       index_file.size());
+    if (!write_file(base_path + ".cmp", data_file, error) ||
+        !write_file(base_path + ".ndx", index_bytes, error))
         return false;
     if (written != nullptr) {
         written->hw_offsets = std::move(hw_offsets);
         written->index_bytes = static_cast<std::uint32_t>(index_file.size());
-        written->data_bytes = static_cast<std::uint32_t>(data_bytes.size());
+        written->data_bytes = static_cast<std::uint32_t>(data_file.size());
     }
     return true;
 }

@@ -14,6 +14,13 @@ struct IndexTerm {
     std::string word;         // stored as given, at most 79 bytes
 };
 
+// Term i is the word words[i] of the index codes[code[i]].
+struct SharedTerms {
+    std::vector<std::string> codes;
+    std::vector<std::string> words;
+    std::vector<std::uint8_t> code;
+};
+
 struct SourceEntry {
     std::string head_word;            // the word of its "hw" entry, at most 79 bytes
     std::string fields;               // the field stream: code byte, packed length, text
@@ -21,6 +28,7 @@ struct SourceEntry {
     // Pronunciations of the head word, given to its "va" words for the friends matrices:
     // the head word as spelt (without its "[n]") and lower-cased, each that "va" holds.
     std::vector<std::string> pronunciations;
+    std::vector<std::uint32_t> shared_terms = {}; // numbers of DictionarySource::shared_terms
 };
 
 enum class WordRule { kAscii, kWestern };
@@ -31,6 +39,9 @@ struct DictionarySource {
     std::vector<IndexTerm> markers;       // words whose posting list also holds 127
     std::vector<std::string> key_tables;  // which of "tr", "is", "lb", "sc" to build
     std::vector<std::string> friends;     // which of "pr", "rh", "pt" to build
+    // Terms that many entries share, each stored once and named by its number in the
+    // entries' shared_terms: a large dictionary's terms then take a few bytes each.
+    SharedTerms shared_terms;
     std::size_t block_text_bytes = 8192;  // expanded text per compressed data block
     int level = 9;                        // zlib level of the data file
     // How the dictionary's words compare, sort and key: kAscii as every dictionary written

@@ -163,6 +163,9 @@ TEST_F(Formatter, FieldStreamsToPartStrings)
         {"a '~' inside the entry word is not replaced again",
          {{0xA3, "x~y"}, {0xEC, "~!"}},
          {{1, "\x02x~y\x01"}, {9, "\x01\x03x~y\x01!"}}},
+        {"an escaped '~' is the dictionary's own character, a bare one the entry word",
+         {{0xA3, "x"}, {0xEC, "a \x10~ ~"}, {0x82, "\x10~b"}, {0xEF, "\x10~~"}},
+         {{1, "\x02x\x01"}, {9, "\x01" "a \x10~ \x03x\x01\x10~b\x10~x"}}},
         {"inflections: labels italic, forms bold, '; ' between groups",
          {{0xA5, "plural"}, {0xA4, "dogs"}, {0xA5, "past"}, {0xA4, "ran"}, {0xA4, "run"}},
          {{5, "\x03plural \x01\x02" "dogs \x01; \x03past \x01\x02ran \x01; \x02run \x01"}}},
@@ -223,6 +226,17 @@ TEST_F(Formatter, HighlightsStartAtWordBoundaries)
     EXPECT_EQ(Format("dog", &words)[9],
               "\x01" "a \x0F" "dog\x0F, hotdog, \x0F" "dog\x0Fs; Dog");
     EXPECT_EQ(itsTarget.search_words, 1u);
+    words.clearAndDestroy();
+}
+
+TEST_F(Formatter, AnEscapedCharacterIsNeverTheStartOfAHighlight)
+{
+    // "\x10d" is the character 'd' written as an escape: wrapping it would part the escape
+    // from its character.
+    WriteMain({{"dog", {{0xEC, "\x10" "dog dog"}}}});
+    RWOrdered words;
+    words.insert(new RWCollectableString("dog"));
+    EXPECT_EQ(Format("dog", &words)[9], "\x01\x10" "dog \x0F" "dog\x0F");
     words.clearAndDestroy();
 }
 

@@ -1,0 +1,131 @@
+// dictimport_bench.cpp: the converter over gcide (dict-gcide), run as its callers run it,
+// with its pronunciations (espeak-ng on every core): the wall time, the converter's peak
+// resident memory, and that peak against the expanded text it converts. Without dict-gcide
+// it reports why and measures nothing. VKO_BENCH_SMOKE=1 converts a slice of gcide (its
+// first 800 texts) instead of the whole.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "tests/support/scratch_dir.h"
+#include "tools/dictimport/sources.h"
+#include "tools/importfixture/fixture_writer.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr char kGcideIndex[] = "/usr/share/dictd/gcide.index";
+constexpr std::size_t kSliceTexts = 800;
+
+bool smoke()
+{
+    return std::getenv("VKO_BENCH_SMOKE") != nullptr;
+}
+
+// The source converted: gcide itself, or a slice of its first texts written beside the
+// scratch folder's other files. *text_bytes gets the size of its text.
+bool source_for(const std::string& dir, std::string* source, std::uint64_t* text_bytes,
+                std::string* error)
+{
+    const dictimport::Located located = dictimport::locate_sources(kGcideIndex);
+    dictimport::LoadedDictionary loaded;
+    if (located.found.size() != 1 || !dictimport::load_dictionary(located.found[0], &loaded, error))
+        return false;
+    if (!smoke()) {
+        *source = kGcideIndex;
+        *text_bytes = loaded.data.size();
+        return true;
+    }
+    importfixture::DictdDatabase db;
+    std::map<std::pair<std::uint64_t, std::uint32_t>, int> bodies;
+    *text_bytes = 0;
+    for (const dictimport::SourceRecord& record : loaded.records) {
+        const auto place = std::make_pair(record.offset, record.size);
+        auto found = bodies.find(place);
+        if (found == bodies.end()) {
+            if (bodies.size() >= kSliceTexts)
+                continue;
+            std::string text;
+            if (!loaded.data.read(record.offset, record.size, &text, error))
+                return false;
+            *text_bytes += text.size();
+            found = bodies.emplace(place, static_cast<int>(db.bodies.size())).first;
+            db.bodies.push_back(std::move(text));
+        }
+        db.lines.emplace_back(record.word, found->second);
+    }
+    *source = dir + "/slice/gcide.index";
+    return importfixture::write_dictd(dir + "/slice", "gcide", db, 16384);
+}
+
+// Runs the converter on source into into; its exit status, -1 when it did not exit.
+int run_converter(const std::string& source, const std::string& into)
+{
+    std::vector<std::string> args = {DICTIMPORT_PROGRAM, "--quiet", "--into", into, source};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_Dictimport_GcideWithPronunciations(benchmark::State& state)
+{
+    struct stat info {};
+    if (stat(kGcideIndex, &info) != 0) {
+        state.SetLabel("skipped: dict-gcide is not installed (scripts/install-deps installs it)");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    test_support::ScratchDir dir("dictimport_bench");
+    std::string source;
+    std::uint64_t text_bytes = 0;
+    std::string error;
+    if (!source_for(dir.path(), &source, &text_bytes, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const int status = run_converter(source, dir.path() + "/converted");
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (status != 0) {
+            state.SkipWithError("the converter failed");
+            return;
+        }
+    }
+    // The largest resident set of the converter processes run (this one's children).
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const double peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const double text_mb = static_cast<double>(text_bytes) / (1024.0 * 1024.0);
+    state.counters["seconds"] = seconds / static_cast<double>(state.iterations());
+    state.counters["peak_mb"] = peak_mb;
+    state.counters["text_mb"] = text_mb;
+    state.counters["peak_per_text"] = text_mb > 0 ? peak_mb / text_mb : 0;
+    state.SetBytesProcessed(static_cast<std::int64_t>(text_bytes) * state.iterations());
+}
+
+BENCHMARK(BM_Dictimport_GcideWithPronunciations)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+} // namespace

@@ -1,0 +1,528 @@
+// Tests of the conversion: the paragraph and head-word rules, the characters, and the
+// fixtures (and dict-jargon, when installed) converted and read back through the engine,
+// every head word looked up to its own entry.
+#include "tools/dictimport/converter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/datafiles.h"
+#include "engine/engine.h"
+#include "engine/entrytext.h"
+#include "engine/resultlist.h"
+#include "engine/scan.h"
+#include "engine/wordindex.h"
+#include "tools/dictimport/body_text.h"
+#include "tools/dictimport/charset.h"
+#include "tools/dictwriter/data_writer.h"
+#include "tools/importfixture/fixture_writer.h"
+
+#include "../support/temp_dir.h"
+
+namespace {
+
+using dictimport::decode_text;
+using dictimport::encode_utf8;
+
+class TempDir : public test_support::TempDir {
+public:
+    TempDir() : test_support::TempDir("vko_dictimport_") {}
+    std::string file(const std::string& name) const { return path() + "/" + name; }
+};
+
+std::u32string u32(const std::string& utf8)
+{
+    return decode_text(utf8);
+}
+
+std::vector<std::string> utf8_paragraphs(const std::string& text)
+{
+    std::vector<std::string> out;
+    for (const std::u32string& paragraph : dictimport::join_paragraphs(u32(text)))
+        out.push_back(encode_utf8(paragraph));
+    return out;
+}
+
+TEST(DictimportText, HardWrappedLinesJoinIntoParagraphs)
+{
+    const std::string wide(58, 'w'); // a line as long as a wrapping tool leaves them
+    struct Case {
+        const char* why;
+        std::string text;
+        std::vector<std::string> paragraphs;
+    };
+    const std::vector<Case> cases = {
+        {"a wrapped line goes on; its indent is the continuation's",
+         "   1. " + wide + "\n      next part\n",
+         {"1. " + wide + " next part"}},
+        {"a blank line parts paragraphs, and stays as one empty paragraph",
+         wide + "\n\n\nsecond\n",
+         {wide, "", "second"}},
+        {"a sense number starts a paragraph",
+         wide + "\n   2. second sense\n",
+         {wide, "2. second sense"}},
+        {"a lettered sense too", wide + "\n   (b) another\n", {wide, "(b) another"}},
+        {"a note starts a paragraph", wide + "\n   Note: noted\n", {wide, "Note: noted"}},
+        {"a quotation after a finished sentence",
+         wide + ".\n\"Quoted,\" he said.\n",
+         {wide + ".", "\"Quoted,\" he said."}},
+        {"a quotation mark inside a sentence goes on",
+         wide + " as\n\"quoted\" words\n",
+         {wide + " as \"quoted\" words"}},
+        {"a short line ended where its writer meant",
+         "Ärger /x/ <n>\n annoyance\n",
+         {"Ärger /x/ <n>", "annoyance"}},
+        {"a deeper indent after the second line starts a paragraph",
+         "   " + wide + "\n   " + wide + "\n         indented\n",
+         {wide + " " + wide, "indented"}},
+        {"a smaller indent than the first line's starts a paragraph",
+         "      " + wide + "\n   less\n",
+         {wide, "less"}},
+        {"trailing blanks and blank lines go", "  one  \n\n\n", {"one"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(utf8_paragraphs(c.text), c.paragraphs);
+    }
+}
+
+TEST(DictimportText, TheHeadWordIsAsTheTextWritesIt)
+{
+    struct Case {
+        const char* why;
+        const char* first_line;
+        const char* index_word;
+        const char* head;
+    };
+    const Case cases[] = {
+        {"freedict lower-cases its index words", "Ärger /ˈɛʁɡɐ/ <n>", "ärger", "Ärger"},
+        {"jargon's first line is the word", "(TM)", "(tm)", "(TM)"},
+        {"freedict strips marks inside its index words", "Akut-Zeichen /ˈɑkuːt/ (´)", "akutzeichen",
+         "Akut-Zeichen"},
+        {"a mark after the index word is not part of the head word", "Bank, n.", "bank", "Bank"},
+        {"gcide: the word before its pronunciation", "Dog \\Dog\\ (d[o^]g), n.", "dog", "Dog"},
+        {"an index line pointing at another word's text", "Sundog \\Sun\"dog`\\, n.", "dog",
+         "Sundog"},
+        {"a longer word of the same start is another word", "Sundog \\Sun\"dog`\\", "sun",
+         "Sundog"},
+        {"a word ending in a mark matches as it is", "AOL!", "aol!", "AOL!"},
+        {"nothing to go by: the index word", "In the middle of a table,", "Agelena naevia",
+         "Agelena naevia"},
+        {"an empty first line: the index word", "", "0", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(encode_utf8(dictimport::head_word_of(u32(c.first_line), u32(c.index_word))),
+                  c.head);
+    }
+}
+
+TEST(DictimportText, EveryCharacterShowsAsWritten)
+{
+    struct Case {
+        const char* why;
+        std::string text;
+        std::string display;
+        std::size_t replaced;
+    };
+    const std::vector<Case> cases = {
+        {"a '~' and a control byte are escaped, a tab is a blank",
+         "a~b\x07"
+         "c\td",
+         "a\x10~b\x10\x07"
+         "c d",
+         0},
+        {"Windows-1252's letters and marks are kept", "Äpfel “quoted” – ß",
+         "\xC4pfel \x93quoted\x94 \x96 \xDF", 0},
+        {"a letter it lacks becomes its base letter, counted", "Ōtsu", "Otsu", 1},
+        {"a box drawing becomes lines", "┌─┐│", "+-+|", 4},
+        {"a script it lacks becomes '?', counted", "λόγος", "?????", 5},
+        {"a cross reference is small, its braces go", "see {Dog} and {Cat Fish}.",
+         "see \x04"
+         "Dog\x01 and \x04"
+         "Cat Fish\x01.",
+         0},
+        {"bytes that are not UTF-8 are Windows-1252's", "caf\xE9 \x93x\x94", "caf\xE9 \x93x\x94",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const dictimport::BodyText body = dictimport::format_body(u32(c.text), false);
+        EXPECT_EQ(body.display, c.display);
+        EXPECT_EQ(body.replaced, c.replaced);
+    }
+    // A reference across a line that the text's wrapping broke is one reference.
+    const dictimport::BodyText refs = dictimport::format_body(
+        u32("{Dog}, and a text as wide as its wrapped lines are, up to {Cat\nFish}."), false);
+    EXPECT_EQ(refs.references, (std::vector<std::string>{"Dog", "Cat Fish"}));
+    EXPECT_EQ(dictimport::literal_word("a.b~c"), "a\x10.b\x10~c")
+        << "a head word's '.' would be a syllable break";
+}
+
+TEST(DictimportText, IpaBetweenSlashesIsSetInThePhoneticFont)
+{
+    EXPECT_TRUE(dictimport::looks_like_ipa(u32("ˈɛʁɡɐ")));
+    EXPECT_FALSE(dictimport::looks_like_ipa(u32("dev·nuhl"))) << "jargon's respelling";
+    EXPECT_FALSE(dictimport::looks_like_ipa(u32("tee-em")));
+    const dictimport::BodyText body = dictimport::format_body(u32("Ärger /ˈɛʁɡɐ/ <n>\n x\n"), true);
+    EXPECT_EQ(body.ipa, "ˈɛʁɡɐ");
+    const std::string shown = body.display.substr(0, body.display.find('\n'));
+    EXPECT_EQ(shown.substr(0, 8), "\xC4rger /\x0B");
+    EXPECT_EQ(shown.substr(shown.size() - 6), "\x09/ <n>");
+    EXPECT_EQ(body.replaced, 0u) << "the IPA is not replaced: the phonetic font holds it";
+    // Every span of IPA shows in the phonetic font; the first line's is the pronunciation.
+    const dictimport::BodyText more =
+        dictimport::format_body(u32("Paragraph /paˈɾaːf/ (§)\n section s., /ˈɛs/ or /x/\n"), true);
+    EXPECT_EQ(more.ipa, "paˈɾaːf");
+    EXPECT_EQ(more.replaced, 0u);
+    EXPECT_NE(more.display.find("/\x0B\xC0\x87s\x09/"), std::string::npos)
+        << "ˈɛs, as the font's bytes";
+    EXPECT_NE(more.display.find("/x/"), std::string::npos) << "not IPA: as written";
+}
+
+// The fields of the entry at position.
+std::vector<std::pair<int, std::string>> fields_at(std::uint32_t position)
+{
+    const auto* text = reinterpret_cast<const std::uint8_t*>(entry_text(position, kBlockSize));
+    const std::uint8_t* end = text + entry_length(position, kBlockSize);
+    std::vector<std::pair<int, std::string>> fields;
+    while (text < end && *text != 0) {
+        const int code = *text++;
+        std::uint32_t length = 0;
+        text = unpack_number(text, &length);
+        fields.emplace_back(code, std::string(reinterpret_cast<const char*>(text), length));
+        text += length;
+    }
+    return fields;
+}
+
+std::vector<std::uint32_t> postings(const std::string& word, const char* code)
+{
+    ResultList list;
+    std::vector<std::uint32_t> out;
+    if (find_word(&list, word.c_str(), code, kBlockSize) == 0)
+        return out;
+    ResultCursor cursor(&list);
+    for (cursor.start(); !cursor.at_end(); cursor.advance())
+        out.push_back(cursor.value());
+    return out;
+}
+
+std::string word_at(std::uint32_t offset)
+{
+    char word[kWordBufferSize];
+    get_word(word, sizeof word, offset, kBlockSize);
+    return word;
+}
+
+std::string cp1252(const std::string& utf8)
+{
+    std::string out;
+    for (const char32_t c : decode_text(utf8))
+        out.push_back(static_cast<char>(dictimport::to_cp1252(c)));
+    return out;
+}
+
+// Converts the one dictionary at path into dir/out/NAME and opens it in the engine.
+struct Converted {
+    dictimport::Conversion conversion;
+    dictimport::SourceDictionary source;
+    std::string error;
+};
+
+bool convert(const std::string& path, const std::string& out, Converted* converted)
+{
+    const dictimport::Located located = dictimport::locate_sources(path);
+    if (located.found.size() != 1)
+        return false;
+    converted->source = located.found[0];
+    dictimport::LoadedDictionary loaded;
+    std::filesystem::create_directories(out);
+    dictimport::ConvertOptions options;
+    options.speech = false;
+    options.work_dir = out;
+    const std::string base = out + "/" + converted->source.name;
+    return dictimport::load_dictionary(converted->source, &loaded, &converted->error) &&
+           dictimport::build_conversion(converted->source, &loaded, options, &converted->conversion,
+                                        &converted->error) &&
+           dictimport::write_conversion(&converted->conversion, base, &converted->error) &&
+           OpenDictionary((out + "/").c_str(), converted->source.name.c_str()) != 0;
+}
+
+class ConvertedFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(importfixture::write_all(itsDir.path(), &error)) << error;
+    }
+    void TearDown() override { close_data_files(); }
+    TempDir itsDir;
+};
+
+TEST_F(ConvertedFixture, EveryHeadWordFindsItsOwnEntry)
+{
+    Converted c;
+    ASSERT_TRUE(convert(itsDir.file("dictd/fixture.index"), itsDir.file("out"), &c)) << c.error;
+    for (const auto& [head, index_word] : importfixture::standard_dictd_heads()) {
+        SCOPED_TRACE(head);
+        const std::string shown = cp1252(head);
+        const std::uint32_t position = LookUpWord(shown.c_str(), kBlockSize);
+        ASSERT_NE(position, 0u) << "the head word is in the head-word index";
+        const auto fields = fields_at(position);
+        ASSERT_FALSE(fields.empty());
+        EXPECT_EQ(fields[0].first, dictimport::kMainWordCode);
+        EXPECT_EQ(fields[0].second, dictimport::literal_word(shown));
+        // Typed as its index writes it, lower case: the word list leads to the entry.
+        const std::vector<std::uint32_t> found =
+            postings(dictimport::cp1252_lower(cp1252(index_word)), "va");
+        EXPECT_NE(std::find(found.begin(), found.end(), position), found.end());
+    }
+}
+
+TEST_F(ConvertedFixture, HomographsShareAnEntryAndIndexWordsFindTheTextThatNamesThem)
+{
+    Converted c;
+    ASSERT_TRUE(convert(itsDir.file("dictd/fixture.index"), itsDir.file("out"), &c)) << c.error;
+    const auto bank = fields_at(LookUpWord("Bank", kBlockSize));
+    std::size_t texts = 0;
+    for (const auto& [code, text] : bank)
+        texts += code == dictimport::kTextCode ? 1 : 0;
+    EXPECT_EQ(texts, 2u) << "both texts of Bank in one entry";
+    EXPECT_EQ(postings("bank", "va").size(), 1u);
+    // "dog" is an index word of Sundog's text: it finds Sundog.
+    const std::vector<std::uint32_t> dog = postings("dog", "va");
+    ASSERT_EQ(dog.size(), 1u);
+    EXPECT_EQ(word_at(dog[0]), "Sundog");
+    // The cross reference {Shore} of Bank's text, filed as the head word's form.
+    const std::vector<std::uint32_t> shore = postings("Shore", "sy");
+    ASSERT_EQ(shore.size(), 1u);
+    EXPECT_EQ(word_at(shore[0]), "Bank");
+    // Typed in any case, as the search pages hand it on: the engine makes the word the head
+    // word's form before it searches, and finds the same entry.
+    for (const char* typed : {"shore", "SHORE"}) {
+        ResultList list;
+        ScanWords(&list, typed, "sy", kBlockSize);
+        ASSERT_EQ(list.values.count(), 1u) << typed;
+        EXPECT_EQ(word_at(list.first_value()), "Bank") << typed;
+    }
+    EXPECT_EQ(postings("annoyance", "df").size(), 1u);
+}
+
+TEST_F(ConvertedFixture, TheFormatsLimitsAreToldAndNothingIsDropped)
+{
+    Converted c;
+    ASSERT_TRUE(convert(itsDir.file("dictd/fixture.index"), itsDir.file("out"), &c)) << c.error;
+    const dictimport::ImportSummary& s = c.conversion.summary;
+    EXPECT_EQ(s.reference_name, "Fixture Dictionary of TavlinCD");
+    EXPECT_EQ(s.head_words_left_out, 1u) << "the Greek head word";
+    EXPECT_EQ(s.left_out_scripts.at("Greek"), 1u);
+    EXPECT_EQ(s.long_head_words, 1u);
+    EXPECT_GE(s.continued, 1u);
+    // The long entry goes on as Longword[2], and its last sense is there.
+    const std::uint32_t second = LookUpWord("Longword[2]", kBlockSize);
+    ASSERT_NE(second, 0u);
+    std::string text;
+    for (const auto& field : fields_at(second))
+        text += field.second;
+    EXPECT_NE(text.find("sense 520 ends here."), std::string::npos);
+    EXPECT_EQ(postings("longword", "va").size(), 2u) << "both parts are found by the word";
+    // The long head word is in the word list shortened to 79 bytes, and its entry starts
+    // with that name (the program checks it when it opens the dictionary), then shows the
+    // word whole.
+    const std::string long_word =
+        "Pneumonoultramicroscopicsilicovolcanoconiosis-and-its-even-longer-companion-word";
+    const std::string listed = long_word.substr(0, 78) + "\x85";
+    const std::uint32_t position = LookUpWord(listed.c_str(), kBlockSize);
+    ASSERT_NE(position, 0u);
+    const auto long_fields = fields_at(position);
+    ASSERT_GE(long_fields.size(), 2u);
+    EXPECT_EQ(long_fields[0].second, listed);
+    EXPECT_EQ(long_fields[1].second, long_word);
+    const std::string summary = dictimport::summary_text(c.conversion, c.source);
+    for (const char* told : {"Entries: 14", "Longer than 64 KiB: 1", "Left out: 1 head words",
+                             "Greek: 1", "Longer than 79 bytes: 1 head words"})
+        EXPECT_NE(summary.find(told), std::string::npos) << told << " in\n" << summary;
+}
+
+TEST_F(ConvertedFixture, TheDescriptionListsTheSearchesWritten)
+{
+    Converted c;
+    ASSERT_TRUE(convert(itsDir.file("dictd/fixture.index"), itsDir.file("out"), &c)) << c.error;
+    std::vector<std::string> codes;
+    for (const auto& type : c.conversion.search_types)
+        codes.push_back(type.second);
+    EXPECT_EQ(codes, (std::vector<std::string>{"va", "df", "sy", "tr", "is", "lb", "sc", "pr", "rh",
+                                               "pt"}));
+    EXPECT_EQ(c.conversion.source.word_rule, dictwriter::WordRule::kWestern) << "ärger, übermaß";
+    const std::string description =
+        dictimport::description_text(c.conversion, c.source, "/the/folder/");
+    EXPECT_NE(description.find("\nref_name=Fixture Dictionary of TavlinCD\n"), std::string::npos);
+    EXPECT_NE(description.find("\nbase_dir=/the/folder/\nbase_name=fixture\n"), std::string::npos);
+    EXPECT_NE(description.find("\nsearch_text=Rhymes with...,rh\n"), std::string::npos);
+    EXPECT_NE(description.find("; Written at test time by importfixtures."), std::string::npos);
+    // Every index of the description is in the pair: the program refuses it otherwise.
+    for (const std::string& code : codes) {
+        std::uint32_t start = 0, end = 0;
+        EXPECT_TRUE(find_descriptor(code.c_str(), &start, &end)) << code;
+    }
+}
+
+TEST_F(ConvertedFixture, StarDictRecordsOfOneWordShareAnEntry)
+{
+    Converted c;
+    ASSERT_TRUE(convert(itsDir.file("stardict/fixture-sd/fixture-sd.ifo"), itsDir.file("out"), &c))
+        << c.error;
+    EXPECT_EQ(c.conversion.summary.reference_name, "StarDict Fixture");
+    const auto bank = fields_at(LookUpWord("Bank", kBlockSize));
+    std::string text;
+    for (const auto& field : bank)
+        text += field.second;
+    EXPECT_NE(text.find("bench"), std::string::npos);
+    EXPECT_NE(text.find("bank (money)"), std::string::npos);
+    // The synonym file's words find their entries.
+    const std::vector<std::uint32_t> houses = postings("h\xE4user", "va");
+    ASSERT_EQ(houses.size(), 1u);
+    EXPECT_EQ(word_at(houses[0]), "Haus");
+    EXPECT_EQ(c.conversion.summary.pronunciations_written, 4u) << "the phonetic parts";
+}
+
+TEST(DictimportConvert, ADictionaryWithNothingToShowIsRefusedNamingItsScript)
+{
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    db.bodies = {"λόγος\n word\n", "Σοφία\n wisdom\n"};
+    db.lines = {{"λόγος", 0}, {"σοφία", 1}};
+    ASSERT_TRUE(importfixture::write_dictd(dir.path(), "greek", db));
+    Converted c;
+    EXPECT_FALSE(convert(dir.file("greek.index"), dir.file("out"), &c));
+    EXPECT_NE(c.error.find("written in Greek, which TavlinCD cannot show yet"), std::string::npos)
+        << c.error;
+}
+
+TEST(DictimportConvert, WhatCannotBeSearchedIsCountedNotDropped)
+{
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    db.bodies = {"Ärger /ˈɛʁɡɐ/ <n>\n anger\n", "Pst /pˈst/ <interj>\n hush\n",
+                 "Obst /ˈoːpst/ <n>\n fruit\n"};
+    // An index line without a word (freedict has a few) can never be looked up.
+    db.lines = {{"ärger", 0}, {"pst", 1}, {"obst", 2}, {"", 2}};
+    ASSERT_TRUE(importfixture::write_dictd(dir.path(), "freedict-deu-eng", db));
+    Converted c;
+    ASSERT_TRUE(convert(dir.file("freedict-deu-eng.index"), dir.file("out"), &c)) << c.error;
+    const dictimport::ImportSummary& s = c.conversion.summary;
+    EXPECT_EQ(s.entries, 3u);
+    EXPECT_EQ(s.index_lines_without_word, 1u);
+    EXPECT_EQ(s.pronunciations_written, 3u);
+    EXPECT_EQ(s.pronunciations_unsearchable, 1u) << "no vowel after the stress of /pˈst/";
+    const std::string summary = dictimport::summary_text(c.conversion, c.source);
+    for (const char* told : {"Left out: 1 lines of the index without a word",
+                             "Left out of the pronunciation searches: 1"})
+        EXPECT_NE(summary.find(told), std::string::npos) << told << " in\n" << summary;
+    close_data_files();
+}
+
+TEST(DictimportConvert, ADictionaryOfLongHeadWordsPassesTheProgramsOpeningChecks)
+{
+    // The program checks, opening a dictionary, that sampled entries start with their head
+    // word: here every head word is shortened in the word list, and all to the same start.
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    for (int i = 0; i < 300; ++i) {
+        const std::string word = "Einige beschraenken sich bei der Arbeit auf das absolute "
+                                 "Minimum und reizen das Ende aus " +
+                                 std::to_string(i);
+        db.bodies.push_back(word + "\n shortened in the word list\n");
+        db.lines.emplace_back(word, i);
+    }
+    ASSERT_TRUE(importfixture::write_dictd(dir.path(), "long", db));
+    Converted c;
+    EXPECT_TRUE(convert(dir.file("long.index"), dir.file("out"), &c))
+        << c.error << data_files_problem();
+    EXPECT_EQ(c.conversion.summary.long_head_words, 300u);
+    close_data_files();
+}
+
+TEST(DictimportConvert, EveryHeadWordOfJargonFindsItsOwnEntry)
+{
+    const char* index = "/usr/share/dictd/jargon.index";
+    if (!std::filesystem::exists(index))
+        GTEST_SKIP() << "dict-jargon is not installed (scripts/install-deps installs it)";
+    TempDir dir;
+    Converted c;
+    ASSERT_TRUE(convert(index, dir.file("out"), &c)) << c.error;
+    dictimport::LoadedDictionary loaded;
+    std::string error;
+    ASSERT_TRUE(dictimport::load_dictionary(c.source, &loaded, &error)) << error;
+    std::size_t checked = 0;
+    for (const dictimport::SourceRecord& record : loaded.records) {
+        if (record.word.rfind("00-", 0) == 0)
+            continue;
+        SCOPED_TRACE(record.word);
+        std::string raw;
+        ASSERT_TRUE(loaded.data.read(record.offset, record.size, &raw, &error));
+        const std::u32string text = decode_text(raw);
+        std::string head = cp1252(encode_utf8(
+            dictimport::head_word_of(text.substr(0, text.find(U'\n')), decode_text(record.word))));
+        std::string listed = head;
+        std::replace(listed.begin(), listed.end(), '[', '(');
+        std::replace(listed.begin(), listed.end(), ']', ')');
+        const std::uint32_t position = LookUpWord(listed.c_str(), kBlockSize);
+        ASSERT_NE(position, 0u);
+        EXPECT_EQ(fields_at(position)[0].second, dictimport::literal_word(head));
+        const std::vector<std::uint32_t> found =
+            postings(dictimport::cp1252_lower(cp1252(record.word)), "va");
+        EXPECT_NE(std::find(found.begin(), found.end(), position), found.end());
+        ++checked;
+    }
+    EXPECT_GT(checked, 2000u);
+    close_data_files();
+}
+
+} // namespace
+
+namespace {
+
+TEST(DictimportConvert, AWordListPastWhatTheTablesAddressIsWrittenWithoutThem)
+{
+    // Head words of 79 bytes that share little with their neighbours: the head-word index
+    // before the word list passes 16 MiB.
+    TempDir dir;
+    dictimport::Conversion conversion;
+    dictwriter::DictionarySource& source = conversion.source;
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    for (std::uint32_t i = 0; i < 215000; ++i) {
+        std::string word;
+        for (std::uint32_t n = i; word.size() < 79; n = n / 26 + i * 7 + word.size())
+            word.push_back(letters[n % 26]);
+        dictwriter::SourceEntry entry;
+        entry.head_word = word;
+        entry.fields = dictwriter::encode_field_stream({{dictimport::kMainWordCode, word}});
+        entry.terms = {{"va", word}};
+        source.entries.push_back(std::move(entry));
+    }
+    source.key_tables = {"tr", "is", "lb", "sc"};
+    conversion.search_types = {{"Entry word is...", "va"}};
+    std::string error;
+    ASSERT_TRUE(dictimport::write_conversion(&conversion, dir.file("big"), &error)) << error;
+    EXPECT_EQ(conversion.search_types.size(), 1u) << "no search of the tables is offered";
+    ASSERT_EQ(conversion.summary.missing.size(), 4u);
+    EXPECT_EQ(conversion.summary.missing[0],
+              "Anagram of... (the word list passes the 16 MiB that the search tables address)");
+    ASSERT_EQ(DataFilesPresent("", dir.file("big").c_str()), 0);
+    std::uint32_t start = 0, end = 0;
+    ASSERT_TRUE(find_descriptor("va", &start, &end));
+    EXPECT_GT(end, 0x1000000u) << "the word list does pass 16 MiB";
+    EXPECT_FALSE(find_descriptor("tr", &start, &end));
+    close_data_files();
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+// Tests of the converter's readers: dictzip read by chunks, dictd and StarDict indexes,
+// and one row per damaged dictionary, each refused naming its file and line or record.
+#include "tools/dictimport/sources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/dictimport/data_file.h"
+#include "tools/dictimport/record_text.h"
+#include "tools/importfixture/fixture_writer.h"
+
+#include "../support/temp_dir.h"
+
+namespace {
+
+using dictimport::DataFile;
+using dictimport::LoadedDictionary;
+
+class TempDir : public test_support::TempDir {
+public:
+    TempDir() : test_support::TempDir("vko_dictimport_") {}
+    std::string file(const std::string& name) const { return path() + "/" + name; }
+};
+
+TEST(DictimportDataFile, DictzipReadsAcrossChunksAsThePlainFileDoes)
+{
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "line " + std::to_string(i) + " of the text\n";
+    dir.write("plain.dict", text);
+    dir.write("packed.dict.dz", importfixture::dictzip(text, 100));
+    DataFile plain;
+    DataFile packed;
+    std::string error;
+    ASSERT_TRUE(plain.open(dir.file("plain.dict"), &error)) << error;
+    ASSERT_TRUE(packed.open(dir.file("packed.dict.dz"), &error)) << error;
+    ASSERT_EQ(packed.size(), text.size());
+    struct Case {
+        std::uint64_t offset;
+        std::uint32_t size;
+    };
+    const Case cases[] = {{0, 10},          {95, 10}, {100, 100}, {150, 1000}, {text.size() - 7, 7},
+                          {text.size(), 0}, {40, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.size));
+        std::string from_plain;
+        std::string from_packed;
+        ASSERT_TRUE(plain.read(c.offset, c.size, &from_plain, &error)) << error;
+        ASSERT_TRUE(packed.read(c.offset, c.size, &from_packed, &error)) << error;
+        EXPECT_EQ(from_packed, text.substr(c.offset, c.size));
+        EXPECT_EQ(from_plain, from_packed);
+    }
+    std::string past;
+    EXPECT_FALSE(packed.read(text.size() - 3, 4, &past, &error));
+    EXPECT_NE(error.find("packed.dict.dz"), std::string::npos) << error;
+}
+
+TEST(DictimportDataFile, AGzipWhoseDataWasChangedIsRefused)
+{
+    TempDir dir;
+    const std::string text(5000, 'x');
+    std::string packed = importfixture::dictzip(text + "tail", 512);
+    // One stored byte of the expanded text's CRC changed: the data inflates but is not
+    // what was written.
+    packed[packed.size() - 6] = static_cast<char>(packed[packed.size() - 6] ^ 1);
+    dir.write("bad.dict.dz", packed);
+    DataFile file;
+    std::string error;
+    EXPECT_FALSE(file.open(dir.file("bad.dict.dz"), &error));
+    EXPECT_NE(error.find("bad.dict.dz: gzip CRC does not match"), std::string::npos) << error;
+}
+
+TEST(DictimportIndex, Base64NumbersAsDictdWritesThem)
+{
+    struct Case {
+        const char* digits;
+        bool ok;
+        std::uint64_t value;
+    };
+    const Case cases[] = {{"A", true, 0},
+                          {"B", true, 1},
+                          {"/", true, 63},
+                          {"BA", true, 64},
+                          {"CDxmQ", true, 34544016},
+                          {"", false, 0},
+                          {"A*", false, 0},
+                          {"AAAAAAAAA", false, 0},
+                          {"A A", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.digits);
+        std::uint64_t value = 99;
+        EXPECT_EQ(dictimport::decode_base64_number(c.digits, &value), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(value, c.value);
+        }
+    }
+}
+
+TEST(DictimportIndex, DamagedDictionariesAreRefusedNamingTheFileAndLine)
+{
+    TempDir dir;
+    const std::vector<std::string> cases = importfixture::write_damaged(dir.path());
+    struct Case {
+        const char* name;  // the folder of write_damaged
+        const char* given; // what the command line names in it
+        std::vector<std::string> told;
+    };
+    const std::vector<Case> expected = {
+        {"missing-index", "fixture.dict.dz", {"fixture.index is missing"}},
+        {"missing-dict", "fixture.index", {"fixture.dict.dz (or fixture.dict) is missing"}},
+        {"bad-line", "fixture.index", {"fixture.index line 2:", "not a word, a TAB"}},
+        {"bad-digit", "fixture.index", {"fixture.index line 2:", "base-64"}},
+        {"past-end",
+         "fixture.index",
+         {"fixture.index line 2:", "passes the end of", "fixture.dict.dz (24 bytes)"}},
+        {"bad-crc", "fixture.index", {"fixture.dict.dz: gzip CRC does not match"}},
+        {"missing-ifo", "fixture.idx", {"fixture.ifo is missing"}},
+        {"missing-idx", "fixture.ifo", {"fixture.idx is missing"}},
+        {"wordcount",
+         "fixture.ifo",
+         {"fixture.idx: holds 2 words", "fixture.ifo line 4 says wordcount=3"}},
+        {"idxfilesize", "fixture.ifo", {"fixture.idx: holds 27 bytes", "idxfilesize=127"}},
+        {"syn-no-entry", "fixture.ifo", {"fixture.syn record 2: names entry 7", "holds 2"}},
+    };
+    ASSERT_EQ(cases.size(), expected.size()) << "a row for every damaged case";
+    for (const Case& c : expected) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir.file(c.name);
+        // Named by its file, and found in its folder: refused the same way.
+        for (const std::string& given : {folder + "/" + c.given, folder}) {
+            const dictimport::Located located = dictimport::locate_sources(given);
+            std::string told;
+            for (const auto& failed : located.failed)
+                told += failed.second;
+            for (const auto& source : located.found) {
+                LoadedDictionary loaded;
+                std::string error;
+                EXPECT_FALSE(dictimport::load_dictionary(source, &loaded, &error));
+                told += error;
+            }
+            EXPECT_EQ(located.found.size() + located.failed.size(), 1u) << given;
+            for (const std::string& part : c.told)
+                EXPECT_NE(told.find(part), std::string::npos) << given << ": " << told;
+        }
+    }
+}
+
+TEST(DictimportIndex, SourcesAreFoundByAnyOfTheirFiles)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
+    const std::string dictd = dir.file("dictd/fixture");
+    const std::string stardict = dir.file("stardict/fixture-sd/fixture-sd");
+    struct Case {
+        std::string given;
+        dictimport::SourceFormat format;
+        std::string index;
+    };
+    const std::vector<Case> cases = {
+        {dictd + ".index", dictimport::SourceFormat::kDictd, dictd + ".index"},
+        {dictd + ".dict.dz", dictimport::SourceFormat::kDictd, dictd + ".index"},
+        {dictd, dictimport::SourceFormat::kDictd, dictd + ".index"},
+        {stardict + ".ifo", dictimport::SourceFormat::kStarDict, stardict + ".ifo"},
+        {stardict + ".dict.dz", dictimport::SourceFormat::kStarDict, stardict + ".ifo"},
+        {stardict + ".syn", dictimport::SourceFormat::kStarDict, stardict + ".ifo"},
+        {dir.file("stardict"), dictimport::SourceFormat::kStarDict, stardict + ".ifo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        const dictimport::Located located = dictimport::locate_sources(c.given);
+        ASSERT_EQ(located.found.size(), 1u);
+        EXPECT_TRUE(located.failed.empty());
+        EXPECT_EQ(located.found[0].format, c.format);
+        EXPECT_EQ(located.found[0].index_path, c.index);
+    }
+    const dictimport::Located none = dictimport::locate_sources(dir.file("nothing"));
+    ASSERT_EQ(none.failed.size(), 1u);
+    EXPECT_NE(none.failed[0].second.find("no dictd database or StarDict dictionary"),
+              std::string::npos);
+}
+
+TEST(DictimportIndex, NamesKeepOnlyTheSafeBytes)
+{
+    EXPECT_EQ(dictimport::folder_name("freedict-deu-eng"), "freedict-deu-eng");
+    EXPECT_EQ(dictimport::folder_name("a b/c\xC3\xA4+x.y_z"), "a_b_c__+x.y_z");
+    EXPECT_EQ(dictimport::folder_name(".hidden"), "_hidden") << "not taken for a half-made one";
+}
+
+TEST(DictimportStarDict, RecordsSplitIntoTheirParts)
+{
+    struct Case {
+        const char* why;
+        std::string record;
+        std::string types;
+        bool ok;
+        std::string text;
+        std::string phonetic;
+        std::size_t left_out;
+    };
+    const std::string wav = std::string("\0\0\0\3abc", 7);
+    const std::vector<Case> cases = {
+        {"one text part runs to the end", "house", "m", true, "house", "", 0},
+        {"phonetic then meaning", std::string("haus\0house", 10), "tm", true, "house", "haus", 0},
+        {"a sound first: its size, then the text", wav + "cat", "Wm", true, "cat", "", 1},
+        {"typed parts with their letters", std::string("mone\0gtwo <b>x</b>\0", 19), "", true,
+         "one\n\ntwo x", "", 0},
+        {"a sized part past the end",
+         std::string("\0\0\0\x09"
+                     "ab",
+                     6) +
+             "x",
+         "Wm", false, "", "", 0},
+        {"an HTML link to a word is a cross reference",
+         "see <a href=\"bword://Haus\">Haus</a>&amp;co<br>next", "h", true, "see {Haus}&co\nnext",
+         "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        dictimport::RecordText out;
+        EXPECT_EQ(dictimport::stardict_record_text(c.record, c.types, &out), c.ok);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(out.text, c.text);
+        EXPECT_EQ(out.phonetic, c.phonetic);
+        EXPECT_EQ(out.parts_left_out, c.left_out);
+    }
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+// Tests of the dictimport program as its callers run it: its status lines and exit status,
+// the files it leaves, and a conversion killed half-way, which leaves nothing half-made in
+// the folder and is done whole by the next run.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/importfixture/fixture_writer.h"
+
+#include "../platform/vkobase/test_deadline.h"
+#include "../support/file_size_limit.h"
+#include "../support/temp_dir.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir : public test_support::TempDir {
+public:
+    TempDir() : test_support::TempDir("vko_dictimport_") {}
+    std::string file(const std::string& name) const { return path() + "/" + name; }
+};
+
+struct ProgramRun {
+    int status = -1;
+    std::vector<std::string> lines; // the status lines
+    std::string out;
+};
+
+// Starts the program with its status lines on fd 3 (a pipe whose read end *status_read
+// gets) and its standard output in out_file.
+pid_t start(const std::vector<std::string>& args, const std::string& out_file, int* status_read)
+{
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The read end first: it may be fd 3 itself.
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<std::string> all = {DICTIMPORT_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    // Pronunciations are not what these tests check: espeak-ng stays off.
+    std::vector<std::string> env = {"DICTIMPORT_NO_SPEECH=1"};
+    for (char** e = environ; *e != nullptr; ++e)
+        env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t child = -1;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        child = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_fds[1]);
+    *status_read = pipe_fds[0];
+    return child;
+}
+
+std::string read_all(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+ProgramRun run(const std::vector<std::string>& args, const std::string& out_file)
+{
+    ProgramRun result;
+    int status_fd = -1;
+    const pid_t child = start(args, out_file, &status_fd);
+    if (child < 0)
+        return result;
+    result.lines = split_lines(read_all(status_fd));
+    close(status_fd);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream out(out_file);
+    std::stringstream text;
+    text << out.rdbuf();
+    result.out = text.str();
+    return result;
+}
+
+std::vector<std::string> names_in(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code code;
+    for (const auto& entry : fs::directory_iterator(folder, code))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool holds_partial(const std::string& folder)
+{
+    for (const std::string& name : names_in(folder))
+        if (name.find(".partial-") != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(DictimportProgram, TellsEachDictionaryAndEndsWithItsStatus)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
+    const std::string into = dir.file("converted");
+    const ProgramRun result =
+        run({"--into", into, "--status-fd", "3", dir.file("dictd/fixture.index"),
+             dir.file("damaged/bad-line/fixture.index")},
+            dir.file("out.txt"));
+    EXPECT_EQ(result.status, 1) << "one failed, the other converted";
+    ASSERT_GE(result.lines.size(), 4u);
+    EXPECT_EQ(result.lines.front(), "begin\tfixture\t" + dir.file("dictd/fixture.index"));
+    EXPECT_EQ(result.lines.back(), "end");
+    const std::string real = fs::canonical(into).string();
+    bool done = false, failed = false, progress = false;
+    for (const std::string& line : result.lines) {
+        done = done || line == "done\tfixture\t" + real + "/fixture";
+        progress = progress || line.rfind("progress\tfixture\t", 0) == 0;
+        failed =
+            failed || line.rfind("failed\tfixture\t" + dir.file("damaged/bad-line/fixture.index") +
+                                     "\t" + dir.file("damaged/bad-line/fixture.index") + " line 2:",
+                                 0) == 0;
+    }
+    EXPECT_TRUE(done && progress && failed) << result.out;
+    EXPECT_NE(result.out.find("Converted: Fixture Dictionary of TavlinCD"), std::string::npos);
+    EXPECT_NE(result.out.find("Failed: fixture"), std::string::npos);
+
+    EXPECT_EQ(names_in(into + "/fixture"),
+              (std::vector<std::string>{"fixture.cmp", "fixture.dct", "fixture.ndx", "source.txt",
+                                        "summary.txt"}));
+    std::ifstream dct(into + "/fixture/fixture.dct");
+    std::stringstream description;
+    description << dct.rdbuf();
+    EXPECT_NE(description.str().find("\nbase_dir=" + real + "/fixture/\n"), std::string::npos);
+    std::ifstream record_file(into + "/fixture/source.txt");
+    std::stringstream record;
+    record << record_file.rdbuf();
+    const std::vector<std::string> lines = split_lines(record.str());
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "converter=1");
+    EXPECT_EQ(lines[1], "source=" + dir.file("dictd/fixture.index"));
+    const std::string dz = dir.file("dictd/fixture.dict.dz");
+    EXPECT_EQ(lines[3].rfind("file=" + dz + ":" + std::to_string(fs::file_size(dz)) + ":", 0), 0u)
+        << lines[3];
+}
+
+TEST(DictimportProgram, UsageErrorsHelpAndVersion)
+{
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* printed;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, 0, "Usage: dictimport --into DIR"},
+        {{"--version"}, 0, "dictimport (TavlinCD)"},
+        {{"--into", dir.file("x")}, 2, ""},
+        {{dir.path()}, 2, ""},
+        {{"--into", dir.file("x"), "--status-fd", "no", dir.path()}, 2, ""},
+        {{"--bogus", dir.path()}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const ProgramRun result = run(c.args, dir.file("out.txt"));
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_NE(result.out.find(c.printed), std::string::npos);
+    }
+}
+
+TEST(DictimportProgram, AFullDiskIsToldAndLeavesNothingHalfMade)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
+    const std::string into = dir.file("converted");
+    // Files stop at 4 KiB: the index cannot be written whole.
+    const int status = test_support::WithFileSizeLimit(4096, [&] {
+        return run({"--into", into, dir.file("dictd/fixture.index")}, dir.file("out.txt")).status;
+    });
+    EXPECT_EQ(status, 1);
+    std::ifstream out_file(dir.file("out.txt"));
+    std::stringstream out;
+    out << out_file.rdbuf();
+    EXPECT_NE(out.str().find("Failed: fixture"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("cannot write"), std::string::npos) << out.str();
+    EXPECT_EQ(names_in(into), (std::vector<std::string>{".lock"})) << "nothing half-made";
+}
+
+TEST(DictimportProgram, AConversionKilledHalfWayLeavesNothingHalfMadeAndIsDoneAgain)
+{
+    TempDir dir;
+    // Big enough that its conversion is still going on when the test sees it begin.
+    importfixture::DictdDatabase db;
+    for (int i = 0; i < 40000; ++i) {
+        db.bodies.push_back("word" + std::to_string(i) + "\n   The text of word number " +
+                            std::to_string(i) + ", with a few words to index.\n");
+        db.lines.emplace_back("word" + std::to_string(i), i);
+    }
+    ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "many", db, 4096));
+    const std::string into = dir.file("converted");
+
+    // An older conversion is in place: the new one replaces it only when whole.
+    ASSERT_EQ(run({"--into", into, dir.file("src/many.index")}, dir.file("out.txt")).status, 0);
+    const auto older = fs::last_write_time(into + "/many/source.txt");
+
+    int status_fd = -1;
+    const pid_t child =
+        start({"--into", into, dir.file("src/many.index")}, dir.file("out2.txt"), &status_fd);
+    ASSERT_GT(child, 0);
+    // Killed while its folder is half-made.
+    ASSERT_TRUE(vkotest::wait_until([&] { return holds_partial(into); }, 60, 1));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(status_fd);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the conversion ended before it was killed";
+    EXPECT_TRUE(holds_partial(into));
+    EXPECT_EQ(fs::last_write_time(into + "/many/source.txt"), older)
+        << "the older conversion stays whole and in place";
+
+    const ProgramRun again =
+        run({"--into", into, dir.file("src/many.index")}, dir.file("out3.txt"));
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_FALSE(holds_partial(into)) << "the half-made folder is gone";
+    EXPECT_EQ(names_in(into), (std::vector<std::string>{".lock", "many"}));
+    EXPECT_EQ(names_in(into + "/many"),
+              (std::vector<std::string>{"many.cmp", "many.dct", "many.ndx", "source.txt",
+                                        "summary.txt"}));
+    EXPECT_NE(fs::last_write_time(into + "/many/source.txt"), older) << "converted again";
+}
+
+} // namespace

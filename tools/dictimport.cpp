@@ -1,0 +1,102 @@
+// dictimport.cpp: converts dictd databases and StarDict dictionaries for TavlinCD.
+//   dictimport --into DIR [--status-fd N] [--quiet] SOURCE...
+// Each dictionary NAME goes to DIR/NAME (its description NAME.dct, its files, summary.txt
+// and source.txt); see tools/dictimport/import_run.h for the status lines.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/dictimport/import_run.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: dictimport --into DIR [--status-fd N] [--quiet] SOURCE...\n"
+    "Converts dictd databases and StarDict dictionaries into dictionaries TavlinCD reads.\n"
+    "\n"
+    "SOURCE is a dictd database (NAME.index, NAME.dict, NAME.dict.dz or the base path NAME),\n"
+    "a StarDict dictionary (its .ifo or any of its files), or a folder: every database in\n"
+    "it, and every StarDict dictionary in it or its subfolders, is converted.\n"
+    "\n"
+    "  --into DIR       each dictionary NAME is written to DIR/NAME, replacing an older one\n"
+    "                   only once the new one is whole\n"
+    "  --status-fd N    write one line per event to file descriptor N (begin, progress,\n"
+    "                   done, failed, end; fields separated by tabs)\n"
+    "  --quiet          no progress bar and no summary\n"
+    "  --help           print this text\n"
+    "  --version        print the version\n"
+    "\n"
+    "At the end a summary tells, for every dictionary, how many entries it has and what was\n"
+    "left out and why (head words and characters that Windows-1252 cannot hold, words longer\n"
+    "than 79 bytes, searches the format cannot hold); DIR/NAME/summary.txt keeps it.\n"
+    "Pronunciations come from the dictionary's IPA, else from espeak-ng in its language;\n"
+    "DICTIMPORT_NO_SPEECH=1 turns espeak-ng off.\n"
+    "\n"
+    "Exit status: 0 all converted, 1 one or more failed (the others are converted), 2 usage.\n";
+
+int usage_error(const std::string& why)
+{
+    std::cerr << "dictimport: " << why << "\n" << kUsage;
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    dictimport::ImportOptions options;
+    std::vector<std::string> sources;
+    bool quiet = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "dictimport (TavlinCD), conversion " << dictimport::kConverterVersion
+                      << "\n";
+            return 0;
+        }
+        if (arg == "--into" || arg == "--status-fd") {
+            if (i + 1 >= argc)
+                return usage_error(arg + " needs a value");
+            const std::string value = argv[++i];
+            if (arg == "--into") {
+                options.into = value;
+                continue;
+            }
+            char* end = nullptr;
+            const long fd = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != 0 || fd < 0 || fd > 1 << 20)
+                return usage_error("--status-fd needs a file descriptor number");
+            options.status_fd = static_cast<int>(fd);
+            continue;
+        }
+        if (arg == "--quiet") {
+            quiet = true;
+            continue;
+        }
+        if (arg == "--") {
+            for (++i; i < argc; ++i)
+                sources.emplace_back(argv[i]);
+            break;
+        }
+        if (arg.size() > 1 && arg[0] == '-')
+            return usage_error("unknown option " + arg);
+        sources.push_back(arg);
+    }
+    if (options.into.empty())
+        return usage_error("--into DIR is missing");
+    if (sources.empty())
+        return usage_error("no SOURCE given");
+    const char* no_speech = std::getenv("DICTIMPORT_NO_SPEECH");
+    options.speech = no_speech == nullptr || std::strcmp(no_speech, "1") != 0;
+    options.progress_bar = !quiet && isatty(STDERR_FILENO) != 0;
+    options.summary = !quiet;
+    return dictimport::run_import(sources, options, std::cout);
+}

@@ -1,0 +1,382 @@
+// body_text.cpp: paragraphs, cross references, IPA and literal characters.
+#include "tools/dictimport/body_text.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "tools/demodict/ipa.h"
+#include "tools/dictimport/charset.h"
+
+namespace dictimport {
+namespace {
+
+// Stands in a paragraph for the IPA taken from the first line.
+constexpr char32_t kIpaMark = 0xE000;
+// The shortest wrap width assumed: lines this long or longer were wrapped by a tool.
+constexpr std::size_t kLeastWrapWidth = 60;
+
+bool is_blank(char32_t c)
+{
+    return c == U' ' || c == U'\t' || c == U'\r';
+}
+
+std::size_t indent_of(const std::u32string& line)
+{
+    std::size_t column = 0;
+    for (const char32_t c : line) {
+        if (c == U' ')
+            ++column;
+        else if (c == U'\t')
+            column = (column / 8 + 1) * 8;
+        else
+            break;
+    }
+    return column;
+}
+
+std::u32string trimmed(const std::u32string& line)
+{
+    std::size_t first = 0;
+    while (first < line.size() && is_blank(line[first]))
+        ++first;
+    std::size_t last = line.size();
+    while (last > first && is_blank(line[last - 1]))
+        --last;
+    return line.substr(first, last - first);
+}
+
+bool is_digit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
+bool starts_with(const std::u32string& text, std::u32string_view prefix)
+{
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// "1.", "12)", "(a)", "(iv)" followed by a blank or the end.
+bool is_sense_number(const std::u32string& line)
+{
+    std::size_t i = 0;
+    if (!line.empty() && line[0] == U'(') {
+        i = 1;
+        while (i < line.size() && i <= 5 && line[i] != U')' && !is_blank(line[i]))
+            ++i;
+        if (i == 1 || i >= line.size() || line[i] != U')')
+            return false;
+        ++i;
+    } else {
+        while (i < line.size() && is_digit(line[i]))
+            ++i;
+        if (i == 0 || i > 3 || i >= line.size() || (line[i] != U'.' && line[i] != U')'))
+            return false;
+        ++i;
+    }
+    return i == line.size() || is_blank(line[i]);
+}
+
+bool is_note(const std::u32string& line)
+{
+    for (const std::u32string_view prefix : {U"Note:", U"Note.", U"Syn.", U"Syn:", U"Usage:"})
+        if (starts_with(line, prefix))
+            return true;
+    return false;
+}
+
+bool is_quote_mark(char32_t c)
+{
+    return c == U'"' || c == U'\u201C' || c == U'\u201E' || c == U'\u00AB' || c == U'\u2018';
+}
+
+bool ends_sentence(const std::u32string& line)
+{
+    if (line.empty())
+        return true;
+    const char32_t last = line.back();
+    return last == U'.' || last == U':' || last == U'!' || last == U'?' || last == U';';
+}
+
+std::size_t first_word_length(const std::u32string& text)
+{
+    std::size_t n = 0;
+    while (n < text.size() && !is_blank(text[n]))
+        ++n;
+    return n;
+}
+
+void put_literal(unsigned char byte, std::string* out)
+{
+    // Bytes below 0x20 are the display's style, font and colour codes, and '~' the entry
+    // word or a hidden sound key: escaped, each is just its character.
+    if (byte < 0x20 || byte == '~' || byte == 0x7F)
+        out->push_back(kLiteral);
+    out->push_back(static_cast<char>(byte));
+}
+
+// Windows-1252 of c, '?' (counted) when it has none.
+void put_character(char32_t c, BodyText* body)
+{
+    if (c == U'\t')
+        c = U' ';
+    const int byte = to_cp1252(c);
+    if (byte < 0) {
+        ++body->replaced;
+        ++body->scripts[script_name(c)];
+        body->display.push_back(stand_in(c));
+        return;
+    }
+    if (c != U' ')
+        ++body->kept;
+    put_literal(static_cast<unsigned char>(byte), &body->display);
+}
+
+std::string collapse_blanks(const std::u32string& text)
+{
+    std::u32string out;
+    for (const char32_t c : text) {
+        if (is_blank(c) || c == U'\n') {
+            if (!out.empty() && out.back() != U' ')
+                out.push_back(U' ');
+            continue;
+        }
+        out.push_back(c);
+    }
+    while (!out.empty() && out.back() == U' ')
+        out.pop_back();
+    std::string cp;
+    for (const char32_t c : out) {
+        const int byte = to_cp1252(c);
+        cp.push_back(byte < 0 ? stand_in(c) : static_cast<char>(byte));
+    }
+    return cp;
+}
+
+} // namespace
+
+std::vector<std::u32string> join_paragraphs(const std::u32string& text)
+{
+    std::vector<std::u32string> lines;
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t end = text.find(U'\n', at);
+        if (end == std::u32string::npos)
+            end = text.size();
+        std::u32string line = text.substr(at, end - at);
+        while (!line.empty() && is_blank(line.back()))
+            line.pop_back();
+        lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    std::size_t width = kLeastWrapWidth;
+    for (const std::u32string& line : lines)
+        width = std::max(width, line.size());
+
+    std::vector<std::u32string> paragraphs;
+    std::u32string current;
+    std::size_t first_indent = 0;
+    std::size_t next_indent = 0; // the indent of the paragraph's second line
+    std::size_t line_count = 0;
+    const std::u32string* previous = nullptr;
+    const auto flush = [&] {
+        if (line_count != 0)
+            paragraphs.push_back(current);
+        current.clear();
+        line_count = 0;
+    };
+    for (const std::u32string& line : lines) {
+        const std::u32string content = trimmed(line);
+        if (content.empty()) {
+            flush();
+            if (!paragraphs.empty() && !paragraphs.back().empty())
+                paragraphs.emplace_back();
+            previous = nullptr;
+            continue;
+        }
+        const std::size_t indent = indent_of(line);
+        bool fresh =
+            line_count == 0 || previous == nullptr || is_sense_number(content) || is_note(content);
+        if (!fresh) {
+            const std::u32string before = trimmed(*previous);
+            // A line that ended well before the wrap width ended where its writer meant.
+            const bool full = 10 * (previous->size() + 1 + first_word_length(content)) > 8 * width;
+            fresh = !full || (is_quote_mark(content[0]) && ends_sentence(before)) ||
+                    (line_count == 1 ? indent < first_indent : indent != next_indent);
+        }
+        if (fresh) {
+            flush();
+            current = content;
+            first_indent = indent;
+            line_count = 1;
+        } else {
+            if (line_count == 1)
+                next_indent = indent;
+            current += U' ';
+            current += content;
+            ++line_count;
+        }
+        previous = &line;
+    }
+    flush();
+    while (!paragraphs.empty() && paragraphs.back().empty())
+        paragraphs.pop_back();
+    return paragraphs;
+}
+
+std::u32string ipa_candidate(const std::u32string& text)
+{
+    const std::u32string first = text.substr(0, text.find(U'\n'));
+    const std::size_t open = first.find(U'/');
+    if (open == std::u32string::npos)
+        return {};
+    const std::size_t close = first.find(U'/', open + 1);
+    if (close == std::u32string::npos || close == open + 1 || close - open > 80)
+        return {};
+    const std::u32string inside = first.substr(open + 1, close - open - 1);
+    if (is_blank(inside.front()) || is_blank(inside.back()))
+        return {};
+    return inside;
+}
+
+bool looks_like_ipa(const std::u32string& candidate)
+{
+    for (const char32_t c : candidate) {
+        // A letter of Western Europe (é, ö, ·) is a respelling's; the code page's other
+        // letters and marks are IPA's.
+        if (c < 0x100)
+            continue;
+        for (const char32_t ipa : demodict::kIpaCodePage)
+            if (ipa != 0 && ipa == c)
+                return true;
+    }
+    return false;
+}
+
+// The IPA spans between slashes of text, each (start, length) inside its slashes.
+std::vector<std::pair<std::size_t, std::size_t>> ipa_spans(const std::u32string& text)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (std::size_t open = text.find(U'/'); open != std::u32string::npos;) {
+        const std::size_t close = text.find_first_of(U"/\n", open + 1);
+        if (close == std::u32string::npos)
+            break;
+        if (text[close] == U'\n') {
+            open = text.find(U'/', close);
+            continue;
+        }
+        const std::u32string inside = text.substr(open + 1, close - open - 1);
+        if (close - open > 1 && close - open <= 80 && !is_blank(inside.front()) &&
+            !is_blank(inside.back()) && looks_like_ipa(inside)) {
+            spans.emplace_back(open + 1, close - open - 1);
+            open = text.find(U'/', close + 1);
+        } else {
+            open = close;
+        }
+    }
+    return spans;
+}
+
+BodyText format_body(const std::u32string& text, bool ipa)
+{
+    BodyText body;
+    std::u32string source = text;
+    std::vector<std::u32string> ipa_texts; // each span's IPA, in order
+    if (ipa) {
+        // The first line's IPA is the entry's pronunciation; every span shows in the
+        // phonetic font.
+        body.ipa = encode_utf8(ipa_candidate(text));
+        const auto spans = ipa_spans(text);
+        for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+            ipa_texts.insert(ipa_texts.begin(), source.substr(span->first, span->second));
+            source.replace(span->first, span->second, 1, kIpaMark);
+        }
+    }
+    std::size_t next_ipa = 0;
+    const std::vector<std::u32string> paragraphs = join_paragraphs(source);
+    for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+        if (p > 0)
+            body.display.push_back('\n');
+        const std::u32string& paragraph = paragraphs[p];
+        for (std::size_t i = 0; i < paragraph.size(); ++i) {
+            const char32_t c = paragraph[i];
+            if (c == kIpaMark && next_ipa < ipa_texts.size()) {
+                const std::u32string& span = ipa_texts[next_ipa++];
+                body.display.push_back(kPhoneticFont);
+                for (const char byte : demodict::encode_ipa(encode_utf8(span)))
+                    put_literal(static_cast<unsigned char>(byte), &body.display);
+                body.display.push_back(kTextFont);
+                body.kept += span.size();
+                continue;
+            }
+            if (c == U'{') {
+                const std::size_t close = paragraph.find(U'}', i + 1);
+                const std::size_t nested = paragraph.find(U'{', i + 1);
+                if (close != std::u32string::npos && close > i + 1 && nested > close) {
+                    const std::u32string target = paragraph.substr(i + 1, close - i - 1);
+                    body.display.push_back(kSmallStyle);
+                    for (const char32_t t : target)
+                        put_character(t, &body);
+                    body.display.push_back(kPlainStyle);
+                    body.references.push_back(collapse_blanks(target));
+                    i = close;
+                    continue;
+                }
+            }
+            put_character(c, &body);
+        }
+    }
+    // The words of the text as shown, escapes and codes left out.
+    std::string plain;
+    for (std::size_t i = 0; i < body.display.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(body.display[i]);
+        if (byte == static_cast<unsigned char>(kPhoneticFont)) {
+            while (i < body.display.size() && body.display[i] != kTextFont)
+                ++i;
+            plain.push_back(' ');
+            continue;
+        }
+        if (byte == static_cast<unsigned char>(kLiteral) && i + 1 < body.display.size()) {
+            ++i;
+            plain.push_back(' ');
+            continue;
+        }
+        plain.push_back(byte < 0x20 ? ' ' : static_cast<char>(byte));
+    }
+    body.words = text_words(plain);
+    return body;
+}
+
+std::string literal_word(const std::string& cp1252)
+{
+    std::string out;
+    for (const char c : cp1252) {
+        if (c == '.')
+            out.push_back(kLiteral);
+        put_literal(static_cast<unsigned char>(c), &out);
+    }
+    return out;
+}
+
+std::vector<std::string> text_words(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    const auto alnum = [](char c) { return is_cp1252_alnum(static_cast<unsigned char>(c)); };
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
+        if (alnum(c)) {
+            word.push_back(static_cast<char>(cp1252_lower(static_cast<unsigned char>(c))));
+            continue;
+        }
+        // An apostrophe or a hyphen between two letters or digits belongs to the word.
+        if ((c == '\'' || c == '-') && !word.empty() && i + 1 < text.size() && alnum(text[i + 1])) {
+            word.push_back(c);
+            continue;
+        }
+        if (!word.empty())
+            words.push_back(std::move(word));
+        word.clear();
+    }
+    return words;
+}
+
+} // namespace dictimport

@@ -1,0 +1,60 @@
+// body_text.h: one text of an imported dictionary (a dictd body, a StarDict record) made
+// into the entry display's text. Hard-wrapped lines are joined into paragraphs; a new
+// paragraph starts at a blank line, a sense number ("1.", "(a)"), a note ("Note:",
+// "Syn."), a quotation after a finished sentence, a change of indent, or after a line that
+// ends well before the text's wrap width. Cross references "{word}" show as the word in
+// small capitals and are kept for the cross-reference search. An IPA pronunciation
+// between slashes on the first line, when the dictionary writes IPA, shows in the phonetic
+// font. Every character of the text shows as written: '~', a control byte or a byte that
+// the display takes for a code of its own is written as a one-character escape; a tab is a
+// blank. Characters that Windows-1252 cannot hold are replaced (stand_in) and counted.
+#pragma once
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dictimport {
+
+// Display bytes the converter writes.
+inline constexpr char kLiteral = '\x10'; // the next byte is a character, nothing else
+inline constexpr char kPlainStyle = '\x01';
+inline constexpr char kSmallStyle = '\x04';   // cross references
+inline constexpr char kPhoneticFont = '\x0B'; // font 3: the phonetic font
+inline constexpr char kTextFont = '\x09';     // font 1, the text's own
+
+// The paragraphs of a text, leading indents and line ends taken out. An empty
+// paragraph stands for a blank line between two others.
+std::vector<std::u32string> join_paragraphs(const std::u32string& text);
+
+struct BodyText {
+    std::string display;                        // the display text, paragraphs separated by '\n'
+    std::vector<std::string> words;             // its words, lower case, Windows-1252, in order
+    std::vector<std::string> references;        // targets of its cross references, as written
+    std::string ipa;                            // the pronunciation taken, UTF-8; "" for none
+    std::size_t replaced = 0;                   // characters Windows-1252 cannot hold
+    std::map<std::string, std::size_t> scripts; // replaced characters by script
+    std::size_t kept = 0;                       // characters shown as written (not blanks)
+};
+
+// The IPA between slashes on the first line of text, UTF-8, or "" when there is none.
+std::u32string ipa_candidate(const std::u32string& text);
+
+// Whether a pronunciation between slashes is IPA: it holds a letter or mark of the
+// phonetic font's code page that plain respellings do not use.
+bool looks_like_ipa(const std::u32string& candidate);
+
+// The display text of a decoded text; ipa: the dictionary writes IPA between slashes.
+BodyText format_body(const std::u32string& text, bool ipa);
+
+// Windows-1252 text with every byte the entry display would take for a code of its own
+// written as a one-character escape: for a head word ('.' too, which a head word's field
+// takes for a syllable break).
+std::string literal_word(const std::string& cp1252);
+
+// The words of Windows-1252 text: runs of letters and digits with inner apostrophes and
+// hyphens, lower case.
+std::vector<std::string> text_words(std::string_view cp1252);
+
+} // namespace dictimport

@@ -1,0 +1,223 @@
+// charset.cpp: UTF-8 and Windows-1252.
+#include "tools/dictimport/charset.h"
+
+#include <cstdint>
+
+namespace dictimport {
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F; 0 marks the five bytes the code page leaves unused.
+constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// Length of the well-formed UTF-8 sequence at text[i], 0 when it is not one.
+std::size_t utf8_length(std::string_view text, std::size_t i, char32_t* code)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    char32_t c = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+        *code = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1, c = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2, c = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3, c = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (static_cast<std::size_t>(extra) >= text.size() - i)
+        return 0;
+    for (int k = 1; k <= extra; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (next & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    *code = c;
+    return static_cast<std::size_t>(extra) + 1;
+}
+
+} // namespace
+
+std::u32string decode_text(std::string_view bytes)
+{
+    std::u32string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        char32_t c = 0;
+        const std::size_t n = utf8_length(bytes, i, &c);
+        if (n == 0) {
+            out.push_back(from_cp1252(static_cast<unsigned char>(bytes[i])));
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += n;
+    }
+    return out;
+}
+
+std::string encode_utf8(std::u32string_view text)
+{
+    std::string out;
+    for (const char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+int to_cp1252(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<int>(c);
+    for (int i = 0; i < 32; ++i) {
+        if (kHigh[i] != 0 && kHigh[i] == c)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+char stand_in(char32_t c)
+{
+    // U+0100 to U+017F, Latin Extended-A, each by its base letter ('?' for the ligatures).
+    static constexpr char kLatinA[] = "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLl"
+                                      "LlLlLlLlNnNnNnnNnOoOoOo??RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWw"
+                                      "YyYZzZzZzs";
+    static_assert(sizeof kLatinA == 0x80 + 1, "one letter per code point");
+    if (c >= 0x100 && c < 0x180)
+        return kLatinA[c - 0x100];
+    if (c == 0x2500 || c == 0x2501 || c == 0x2550 || c == 0x2212)
+        return '-';
+    if (c == 0x2502 || c == 0x2503 || c == 0x2551)
+        return '|';
+    if (c >= 0x2500 && c <= 0x257F)
+        return '+';
+    return '?';
+}
+
+std::string cp1252_to_utf8(std::string_view text)
+{
+    std::u32string code_points;
+    for (const char c : text)
+        code_points.push_back(from_cp1252(static_cast<unsigned char>(c)));
+    return encode_utf8(code_points);
+}
+
+char32_t from_cp1252(unsigned char byte)
+{
+    if (byte < 0x80 || byte >= 0xA0)
+        return byte;
+    const char16_t c = kHigh[byte - 0x80];
+    return c != 0 ? c : U'\uFFFD';
+}
+
+bool is_cp1252_letter(unsigned char b)
+{
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'))
+        return true;
+    switch (b) {
+    case 0x83:
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+    case 0x9A:
+    case 0x9C:
+    case 0x9E:
+    case 0x9F:
+    case 0xAA:
+    case 0xB5:
+    case 0xBA:
+        return true;
+    default:
+        return b >= 0xC0 && b != 0xD7 && b != 0xF7;
+    }
+}
+
+bool is_cp1252_alnum(unsigned char byte)
+{
+    return (byte >= '0' && byte <= '9') || is_cp1252_letter(byte);
+}
+
+unsigned char cp1252_lower(unsigned char b)
+{
+    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7))
+        return static_cast<unsigned char>(b + 0x20);
+    switch (b) {
+    case 0x8A:
+        return 0x9A;
+    case 0x8C:
+        return 0x9C;
+    case 0x8E:
+        return 0x9E;
+    case 0x9F:
+        return 0xFF;
+    default:
+        return b;
+    }
+}
+
+std::string cp1252_lower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(cp1252_lower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+const char* script_name(char32_t c)
+{
+    struct Range {
+        char32_t first, last;
+        const char* name;
+    };
+    static constexpr Range kScripts[] = {
+        {0x0100, 0x024F, "Latin (letters outside Western Europe's)"},
+        {0x0250, 0x02AF, "IPA"},
+        {0x0370, 0x03FF, "Greek"},
+        {0x1F00, 0x1FFF, "Greek"},
+        {0x0400, 0x052F, "Cyrillic"},
+        {0x0530, 0x058F, "Armenian"},
+        {0x0590, 0x05FF, "Hebrew"},
+        {0x0600, 0x06FF, "Arabic"},
+        {0x0750, 0x077F, "Arabic"},
+        {0x0900, 0x0DFF, "Indic"},
+        {0x0E00, 0x0E7F, "Thai"},
+        {0x10A0, 0x10FF, "Georgian"},
+        {0x1100, 0x11FF, "CJK"},
+        {0x2E80, 0x9FFF, "CJK"},
+        {0xAC00, 0xD7AF, "CJK"},
+        {0xF900, 0xFAFF, "CJK"},
+        {0x20000, 0x2FFFF, "CJK"},
+        {0x2000, 0x2BFF, "symbols"},
+    };
+    for (const Range& range : kScripts) {
+        if (c >= range.first && c <= range.last)
+            return range.name;
+    }
+    return "other";
+}
+
+} // namespace dictimport

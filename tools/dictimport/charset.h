@@ -1,0 +1,45 @@
+// charset.h: the characters of imported dictionaries. Their texts are UTF-8 (older
+// databases Latin-1 or Windows-1252); the program's texts are Windows-1252. Decoding takes
+// well-formed UTF-8 as UTF-8 and any other byte as a Windows-1252 byte, so that a database
+// in either encoding reads whole.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dictimport {
+
+// The code points of bytes: UTF-8 where well formed, else each byte as Windows-1252.
+std::u32string decode_text(std::string_view bytes);
+
+// UTF-8 of code points.
+std::string encode_utf8(std::u32string_view text);
+
+// The Windows-1252 byte of c, or -1 when the code page has none (C0 controls map to
+// themselves; the five unused bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D have no character).
+int to_cp1252(char32_t c);
+
+// What shows for a character Windows-1252 cannot hold: the base letter of a Latin letter
+// with a mark the code page lacks ('a' for 'ā'), a line or corner of a box drawing as
+// '-', '|' or '+', else '?'.
+char stand_in(char32_t c);
+
+// Windows-1252 text as UTF-8.
+std::string cp1252_to_utf8(std::string_view text);
+
+// The code point of a Windows-1252 byte (an unused byte gives U+FFFD).
+char32_t from_cp1252(unsigned char byte);
+
+// Letters of Windows-1252: ASCII letters and the accented and other letters above 0x7F.
+bool is_cp1252_letter(unsigned char byte);
+bool is_cp1252_alnum(unsigned char byte);
+
+// Lower case of a Windows-1252 byte: A-Z, the accented capitals, Š Œ Ž Ÿ.
+unsigned char cp1252_lower(unsigned char byte);
+std::string cp1252_lower(std::string_view text);
+
+// The script a character that Windows-1252 cannot hold belongs to, as the user knows it:
+// "Greek", "Cyrillic", "Hebrew", "Arabic", "CJK", "symbols", ... ; "other" when none is known.
+const char* script_name(char32_t c);
+
+} // namespace dictimport

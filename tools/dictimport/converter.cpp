@@ -1,0 +1,875 @@
+// converter.cpp: entries, index terms, pronunciations and the description of an imported
+// dictionary.
+#include "tools/dictimport/converter.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <set>
+#include <unordered_map>
+
+#include "engine/datafiles.h"
+#include "engine/word_rule.h"
+#include "tools/demodict/ipa.h"
+#include "tools/demodict/speech.h"
+#include "tools/dictimport/body_text.h"
+#include "tools/dictimport/charset.h"
+#include "tools/dictimport/record_text.h"
+#include "tools/dictwriter/data_writer.h"
+#include "tools/dictwriter/key_table_writer.h"
+
+namespace dictimport {
+namespace {
+
+// Index codes and the searches they serve.
+constexpr char kWordList[] = "va";
+constexpr char kDefiningText[] = "df";
+constexpr char kCrossReference[] = "sy"; // its words take the head word's form, as "sy"'s do
+constexpr char kHeaderSample[] = "The ";
+constexpr std::size_t kIpaSample = 400; // texts looked at for IPA between slashes
+constexpr std::size_t kHeaderBytes = 8192;
+
+// A text of the dictionary. Its display text and references lie in one arena for all
+// texts, so that freeing them leaves no holes for the entries' streams to fill around.
+struct Body {
+    std::uint64_t offset = 0;
+    std::uint32_t size = 0;
+    std::size_t display_at = 0;    // in the arena: the display text,
+    std::size_t references_at = 0; // then its cross references' targets, '\n' after each,
+    std::size_t end = 0;           // up to here
+    std::string ipa;               // UTF-8
+    std::string first_line;        // dictd: the start of its first line (UTF-8), for the head word
+};
+
+struct Entry {
+    std::string head;                // Windows-1252, as the text writes it
+    std::vector<std::size_t> bodies; // in the order of the index
+    std::vector<std::string> words;  // word-list words (lower case) besides the head's
+    std::string ipa;                 // UTF-8, of its first text or espeak-ng
+    bool spoken = false;
+};
+
+bool is_meta_word(const std::string& word)
+{
+    return word.rfind("00-", 0) == 0 || word.rfind("00database", 0) == 0;
+}
+
+// The text of a dictd meta entry without the line that repeats its word (dictfmt writes
+// one first), each line trimmed.
+std::string meta_text(const std::string& raw, const std::string& word)
+{
+    std::string text = raw;
+    const std::size_t newline = text.find('\n');
+    const std::string first = text.substr(0, newline);
+    if (!word.empty() && first.find_first_not_of(" \t\r") != std::string::npos &&
+        first.substr(first.find_first_not_of(" \t\r")).rfind(word, 0) == 0)
+        text = newline == std::string::npos ? std::string() : text.substr(newline + 1);
+    std::string out;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        line = first == std::string::npos
+                   ? std::string()
+                   : line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+        if (!out.empty() || !line.empty())
+            out += line + "\n";
+        at = end + 1;
+    }
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+// Windows-1252 of UTF-8 text; characters it cannot hold become '?', controls blanks.
+std::string to_cp1252_text(const std::string& utf8, bool keep_newlines)
+{
+    std::string out;
+    for (const char32_t c : decode_text(utf8)) {
+        if (c == U'\n' && keep_newlines) {
+            out.push_back('\n');
+            continue;
+        }
+        const int byte = to_cp1252(c);
+        out.push_back(byte < 0 ? '?' : byte < 0x20 ? ' ' : static_cast<char>(byte));
+    }
+    return out;
+}
+
+// Windows-1252 of a word, or false with the script of its first character it cannot hold.
+bool word_in_cp1252(const std::u32string& word, std::string* out, const char** script)
+{
+    out->clear();
+    for (const char32_t c : word) {
+        const int byte = to_cp1252(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            *script = byte < 0 ? script_name(c) : "control characters";
+            return false;
+        }
+        out->push_back(static_cast<char>(byte));
+    }
+    return !out->empty();
+}
+
+char32_t fold(char32_t c)
+{
+    if (c < 0x100) {
+        const int byte = to_cp1252(c);
+        if (byte >= 0)
+            return from_cp1252(cp1252_lower(static_cast<unsigned char>(byte)));
+    }
+    return c;
+}
+
+bool is_word_character(char32_t c)
+{
+    const int byte = to_cp1252(c);
+    return byte >= 0 ? is_cp1252_alnum(static_cast<unsigned char>(byte)) : c > 0xFF;
+}
+
+// Cuts a word to at most max bytes, marking the cut with an ellipsis.
+std::string shortened(const std::string& word, std::size_t max)
+{
+    if (word.size() <= max)
+        return word;
+    return word.substr(0, max - 1) + '\x85';
+}
+
+std::string without_brackets(std::string word)
+{
+    // '[' starts a homograph number in the head-word index ("cat[2]"); a bracket the word
+    // itself holds is shown as a parenthesis there, so that looking it up stays exact.
+    std::replace(word.begin(), word.end(), '[', '(');
+    std::replace(word.begin(), word.end(), ']', ')');
+    return word;
+}
+
+std::string cut_at_bracket(const std::string& word)
+{
+    return word.substr(0, word.find('['));
+}
+
+bool before(const std::string& a, const std::string& b)
+{
+    const int c = dictwriter::loose_compare(a, b);
+    return c != 0 ? c < 0 : a < b;
+}
+
+std::string pronunciation_field(const std::string& ipa_utf8)
+{
+    std::string ipa;
+    for (const char c : demodict::encode_ipa(ipa_utf8)) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '~')
+            ipa.push_back(kLiteral);
+        ipa.push_back(c);
+    }
+    return std::string{kPlainStyle, '\\', kPhoneticFont} + ipa +
+           std::string{kTextFont, kPlainStyle, '\\'};
+}
+
+// Bytes a field takes in the stream: its code, its packed length and its text.
+std::size_t field_cost(std::size_t text_bytes)
+{
+    return 1 + packed_size(static_cast<std::uint32_t>(text_bytes)) + text_bytes;
+}
+
+// Splits display text at a paragraph, else at a blank, so that the first piece holds at
+// most room bytes; never between an escape byte and its character.
+std::size_t split_point(const std::string& text, std::size_t room)
+{
+    if (text.size() <= room)
+        return text.size();
+    std::size_t at = text.rfind('\n', room);
+    if (at == std::string::npos || at < room / 2)
+        at = text.rfind(' ', room);
+    if (at == std::string::npos || at == 0)
+        at = room;
+    while (at > 0 && text[at - 1] == kLiteral)
+        --at;
+    return at == 0 ? room : at;
+}
+
+// Whether the pronunciation searches can key a pronunciation (the dictionary's alphabet):
+// a vowel after its stress mark, or anywhere when it has none, as the rhyme key needs.
+bool rhymes(const std::string& sounds)
+{
+    constexpr char kVowels[] = "aAeEiIoOuUWY01234";
+    const std::size_t stress = sounds.find('!');
+    return sounds.find_first_of(kVowels, stress == std::string::npos ? 0 : stress) !=
+           std::string::npos;
+}
+
+bool voice_exists(const std::string& voice)
+{
+    const std::string command = "espeak-ng -q --ipa -v '" + voice + "' x >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+struct Progress {
+    const ConvertOptions& options;
+    void operator()(std::uint32_t done) const
+    {
+        if (options.progress)
+            options.progress(done, 1000);
+    }
+};
+
+} // namespace
+
+std::string speech_voice(const std::string& name)
+{
+    static const std::map<std::string, std::string> kVoices = {
+        {"afr", "af"}, {"bul", "bg"}, {"cat", "ca"}, {"ces", "cs"},    {"cym", "cy"},
+        {"dan", "da"}, {"deu", "de"}, {"ell", "el"}, {"eng", "en-us"}, {"epo", "eo"},
+        {"est", "et"}, {"eus", "eu"}, {"fin", "fi"}, {"fra", "fr"},    {"gle", "ga"},
+        {"hrv", "hr"}, {"hun", "hu"}, {"isl", "is"}, {"ita", "it"},    {"lat", "la"},
+        {"lav", "lv"}, {"lit", "lt"}, {"nld", "nl"}, {"nno", "nb"},    {"nob", "nb"},
+        {"nor", "nb"}, {"pol", "pl"}, {"por", "pt"}, {"ron", "ro"},    {"rus", "ru"},
+        {"slk", "sk"}, {"slv", "sl"}, {"spa", "es"}, {"srp", "sr"},    {"swe", "sv"},
+        {"tur", "tr"}};
+    constexpr char kFreedict[] = "freedict-";
+    if (name.rfind(kFreedict, 0) == 0) {
+        const auto found = kVoices.find(name.substr(sizeof kFreedict - 1, 3));
+        return found != kVoices.end() ? found->second : std::string();
+    }
+    // The other dictd databases of a Linux system (gcide, jargon, foldoc, devil, ...) and
+    // StarDict dictionaries that do not say otherwise are English.
+    return "en-us";
+}
+
+std::u32string head_word_of(const std::u32string& text, const std::u32string& index_word)
+{
+    std::u32string first = text.substr(0, text.find(U'\n'));
+    const std::size_t start = first.find_first_not_of(U" \t");
+    first = start == std::u32string::npos ? std::u32string() : first.substr(start);
+    // The index word spelt by the text: case aside, and with the marks inside a word that an
+    // index may strip ("akutzeichen" for "Akut-Zeichen") passed over.
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (j < index_word.size() && i < first.size()) {
+        if (fold(first[i]) == fold(index_word[j])) {
+            ++i, ++j;
+        } else if (j > 0 && !is_word_character(first[i]) && first[i] != U' ') {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (j == index_word.size() && j > 0 &&
+        (i == first.size() || !is_word_character(first[i]) ||
+         !is_word_character(index_word.back())))
+        return first.substr(0, i);
+    const std::size_t pronunciation = first.find(U" \\");
+    if (pronunciation != std::u32string::npos && pronunciation > 0 && pronunciation <= 80)
+        return first.substr(0, pronunciation);
+    return index_word;
+}
+
+bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* loaded,
+                      const ConvertOptions& options, Conversion* conversion, std::string* error)
+{
+    const Progress progress{options};
+    ImportSummary& summary = conversion->summary;
+    const bool dictd = dictionary.format == SourceFormat::kDictd;
+
+    // The meta entries, and the records of the entries.
+    std::string short_name = loaded->info.bookname;
+    std::string info = strip_markup(loaded->info.description);
+    std::string url;
+    std::vector<const SourceRecord*> records;
+    for (const SourceRecord& record : loaded->records) {
+        // An index line without a word can never be looked up (freedict has a few).
+        if (record.word.empty()) {
+            ++summary.index_lines_without_word;
+            continue;
+        }
+        if (!dictd || !is_meta_word(record.word)) {
+            records.push_back(&record);
+            continue;
+        }
+        std::string raw;
+        if (!loaded->data.read(record.offset, record.size, &raw, error))
+            return false;
+        if (record.word == "00-database-short" || record.word == "00databaseshort")
+            short_name = meta_text(raw, record.word);
+        else if (record.word == "00-database-info" || record.word == "00databaseinfo")
+            info = meta_text(raw, record.word);
+        else if (record.word == "00-database-url" || record.word == "00databaseurl")
+            url = meta_text(raw, record.word);
+    }
+    summary.index_words = records.size();
+    conversion->about = to_cp1252_text(info + (url.empty() ? "" : "\n" + url), true);
+    std::string name = to_cp1252_text(meta_text(short_name, std::string()), false);
+    std::replace(name.begin(), name.end(), '\n', ' ');
+    // A description's values hold no ',' or '=': they separate its values.
+    std::replace(name.begin(), name.end(), ',', ';');
+    std::replace(name.begin(), name.end(), '=', '-');
+    summary.reference_name = name.empty() ? dictionary.name : name;
+
+    // The distinct texts, read in the order of the data file.
+    std::vector<Body> bodies;
+    {
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> places;
+        places.reserve(records.size());
+        for (const SourceRecord* record : records)
+            places.emplace_back(record->offset, record->size);
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        bodies.resize(places.size());
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            bodies[i].offset = places[i].first;
+            bodies[i].size = places[i].second;
+        }
+    }
+    const auto body_of = [&](const SourceRecord& record) {
+        const auto found = std::lower_bound(
+            bodies.begin(), bodies.end(), std::make_pair(record.offset, record.size),
+            [](const Body& b, const std::pair<std::uint64_t, std::uint32_t>& p) {
+                return std::make_pair(b.offset, b.size) < p;
+            });
+        return static_cast<std::size_t>(found - bodies.begin());
+    };
+
+    // Whether the dictionary writes IPA between slashes: most of the slashed spellings
+    // of a sample of its texts hold IPA letters (freedict's do, jargon's respellings not).
+    const auto read_text = [&](const Body& body, std::u32string* text, std::string* phonetic) {
+        std::string raw;
+        if (!loaded->data.read(body.offset, body.size, &raw, error))
+            return false;
+        if (dictd) {
+            *text = decode_text(raw);
+            return true;
+        }
+        RecordText record;
+        if (!stardict_record_text(raw, loaded->info.type_sequence, &record)) {
+            *error = dictionary.data_path + ": the record at offset " +
+                     std::to_string(body.offset) + " runs past its end";
+            return false;
+        }
+        summary.parts_left_out += record.parts_left_out;
+        *text = decode_text(record.text);
+        *phonetic = record.phonetic;
+        return true;
+    };
+    bool writes_ipa = false;
+    {
+        std::size_t candidates = 0;
+        std::size_t ipa = 0;
+        const std::size_t step = std::max<std::size_t>(1, bodies.size() / kIpaSample);
+        for (std::size_t i = 0; i < bodies.size(); i += step) {
+            std::u32string text;
+            std::string phonetic;
+            const std::size_t parts = summary.parts_left_out;
+            if (!read_text(bodies[i], &text, &phonetic))
+                return false;
+            summary.parts_left_out = parts;
+            const std::u32string candidate = ipa_candidate(text);
+            if (candidate.empty())
+                continue;
+            ++candidates;
+            if (looks_like_ipa(candidate))
+                ++ipa;
+        }
+        writes_ipa = ipa != 0 && 2 * ipa >= candidates;
+    }
+
+    std::size_t kept = 0;
+    std::string arena;
+    {
+        std::size_t total = 0;
+        for (const Body& body : bodies)
+            total += body.size;
+        arena.reserve(total + total / 8);
+    }
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        Body& body = bodies[i];
+        std::u32string text;
+        std::string phonetic;
+        if (!read_text(body, &text, &phonetic))
+            return false;
+        BodyText formatted = format_body(text, writes_ipa);
+        body.display_at = arena.size();
+        arena += formatted.display;
+        body.references_at = arena.size();
+        for (const std::string& target : formatted.references) {
+            arena += target;
+            arena += '\n';
+        }
+        body.end = arena.size();
+        body.ipa = phonetic.empty() ? std::move(formatted.ipa) : phonetic;
+        if (dictd)
+            body.first_line =
+                encode_utf8(text.substr(0, std::min<std::size_t>(text.find(U'\n'), 120)));
+        summary.characters_replaced += formatted.replaced;
+        for (const auto& [script, count] : formatted.scripts)
+            summary.replaced_scripts[script] += count;
+        kept += formatted.kept;
+        if (i % 256 == 0)
+            progress(static_cast<std::uint32_t>(500 * i / bodies.size()));
+    }
+
+    // One entry per head word, its texts in the order of the index.
+    std::vector<Entry> entries;
+    std::unordered_map<std::string, std::size_t> entry_of_head;
+    std::set<std::string> left_out;
+    std::vector<std::size_t> entry_of_record(loaded->records.size(), SIZE_MAX);
+    const auto add_word = [&](Entry& entry, const std::string& word) {
+        if (word.size() > kMaxWordBytes) {
+            ++summary.long_index_words;
+            return;
+        }
+        if (std::find(entry.words.begin(), entry.words.end(), word) == entry.words.end())
+            entry.words.push_back(word);
+    };
+    for (const SourceRecord* record : records) {
+        const std::size_t b = body_of(*record);
+        const std::u32string index_word =
+            decode_text(record->written.empty() ? record->word : record->written);
+        const std::u32string head =
+            dictd ? head_word_of(decode_text(bodies[b].first_line), index_word) : index_word;
+        std::string head_cp;
+        const char* script = "";
+        if (!word_in_cp1252(head, &head_cp, &script)) {
+            if (left_out.insert(encode_utf8(head)).second) {
+                ++summary.head_words_left_out;
+                ++summary.left_out_scripts[script];
+            }
+            continue;
+        }
+        const auto [found, added] = entry_of_head.emplace(head_cp, entries.size());
+        if (added) {
+            entries.emplace_back();
+            entries.back().head = head_cp;
+        }
+        Entry& entry = entries[found->second];
+        if (std::find(entry.bodies.begin(), entry.bodies.end(), b) == entry.bodies.end())
+            entry.bodies.push_back(b);
+        entry_of_record[static_cast<std::size_t>(record - loaded->records.data())] = found->second;
+        std::string word_cp;
+        if (word_in_cp1252(decode_text(record->word), &word_cp, &script))
+            add_word(entry, cp1252_lower(word_cp));
+    }
+    for (const auto& [word, record] : loaded->synonyms) {
+        const std::size_t e = entry_of_record[record];
+        std::string word_cp;
+        const char* script = "";
+        if (e != SIZE_MAX && word_in_cp1252(decode_text(word), &word_cp, &script))
+            add_word(entries[e], cp1252_lower(word_cp));
+    }
+    entry_of_head = {};
+    entry_of_record = {};
+    for (Body& body : bodies)
+        body.first_line = std::string();
+    // What is left of the source is the synonyms' (read above) and the texts (read): free.
+    *loaded = LoadedDictionary{};
+
+    if (entries.empty()) {
+        std::string script = "a script";
+        std::size_t most = 0;
+        for (const auto& [name_of, count] : summary.left_out_scripts)
+            if (count > most)
+                most = count, script = name_of;
+        *error = records.empty()
+                     ? "it holds no entries"
+                     : "its words are written in " + script + ", which TavlinCD cannot show yet";
+        return false;
+    }
+    if (summary.characters_replaced > kept) {
+        std::string script = "a script";
+        std::size_t most = 0;
+        for (const auto& [name_of, count] : summary.replaced_scripts)
+            if (count > most)
+                most = count, script = name_of;
+        *error = "most of its text is written in " + script + ", which TavlinCD cannot show yet";
+        return false;
+    }
+
+    // Pronunciations: the text's own IPA, else espeak-ng's in the dictionary's language.
+    std::vector<std::size_t> to_speak;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        for (const std::size_t b : entries[e].bodies) {
+            if (!bodies[b].ipa.empty()) {
+                entries[e].ipa = bodies[b].ipa;
+                break;
+            }
+        }
+        if (entries[e].ipa.empty())
+            to_speak.push_back(e);
+        else
+            ++summary.pronunciations_written;
+    }
+    const std::string voice = speech_voice(dictionary.name);
+    if (to_speak.empty()) {
+        // Every entry has its own.
+    } else if (!options.speech) {
+        summary.speech_note = "espeak-ng was not run (DICTIMPORT_NO_SPEECH is set)";
+    } else if (voice.empty()) {
+        summary.speech_note = "espeak-ng has no voice for the dictionary's language";
+    } else if (!voice_exists(voice)) {
+        summary.speech_note = "espeak-ng (with its voice " + voice + ") could not be run";
+    } else {
+        std::vector<std::string> words;
+        words.reserve(to_speak.size());
+        for (const std::size_t e : to_speak) {
+            std::u32string word;
+            for (const char c : entries[e].head)
+                word.push_back(from_cp1252(static_cast<unsigned char>(c)));
+            words.push_back(encode_utf8(word));
+        }
+        progress(550);
+        std::vector<std::string> ipa;
+        if (!demodict::ipa_for_words(words, options.work_dir, &ipa, error, voice))
+            return false;
+        for (std::size_t k = 0; k < to_speak.size(); ++k) {
+            if (ipa[k].empty())
+                continue;
+            entries[to_speak[k]].ipa = ipa[k];
+            entries[to_speak[k]].spoken = true;
+            ++summary.pronunciations_spoken;
+        }
+    }
+    progress(850);
+
+    // The names in the head-word index: unique, without brackets, at most 79 bytes. Each
+    // entry's own name first, so that a continuation's never takes one.
+    std::set<std::string> names;
+    const auto unique_name = [&](const std::string& wanted, std::size_t number) {
+        for (;; ++number) {
+            std::string suffix;
+            if (number >= 2) {
+                suffix = std::to_string(number);
+                suffix.insert(suffix.begin(), '[');
+                suffix.push_back(']');
+            }
+            const std::string name_of =
+                shortened(without_brackets(wanted), kMaxWordBytes - suffix.size()) + suffix;
+            if (names.insert(name_of).second)
+                return name_of;
+        }
+    };
+    std::vector<std::string> entry_names;
+    entry_names.reserve(entries.size());
+    for (const Entry& entry : entries)
+        entry_names.push_back(unique_name(entry.head, 1));
+
+    // The word list: each entry's head word and index words, lower case; and the first
+    // entry (in the head-word index's order) that each word finds.
+    std::unordered_map<std::string, std::uint32_t> first_head; // word -> entry number
+    const auto list_words = [&](const Entry& entry) {
+        std::vector<std::string> words = {cp1252_lower(shortened(entry.head, kMaxWordBytes))};
+        for (const std::string& word : entry.words)
+            if (word != words[0])
+                words.push_back(word);
+        return words;
+    };
+    // A word list with letters past ASCII compares by the Western rule; the entries' order
+    // below must be the one the writer and the engine use, so the rule holds from here on.
+    bool western = false;
+    for (std::size_t e = 0; e < entries.size() && !western; ++e) {
+        for (const std::string& word : list_words(entries[e]))
+            for (const char c : word)
+                western = western || static_cast<unsigned char>(c) > 0x7F;
+    }
+    dictwriter::DictionarySource& source = conversion->source;
+    source.word_rule = western ? dictwriter::WordRule::kWestern : dictwriter::WordRule::kAscii;
+    const ScopedWordRule rule(western ? ::WordRule::kWestern : ::WordRule::kAscii);
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        for (const std::string& word : list_words(entries[e])) {
+            const auto [found, added] = first_head.emplace(word, static_cast<std::uint32_t>(e));
+            if (!added && before(entry_names[e], entry_names[found->second]))
+                found->second = static_cast<std::uint32_t>(e);
+        }
+    }
+
+    // Terms are shared: each (index, word) is stored once and named by its number. The set
+    // holds the numbers; the candidate stands last in the list while it is looked up.
+    dictwriter::SharedTerms& shared = source.shared_terms;
+    shared.codes = {kWordList, kDefiningText, kCrossReference};
+    // An open-addressing table of term numbers (kNoTerm where empty), at most half full.
+    constexpr std::uint32_t kNoTerm = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> slots(1 << 16, kNoTerm);
+    const auto slot_of = [&](std::uint8_t code, const std::string& word) {
+        std::size_t at = (std::hash<std::string>()(word) * 3 + code) & (slots.size() - 1);
+        while (slots[at] != kNoTerm &&
+               (shared.code[slots[at]] != code || shared.words[slots[at]] != word))
+            at = (at + 1) & (slots.size() - 1);
+        return at;
+    };
+    const auto term = [&](std::uint8_t code, const std::string& word) {
+        const std::size_t at = slot_of(code, word);
+        if (slots[at] != kNoTerm)
+            return slots[at];
+        const auto number = static_cast<std::uint32_t>(shared.words.size());
+        shared.words.push_back(word);
+        shared.code.push_back(code);
+        slots[at] = number;
+        if (2 * shared.words.size() > slots.size()) {
+            slots.assign(slots.size() * 2, kNoTerm);
+            for (std::uint32_t t = 0; t < shared.words.size(); ++t)
+                slots[slot_of(shared.code[t], shared.words[t])] = t;
+        }
+        return number;
+    };
+    constexpr std::uint8_t kWordListTerm = 0, kDefiningTextTerm = 1, kCrossReferenceTerm = 2;
+    // A word of the text and a cross reference are filed as the engine makes a typed word
+    // before it searches "df" or "sy": lower case, and, when that is a word of the word
+    // list, the head word (cut at '[') of its first entry.
+    const auto filed = [&](const std::string& word) {
+        const std::string lower = cp1252_lower(word);
+        const auto found = first_head.find(lower);
+        return found != first_head.end() ? cut_at_bracket(entry_names[found->second]) : lower;
+    };
+    bool has_references = false;
+    bool has_pronunciations = false;
+
+    // The entries' field streams, a long one continued as WORD[2], WORD[3], ...
+    source.entries.reserve(entries.size() + entries.size() / 64);
+    std::string header;
+    const std::size_t header_stride = std::max<std::size_t>(1, entries.size() / 16);
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        Entry& entry = entries[e];
+        // The entry starts with its name in the head-word index, as the program checks
+        // when it opens a dictionary; a head word shortened there shows whole below it.
+        const bool long_head = entry.head.size() > kMaxWordBytes;
+        const std::string main_word =
+            literal_word(long_head ? cut_at_bracket(entry_names[e]) : entry.head);
+        if (long_head)
+            ++summary.long_head_words;
+        const std::vector<std::string> listed = list_words(entry);
+        std::vector<dictwriter::EntryField> fields = {{kMainWordCode, main_word}};
+        if (!entry.ipa.empty())
+            fields.push_back({kPronunciationCode, pronunciation_field(entry.ipa)});
+        if (long_head)
+            fields.push_back({kTextCode, literal_word(entry.head)});
+        std::size_t used = 1;
+        for (const auto& field : fields)
+            used += field_cost(field.text.size());
+        std::size_t number = 1;
+        std::vector<std::uint32_t> found; // the terms of the entry being built
+        dictwriter::SourceEntry current;
+        const auto add_term = [&](std::uint32_t t) { found.push_back(t); };
+        const auto add_text_words = [&](const std::string& text) {
+            for (const std::string& word : text_words(text)) {
+                if (word.size() > kMaxWordBytes) {
+                    ++summary.long_index_words;
+                    continue;
+                }
+                add_term(term(kDefiningTextTerm, filed(word)));
+            }
+        };
+        const auto finish = [&] {
+            current.head_word = number == 1 ? entry_names[e] : unique_name(entry.head, number);
+            for (const std::string& word : listed)
+                add_term(term(kWordListTerm, word));
+            if (!entry.ipa.empty() && number == 1) {
+                const std::string sounds = demodict::ipa_to_alphabet(entry.ipa);
+                if (rhymes(sounds)) {
+                    current.pronunciations.push_back(sounds);
+                    has_pronunciations = true;
+                } else {
+                    ++summary.pronunciations_unsearchable;
+                }
+            }
+            current.fields = dictwriter::encode_field_stream(fields);
+            std::sort(found.begin(), found.end());
+            found.erase(std::unique(found.begin(), found.end()), found.end());
+            current.shared_terms.assign(found.begin(), found.end());
+            if (e % header_stride == 0 && header.size() < kHeaderBytes)
+                header +=
+                    current.fields.substr(0, std::min<std::size_t>(current.fields.size(), 512));
+            source.entries.push_back(std::move(current));
+            current = dictwriter::SourceEntry{};
+            found.clear();
+            fields = {{kMainWordCode, main_word}};
+            used = 1 + field_cost(main_word.size());
+            ++number;
+        };
+        for (std::size_t k = 0; k < entry.bodies.size(); ++k) {
+            Body& body = bodies[entry.bodies[k]];
+            for (std::size_t at = body.references_at, end = 0; at < body.end; at = end + 1) {
+                end = arena.find('\n', at);
+                const std::string target = arena.substr(at, end - at);
+                if (target.size() > kMaxWordBytes) {
+                    ++summary.long_index_words;
+                    continue;
+                }
+                const std::string key = filed(target);
+                if (!key.empty()) {
+                    add_term(term(kCrossReferenceTerm, key));
+                    has_references = true;
+                }
+            }
+            std::string text = k == 0 ? std::string() : "\n\n";
+            text.append(arena, body.display_at, body.references_at - body.display_at);
+            while (!text.empty()) {
+                const std::size_t cost = field_cost(text.size());
+                if (used + cost <= kMaxEntryBytes) {
+                    used += cost;
+                    add_text_words(text);
+                    fields.push_back({kTextCode, std::move(text)});
+                    break;
+                }
+                const std::size_t room = kMaxEntryBytes - used - 8;
+                const std::size_t cut = room > 1024 ? split_point(text, room) : 0;
+                if (cut > 0) {
+                    add_text_words(text.substr(0, cut));
+                    fields.push_back({kTextCode, text.substr(0, cut)});
+                    text.erase(0, cut);
+                    while (!text.empty() && (text[0] == '\n' || text[0] == ' '))
+                        text.erase(0, 1);
+                }
+                finish();
+                ++summary.continued;
+            }
+        }
+        finish();
+        entry = Entry{};
+        if (e % 1024 == 0)
+            progress(static_cast<std::uint32_t>(850 + 50 * e / entries.size()));
+    }
+    summary.entries = source.entries.size();
+    source.header = header.empty() ? kHeaderSample : header.substr(0, kHeaderBytes);
+    source.key_tables = {"tr", "is", "lb", "sc"};
+    if (has_pronunciations)
+        source.friends = {"pr", "rh", "pt"};
+
+    conversion->search_types = {{"Entry word is...", kWordList},
+                                {"Defining text contains...", kDefiningText}};
+    if (has_references)
+        conversion->search_types.push_back({"Cross reference is...", kCrossReference});
+    progress(900);
+    return true;
+}
+
+bool write_conversion(Conversion* conversion, const std::string& base_path, std::string* error)
+{
+    dictwriter::DictionarySource& source = conversion->source;
+    static const std::vector<std::pair<std::string, std::string>> kTableSearches = {
+        {"Anagram of...", "tr"},
+        {"Letter pattern of...", "is"},
+        {"Letter bank of...", "lb"},
+        {"Sounds like...", "sc"},
+        {"Pronounced as...", "pr"},
+        {"Rhymes with...", "rh"},
+        {"Pronunciation anagram of...", "pt"}};
+    const auto with_tables = [&] {
+        for (const auto& [label, code] : kTableSearches) {
+            const bool written = std::find(source.key_tables.begin(), source.key_tables.end(),
+                                           code) != source.key_tables.end() ||
+                                 std::find(source.friends.begin(), source.friends.end(), code) !=
+                                     source.friends.end();
+            if (written)
+                conversion->search_types.emplace_back(label, code);
+        }
+    };
+    dictwriter::WrittenDictionary written;
+    if (dictwriter::write_dictionary(source, base_path, &written, error)) {
+        with_tables();
+        return true;
+    }
+    if (source.key_tables.empty() && source.friends.empty())
+        return false;
+    // Only the tables differ: the word list passes what their three-byte offsets reach.
+    const std::string first_error = *error;
+    std::vector<std::string> codes = source.key_tables;
+    codes.insert(codes.end(), source.friends.begin(), source.friends.end());
+    source.key_tables.clear();
+    source.friends.clear();
+    if (!dictwriter::write_dictionary(source, base_path, &written, error))
+        return false;
+    for (const auto& [label, code] : kTableSearches) {
+        if (std::find(codes.begin(), codes.end(), code) != codes.end())
+            conversion->summary.missing.push_back(
+                label + std::string(" (the word list passes the 16 MiB that the search "
+                                    "tables address)"));
+    }
+    return true;
+}
+
+std::string description_text(const Conversion& conversion, const SourceDictionary& dictionary,
+                             const std::string& base_dir)
+{
+    std::string text = "; " + conversion.summary.reference_name +
+                       ", converted by dictimport from " +
+                       to_cp1252_text(dictionary.index_path, false) + ".\n";
+    std::size_t at = 0;
+    const std::string& about = conversion.about;
+    while (at < about.size()) {
+        std::size_t end = about.find('\n', at);
+        if (end == std::string::npos)
+            end = about.size();
+        text += "; " + about.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
+    text += "ref_name=" + conversion.summary.reference_name + "\n";
+    text += "base_dir=" + base_dir + "\n";
+    text += "base_name=" + dictionary.name + "\n";
+    text += "sound_exist=0\nart_exist=0\n";
+    for (const auto& [label, code] : conversion.search_types)
+        text += "search_text=" + label + "," + code + "\n";
+    text += "main_entry=Entry:,N\n";
+    if (!conversion.source.friends.empty() || conversion.summary.pronunciations_written != 0 ||
+        conversion.summary.pronunciations_spoken != 0)
+        text += "pron_entry=Pronunciation:,N\n";
+    text += "text_entry=Definition:,N\n";
+    return text;
+}
+
+std::string summary_text(const Conversion& conversion, const SourceDictionary& dictionary)
+{
+    const ImportSummary& s = conversion.summary;
+    const auto scripts = [](const std::map<std::string, std::size_t>& counts) {
+        std::string out;
+        for (const auto& [script, count] : counts)
+            out += (out.empty() ? " (" : ", ") + script + ": " + std::to_string(count);
+        return out.empty() ? out : out + ")";
+    };
+    std::string text = cp1252_to_utf8(s.reference_name) + " (" + dictionary.name + "), from " +
+                       dictionary.index_path + "\n";
+    text += "Entries: " + std::to_string(s.entries) + ", from " + std::to_string(s.index_words) +
+            " words of the index.\n";
+    if (s.continued != 0)
+        text += "Longer than 64 KiB: " + std::to_string(s.continued) +
+                " entries continue as WORD[2], WORD[3], ...\n";
+    if (s.head_words_left_out != 0)
+        text += "Left out: " + std::to_string(s.head_words_left_out) +
+                " head words that Windows-1252 cannot hold" + scripts(s.left_out_scripts) + ".\n";
+    if (s.characters_replaced != 0)
+        text += "Replaced: " + std::to_string(s.characters_replaced) +
+                " characters of the texts that Windows-1252 cannot hold, shown as a close "
+                "letter or '?'" +
+                scripts(s.replaced_scripts) + ".\n";
+    if (s.long_head_words != 0)
+        text += "Longer than 79 bytes: " + std::to_string(s.long_head_words) +
+                " head words, shortened in the word list (their entries show them whole).\n";
+    if (s.long_index_words != 0)
+        text += "Longer than 79 bytes: " + std::to_string(s.long_index_words) +
+                " words of the index or the texts, left out of the searches.\n";
+    if (s.index_lines_without_word != 0)
+        text += "Left out: " + std::to_string(s.index_lines_without_word) +
+                " lines of the index without a word, which no search could find.\n";
+    if (s.parts_left_out != 0)
+        text += "Left out: " + std::to_string(s.parts_left_out) +
+                " parts of records that are no text (sounds, pictures, resources).\n";
+    text += "Pronunciations: " + std::to_string(s.pronunciations_written) +
+            " from the dictionary's IPA, " + std::to_string(s.pronunciations_spoken) +
+            " from espeak-ng" + (s.speech_note.empty() ? "" : "; " + s.speech_note) + ".\n";
+    if (s.pronunciations_unsearchable != 0)
+        text += "Left out of the pronunciation searches: " +
+                std::to_string(s.pronunciations_unsearchable) +
+                " pronunciations with no vowel they can key (shown in their entries).\n";
+    text += "Searches:";
+    for (std::size_t i = 0; i < conversion.search_types.size(); ++i)
+        text += (i == 0 ? " " : ", ") + conversion.search_types[i].first;
+    text += "\n";
+    for (const std::string& missing : s.missing)
+        text += "Missing search: " + missing + "\n";
+    return text;
+}
+
+} // namespace dictimport

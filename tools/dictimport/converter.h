@@ -1,0 +1,89 @@
+// converter.h: an imported dictionary made into the writer's source. One entry per head
+// word, as its text writes it, holding every text of that word (as dictd shows them); the
+// index's words find it in the word list; the words of its text, its cross references and,
+// with pronunciations, its sounds find it in the other searches. The dictionary's meta
+// entries (00-database-short, -info, -url) give its name and about text, never entries.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/dictimport/sources.h"
+#include "tools/dictwriter/dictwriter.h"
+
+namespace dictimport {
+
+// Field codes the converter writes, by what the entry display makes of them.
+inline constexpr std::uint8_t kMainWordCode = 0xA3;      // the head word, bold
+inline constexpr std::uint8_t kPronunciationCode = 0xAD; // the pronunciation part
+inline constexpr std::uint8_t kTextCode = 0x82;          // a text on a line of its own
+
+// The longest field stream an entry is given: the entry buffer less a margin.
+inline constexpr std::size_t kMaxEntryBytes = 65000;
+// Words of the indexes hold at most this many bytes.
+inline constexpr std::size_t kMaxWordBytes = 79;
+
+struct ImportSummary {
+    std::string reference_name;
+    std::size_t index_words = 0;         // words of the index, meta entries left aside
+    std::size_t entries = 0;             // entries written, continuations included
+    std::size_t continued = 0;           // continuations: WORD[2], WORD[3], ...
+    std::size_t head_words_left_out = 0; // head words Windows-1252 cannot hold
+    std::map<std::string, std::size_t> left_out_scripts;
+    std::size_t characters_replaced = 0; // characters of the texts shown as '?'
+    std::map<std::string, std::size_t> replaced_scripts;
+    std::size_t long_head_words = 0;             // shortened in the word list
+    std::size_t long_index_words = 0;            // left out of the searches
+    std::size_t parts_left_out = 0;              // StarDict parts that are no text
+    std::size_t index_lines_without_word = 0;    // dictd index lines with an empty word
+    std::size_t pronunciations_written = 0;      // taken from the dictionary's IPA
+    std::size_t pronunciations_spoken = 0;       // made by espeak-ng
+    std::size_t pronunciations_unsearchable = 0; // with no vowel the rhyme key can use
+    std::string speech_note;                     // why espeak-ng made none ("" when it ran)
+    std::vector<std::string> missing;            // searches not written, each with its reason
+};
+
+struct ConvertOptions {
+    bool speech = true;   // run espeak-ng for entries without IPA
+    std::string work_dir; // where espeak-ng's files go
+    // Called now and then with the part done, in thousandths.
+    std::function<void(std::uint32_t done, std::uint32_t total)> progress;
+};
+
+struct Conversion {
+    dictwriter::DictionarySource source;
+    std::vector<std::pair<std::string, std::string>> search_types; // label, index code
+    std::string about; // the dictionary's own words about itself (Windows-1252)
+    ImportSummary summary;
+};
+
+// Builds the source of the loaded dictionary. False with *error when nothing of it can be
+// shown (naming the script it is written in) or espeak-ng fails.
+bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* loaded,
+                      const ConvertOptions& options, Conversion* conversion, std::string* error);
+
+// Writes the pair base_path.cmp / .ndx. When the word list passes the 16 MiB that the
+// search tables address, writes it again without them and records what is missing.
+bool write_conversion(Conversion* conversion, const std::string& base_path, std::string* error);
+
+// The description file of the converted dictionary; base_dir ends with '/'.
+std::string description_text(const Conversion& conversion, const SourceDictionary& dictionary,
+                             const std::string& base_dir);
+
+// What the user is told of the conversion, UTF-8.
+std::string summary_text(const Conversion& conversion, const SourceDictionary& dictionary);
+
+// espeak-ng's voice for the dictionary's language ("de" for freedict-deu-eng), "" when its
+// language has none.
+std::string speech_voice(const std::string& name);
+
+// The head word of a dictd text: its first line's spelling of the index word (its case,
+// and marks the index stripped: "Akut-Zeichen" for "akutzeichen"), else the word before a
+// gcide pronunciation ("Dog \Dog\"), else the index word itself.
+std::u32string head_word_of(const std::u32string& text, const std::u32string& index_word);
+
+} // namespace dictimport

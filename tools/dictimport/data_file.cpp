@@ -1,0 +1,225 @@
+// data_file.cpp: plain, gzip and dictzip text files.
+#include "tools/dictimport/data_file.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <zlib.h>
+
+namespace dictimport {
+namespace {
+
+constexpr unsigned char kFlagExtra = 0x04;
+constexpr unsigned char kFlagName = 0x08;
+constexpr unsigned char kFlagComment = 0x10;
+constexpr unsigned char kFlagHeaderCrc = 0x02;
+
+std::uint32_t le16(const std::string& s, std::size_t at)
+{
+    return static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8;
+}
+
+std::uint32_t le32(const std::string& s, std::size_t at)
+{
+    return le16(s, at) | le16(s, at + 2) << 16;
+}
+
+bool read_all(const std::string& path, std::string* bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    *bytes = std::move(buffer).str();
+    return !in.bad();
+}
+
+// Inflates raw DEFLATE data (a dictzip chunk, or a whole stream when final is true) into
+// *out. False when the data is damaged, or when final is set and the stream did not end.
+bool inflate_raw(const unsigned char* data, std::size_t size, bool final, std::string* out)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return false;
+    stream.next_in = const_cast<Bytef*>(data); // zlib's interface is not const
+    stream.avail_in = static_cast<uInt>(size);
+    out->clear();
+    unsigned char buffer[65536];
+    int code = Z_OK;
+    do {
+        stream.next_out = buffer;
+        stream.avail_out = sizeof buffer;
+        code = inflate(&stream, Z_SYNC_FLUSH);
+        out->append(reinterpret_cast<const char*>(buffer), sizeof buffer - stream.avail_out);
+    } while (code == Z_OK && (stream.avail_in > 0 || stream.avail_out == 0));
+    inflateEnd(&stream);
+    if (code == Z_STREAM_END)
+        return true;
+    return !final && (code == Z_OK || code == Z_BUF_ERROR) && stream.avail_in == 0;
+}
+
+} // namespace
+
+bool DataFile::open(const std::string& path, std::string* error)
+{
+    itsPath = path;
+    itsCachedChunk = static_cast<std::size_t>(-1);
+    if (!read_all(path, &itsFile)) {
+        *error = path + ": cannot be read";
+        return false;
+    }
+    itIsGzip = itsFile.size() >= 2 && static_cast<unsigned char>(itsFile[0]) == 0x1F &&
+               static_cast<unsigned char>(itsFile[1]) == 0x8B;
+    if (!itIsGzip) {
+        itsSize = itsFile.size();
+        return true;
+    }
+    const auto damaged = [&](const std::string& why) {
+        *error = path + ": " + why + " (the file is damaged)";
+        return false;
+    };
+    if (itsFile.size() < 18 || itsFile[2] != 8)
+        return damaged("not a whole gzip file");
+    const auto flags = static_cast<unsigned char>(itsFile[3]);
+    std::size_t at = 10;
+    itHasChunks = false;
+    itsChunkStart.clear();
+    itsChunkSize.clear();
+    if ((flags & kFlagExtra) != 0) {
+        const std::size_t extra = le16(itsFile, at);
+        at += 2;
+        if (extra > itsFile.size() - at)
+            return damaged("gzip extra field runs past the end");
+        const std::size_t end = at + extra;
+        for (std::size_t sub = at; sub + 4 <= end;) {
+            const std::size_t length = le16(itsFile, sub + 2);
+            if (length > end - sub - 4)
+                return damaged("gzip extra subfield runs past its field");
+            if (itsFile[sub] == 'R' && itsFile[sub + 1] == 'A' && length >= 6) {
+                itsChunkLength = le16(itsFile, sub + 6);
+                const std::size_t count = le16(itsFile, sub + 8);
+                if (length < 6 + 2 * count || itsChunkLength == 0)
+                    return damaged("dictzip chunk table is cut short");
+                for (std::size_t k = 0; k < count; ++k)
+                    itsChunkSize.push_back(le16(itsFile, sub + 10 + 2 * k));
+                itHasChunks = true;
+            }
+            sub += 4 + length;
+        }
+        at = end;
+    }
+    for (const unsigned char flag : {kFlagName, kFlagComment}) {
+        if ((flags & flag) == 0)
+            continue;
+        const std::size_t zero = itsFile.find('\0', at);
+        if (zero == std::string::npos)
+            return damaged("gzip header is cut short");
+        at = zero + 1;
+    }
+    if ((flags & kFlagHeaderCrc) != 0)
+        at += 2;
+    if (at > itsFile.size() - 8)
+        return damaged("gzip header is cut short");
+    itsDataStart = at;
+    if (itHasChunks) {
+        std::uint64_t start = at;
+        for (const std::uint32_t size : itsChunkSize) {
+            itsChunkStart.push_back(start);
+            start += size;
+        }
+        if (start > itsFile.size() - 8)
+            return damaged("dictzip chunks run past the end");
+    }
+    return check_whole(error);
+}
+
+bool DataFile::check_whole(std::string* error)
+{
+    const auto damaged = [&](const std::string& why) {
+        *error = itsPath + ": " + why + " (the file is damaged)";
+        return false;
+    };
+    const std::uint32_t want_crc = le32(itsFile, itsFile.size() - 8);
+    const std::uint32_t want_size = le32(itsFile, itsFile.size() - 4);
+    uLong crc = crc32(0, nullptr, 0);
+    std::uint64_t size = 0;
+    if (itHasChunks) {
+        std::string chunk;
+        for (std::size_t k = 0; k < itsChunkSize.size(); ++k) {
+            const auto* data =
+                reinterpret_cast<const unsigned char*>(itsFile.data()) + itsChunkStart[k];
+            if (!inflate_raw(data, itsChunkSize[k], false, &chunk))
+                return damaged("dictzip chunk " + std::to_string(k + 1) + " does not inflate");
+            if (k + 1 < itsChunkSize.size() && chunk.size() != itsChunkLength)
+                return damaged("dictzip chunk " + std::to_string(k + 1) +
+                               " is not of the chunk length");
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()),
+                        static_cast<uInt>(chunk.size()));
+            size += chunk.size();
+        }
+    } else {
+        const std::size_t at = itsDataStart;
+        const auto* data = reinterpret_cast<const unsigned char*>(itsFile.data()) + at;
+        if (!inflate_raw(data, itsFile.size() - 8 - at, true, &itsExpanded))
+            return damaged("gzip data does not inflate");
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(itsExpanded.data()),
+                    static_cast<uInt>(itsExpanded.size()));
+        size = itsExpanded.size();
+    }
+    if (crc != want_crc)
+        return damaged("gzip CRC does not match its data");
+    if ((size & 0xFFFFFFFFu) != want_size)
+        return damaged("gzip length does not match its data");
+    itsSize = size;
+    return true;
+}
+
+bool DataFile::read_chunk(std::size_t chunk, std::string* error)
+{
+    if (chunk == itsCachedChunk)
+        return true;
+    const auto* data =
+        reinterpret_cast<const unsigned char*>(itsFile.data()) + itsChunkStart[chunk];
+    if (!inflate_raw(data, itsChunkSize[chunk], false, &itsChunk)) {
+        *error = itsPath + ": dictzip chunk " + std::to_string(chunk + 1) +
+                 " does not inflate (the file is damaged)";
+        itsCachedChunk = static_cast<std::size_t>(-1);
+        return false;
+    }
+    itsCachedChunk = chunk;
+    return true;
+}
+
+bool DataFile::read(std::uint64_t offset, std::uint32_t size, std::string* out, std::string* error)
+{
+    out->clear();
+    if (offset > itsSize || size > itsSize - offset) {
+        *error = itsPath + ": no text at offset " + std::to_string(offset) + " (" +
+                 std::to_string(size) + " bytes; the file holds " + std::to_string(itsSize) + ")";
+        return false;
+    }
+    if (!itIsGzip) {
+        out->assign(itsFile, offset, size);
+        return true;
+    }
+    if (!itHasChunks) {
+        out->assign(itsExpanded, offset, size);
+        return true;
+    }
+    std::uint64_t at = offset;
+    const std::uint64_t end = offset + size;
+    while (at < end) {
+        const std::size_t chunk = static_cast<std::size_t>(at / itsChunkLength);
+        if (!read_chunk(chunk, error))
+            return false;
+        const std::uint64_t in_chunk = at - static_cast<std::uint64_t>(chunk) * itsChunkLength;
+        const std::uint64_t take = std::min<std::uint64_t>(end - at, itsChunk.size() - in_chunk);
+        out->append(itsChunk, in_chunk, take);
+        at += take;
+    }
+    return true;
+}
+
+} // namespace dictimport

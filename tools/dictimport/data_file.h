@@ -1,0 +1,48 @@
+// data_file.h: the text file of an imported dictionary, read by byte offset: a plain file
+// (".dict"), or a gzip file (".dict.dz"), which dictzip makes readable by chunks.
+//
+// gzip (RFC 1952): ID1 0x1F, ID2 0x8B, CM 8, FLG, MTIME (4), XFL, OS; then, by FLG, the
+// extra field (FEXTRA, 2-byte little-endian length and the field), the name and comment
+// (0-terminated), a header CRC (2); the DEFLATE data; CRC-32 and ISIZE (4 bytes each,
+// little-endian) of the expanded data. dictzip's extra subfield 'R' 'A' holds VER (2),
+// CHLEN (2, expanded bytes per chunk), CHCNT (2) and CHCNT compressed chunk sizes (2
+// each, little-endian); every chunk ends with a full flush, so it inflates alone.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dictimport {
+
+class DataFile {
+public:
+    // Opens the file at path. A gzip file is checked whole at once: its CRC-32 and length
+    // must match the expanded data. False with *error naming the file and its fault.
+    bool open(const std::string& path, std::string* error);
+
+    // Expanded size in bytes.
+    std::uint64_t size() const { return itsSize; }
+
+    // The size bytes at offset. False with *error when they pass the end or a chunk
+    // does not inflate.
+    bool read(std::uint64_t offset, std::uint32_t size, std::string* out, std::string* error);
+
+private:
+    bool read_chunk(std::size_t chunk, std::string* error);
+    bool check_whole(std::string* error);
+
+    std::string itsPath;
+    std::string itsFile;          // the file's bytes (compressed for gzip)
+    std::size_t itsDataStart = 0; // where a gzip file's DEFLATE data begins
+    bool itIsGzip = false;
+    bool itHasChunks = false; // dictzip: read by chunks, else expanded whole at open
+    std::string itsExpanded;  // a gzip file without chunks, expanded
+    std::uint64_t itsSize = 0;
+    std::uint32_t itsChunkLength = 0;
+    std::vector<std::uint64_t> itsChunkStart; // offset of each chunk's data in itsFile
+    std::vector<std::uint32_t> itsChunkSize;
+    std::size_t itsCachedChunk = static_cast<std::size_t>(-1);
+    std::string itsChunk; // the cached chunk, expanded
+};
+
+} // namespace dictimport

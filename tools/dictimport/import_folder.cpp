@@ -1,0 +1,117 @@
+// import_folder.cpp: the lock, the half-made folders and the rename into place.
+#include "tools/dictimport/import_folder.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace dictimport {
+namespace {
+
+constexpr char kPartialMark[] = ".partial-";
+
+bool is_partial_name(const std::string& name)
+{
+    return name.size() > 1 && name[0] == '.' && name.find(kPartialMark) != std::string::npos;
+}
+
+} // namespace
+
+ImportFolder::~ImportFolder()
+{
+    if (itsLock >= 0)
+        close(itsLock);
+}
+
+bool ImportFolder::open(const std::string& dir, std::string* error)
+{
+    std::error_code code;
+    fs::create_directories(dir, code);
+    const fs::path real = fs::canonical(dir, code);
+    if (code || !fs::is_directory(real, code)) {
+        *error = dir + ": cannot be made a folder (" + code.message() + ")";
+        return false;
+    }
+    itsPath = real.string();
+    const std::string lock = itsPath + "/.lock";
+    itsLock = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (itsLock < 0 || flock(itsLock, LOCK_EX) != 0) {
+        *error = lock + ": cannot be locked (" + std::strerror(errno) + ")";
+        return false;
+    }
+    // Held by this run alone: every half-made folder is left from a run that ended.
+    for (const auto& entry : fs::directory_iterator(itsPath, code)) {
+        if (is_partial_name(entry.path().filename().string()))
+            fs::remove_all(entry.path(), code);
+    }
+    return true;
+}
+
+bool ImportFolder::make_partial(const std::string& name, std::string* partial, std::string* error)
+{
+    std::string pattern = itsPath + "/." + name + kPartialMark + "XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        *error = itsPath + ": cannot make a folder in it (" + std::strerror(errno) + ")";
+        return false;
+    }
+    // mkdtemp makes it for its owner alone; the dictionary is as readable as any new folder.
+    const mode_t mask = umask(0);
+    umask(mask);
+    chmod(pattern.c_str(), 0777 & ~mask);
+    *partial = pattern;
+    return true;
+}
+
+bool ImportFolder::commit(const std::string& partial, const std::string& name, std::string* error)
+{
+    const std::string target = itsPath + "/" + name;
+    if (rename(partial.c_str(), target.c_str()) == 0)
+        return true;
+    if (errno != EEXIST && errno != ENOTEMPTY) {
+        *error = target + ": cannot be put in place (" + std::strerror(errno) + ")";
+        return false;
+    }
+    // An older conversion is there: the two folders change places at once, and the older
+    // one, now under the partial name, goes.
+    if (renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+        *error = target + ": cannot be replaced (" + std::strerror(errno) + ")";
+        return false;
+    }
+    discard(partial);
+    return true;
+}
+
+void ImportFolder::discard(const std::string& partial)
+{
+    std::error_code code;
+    fs::remove_all(partial, code);
+}
+
+bool source_record(int version, const std::string& source, const std::vector<std::string>& files,
+                   std::string* text, std::string* error)
+{
+    *text = "converter=" + std::to_string(version) + "\nsource=" + source + "\n";
+    for (const std::string& file : files) {
+        struct stat info {};
+        if (stat(file.c_str(), &info) != 0) {
+            *error = file + ": cannot be looked at (" + std::strerror(errno) + ")";
+            return false;
+        }
+        const long long ns =
+            static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+        *text += "file=" + file + ":" + std::to_string(static_cast<long long>(info.st_size)) + ":" +
+                 std::to_string(ns) + "\n";
+    }
+    return true;
+}
+
+} // namespace dictimport

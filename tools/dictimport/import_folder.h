@@ -1,0 +1,47 @@
+// import_folder.h: the folder the converted dictionaries go into. Each dictionary NAME is
+// built in a temporary DIR/.NAME.partial-XXXXXX and renamed to DIR/NAME only when whole,
+// replacing an older DIR/NAME at that moment, never before; so a kill or a full disk
+// leaves at most a .NAME.partial-* folder. The converter holds an flock on DIR/.lock while
+// it works, so the half-made folders it finds then are no other converter's: it removes
+// them.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace dictimport {
+
+class ImportFolder {
+public:
+    ImportFolder() = default;
+    ImportFolder(const ImportFolder&) = delete;
+    ImportFolder& operator=(const ImportFolder&) = delete;
+    ~ImportFolder();
+
+    // Makes dir when missing, takes its lock (waiting while another converter holds it)
+    // and removes the half-made folders earlier runs left. False with *error.
+    bool open(const std::string& dir, std::string* error);
+
+    // The real path of the folder.
+    const std::string& path() const { return itsPath; }
+
+    // Makes a new DIR/.NAME.partial-XXXXXX; *partial gets its path.
+    bool make_partial(const std::string& name, std::string* partial, std::string* error);
+
+    // Puts the whole partial folder in place as DIR/NAME, replacing an older one.
+    bool commit(const std::string& partial, const std::string& name, std::string* error);
+
+    // Removes a partial folder that will not be committed.
+    static void discard(const std::string& partial);
+
+private:
+    std::string itsPath;
+    int itsLock = -1;
+};
+
+// The converter's record of what it converted (source.txt): key=value lines
+//   converter=<version>  source=<.index or .ifo>  file=<path>:<size>:<mtime in ns>
+// one file line per source file. False when a file cannot be looked at.
+bool source_record(int version, const std::string& source, const std::vector<std::string>& files,
+                   std::string* text, std::string* error);
+
+} // namespace dictimport

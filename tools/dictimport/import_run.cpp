@@ -1,0 +1,210 @@
+// import_run.cpp: the run over the command line's sources.
+#include "tools/dictimport/import_run.h"
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "tools/dictimport/converter.h"
+#include "tools/dictimport/import_folder.h"
+#include "tools/dictimport/sources.h"
+
+namespace fs = std::filesystem;
+
+namespace dictimport {
+namespace {
+
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+constexpr int kBarWidth = 30;
+
+std::string field(std::string text)
+{
+    for (char& c : text)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+class Reporter {
+public:
+    explicit Reporter(const ImportOptions& options) : itsOptions(options) {}
+
+    void line(const std::vector<std::string>& fields)
+    {
+        if (itsOptions.status_fd < 0)
+            return;
+        std::string text;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                text += '\t';
+            text += field(fields[i]);
+        }
+        text += '\n';
+        for (std::size_t at = 0; at < text.size();) {
+            const ssize_t n = write(itsOptions.status_fd, text.data() + at, text.size() - at);
+            if (n <= 0)
+                return;
+            at += static_cast<std::size_t>(n);
+        }
+    }
+
+    void progress(const std::string& name, std::uint32_t done, std::uint32_t total)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (done < total && now - itsLast < kProgressInterval)
+            return;
+        itsLast = now;
+        line({"progress", name, std::to_string(done), std::to_string(total)});
+        if (itsOptions.progress_bar) {
+            const int filled = static_cast<int>(kBarWidth * static_cast<double>(done) / total);
+            std::fprintf(stderr, "\r%s [%s%s] %3u%%", name.c_str(),
+                         std::string(filled, '#').c_str(),
+                         std::string(kBarWidth - filled, ' ').c_str(), 100 * done / total);
+            std::fflush(stderr);
+        }
+    }
+
+    void clear_bar()
+    {
+        if (itsOptions.progress_bar) {
+            std::fprintf(stderr, "\r%*s\r", kBarWidth + 60, "");
+            std::fflush(stderr);
+        }
+    }
+
+private:
+    const ImportOptions& itsOptions;
+    std::chrono::steady_clock::time_point itsLast{};
+};
+
+bool write_text(const std::string& path, const std::string& text, std::string* error)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+        *error = path + ": cannot be written (is the disk full?)";
+        return false;
+    }
+    return true;
+}
+
+// Converts one dictionary into folder. False with *error naming the file at fault.
+bool convert_one(const SourceDictionary& dictionary, ImportFolder& folder,
+                 const ImportOptions& options, Reporter& reporter, Conversion* conversion,
+                 std::string* error)
+{
+    LoadedDictionary loaded;
+    if (!load_dictionary(dictionary, &loaded, error))
+        return false;
+    std::string partial;
+    if (!folder.make_partial(dictionary.name, &partial, error))
+        return false;
+    const auto fail = [&] {
+        ImportFolder::discard(partial);
+        return false;
+    };
+    ConvertOptions convert;
+    convert.speech = options.speech;
+    convert.work_dir = partial;
+    convert.progress = [&](std::uint32_t done, std::uint32_t total) {
+        reporter.progress(dictionary.name, done, total);
+    };
+    if (!build_conversion(dictionary, &loaded, convert, conversion, error))
+        return fail();
+    loaded = LoadedDictionary{};
+    // The texts read and formatted are freed: their pages go back before the writer's
+    // work, which holds the most at once.
+    malloc_trim(0);
+    const std::string base = partial + "/" + dictionary.name;
+    if (!write_conversion(conversion, base, error))
+        return fail();
+    conversion->source = dictwriter::DictionarySource{};
+    reporter.progress(dictionary.name, 990, 1000);
+    const std::string final_dir = folder.path() + "/" + dictionary.name;
+    if (final_dir.find_first_of(",=") != std::string::npos) {
+        *error = final_dir + ": a description cannot name a folder whose path holds ',' or '='";
+        return fail();
+    }
+    std::string record;
+    if (!write_text(base + ".dct", description_text(*conversion, dictionary, final_dir + "/"),
+                    error) ||
+        !write_text(partial + "/summary.txt", summary_text(*conversion, dictionary), error) ||
+        !source_record(kConverterVersion, dictionary.index_path, source_files(dictionary), &record,
+                       error) ||
+        !write_text(partial + "/source.txt", record, error))
+        return fail();
+    if (!folder.commit(partial, dictionary.name, error))
+        return fail();
+    reporter.progress(dictionary.name, 1000, 1000);
+    return true;
+}
+
+// The name of a source that could not be found: its base name without the endings.
+std::string name_of_path(const std::string& path)
+{
+    std::string base = fs::path(path).filename().string();
+    for (const char* ending : {".dict.dz", ".dict", ".index", ".ifo", ".idx.gz", ".idx", ".syn"}) {
+        const std::string e = ending;
+        if (base.size() > e.size() && base.compare(base.size() - e.size(), e.size(), e) == 0) {
+            base.erase(base.size() - e.size());
+            break;
+        }
+    }
+    return folder_name(base);
+}
+
+} // namespace
+
+int run_import(const std::vector<std::string>& sources, const ImportOptions& options,
+               std::ostream& summary)
+{
+    Reporter reporter(options);
+    int status = 0;
+    ImportFolder folder;
+    std::string error;
+    if (!folder.open(options.into, &error)) {
+        for (const std::string& source : sources)
+            reporter.line({"failed", name_of_path(source), source, error});
+        reporter.line({"end"});
+        if (options.summary)
+            summary << "Failed: " << error << "\n";
+        return 1;
+    }
+    for (const std::string& given : sources) {
+        const Located located = locate_sources(given);
+        for (const auto& [path, reason] : located.failed) {
+            reporter.line({"failed", name_of_path(path), path, reason});
+            if (options.summary)
+                summary << "Failed: " << name_of_path(path) << " (" << path << "): " << reason
+                        << "\n\n";
+            status = 1;
+        }
+        for (const SourceDictionary& dictionary : located.found) {
+            reporter.line({"begin", dictionary.name, dictionary.index_path});
+            Conversion conversion;
+            const bool ok = convert_one(dictionary, folder, options, reporter, &conversion, &error);
+            reporter.clear_bar();
+            if (ok) {
+                reporter.line({"done", dictionary.name, folder.path() + "/" + dictionary.name});
+                if (options.summary)
+                    summary << "Converted: " << summary_text(conversion, dictionary) << "\n";
+            } else {
+                reporter.line({"failed", dictionary.name, dictionary.index_path, error});
+                if (options.summary)
+                    summary << "Failed: " << dictionary.name << " (" << dictionary.index_path
+                            << "): " << error << "\n\n";
+                status = 1;
+            }
+        }
+    }
+    reporter.line({"end"});
+    summary.flush();
+    return status;
+}
+
+} // namespace dictimport

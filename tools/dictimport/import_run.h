@@ -1,0 +1,33 @@
+// import_run.h: one run of the converter over the sources of its command line: each
+// dictionary found is converted into its folder, what happens is told as status lines on
+// a file descriptor, a progress bar on a terminal and a summary at the end.
+//
+// Status lines, UTF-8, fields separated by a TAB (a TAB or line end inside a field is
+// written as a blank):
+//   begin NAME SOURCE-PATH | progress NAME DONE TOTAL | done NAME FOLDER |
+//   failed NAME SOURCE-PATH REASON | end
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace dictimport {
+
+// The version of the conversion, recorded in each source.txt: raised whenever what the
+// converter writes changes, so that dictionaries converted before are converted again.
+inline constexpr int kConverterVersion = 1;
+
+struct ImportOptions {
+    std::string into;          // the folder DIR
+    int status_fd = -1;        // where status lines go, -1 for none
+    bool progress_bar = false; // a progress bar on standard error
+    bool summary = true;       // the summary on the summary stream
+    bool speech = true;        // espeak-ng for pronunciations
+};
+
+// Converts every dictionary the sources name. Returns the exit status: 0 when all were
+// converted, 1 when any failed (the others are converted all the same).
+int run_import(const std::vector<std::string>& sources, const ImportOptions& options,
+               std::ostream& summary);
+
+} // namespace dictimport

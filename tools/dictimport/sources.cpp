@@ -1,0 +1,468 @@
+// sources.cpp: finding dictd databases and StarDict dictionaries, and reading their
+// indexes.
+#include "tools/dictimport/sources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace dictimport {
+namespace {
+
+constexpr char kIfoMagic[] = "StarDict's dict ifo file";
+
+bool ends_with(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool is_file(const fs::path& path)
+{
+    std::error_code code;
+    return fs::is_regular_file(path, code);
+}
+
+std::string base_of(const fs::path& path)
+{
+    return path.filename().string();
+}
+
+// The first of base + each ending that is a file, or "".
+std::string first_file(const std::string& base, std::initializer_list<const char*> endings)
+{
+    for (const char* ending : endings) {
+        if (is_file(base + ending))
+            return base + ending;
+    }
+    return {};
+}
+
+void add_dictd(const std::string& base, Located* located)
+{
+    SourceDictionary source;
+    source.format = SourceFormat::kDictd;
+    source.name = folder_name(base_of(base));
+    source.index_path = base + ".index";
+    source.data_path = first_file(base, {".dict.dz", ".dict"});
+    if (!is_file(source.index_path)) {
+        located->failed.emplace_back(base, "the index " + source.index_path + " is missing");
+        return;
+    }
+    if (source.data_path.empty()) {
+        located->failed.emplace_back(source.index_path, "the text " + base + ".dict.dz (or " +
+                                                            base_of(base) + ".dict) is missing");
+        return;
+    }
+    located->found.push_back(source);
+}
+
+void add_stardict(const std::string& base, Located* located)
+{
+    SourceDictionary source;
+    source.format = SourceFormat::kStarDict;
+    source.name = folder_name(base_of(base));
+    source.index_path = base + ".ifo";
+    source.idx_path = first_file(base, {".idx", ".idx.gz"});
+    source.data_path = first_file(base, {".dict.dz", ".dict"});
+    source.syn_path = first_file(base, {".syn"});
+    if (!is_file(source.index_path)) {
+        located->failed.emplace_back(base, "the description " + source.index_path + " is missing");
+        return;
+    }
+    if (source.idx_path.empty()) {
+        located->failed.emplace_back(source.index_path, "the index " + base + ".idx is missing");
+        return;
+    }
+    if (source.data_path.empty()) {
+        located->failed.emplace_back(source.index_path, "the text " + base + ".dict.dz (or " +
+                                                            base_of(base) + ".dict) is missing");
+        return;
+    }
+    located->found.push_back(source);
+}
+
+std::string strip(const std::string& name, const std::string& ending)
+{
+    return name.substr(0, name.size() - ending.size());
+}
+
+void scan_folder(const fs::path& folder, bool top, Located* located)
+{
+    std::error_code code;
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::directory_iterator(folder, code))
+        entries.push_back(entry.path());
+    if (code) {
+        located->failed.emplace_back(folder.string(), "the folder cannot be read");
+        return;
+    }
+    std::sort(entries.begin(), entries.end());
+    for (const fs::path& entry : entries) {
+        const std::string path = entry.string();
+        if (fs::is_directory(entry, code)) {
+            scan_folder(entry, false, located);
+            continue;
+        }
+        if (!is_file(entry))
+            continue;
+        if (ends_with(path, ".ifo")) {
+            add_stardict(strip(path, ".ifo"), located);
+            continue;
+        }
+        if (!top)
+            continue;
+        if (ends_with(path, ".index")) {
+            add_dictd(strip(path, ".index"), located);
+            continue;
+        }
+        // A text file with neither index nor StarDict description beside it.
+        for (const char* ending : {".dict.dz", ".dict"}) {
+            if (!ends_with(path, ending))
+                continue;
+            const std::string base = strip(path, ending);
+            if (is_file(base + ".index") || is_file(base + ".ifo") ||
+                (std::string(ending) == ".dict" && is_file(base + ".dict.dz")))
+                break;
+            // A StarDict index beside it: the description is what is missing.
+            if (is_file(base + ".idx") || is_file(base + ".idx.gz"))
+                located->failed.emplace_back(path, "the description " + base + ".ifo is missing");
+            else
+                located->failed.emplace_back(path, "the index " + base + ".index is missing");
+            break;
+        }
+    }
+}
+
+std::string read_file(const std::string& path, bool* ok)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    *ok = static_cast<bool>(in) || in.eof();
+    if (!in.is_open())
+        *ok = false;
+    return std::move(buffer).str();
+}
+
+std::uint64_t read_be(const std::string& bytes, std::size_t at, int width)
+{
+    std::uint64_t value = 0;
+    for (int k = 0; k < width; ++k)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
+    return value;
+}
+
+bool check_places(const LoadedDictionary& loaded, const SourceDictionary& source,
+                  const std::string& where, std::string* error)
+{
+    const std::uint64_t size = loaded.data.size();
+    for (const SourceRecord& record : loaded.records) {
+        if (record.offset > size || record.size > size - record.offset) {
+            *error = where + " " + std::to_string(record.line) + ": the text at offset " +
+                     std::to_string(record.offset) + " (" + std::to_string(record.size) +
+                     " bytes) passes the end of " + source.data_path + " (" + std::to_string(size) +
+                     " bytes)";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool load_dictd(const SourceDictionary& source, LoadedDictionary* loaded, std::string* error)
+{
+    bool ok = false;
+    const std::string index = read_file(source.index_path, &ok);
+    if (!ok) {
+        *error = source.index_path + ": cannot be read";
+        return false;
+    }
+    std::uint32_t line_number = 0;
+    for (std::size_t at = 0; at < index.size();) {
+        std::size_t end = index.find('\n', at);
+        if (end == std::string::npos)
+            end = index.size();
+        std::string line = index.substr(at, end - at);
+        at = end + 1;
+        ++line_number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::vector<std::string> fields;
+        for (std::size_t from = 0;;) {
+            const std::size_t tab = line.find('\t', from);
+            fields.push_back(line.substr(from, tab == std::string::npos ? tab : tab - from));
+            if (tab == std::string::npos)
+                break;
+            from = tab + 1;
+        }
+        SourceRecord record;
+        record.line = line_number;
+        std::uint64_t size = 0;
+        if ((fields.size() != 3 && fields.size() != 4) ||
+            !decode_base64_number(fields[1], &record.offset) ||
+            !decode_base64_number(fields[2], &size) || size > 0xFFFFFFFFu) {
+            *error = source.index_path + " line " + std::to_string(line_number) +
+                     ": not a word, a TAB, a base-64 offset, a TAB and a base-64 size";
+            return false;
+        }
+        record.size = static_cast<std::uint32_t>(size);
+        record.word = fields[0];
+        if (fields.size() == 4)
+            record.written = fields[3];
+        loaded->records.push_back(std::move(record));
+    }
+    if (!loaded->data.open(source.data_path, error))
+        return false;
+    return check_places(*loaded, source, source.index_path + " line", error);
+}
+
+bool load_stardict(const SourceDictionary& source, LoadedDictionary* loaded, std::string* error)
+{
+    bool ok = false;
+    std::string ifo = read_file(source.index_path, &ok);
+    if (!ok) {
+        *error = source.index_path + ": cannot be read";
+        return false;
+    }
+    if (ifo.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        ifo.erase(0, 3);
+    std::istringstream lines(ifo);
+    std::string line;
+    std::getline(lines, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (line != kIfoMagic) {
+        *error = source.index_path + " line 1: not a StarDict description (\"" + kIfoMagic +
+                 "\" expected)";
+        return false;
+    }
+    std::uint64_t wordcount = 0, idxfilesize = 0, offset_bits = 32;
+    int wordcount_line = 0, idxfilesize_line = 0;
+    bool has_wordcount = false, has_idxfilesize = false;
+    for (int number = 2; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals);
+        const std::string value = line.substr(equals + 1);
+        const auto number_of = [&](std::uint64_t* out) {
+            if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||
+                value.size() > 18) {
+                *error = source.index_path + " line " + std::to_string(number) + ": " + key +
+                         " is not a number";
+                return false;
+            }
+            *out = std::stoull(value);
+            return true;
+        };
+        if (key == "bookname") {
+            loaded->info.bookname = value;
+        } else if (key == "description") {
+            loaded->info.description = value;
+        } else if (key == "sametypesequence") {
+            loaded->info.type_sequence = value;
+        } else if (key == "wordcount") {
+            if (!number_of(&wordcount))
+                return false;
+            has_wordcount = true;
+            wordcount_line = number;
+        } else if (key == "idxfilesize") {
+            if (!number_of(&idxfilesize))
+                return false;
+            has_idxfilesize = true;
+            idxfilesize_line = number;
+        } else if (key == "idxoffsetbits") {
+            if (!number_of(&offset_bits))
+                return false;
+            if (offset_bits != 32 && offset_bits != 64) {
+                *error = source.index_path + " line " + std::to_string(number) +
+                         ": idxoffsetbits is neither 32 nor 64";
+                return false;
+            }
+        }
+    }
+    if (!has_wordcount || !has_idxfilesize) {
+        *error = source.index_path + ": " + (has_wordcount ? "idxfilesize" : "wordcount") +
+                 " is missing";
+        return false;
+    }
+    DataFile idx_file;
+    if (!idx_file.open(source.idx_path, error))
+        return false;
+    std::string idx;
+    if (!idx_file.read(0, static_cast<std::uint32_t>(idx_file.size()), &idx, error))
+        return false;
+    if (idx.size() != idxfilesize) {
+        *error = source.idx_path + ": holds " + std::to_string(idx.size()) + " bytes, but " +
+                 source.index_path + " line " + std::to_string(idxfilesize_line) +
+                 " says idxfilesize=" + std::to_string(idxfilesize);
+        return false;
+    }
+    const std::size_t offset_bytes = offset_bits / 8;
+    std::uint32_t number = 0;
+    for (std::size_t at = 0; at < idx.size();) {
+        ++number;
+        const std::size_t zero = idx.find('\0', at);
+        if (zero == std::string::npos || offset_bytes + 4 > idx.size() - zero - 1) {
+            *error = source.idx_path + " record " + std::to_string(number) + ": cut short";
+            return false;
+        }
+        SourceRecord record;
+        record.word = idx.substr(at, zero - at);
+        record.offset = read_be(idx, zero + 1, static_cast<int>(offset_bytes));
+        record.size = static_cast<std::uint32_t>(read_be(idx, zero + 1 + offset_bytes, 4));
+        record.line = number;
+        if (record.word.empty()) {
+            *error = source.idx_path + " record " + std::to_string(number) + ": no word";
+            return false;
+        }
+        loaded->records.push_back(std::move(record));
+        at = zero + 1 + offset_bytes + 4;
+    }
+    if (loaded->records.size() != wordcount) {
+        *error = source.idx_path + ": holds " + std::to_string(loaded->records.size()) +
+                 " words, but " + source.index_path + " line " + std::to_string(wordcount_line) +
+                 " says wordcount=" + std::to_string(wordcount);
+        return false;
+    }
+    if (!source.syn_path.empty()) {
+        const std::string syn = read_file(source.syn_path, &ok);
+        if (!ok) {
+            *error = source.syn_path + ": cannot be read";
+            return false;
+        }
+        std::uint32_t syn_number = 0;
+        for (std::size_t at = 0; at < syn.size();) {
+            ++syn_number;
+            const std::size_t zero = syn.find('\0', at);
+            if (zero == std::string::npos || 4 > syn.size() - zero - 1) {
+                *error = source.syn_path + " record " + std::to_string(syn_number) + ": cut short";
+                return false;
+            }
+            const auto entry = static_cast<std::uint32_t>(read_be(syn, zero + 1, 4));
+            if (entry >= loaded->records.size()) {
+                *error = source.syn_path + " record " + std::to_string(syn_number) +
+                         ": names entry " + std::to_string(entry) + ", but " + source.idx_path +
+                         " holds " + std::to_string(loaded->records.size());
+                return false;
+            }
+            loaded->synonyms.emplace_back(syn.substr(at, zero - at), entry);
+            at = zero + 5;
+        }
+    }
+    if (!loaded->data.open(source.data_path, error))
+        return false;
+    return check_places(*loaded, source, source.idx_path + " record", error);
+}
+
+} // namespace
+
+std::vector<std::string> source_files(const SourceDictionary& source)
+{
+    std::vector<std::string> files = {source.index_path};
+    if (!source.idx_path.empty())
+        files.push_back(source.idx_path);
+    files.push_back(source.data_path);
+    if (!source.syn_path.empty())
+        files.push_back(source.syn_path);
+    return files;
+}
+
+std::string folder_name(const std::string& base_name)
+{
+    std::string name = base_name;
+    for (char& c : name) {
+        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '+' || c == '-';
+        if (!kept)
+            c = '_';
+    }
+    // A leading '.' would hide the folder and could pass for a half-made one.
+    if (!name.empty() && name[0] == '.')
+        name[0] = '_';
+    return name.empty() ? "_" : name;
+}
+
+Located locate_sources(const std::string& given)
+{
+    Located located;
+    const fs::path path = fs::absolute(given).lexically_normal();
+    const std::string text = path.string();
+    std::error_code code;
+    if (fs::is_directory(path, code)) {
+        scan_folder(path, true, &located);
+        if (located.found.empty() && located.failed.empty())
+            located.failed.emplace_back(text, "the folder holds no dictd database or StarDict "
+                                              "dictionary");
+        return located;
+    }
+    for (const char* ending : {".ifo", ".idx", ".idx.gz", ".syn"}) {
+        if (ends_with(text, ending)) {
+            add_stardict(strip(text, ending), &located);
+            return located;
+        }
+    }
+    if (ends_with(text, ".index")) {
+        add_dictd(strip(text, ".index"), &located);
+        return located;
+    }
+    for (const char* ending : {".dict.dz", ".dict"}) {
+        if (ends_with(text, ending)) {
+            const std::string base = strip(text, ending);
+            if (is_file(base + ".ifo"))
+                add_stardict(base, &located);
+            else
+                add_dictd(base, &located);
+            return located;
+        }
+    }
+    if (is_file(text + ".ifo"))
+        add_stardict(text, &located);
+    else if (is_file(text + ".index") || is_file(text + ".dict.dz") || is_file(text + ".dict"))
+        add_dictd(text, &located);
+    else
+        located.failed.emplace_back(text, "no dictd database or StarDict dictionary is there");
+    return located;
+}
+
+bool decode_base64_number(const std::string& digits, std::uint64_t* value)
+{
+    // Eight digits hold 48 bits: more than any file this reads.
+    if (digits.empty() || digits.size() > 8)
+        return false;
+    std::uint64_t number = 0;
+    for (const char c : digits) {
+        int digit = -1;
+        if (c >= 'A' && c <= 'Z')
+            digit = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            digit = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            digit = c - '0' + 52;
+        else if (c == '+')
+            digit = 62;
+        else if (c == '/')
+            digit = 63;
+        if (digit < 0)
+            return false;
+        number = number * 64 + static_cast<std::uint64_t>(digit);
+    }
+    *value = number;
+    return true;
+}
+
+bool load_dictionary(const SourceDictionary& source, LoadedDictionary* loaded, std::string* error)
+{
+    loaded->records.clear();
+    loaded->synonyms.clear();
+    loaded->info = StarDictInfo{};
+    return source.format == SourceFormat::kDictd ? load_dictd(source, loaded, error)
+                                                 : load_stardict(source, loaded, error);
+}
+
+} // namespace dictimport
