@@ -115,11 +115,11 @@ DictionaryPlaces DictionaryPlaces::ForThisProgram()
         if (installed)
             places.installed =
                 (folder / TAVLIN_PROGRAM_TO_DICTIONARIES).lexically_normal().string();
-        // Installed, the converter lies beside the program; in the build tree, among the tools.
-        const fs::path converter =
-            (installed ? folder / kConverterName : folder / ".." / "tools" / kConverterName)
-                .lexically_normal();
-        if (IsProgram(converter))
+        // The installed program converts the system's dictionaries with the converter beside
+        // it. The build tree's program (the run command's, the tests') leaves them alone: its
+        // starts must not spend minutes converting whatever the machine has installed.
+        const fs::path converter = folder / kConverterName;
+        if (installed && IsProgram(converter))
             places.converter = converter.string();
     }
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
@@ -141,7 +141,7 @@ void DictionaryPlaces::SetForTests(const DictionaryPlaces* places)
         thePlacesForTests.reset();
 }
 
-std::string WorkingFolderName()
+std::string ShownWorkingFolder()
 {
     std::error_code error;
     const fs::path folder = fs::current_path(error);

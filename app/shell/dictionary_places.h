@@ -28,8 +28,8 @@ struct DictionaryPlaces {
     std::string installed;
     // The folder of the converted dictionaries, in the working folder.
     std::string converted = "converted";
-    // The converter program, "" when there is none beside the program: the system's
-    // dictionaries are then not looked for.
+    // The converter program, "" when there is none beside the installed program (or the
+    // program is not installed): the system's dictionaries are then not looked for.
     std::string converter;
     // Where the system's dictd databases (NAME.index) and StarDict dictionaries (NAME.ifo, also
     // one folder down) lie, the first folders first.
@@ -63,7 +63,7 @@ DescriptionsFound ReadEveryDescription(const DictionaryPlaces& places, RWOrdered
 std::string HowToGetInstalledDictionariesBack(const DictionaryPlaces& places);
 
 // The working folder's full path, as messages name it.
-std::string WorkingFolderName();
+std::string ShownWorkingFolder();
 
 // The names the hidden list holds: each line's text without its leading blanks and line end;
 // blank lines and lines that begin with ';' are none. *problem says why the list could not be

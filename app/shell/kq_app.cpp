@@ -242,7 +242,7 @@ void KQedApp::StartUp()
     if (itsDescriptions.entries() == 0) {
         // No dictionary to open: the program cannot go on.
         if (found.unusable.empty())
-            unusableLines = "\nThe working folder " + WorkingFolderName() +
+            unusableLines = "\nThe working folder " + ShownWorkingFolder() +
                             " holds no description file (*.dct).";
         vko_dm_post_fatal_exit("%s%s\n%s", FRM_CStringRW(1190).data(), unusableLines.c_str(),
                                HowToGetInstalledDictionariesBack(itsPlaces).c_str());
@@ -414,7 +414,7 @@ bool KQedApp::OpenReference(RefDoc* document, const WindowRequest* request)
     if (document == nullptr || !document->IsOpen()) {
         delete document;
         vko_dm_post_fatal_exit("%s%s\nThe working folder is %s. %s", FRM_CStringRW(1200).data(),
-                               passedOver.c_str(), WorkingFolderName().c_str(),
+                               passedOver.c_str(), ShownWorkingFolder().c_str(),
                                HowToGetInstalledDictionariesBack(itsPlaces).c_str());
         return false;
     }

@@ -358,6 +358,9 @@ struct User {
         setenv("DISPLAY", server.display().c_str(), 1);
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        // The system's dictd and StarDict folders of this test are empty ones of its own: the
+        // machine's dictionaries are not converted at its starts.
+        setenv("XDG_DATA_DIRS", (home / "system").c_str(), 1);
         for (const auto& [name, value] : env)
             setenv(name.c_str(), value.c_str(), 1);
         execl(launcher.c_str(), "tavlincd", static_cast<char*>(nullptr));

@@ -49,6 +49,8 @@ const Known kKnown[] = {
     {"platform/vkobase/src/dm.cpp", "\"About \" + name", "name is the program's name"},
     {"app/display/entry_key_table.cpp", "+ FileFault (",
      "FileFault words the problem with the file it names marked (ProblemFileOf)"},
+    {"app/shell/dictionary_places.cpp", "+ kHiddenFileName +",
+     "the hidden list's own name, a constant of the program (Hidden.kq)"},
     {"app/shell/bookmark_menus.cpp", "entry . name . c_str ( )",
      "a bookmark's name is the word it keeps, not a file's"},
     {"platform/vkobase/src/font_config.cpp", "+ kFontDirsXml +",
