@@ -107,7 +107,41 @@ void destroy_shown(Shown &s) noexcept {
         st.press = Press{};
 }
 
+void forget_destroyed(std::size_t index) noexcept
+{
+    DisplayState& st = state();
+    Shown& s = st.shown[index];
+    refresh_under(s, screen_extent(s));
+    // The keyboard went with the window: without a manager nobody gives it on.
+    if (st.focus_top == s.owner)
+        note_keys_orphaned();
+    if (s.xsurface != nullptr)
+        cairo_surface_destroy(s.xsurface);
+    if (s.xwin == st.grabbed)
+        st.grabbed = 0;
+    if (st.press.target == s.owner)
+        st.press = Press{};
+    try {
+        st.destroyed_outside.emplace_back(s.owner, s.created_order);
+    } catch (...) {
+    }
+    EVENT close{};
+    close.type = E_CLOSE;
+    vkobase::win_post_event(s.owner, close);
+    st.shown.erase(st.shown.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 namespace {
+
+// Whether the window's X window was destroyed by another program and its close is still to
+// be handled.
+bool destroyed_outside(WINDOW win) noexcept
+{
+    for (const auto& [owner, created_order] : state().destroyed_outside)
+        if (owner == win && win->internal->created_order == created_order)
+            return true;
+    return false;
+}
 
 // Whether the menu-bar strips of two windows (screen placements with the strip above) lie
 // partly along each other on the screen.
@@ -255,7 +289,8 @@ void collect_wanted(WINDOW parent, std::vector<WINDOW> *out) noexcept {
     if (in == nullptr)
         return;
     for (WINDOW kid : in->children) {
-        if (!wanted(kid) || (shown_by_owner(kid) == nullptr && vkobase::win_out_of_sight(kid)))
+        if (!wanted(kid) || (shown_by_owner(kid) == nullptr && vkobase::win_out_of_sight(kid)) ||
+            destroyed_outside(kid))
             continue;
         if (kid == vkobase::win_task()) {
             collect_wanted(kid, out);
@@ -313,6 +348,13 @@ bool raised_on_restack(WINDOW win, const std::vector<WINDOW> &before,
 
 void sync_windows() noexcept {
     DisplayState &st = state();
+    auto& gone = st.destroyed_outside;
+    gone.erase(std::remove_if(gone.begin(), gone.end(),
+                              [](const auto& entry) {
+                                  return !vkobase::win_is_live(entry.first) ||
+                                         entry.first->internal->created_order != entry.second;
+                              }),
+               gone.end());
     std::vector<WINDOW> want;
     collect_wanted(vkobase::win_screen(), &want);
     // The windows stand in the order they last came to the front, whether they hang from
