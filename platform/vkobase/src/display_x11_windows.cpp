@@ -112,15 +112,8 @@ void forget_destroyed(std::size_t index) noexcept
     DisplayState& st = state();
     Shown& s = st.shown[index];
     refresh_under(s, screen_extent(s));
-    // The keyboard went with the window: without a manager nobody gives it on.
-    if (st.focus_top == s.owner)
-        note_keys_orphaned();
     if (s.xsurface != nullptr)
         cairo_surface_destroy(s.xsurface);
-    if (s.xwin == st.grabbed)
-        st.grabbed = 0;
-    if (st.press.target == s.owner)
-        st.press = Press{};
     try {
         st.destroyed_outside.emplace_back(s.owner, s.created_order);
     } catch (...) {

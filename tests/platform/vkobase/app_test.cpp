@@ -4,6 +4,7 @@
 
 #include <algorithm>
 // Posting events is how the library's own families feed the queue.
+#include "../../../platform/vkobase/src/menu_internal.h"
 #include "../../../platform/vkobase/src/window_internal.h"
 
 namespace {
@@ -386,8 +387,11 @@ TEST_F(AppTest, ModalLoop_AQuitWaitsUntilTheModalWindowClosedAndNothingBehindItC
 }
 
 // A window that opens a pop-up menu on a click, as a page opens its entry pop-up: the menu runs
-// the loop inside the click's handler. The quits seen anywhere before the menu returned.
+// the loop inside the click's handler. The quits seen anywhere before the menu returned. A timer
+// of the window's keeps the loop going while the menu is open (as the user's input would), and
+// at its tick closes the menu, as the user would.
 int quits_while_the_menu_ran = -1;
+int ticks_while_the_menu_ran = 0;
 
 int count_quits() {
     return static_cast<int>(std::count_if(seen().begin(), seen().end(), [](const auto &s) {
@@ -397,6 +401,10 @@ int count_quits() {
 
 int32_t pop_up_on_click(WINDOW win, EVENT *event) {
     vkotest::recording_handler(win, event);
+    if (event->type == E_TIMER && vkobase::menu::is_active()) {
+        ++ticks_while_the_menu_ran;
+        vkobase::menu::close(nullptr);
+    }
     if (event->type != E_MOUSE_DOWN)
         return 0;
     s_mitem items[2] = {};
@@ -415,6 +423,7 @@ TEST_F(AppTest, QuitQuery_WhileAHandlerRunsTheLoopGoesOutOnceItHasReturned) {
     s_rct rct{10, 10, 100, 200};
     WINDOW page = vkok_win_create(W_DOC, &rct, "Page", 0, NULL_WIN, 0, VKO_EVENT_MASK_ALL,
                                   pop_up_on_click, 0);
+    const int32_t timer = vkov_timer_create(page, 1000);
     vkok_app_process_pending_events();
     seen().clear();
     EVENT click{};
@@ -427,7 +436,10 @@ TEST_F(AppTest, QuitQuery_WhileAHandlerRunsTheLoopGoesOutOnceItHasReturned) {
     quit.v.quit.query = TRUE;
     vkobase::win_post_event(doc, quit);
     quits_while_the_menu_ran = -1;
+    ticks_while_the_menu_ran = 0;
     vkok_app_process_pending_events();
+    vkov_timer_destroy(timer);
+    EXPECT_EQ(ticks_while_the_menu_ran, 0) << "the menu stayed open with a quit waiting";
     EXPECT_EQ(quits_while_the_menu_ran, 0) << "the quit went out inside the menu's handler";
     EXPECT_EQ(count_quits(), 1) << "the quit did not go out once the handler returned";
     EXPECT_EQ(types_of(doc).back(), E_QUIT);
