@@ -127,13 +127,12 @@ void forget_destroyed(std::size_t index) noexcept
 namespace {
 
 // Whether the window's X window was destroyed by another program and its close is still to
-// be handled.
+// be handled (sync_windows has dropped the records that are gone).
 bool destroyed_outside(WINDOW win) noexcept
 {
-    for (const auto& [owner, created_order] : state().destroyed_outside)
-        if (owner == win && win->internal->created_order == created_order)
-            return true;
-    return false;
+    const auto& gone = state().destroyed_outside;
+    return std::any_of(gone.begin(), gone.end(),
+                       [win](const auto& entry) { return entry.first == win; });
 }
 
 // Whether the menu-bar strips of two windows (screen placements with the strip above) lie
@@ -341,6 +340,8 @@ bool raised_on_restack(WINDOW win, const std::vector<WINDOW> &before,
 
 void sync_windows() noexcept {
     DisplayState &st = state();
+    // A record that went before its close was handled leaves its entry: another record may
+    // come at its address.
     auto& gone = st.destroyed_outside;
     gone.erase(std::remove_if(gone.begin(), gone.end(),
                               [](const auto& entry) {
