@@ -255,41 +255,52 @@ short FRM_CApplication::DoClose()
         return 0;
     itIsClosing = true;
     const FRM_CWindow* taskWindow = g->GetTaskWin();
-    FRM_CDocument* taskDocument = taskWindow != nullptr ? taskWindow->GetDocument() : nullptr;
-    std::vector<FRM_CDocument*> closed;
+    const RWCollectable* taskDocument = taskWindow != nullptr ? taskWindow->GetDocument() : nullptr;
+    // A window closing runs the events that wait; one of them may delete a document (one
+    // deleted once its window is gone). The documents are known by their entries in the list,
+    // and one is looked at only while it is still listed.
+    std::vector<const RWCollectable*> closed;
     short result = 1;
     if (itsDocuments) {
         const RWOrdered documents = *itsDocuments; // documents leave the list when deleted
         for (std::size_t i = 0; i < documents.entries(); ++i) {
-            FRM_CDocument* document = DocumentAt(documents, i);
-            // A window closing runs the events that wait; one of them may have deleted a
-            // document of the copy (a document deleted once its window is gone).
-            if (document == taskDocument || !IsListed(document))
+            if (documents[i] == taskDocument || !IsListed(documents[i]))
                 continue;
-            if (!document->DoClose()) {
+            if (!DocumentAt(documents, i)->DoClose()) {
                 result = 0;
                 break;
             }
-            closed.push_back(document);
+            closed.push_back(documents[i]);
         }
     }
-    for (FRM_CDocument* document : closed)
-        if (IsListed(document))
-            delete document;
-    if (result && taskDocument != nullptr && IsListed(taskDocument))
-        delete taskDocument;
+    for (const RWCollectable* document : closed)
+        DeleteIfListed(document);
+    if (result && taskDocument != nullptr)
+        DeleteIfListed(taskDocument);
     itIsClosing = false;
     return result;
 }
 
-bool FRM_CApplication::IsListed(const FRM_CDocument* document) const
+bool FRM_CApplication::IsListed(const RWCollectable* document) const
+{
+    return ListedAt(document) != RW_NPOS;
+}
+
+std::size_t FRM_CApplication::ListedAt(const RWCollectable* document) const
 {
     if (!itsDocuments)
-        return false;
+        return RW_NPOS;
     for (std::size_t i = 0; i < itsDocuments->entries(); ++i)
         if ((*itsDocuments)[i] == document)
-            return true;
-    return false;
+            return i;
+    return RW_NPOS;
+}
+
+void FRM_CApplication::DeleteIfListed(const RWCollectable* document)
+{
+    const std::size_t at = ListedAt(document);
+    if (at != RW_NPOS)
+        delete DocumentAt(*itsDocuments, at);
 }
 
 short FRM_CApplication::DoPageSetUp()

@@ -107,7 +107,11 @@ public:
     static short IsMultiByte();
 
 private:
-    bool IsListed(const FRM_CDocument* document) const; // still in the document list
+    // Where a document is in the document list (RW_NPOS: not there, deleted meanwhile); the
+    // entry is compared, never the object, which may be gone.
+    bool IsListed(const RWCollectable* document) const;
+    std::size_t ListedAt(const RWCollectable* document) const;
+    void DeleteIfListed(const RWCollectable* document);
     std::unique_ptr<RWOrdered> itsDocuments; // the documents delete themselves
     std::unique_ptr<FRM_CEnvironment> itsEnvironment;
     std::unique_ptr<FRM_CSwitchBoard> itsSwitchBoard;

@@ -102,8 +102,10 @@ AppState &state() noexcept {
     return s;
 }
 
-// Set by SIGINT or SIGTERM while the application runs for real; the loop turns it into a quit
-// query to the task window.
+// Set by SIGINT, SIGTERM or SIGHUP (a terminal closed under the program) once the application
+// runs for real; the loop turns it into a quit query to the task window. The handlers stay until
+// the process ends: a signal that comes while the windows close and the last saves run changes
+// nothing, where the default action would end the process with the saves half done.
 std::atomic<bool> g_quit_signal{false};
 // The idle wait sleeps until input or the next timer; the signal handler wakes it through this
 // pipe (a signal that came just before the wait began would not interrupt it).
@@ -134,13 +136,14 @@ void drain_wake_pipe() noexcept {
 // stops the program): the program ends at once, as when it is destroyed, rather than asking
 // the window to close, which a question answers with Cancel and asks again. Every modal loop
 // returns with its window's cancel answer, none runs again, and the windows close as at the
-// end of an Exit, whose last save runs then.
+// end of an Exit, whose last save runs then. A dialog of another toolkit (GTK's Page Setup)
+// waits for an answer as a modal window does, and its loop ends the same way.
 void forward_quit_signal() noexcept {
     if (!g_quit_signal.exchange(false))
         return;
     drain_wake_pipe();
     WINDOW task = vkobase::win_task();
-    if (task == nullptr || vkobase::app_innermost_modal() != nullptr) {
+    if (task == nullptr || vkobase::app_innermost_modal() != nullptr || state().foreign_modal > 0) {
         state().quit_requested = true;
         return;
     }
@@ -499,6 +502,8 @@ void app_process_events() noexcept {
             if (e.choose != nullptr)
                 e.win = e.choose(e.win, e.read_order);
             dispatch(e.win, &e.event);
+            if (e.event.type == E_CLOSE)
+                display_close_handled(e.win);
             continue;
         }
         scr_settle_focus();
@@ -695,8 +700,8 @@ void vkowi_vko_system(int32_t argc, char **argv, intptr_t reserved, VKO_EVENT_HA
     s.quit_held = false;
     if (!s.test_mode) {
         open_wake_pipe();
-        std::signal(SIGINT, on_quit_signal);
-        std::signal(SIGTERM, on_quit_signal);
+        for (const int quit_signal : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(quit_signal, on_quit_signal);
         vkobase::display_open(); // headless when DISPLAY names no server
     }
     WINDOW task = vkobase::win_task();
@@ -726,10 +731,6 @@ void vkowi_vko_system(int32_t argc, char **argv, intptr_t reserved, VKO_EVENT_HA
             break;
         if (!vkobase::app_wait_for_work())
             break;
-    }
-    if (!s.test_mode) {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
     }
     vkobase::app_destroy_all_windows();
     vkobase::display_close();

@@ -34,6 +34,9 @@ void display_catch_up() noexcept;
 // A dialog of another toolkit that held the keyboard has closed: the program's focus takes
 // the keyboard back.
 void display_keys_back() noexcept;
+// The close event of win has been handled: a window whose X window another program destroyed
+// and that stays open gets a new one.
+void display_close_handled(WINDOW win) noexcept;
 // Sleeps in one poll until the server sends input, wake_fd (when not -1) becomes readable,
 // a source of GTK's is ready or timeout_ms passes (-1: no limit); false at once when no display
 // is open (the caller waits instead).

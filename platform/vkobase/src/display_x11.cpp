@@ -13,6 +13,7 @@
 #include <cairo-xlib.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core_internal.h"
@@ -268,6 +269,14 @@ bool display_wait(int timeout_ms, int wake_fd) noexcept {
     gtk::add_wait_sources(&fds, &timeout_ms);
     (void)poll(fds.data(), fds.size(), timeout_ms);
     return true;
+}
+
+void display_close_handled(WINDOW win) noexcept
+{
+    auto& gone = state().destroyed_outside;
+    gone.erase(std::remove_if(gone.begin(), gone.end(),
+                              [win](const auto& entry) { return entry.first == win; }),
+               gone.end());
 }
 
 unsigned display_restack_count() noexcept {

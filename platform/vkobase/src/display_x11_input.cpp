@@ -552,6 +552,13 @@ void handle_event(XEvent &xe) noexcept {
     case ReparentNotify:
         s->reparented = xe.xreparent.parent != DefaultRootWindow(st.dpy);
         break;
+    case DestroyNotify:
+        // The program destroys its X windows only after forgetting them: this one another
+        // program destroyed (xdotool windowclose). Its window closes as by its close box; the
+        // last main window's close ends the program as Exit does.
+        if (xe.xdestroywindow.window == s->xwin)
+            forget_destroyed(static_cast<std::size_t>(s - st.shown.data()));
+        break;
     case ClientMessage:
         if (xe.xclient.message_type == st.wm_protocols &&
             static_cast<Atom>(xe.xclient.data.l[0]) == st.wm_delete) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display_internal.h"
@@ -91,6 +92,10 @@ struct DisplayState {
     int fixes_event_base = -1;
     Atom clipboard = 0;
     Window clipboard_owner = 0;
+    // Windows whose X window another program destroyed (by record and creation number): each
+    // was asked to close, as by its close box, and gets no new X window until that request
+    // has been handled; one that stays open then shows again.
+    std::vector<std::pair<WINDOW, std::uint64_t>> destroyed_outside;
 };
 
 DisplayState &state() noexcept;
@@ -102,6 +107,9 @@ Shown *shown_by_xwin(Window xwin) noexcept;
 // display_x11_windows.cpp: the X windows follow the records.
 int extent(std::int16_t from, std::int16_t to) noexcept;
 void destroy_shown(Shown &s) noexcept;
+// Another program destroyed the X window of st.shown[index]: the record forgets it and its
+// window is asked to close.
+void forget_destroyed(std::size_t index) noexcept;
 void sync_windows() noexcept;
 
 // display_x11_wm.cpp: what a window manager learns of a window.

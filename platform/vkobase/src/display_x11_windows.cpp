@@ -107,7 +107,33 @@ void destroy_shown(Shown &s) noexcept {
         st.press = Press{};
 }
 
+void forget_destroyed(std::size_t index) noexcept
+{
+    DisplayState& st = state();
+    Shown& s = st.shown[index];
+    refresh_under(s, screen_extent(s));
+    if (s.xsurface != nullptr)
+        cairo_surface_destroy(s.xsurface);
+    try {
+        st.destroyed_outside.emplace_back(s.owner, s.created_order);
+    } catch (...) {
+    }
+    EVENT close{};
+    close.type = E_CLOSE;
+    vkobase::win_post_event(s.owner, close);
+    st.shown.erase(st.shown.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 namespace {
+
+// Whether the window's X window was destroyed by another program and its close is still to
+// be handled (sync_windows has dropped the records that are gone).
+bool destroyed_outside(WINDOW win) noexcept
+{
+    const auto& gone = state().destroyed_outside;
+    return std::any_of(gone.begin(), gone.end(),
+                       [win](const auto& entry) { return entry.first == win; });
+}
 
 // Whether the menu-bar strips of two windows (screen placements with the strip above) lie
 // partly along each other on the screen.
@@ -255,7 +281,8 @@ void collect_wanted(WINDOW parent, std::vector<WINDOW> *out) noexcept {
     if (in == nullptr)
         return;
     for (WINDOW kid : in->children) {
-        if (!wanted(kid) || (shown_by_owner(kid) == nullptr && vkobase::win_out_of_sight(kid)))
+        if (!wanted(kid) || (shown_by_owner(kid) == nullptr && vkobase::win_out_of_sight(kid)) ||
+            destroyed_outside(kid))
             continue;
         if (kid == vkobase::win_task()) {
             collect_wanted(kid, out);
@@ -313,6 +340,15 @@ bool raised_on_restack(WINDOW win, const std::vector<WINDOW> &before,
 
 void sync_windows() noexcept {
     DisplayState &st = state();
+    // A record that went before its close was handled leaves its entry: another record may
+    // come at its address.
+    auto& gone = st.destroyed_outside;
+    gone.erase(std::remove_if(gone.begin(), gone.end(),
+                              [](const auto& entry) {
+                                  return !vkobase::win_is_live(entry.first) ||
+                                         entry.first->internal->created_order != entry.second;
+                              }),
+               gone.end());
     std::vector<WINDOW> want;
     collect_wanted(vkobase::win_screen(), &want);
     // The windows stand in the order they last came to the front, whether they hang from

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr std::uint16_t kWrap = 0x0002; // the text edit's attribute: lines wrap at the margin
+
 // A page that records the commands it hears.
 class RecordingPage : public FRM_CSubview {
 public:
@@ -126,6 +128,61 @@ TEST_F(ListBoxTest, LinesByIndex)
     EXPECT_EQ(itsList->GetRunTimeTypeInfo()->GetId(), 10001);
     EXPECT_STREQ(itsList->GetRunTimeTypeInfo()->GetName(), "KQListBox");
     EXPECT_NE(FrmCast<FRM_NScrollText>(itsList), nullptr);
+}
+
+TEST_F(ListBoxTest, ShowLineAfterBringsTheNextLineIntoViewButKeepsTheSelectedLinesStart)
+{
+    // A line of the list is a paragraph of its text edit. The program's lists keep each on one
+    // line of the view; wrapped at a narrow margin, a line can take more lines than the view
+    // shows.
+    const TXEDIT edit = itsList->GetVKOTextEdit();
+    vko_tx_set_attr(edit, static_cast<std::uint16_t>(vko_tx_get_attr(edit) | kWrap));
+    vko_tx_set_margin(edit, 120);
+    std::string longEntry;
+    for (int i = 0; i < 150; ++i)
+        longEntry += "word ";
+    std::vector<std::string> shortLines;
+    for (int i = 0; i < 40; ++i)
+        shortLines.push_back("line " + std::to_string(i));
+    std::vector<std::string> afterALongLine = {longEntry};
+    afterALongLine.insert(afterALongLine.end(), shortLines.begin(), shortLines.begin() + 20);
+    struct Case {
+        const char* why;
+        std::vector<std::string> lines;
+        int selected;
+        bool longerThanTheView; // the selected line
+    };
+    const Case cases[] = {
+        {"short lines: the line after the selection below the view", shortLines, 30, false},
+        {"short lines: the line after the selection already in view", shortLines, 2, false},
+        {"a selected line that wraps over more lines than the view shows",
+         {"first", "second", longEntry, "after"}, 2, true},
+        {"below a line that wraps", afterALongLine, 12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        itsList->Clear();
+        itsList->AddItems(c.lines, 0);
+        itsList->SetScrollPosition(0, 0);
+        itsList->SelectItem(c.selected);
+        itsList->ShowLineAfter(c.selected);
+
+        long first = 0; // the view's line where the selected line begins
+        for (int p = 0; p < c.selected; ++p)
+            first += vko_tx_get_num_par_lines(edit, static_cast<std::uint16_t>(p));
+        const long after = first + vko_tx_get_num_par_lines(edit, static_cast<std::uint16_t>(c.selected));
+        std::uint16_t top = 0, column = 0;
+        itsList->GetScrollPosition(nullptr, nullptr, &top, &column);
+        const long page = itsList->GetLinesPerPage();
+        ASSERT_GT(page, 3);
+        ASSERT_EQ(after - first > page, c.longerThanTheView) << after - first << " lines";
+        EXPECT_LE(top, first) << "the selected line's start is above the view";
+        EXPECT_LT(first, top + page) << "the selected line's start is below the view";
+        if (!c.longerThanTheView)
+            EXPECT_LT(after, top + page) << "the line after the selection is not whole in view";
+        else
+            EXPECT_EQ(top, first) << "the selected line does not start at the top";
+    }
 }
 
 TEST_F(ListBoxTest, SelectItemTakesOnlyALineOfTheList)

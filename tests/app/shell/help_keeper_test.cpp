@@ -221,6 +221,25 @@ TEST_F(HelpKeeperTest, F1InEachWindowAndPageShowsItsOwnTopicOfTheHelpFile)
     }
 }
 
+TEST_F(HelpKeeperTest, AfterF1AQuitFromTheSystemStillEndsTheProgram)
+{
+    // The hook keeps F1 from the windows: what ran for it must leave the loop as it was, or
+    // every later quit would wait for a handler that never returns.
+    CopyHelpFile();
+    Start();
+    const int before = win32_test_help_count();
+    PressF1(Main());
+    ASSERT_EQ(win32_test_help_count(), before + 1) << "F1 showed no help";
+    EVENT quit{};
+    quit.type = E_QUIT;
+    quit.v.quit.query = 1;
+    vkov_test_post_event(itsTaskWindow, &quit);
+    vkok_app_process_pending_events();
+    vkov_test_advance_clock(250);
+    vkok_app_process_pending_events();
+    EXPECT_FALSE(vkov_vobj_is_valid(itsTaskWindow)) << "the quit was set aside for ever";
+}
+
 // Puts at path what kind names: "fifo", "device" (a link to a null device made beside it),
 // "folder", "socket" or
 // "broken link".

@@ -601,6 +601,80 @@ TEST_F(Shell, QuitFromTheSystemWhileADialogRuns_ClosesTheDialogFirstThenTheProgr
     EXPECT_FALSE(vkov_vobj_is_valid(itsTaskWindow));
 }
 
+TEST_F(Shell, QuitFromTheSystemWhileAClosedWindowsDocumentWaitsForItsDelete_EndsCleanly)
+{
+    // The second window closed; its document is deleted at the next timer, which comes due
+    // while the quit closes the first window (a closing window runs the events that wait).
+    // The quit's close then meets that document gone.
+    Start();
+    itsApplication->DoMenuCommand(menutag::kNewWindow, 0, 0);
+    vkok_app_process_pending_events();
+    ASSERT_EQ(ReferenceDocuments().size(), 2u);
+    ReferenceDocuments()[1]->GetMainWindow()->Close();
+    vkok_app_process_pending_events();
+    ASSERT_EQ(ReferenceDocuments().size(), 2u) << "the document waits for its delete";
+    EVENT quit{};
+    quit.type = E_QUIT;
+    quit.v.quit.query = 1;
+    vkov_test_post_event(itsTaskWindow, &quit);
+    vkov_test_advance_clock(250);
+    vkok_app_process_pending_events();
+    EXPECT_FALSE(vkov_vobj_is_valid(itsTaskWindow));
+    EXPECT_EQ(itsApplication->GetNumDocuments(), 0);
+}
+
+TEST_F(Shell, AfterAnEndTheUsersDocumentRefused_ALaterEndStillEndsTheProgram)
+{
+    // The user's changed preferences are asked about at a quit from the system: Cancel, or a
+    // save that fails, keeps the program open. The user then ends it again.
+    constexpr std::int32_t kSave = 0, kDiscard = 1, kCancel = 2;
+    enum class End { kSystem, kExit };
+    struct Case {
+        const char* why;
+        std::int32_t refusal;
+        End later;
+    };
+    const Case cases[] = {
+        {"Cancel, then a quit from the system", kCancel, End::kSystem},
+        {"Cancel, then File > Exit", kCancel, End::kExit},
+        {"a failed save, then a quit from the system", kSave, End::kSystem},
+        {"a failed save, then File > Exit", kSave, End::kExit},
+    };
+    EVENT quit{};
+    quit.type = E_QUIT;
+    quit.v.quit.query = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove_all(itsDir.path() + "/Pref.kq");
+        if (c.refusal == kSave) // the preferences file cannot be replaced
+            std::filesystem::create_directories(itsDir.path() + "/Pref.kq/in");
+        Start();
+        auto* user = itsApplication->GetIDData().Get<UserInfoDoc>(KQedAppFactory::kUserDocument);
+        ASSERT_NE(user, nullptr);
+        user->SetModified(1);
+        vkov_dm_test_push_answer(c.refusal, nullptr, 0);
+        vkov_test_post_event(itsTaskWindow, &quit);
+        vkok_app_process_pending_events();
+        ASSERT_TRUE(vkov_vobj_is_valid(itsTaskWindow)) << "the refused end went on";
+        const int last = vkov_dm_test_count() - 1;
+        ASSERT_GE(last, 0);
+        EXPECT_STREQ(vkov_dm_test_kind(last), c.refusal == kSave ? "warning" : "ask")
+            << vkov_dm_test_text(last);
+        ASSERT_NE(MainWindow(), nullptr);
+        if (c.later == End::kSystem) {
+            vkov_dm_test_push_answer(kDiscard, nullptr, 0);
+            vkov_test_post_event(itsTaskWindow, &quit);
+        } else {
+            MainWindow()->DoMenuCommand(menutag::kExit, 0, 0);
+        }
+        vkok_app_process_pending_events();
+        vkov_test_advance_clock(250);
+        vkok_app_process_pending_events();
+        EXPECT_FALSE(vkov_vobj_is_valid(itsTaskWindow)) << "the program did not end";
+        Stop();
+    }
+}
+
 TEST_F(Shell, QuitTimer_WaitsWhileASearchRuns)
 {
     Start();

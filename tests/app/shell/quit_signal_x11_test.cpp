@@ -1,22 +1,35 @@
-// quit_signal_x11_test.cpp: SIGTERM ends TavlinCD while one of its questions waits for an
-// answer, as File > Exit ends it, without waiting for the question. TavlinCD runs on a private
-// Xvfb on a slice of the demo dictionary; a bookmark is added through the menu keys while a
-// folder takes the bookmark file's name, so that it cannot be saved, and File > Exit asks
-// whether to end without it. SIGTERM then ends the program at once (asking Cancel, the
-// question's answer to a close, kept it open and asked again), and what is on the disk is
-// left as it was. On a bare server and under openbox, which frames, places and focuses the
-// program's boxes itself.
+// quit_signal_x11_test.cpp: TavlinCD ended from outside, as a session, a closed terminal or a
+// script ends it. TavlinCD runs on a private Xvfb on a slice of the demo dictionary, bare or
+// under openbox, which frames, places and focuses the program's windows itself.
+// - SIGTERM while one of its questions waits for an answer ends it at once, as File > Exit
+//   ends it, without waiting for the question: a bookmark is added through the menu keys while
+//   a folder takes the bookmark file's name, so that it cannot be saved, and File > Exit asks
+//   whether to end without it; what is on the disk is left as it was.
+// - SIGTERM or SIGINT ends it while a dialog is up, the program's own or GTK's (Page Setup, the
+//   file chooser), within a few seconds.
+// - A bookmark that could not be saved while a folder had its name waits in the program; the
+//   folder is then removed. SIGHUP (a terminal closed), SIGTERMs sent one right after the other
+//   until the program has ended, and the main window destroyed by another program (as
+//   `xdotool windowclose` does) each end it as File > Exit does: status 0, the bookmark
+//   written.
 // gtest first: Xlib's macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 
 #include "onscreen_program.h"
 
 namespace {
+
+using Manager = onscreen::Session::Manager;
 
 Window TopWindow(onscreen::Session& s, const std::string& title)
 {
@@ -26,15 +39,24 @@ Window TopWindow(onscreen::Session& s, const std::string& title)
     return 0;
 }
 
-// Whether the program still runs; once it ended, its exit status in *status.
+// Whether the program still runs; once it ended, its raw wait status in *status.
 bool Running(onscreen::Session& s, int* status)
 {
-    int raw = 0;
-    if (s.program <= 0 || waitpid(s.program, &raw, WNOHANG) == 0)
-        return s.program > 0;
-    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (s.program <= 0)
+        return false;
+    if (waitpid(s.program, status, WNOHANG) == 0)
+        return true;
     s.program = -1; // reaped: the session has nothing to stop
     return false;
+}
+
+std::string HowItEnded(int status)
+{
+    if (WIFEXITED(status))
+        return "exit status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return "killed by signal " + std::to_string(WTERMSIG(status));
+    return "wait status " + std::to_string(status);
 }
 
 // A key with Alt held.
@@ -49,41 +71,65 @@ void AltKey(Display* dpy, KeySym sym)
     XFlush(dpy);
 }
 
-void EndsTheProgramWhileAQuestionWaits(onscreen::Session::Manager manager)
+std::string Contents(const std::string& path)
 {
-    onscreen::Session s({"dog", "cat"}, {}, manager);
-    if (s.missing)
-        GTEST_SKIP() << s.why;
-    ASSERT_EQ(s.why, "");
-    const std::string bookmarks = s.folder + "/BookMark.kq";
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
-    ASSERT_TRUE(s.Type("dog")) << "the field did not show dog";
+// Looks up dog and adds it as a bookmark (Bookmarks > Add Bookmark > Main Level) while a
+// folder takes the bookmark file's name: the program warns, and the warning is answered.
+// Answers the bookmark file's path; empty when a step failed (the failure is recorded).
+std::string AddABookmarkThatCannotBeSaved(onscreen::Session& s)
+{
+    const std::string bookmarks = s.folder + "/BookMark.kq";
+    EXPECT_TRUE(s.Type("dog")) << "the field did not show dog";
     const double returned = onscreen::Now();
     s.Key(XK_Return);
     s.Settle(0, 0.1, [&](const std::vector<onscreen::Damage>& drawn) {
         const double ended = s.SearchEnded(returned);
         return ended > 0 && onscreen::LastDrawn(drawn, s.entryPane) > ended;
     });
-    ASSERT_FALSE(s.timedOut) << "dog was not shown";
-
-    // Bookmarks > Add Bookmark > Main Level, while the file cannot be written: a warning.
+    if (s.timedOut) {
+        ADD_FAILURE() << "dog was not shown";
+        return {};
+    }
     std::filesystem::remove_all(bookmarks);
     std::filesystem::create_directories(bookmarks + "/in");
     AltKey(s.dpy, XK_b);
     s.Key(XK_a);
     s.Key(XK_Return);
-    ASSERT_TRUE(vkotest::wait_until([&] { return TopWindow(s, "Warning") != 0; },
-                                    onscreen::Session::kDeadline))
-        << "no warning that the bookmark could not be saved";
-    ASSERT_TRUE(s.ManagerCaughtUp()) << "the window manager did not answer";
+    if (!vkotest::wait_until([&] { return TopWindow(s, "Warning") != 0; },
+                             onscreen::Session::kDeadline)) {
+        ADD_FAILURE() << "no warning that the bookmark could not be saved";
+        return {};
+    }
+    EXPECT_TRUE(s.ManagerCaughtUp()) << "the window manager did not answer";
     s.Key(XK_Return);
-    ASSERT_TRUE(vkotest::wait_until([&] { return TopWindow(s, "Warning") == 0; },
-                                    onscreen::Session::kDeadline))
-        << "the warning did not close on Return";
+    if (!vkotest::wait_until([&] { return TopWindow(s, "Warning") == 0; },
+                             onscreen::Session::kDeadline)) {
+        ADD_FAILURE() << "the warning did not close on Return";
+        return {};
+    }
     // The keys go on once the main window has them again: under a manager, once it has
     // focused the window again after the warning.
-    ASSERT_TRUE(vkotest::wait_until([&] { return s.HasKeys(s.main); }, onscreen::Session::kDeadline))
-        << "the main window did not get the keys back after the warning";
+    if (!vkotest::wait_until([&] { return s.HasKeys(s.main); }, onscreen::Session::kDeadline)) {
+        ADD_FAILURE() << "the main window did not get the keys back after the warning";
+        return {};
+    }
+    return bookmarks;
+}
+
+void EndsTheProgramWhileAQuestionWaits(Manager manager)
+{
+    onscreen::Session s({"dog", "cat"}, {}, manager);
+    if (s.missing)
+        GTEST_SKIP() << s.why;
+    ASSERT_EQ(s.why, "");
+    const std::string bookmarks = AddABookmarkThatCannotBeSaved(s);
+    ASSERT_FALSE(bookmarks.empty());
 
     // File > Exit asks whether to end without the bookmark.
     AltKey(s.dpy, XK_f);
@@ -97,7 +143,7 @@ void EndsTheProgramWhileAQuestionWaits(onscreen::Session::Manager manager)
     ASSERT_TRUE(vkotest::wait_until([&] { return !Running(s, &status); },
                                     onscreen::Session::kDeadline))
         << "the program did not end on SIGTERM with a question up";
-    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << HowItEnded(status);
     EXPECT_TRUE(std::filesystem::exists(bookmarks + "/in")) << "the folder is left as it was";
     for (const auto& entry : std::filesystem::directory_iterator(s.folder)) {
         const std::string name = entry.path().filename().string();
@@ -108,12 +154,147 @@ void EndsTheProgramWhileAQuestionWaits(onscreen::Session::Manager manager)
 
 TEST(QuitSignalX11, EndsTheProgramWhileAQuestionWaits)
 {
-    EndsTheProgramWhileAQuestionWaits(onscreen::Session::Manager::kNone);
+    EndsTheProgramWhileAQuestionWaits(Manager::kNone);
 }
 
 TEST(QuitSignalX11, UnderOpenbox)
 {
-    EndsTheProgramWhileAQuestionWaits(onscreen::Session::Manager::kOpenbox);
+    EndsTheProgramWhileAQuestionWaits(Manager::kOpenbox);
+}
+
+// A dialog, how the user opens it from the main window, and the title it shows.
+struct Dialog {
+    const char* what;
+    std::function<void(onscreen::Session&)> open;
+    const char* title;
+};
+
+void MenuItem(onscreen::Session& s, KeySym menu, KeySym item)
+{
+    AltKey(s.dpy, menu);
+    s.Key(item);
+}
+
+// The seconds a signal may take to end the program under a dialog (scaled): the program ends
+// within a fraction of one; the rest is room for a busy machine.
+constexpr double kEndsWithin = 5;
+
+void EndsUnderADialog(const Dialog& dialog, int signal, Manager manager)
+{
+    onscreen::Session s({"dog", "cat"}, {}, manager);
+    if (s.missing)
+        GTEST_SKIP() << s.why;
+    ASSERT_EQ(s.why, "");
+    dialog.open(s);
+    ASSERT_TRUE(vkotest::wait_until([&] { return TopWindow(s, dialog.title) != 0; },
+                                    onscreen::Session::kDeadline))
+        << dialog.what << " did not show";
+    ASSERT_TRUE(s.ManagerCaughtUp()) << "the window manager did not answer";
+
+    int status = -2;
+    const double sent = onscreen::Now();
+    ASSERT_EQ(kill(s.program, signal), 0);
+    ASSERT_TRUE(vkotest::wait_until([&] { return !Running(s, &status); }, kEndsWithin, 5))
+        << "the program did not end on signal " << signal << " under " << dialog.what;
+    const double took = onscreen::Now() - sent;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << HowItEnded(status);
+    std::printf("%s, signal %d: ended in %.3f s\n", dialog.what, signal, took);
+}
+
+const Dialog kPageSetup{"File > Print Setup... (GTK's Page Setup)",
+                        [](onscreen::Session& s) { MenuItem(s, XK_f, XK_u); }, "Page Setup"};
+
+TEST(QuitSignalX11, EndsUnderEachDialog)
+{
+    const Dialog fileChooser{"F1 without a help file (GTK's file chooser)",
+                             [](onscreen::Session& s) { s.Key(XK_F1); },
+                             "Please Find and Open help file..."};
+    const Dialog preferences{"Edit > Preferences",
+                             [](onscreen::Session& s) { MenuItem(s, XK_e, XK_r); },
+                             "Preferences"};
+    const Dialog organiser{"Bookmarks > Organize Bookmarks...",
+                           [](onscreen::Session& s) { MenuItem(s, XK_b, XK_o); },
+                           "Organize Bookmarks"};
+    const struct {
+        const Dialog& dialog;
+        int signal;
+    } cases[] = {
+        {kPageSetup, SIGTERM}, {kPageSetup, SIGINT},   {fileChooser, SIGTERM},
+        {preferences, SIGINT}, {organiser, SIGTERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog.what) + ", signal " + std::to_string(c.signal));
+        EndsUnderADialog(c.dialog, c.signal, Manager::kNone);
+    }
+}
+
+TEST(QuitSignalX11, EndsUnderPageSetupUnderOpenbox)
+{
+    EndsUnderADialog(kPageSetup, SIGTERM, Manager::kOpenbox);
+}
+
+// The bookmark waits in the program for the end, which writes it now that the folder is gone;
+// end ends the program.
+void EndsAsExitDoes(Manager manager, const std::function<void(onscreen::Session&)>& end)
+{
+    onscreen::Session s({"dog", "cat"}, {}, manager);
+    if (s.missing)
+        GTEST_SKIP() << s.why;
+    ASSERT_EQ(s.why, "");
+    const std::string bookmarks = AddABookmarkThatCannotBeSaved(s);
+    ASSERT_FALSE(bookmarks.empty());
+    std::filesystem::remove_all(bookmarks);
+
+    end(s);
+    int status = -2;
+    ASSERT_TRUE(vkotest::wait_until([&] { return !Running(s, &status); },
+                                    onscreen::Session::kDeadline, 5))
+        << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << HowItEnded(status);
+    EXPECT_NE(Contents(bookmarks).find("dog"), std::string::npos)
+        << "the bookmark was not written:\n"
+        << Contents(bookmarks);
+}
+
+TEST(QuitSignalX11, HangupEndsAsExitDoes)
+{
+    EndsAsExitDoes(Manager::kNone,
+                   [](onscreen::Session& s) { ASSERT_EQ(kill(s.program, SIGHUP), 0); });
+}
+
+TEST(QuitSignalX11, TermsOneRightAfterTheOtherEndAsExitDoes)
+{
+    // A TERM about every tenth of a millisecond until the program has ended: those that come
+    // while the windows close and the last save runs must change nothing.
+    EndsAsExitDoes(Manager::kNone, [](onscreen::Session& s) {
+        const vkotest::Deadline deadline(onscreen::Session::kDeadline);
+        siginfo_t ended{};
+        while (!deadline.passed() &&
+               waitid(P_PID, static_cast<id_t>(s.program), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               ended.si_pid == 0) {
+            kill(s.program, SIGTERM);
+            const timespec pace{0, 100 * 1000};
+            nanosleep(&pace, nullptr);
+        }
+    });
+}
+
+void MainWindowDestroyedFromOutside(Manager manager)
+{
+    EndsAsExitDoes(manager, [](onscreen::Session& s) {
+        XDestroyWindow(s.dpy, s.main);
+        XSync(s.dpy, False);
+    });
+}
+
+TEST(QuitSignalX11, MainWindowDestroyedByAnotherProgramEndsAsExitDoes)
+{
+    MainWindowDestroyedFromOutside(Manager::kNone);
+}
+
+TEST(QuitSignalX11, MainWindowDestroyedByAnotherProgramUnderOpenbox)
+{
+    MainWindowDestroyedFromOutside(Manager::kOpenbox);
 }
 
 } // namespace

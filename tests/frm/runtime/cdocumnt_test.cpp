@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "../support/frm_app_fixture.h"
 #include "../support/frm_error_capture.h"
@@ -160,6 +162,103 @@ TEST_F(DocumentTest, ApplicationClose_DeletesTheDocumentsThatAgreedBeforeARefusa
     EXPECT_EQ(itsApplication->FindDocument(6002), refusing);
     EXPECT_EQ(itsApplication->FindDocument(FRM_CApplication::kTaskDocId) != nullptr, true);
     (void)agreeing;
+}
+
+// A document that counts its closes and deletions where the test keeps them (the document may
+// be gone), and whose first close first runs what it is given: what the events that wait run
+// while its windows close (the deferred deletion of another document), or a close of the
+// application asked from inside.
+struct Watch {
+    int closes = 0;
+    int deletions = 0;
+    std::function<void()> duringClose;
+};
+
+class WatchedDocument : public frmtest::TestDocument {
+public:
+    WatchedDocument(FRM_CApplication* application, std::int32_t id, Watch* watch)
+        : TestDocument(application, id), itsWatch(watch)
+    {
+    }
+    ~WatchedDocument() override { ++itsWatch->deletions; }
+    short DoClose() override
+    {
+        if (++itsWatch->closes == 1 && itsWatch->duringClose)
+            itsWatch->duringClose();
+        return FRM_CDocument::DoClose();
+    }
+
+private:
+    Watch* itsWatch;
+};
+
+TEST_F(DocumentTest, ApplicationClose_AskedInsideItselfAnswersZeroAndTheOuterCloseEnds)
+{
+    Watch first, second;
+    new WatchedDocument(itsApplication.get(), 6001, &first);
+    new WatchedDocument(itsApplication.get(), 6002, &second);
+    short inner = -1;
+    first.duringClose = [&] { inner = itsApplication->DoClose(); };
+    EXPECT_EQ(itsApplication->DoClose(), 1);
+    EXPECT_EQ(inner, 0) << "the close inside the close ran";
+    EXPECT_EQ(second.closes, 1);
+    EXPECT_EQ(first.deletions, 1);
+    EXPECT_EQ(second.deletions, 1);
+    EXPECT_EQ(itsApplication->GetNumDocuments(), 0);
+}
+
+TEST_F(DocumentTest, ApplicationClose_AfterADocumentRefusedALaterCloseEnds)
+{
+    struct Case {
+        const char* why;
+        std::vector<std::int32_t> refusal; // the answers of the first close
+    };
+    const Case cases[] = {
+        {"Cancel at the save prompt", {kCancel}},
+        {"a save that failed (the file name cancelled)", {kSave, kFileCancelled}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        auto* changed = new frmtest::TestDocument(itsApplication.get(), 6001);
+        changed->SetSave(1);
+        for (const std::int32_t answer : c.refusal)
+            vkov_dm_test_push_answer(answer, nullptr, 0);
+        EXPECT_EQ(itsApplication->DoClose(), 0);
+        ASSERT_EQ(itsApplication->FindDocument(6001), changed);
+        vkov_dm_test_push_answer(kDiscard, nullptr, 0);
+        EXPECT_EQ(itsApplication->DoClose(), 1) << "the refused close left the next one refused";
+        EXPECT_EQ(itsApplication->GetNumDocuments(), 0);
+        // The next case's application close has a document to close again.
+        itsDocument = new frmtest::TestDocument(itsApplication.get(), 5000);
+    }
+}
+
+TEST_F(DocumentTest, ApplicationClose_SkipsADocumentAnotherOnesCloseDeleted)
+{
+    struct Case {
+        const char* why;
+        bool laterDeletesEarlier; // else the earlier one deletes the later one
+    };
+    const Case cases[] = {
+        {"a document not yet closed", false},
+        {"a document closed already", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Watch earlier, later;
+        auto* earlierDocument = new WatchedDocument(itsApplication.get(), 6001, &earlier);
+        auto* laterDocument = new WatchedDocument(itsApplication.get(), 6002, &later);
+        if (c.laterDeletesEarlier)
+            later.duringClose = [earlierDocument] { delete earlierDocument; };
+        else
+            earlier.duringClose = [laterDocument] { delete laterDocument; };
+        EXPECT_EQ(itsApplication->DoClose(), 1);
+        EXPECT_EQ(earlier.deletions, 1);
+        EXPECT_EQ(later.deletions, 1);
+        EXPECT_EQ(later.closes, c.laterDeletesEarlier ? 1 : 0) << "a deleted document closed";
+        EXPECT_EQ(itsApplication->GetNumDocuments(), 0);
+        itsDocument = new frmtest::TestDocument(itsApplication.get(), 5000);
+    }
 }
 
 // A window that refuses to close until it has been asked often enough; a loop that asked

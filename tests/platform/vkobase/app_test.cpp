@@ -4,6 +4,7 @@
 
 #include <algorithm>
 // Posting events is how the library's own families feed the queue.
+#include "../../../platform/vkobase/src/menu_internal.h"
 #include "../../../platform/vkobase/src/window_internal.h"
 
 namespace {
@@ -383,6 +384,65 @@ TEST_F(AppTest, ModalLoop_AQuitWaitsUntilTheModalWindowClosedAndNothingBehindItC
     doc_types = types_of(doc);
     std::erase(doc_types, E_UPDATE);
     EXPECT_EQ(doc_types, (std::vector<e_event>{E_QUIT}));
+}
+
+// A window that opens a pop-up menu on a click, as a page opens its entry pop-up: the menu runs
+// the loop inside the click's handler. The quits seen anywhere before the menu returned. A timer
+// of the window's keeps the loop going while the menu is open (as the user's input would), and
+// at its tick closes the menu, as the user would.
+int quits_while_the_menu_ran = -1;
+int ticks_while_the_menu_ran = 0;
+
+int count_quits() {
+    return static_cast<int>(std::count_if(seen().begin(), seen().end(), [](const auto &s) {
+        return s.event.type == E_QUIT;
+    }));
+}
+
+int32_t pop_up_on_click(WINDOW win, EVENT *event) {
+    vkotest::recording_handler(win, event);
+    if (event->type == E_TIMER && vkobase::menu::is_active()) {
+        ++ticks_while_the_menu_ran;
+        vkobase::menu::close(nullptr);
+    }
+    if (event->type != E_MOUSE_DOWN)
+        return 0;
+    s_mitem items[2] = {};
+    items[0].tag = 1;
+    items[0].text = const_cast<char *>("Copy");
+    items[0].enabled = 1;
+    vkok_menu_popup(items, win, s_pnt{10, 10}, 0, 0);
+    quits_while_the_menu_ran = count_quits();
+    return 0;
+}
+
+TEST_F(AppTest, QuitQuery_WhileAHandlerRunsTheLoopGoesOutOnceItHasReturned) {
+    // The quit closes every window and document, the one whose handler runs the menu among
+    // them: it waits (the menu goes without a choice), and is not lost.
+    WINDOW doc = make_doc();
+    s_rct rct{10, 10, 100, 200};
+    WINDOW page = vkok_win_create(W_DOC, &rct, "Page", 0, NULL_WIN, 0, VKO_EVENT_MASK_ALL,
+                                  pop_up_on_click, 0);
+    const int32_t timer = vkov_timer_create(page, 1000);
+    vkok_app_process_pending_events();
+    seen().clear();
+    EVENT click{};
+    click.type = E_MOUSE_DOWN;
+    click.v.mouse.where = s_pnt{20, 20};
+    click.v.mouse.button = 1;
+    vkobase::win_post_event(page, click);
+    EVENT quit{};
+    quit.type = E_QUIT;
+    quit.v.quit.query = TRUE;
+    vkobase::win_post_event(doc, quit);
+    quits_while_the_menu_ran = -1;
+    ticks_while_the_menu_ran = 0;
+    vkok_app_process_pending_events();
+    vkov_timer_destroy(timer);
+    EXPECT_EQ(ticks_while_the_menu_ran, 0) << "the menu stayed open with a quit waiting";
+    EXPECT_EQ(quits_while_the_menu_ran, 0) << "the quit went out inside the menu's handler";
+    EXPECT_EQ(count_quits(), 1) << "the quit did not go out once the handler returned";
+    EXPECT_EQ(types_of(doc).back(), E_QUIT);
 }
 
 TEST_F(AppTest, PointerTrap_SendsMouseEventsToTheTrappingWindowInItsCoordinates) {
