@@ -7,7 +7,9 @@
 // Start-up, in order: the framework's start-up; the preferences (a missing file keeps the
 // defaults); the descriptions (those the program cannot use are left out, and one warning
 // names their files); the first reference document and its main window; the
-// started flag; with a command-line argument, a look-up of the clipboard's word.
+// started flag; with a word from the command line, a look-up of that word. A later start of
+// the program in the same folder (one_program.h) brings its window forward, or opens a new
+// main window with its word looked up.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "app/settings/prefs.h"
 #include "app/shell/help_keeper.h"
 #include "app/shell/id_data.h"
+#include "app/shell/one_program.h"
 #include "frm/core/ccmdnums.h"
 #include "frm/core/ccommand.h"
 #include "frm/runtime/capplctn.h"
@@ -63,9 +66,8 @@ public:
     // The document goes once the current event is over.
     using CmdDeferredDelete = FRM_TCommand<1004, FRM_CDocument>;
 
-    // commandLine: the program was started with an argument (look up the clipboard's word
-    // once started).
-    explicit KQedApp(bool commandLine = false);
+    // startWord: the word the command line gave, looked up once started (none when empty).
+    explicit KQedApp(const std::string& startWord = "");
     ~KQedApp() override;
 
     // The running application, or null.
@@ -136,6 +138,8 @@ public:
     void DoMenuCommand(short tag, short shift, short control) override;
     void DoCommand(long command, void* data) override;
     void DoTimer(long timerId) override;
+    // A later start called (one_program::kLaterStartEvent).
+    void DoUser(long id, void* data) override;
     void RemoveDocument(FRM_CDocument* document) override;
 
 private:
@@ -157,6 +161,10 @@ private:
     // cannot be opened); false then.
     bool OpenReference(RefDoc* document, const WindowRequest* request = nullptr);
     void RunScriptedLookUp();
+    // What the later starts that called asked for, once the program is started and no search
+    // runs: the front window forward, or a new main window with the word looked up.
+    void RunLaterStarts();
+    bool IsEnding() const;
 
     KQedAppIDData itsIDData;
     HelpKeeper itsHelp;
@@ -177,7 +185,9 @@ private:
     bool itIsStarted = false;
     SplashWin* itsSplash = nullptr;        // the framework's
     bool itIsAboutShown = false;           // itsSplash is the About box the user asked for
-    bool itsCommandLine = false;
+    std::string itsStartWord;
+    std::vector<one_program::LaterStart> itsLaterStarts;
+    std::int32_t itsLaterStartTimer = -1;
     std::string itsScriptedWord;
     std::string itsScriptedPng;
     std::int32_t itsScriptTimer = -1;

@@ -1,7 +1,7 @@
 /* app_host.h: what a program asks of the base library about the system it runs on, outside the
- * toolkit's families: whether the display opens before anything else is done, and an event when
- * a file descriptor of the program's own (a socket another process writes to) has something to
- * read. */
+ * toolkit's families: whether the display opens before anything else is done, a window brought
+ * forward over other programs' windows, and an event when a file descriptor of the program's
+ * own (a socket another process writes to) has something to read. */
 #ifndef VKOBASE_APP_HOST_H
 #define VKOBASE_APP_HOST_H
 
@@ -16,6 +16,12 @@ extern "C" {
  * that lets the program in answers there, and in the toolkit's test mode. A program that
  * cannot work without a screen asks this first, to tell its user at once. */
 VKOBASE_API BOOLEAN vkov_display_open(void) VKOBASE_NOEXCEPT;
+
+/* Brings a top-level window forward, over the windows of other programs, and gives it the
+ * keyboard, as the user's own request made elsewhere (another start of the program): under a
+ * window manager the manager is asked to activate it. FALSE when no display is open or the
+ * window shows on none of its windows. */
+VKOBASE_API BOOLEAN vkov_display_bring_forward(WINDOW win) VKOBASE_NOEXCEPT;
 
 /* While the application's event loop runs, it also looks at fd: once fd has something to read
  * (or its peer closed it), one E_USER event with id and no data is posted to win, and fd is no
