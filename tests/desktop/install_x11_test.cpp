@@ -262,6 +262,16 @@ bool MountReadOnly(const fs::path& folder)
            mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
+// In a process of its own: every file system read-only, for a start that must write nothing:
+// were the launcher wrong (a HOME unset taken as "/"), it could not write outside the test's
+// folder either. False when the system allows no mount namespace.
+bool MountEverythingReadOnly()
+{
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("/", "/", nullptr, MS_BIND | MS_REC, nullptr) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
 // The installation read-only for the launcher's runs: where no read-only mount can be had, its
 // files and folders lose their write permissions until the object dies.
 class InstallationReadOnly {
@@ -387,7 +397,8 @@ struct User {
     // env's values go over the user's (kUnset unsets one). Run through strace when trace names
     // the file of its execve calls.
     pid_t Start(const fs::path& log, const std::map<std::string, std::string>& env,
-                const std::vector<std::string>& args = {}, const fs::path& trace = {}) const
+                const std::vector<std::string>& args = {}, const fs::path& trace = {},
+                bool writesNothing = false) const
     {
         const pid_t pid = vkotest::fork_child();
         if (pid != 0)
@@ -395,9 +406,11 @@ struct User {
         const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(out, 2);
-        // A private mount namespace where the installation is read-only; without one (not
-        // root), the installation's write permissions are taken away while the test runs.
-        MountReadOnly(installation);
+        // A private mount namespace where the installation is read-only (or everything, for
+        // a start that must write nothing); without one (not root), the installation's write
+        // permissions are taken away while the test runs.
+        if (!writesNothing || !MountEverythingReadOnly())
+            MountReadOnly(installation);
         if (chdir(elsewhere.c_str()) != 0)
             _exit(126);
         if (dpy != nullptr)
@@ -414,17 +427,8 @@ struct User {
         }
         std::vector<std::string> all;
         if (!trace.empty())
-            all = {vkotest::find_on_path("strace"),
-                   "-f",
-                   "-qq",
-                   "-s",
-                   "4096",
-                   "-e",
-                   "trace=execve",
-                   "-e",
-                   "signal=none",
-                   "-o",
-                   trace.string()};
+            all = {vkotest::find_on_path("strace"), "-f", "-qq", "-v", "-s", "4096", "-e",
+                   "trace=execve", "-e", "signal=none", "-o", trace.string()};
         all.push_back(launcher.string());
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -606,6 +610,15 @@ double DarkShare(const fs::path& png, double fromColumn, double toColumn)
     return share;
 }
 
+// Whether env leaves the user without a home: such a start runs on a read-only system (a
+// launcher that took "/" for HOME must not write there), so that what a case checks (nothing
+// written) holds whatever it tried; the other cases would show any write.
+bool WithoutHome(const std::map<std::string, std::string>& env)
+{
+    const auto home = env.find("HOME");
+    return home != env.end() && (home->second == kUnset || home->second.empty());
+}
+
 // What a start of the launcher that ends by itself did: its status (-1 when it had to be
 // stopped), its output, and how long it took.
 struct Ended {
@@ -615,11 +628,12 @@ struct Ended {
 };
 
 Ended RunToEnd(const User& user, const std::map<std::string, std::string>& env,
-               const std::vector<std::string>& args, double patience, const fs::path& trace = {})
+               const std::vector<std::string>& args, double patience, const fs::path& trace = {},
+               bool writesNothing = false)
 {
     const fs::path log = fs::path(user.scratch.path()) / "run.log";
     const auto began = std::chrono::steady_clock::now();
-    const pid_t pid = user.Start(log, env, args, trace);
+    const pid_t pid = user.Start(log, env, args, trace, writesNothing);
     const int status = vkotest::wait_for(pid, patience);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -684,7 +698,7 @@ TEST(LauncherRules, WithoutADisplayEachStartEndsAndSaysWhy)
         std::map<std::string, std::string> env = c.env;
         if (env.count("DISPLAY") == 0)
             env["DISPLAY"] = kUnset;
-        const Ended ended = RunToEnd(user, env, c.args, c.within);
+        const Ended ended = RunToEnd(user, env, c.args, c.within, {}, WithoutHome(env));
         EXPECT_EQ(ended.status, c.status) << ended.told << "(" << ended.seconds << " s)";
         for (const std::string& said : c.told)
             EXPECT_NE(ended.told.find(said), std::string::npos) << said << " is not in\n"
@@ -695,6 +709,28 @@ TEST(LauncherRules, WithoutADisplayEachStartEndsAndSaysWhy)
     }
 }
 
+// The programs a start ran, in order (by file name), each with its process and environment.
+struct Exec {
+    std::string process, program, environment;
+};
+
+std::vector<Exec> ExecsOf(const fs::path& trace)
+{
+    std::vector<Exec> execs;
+    std::istringstream lines(ReadFile(trace));
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t call = line.find(" execve(\"");
+        if (call == std::string::npos || line.find(" = 0") == std::string::npos)
+            continue;
+        const std::size_t begin = call + 9;
+        const std::string path = line.substr(begin, line.find('"', begin) - begin);
+        const std::size_t environment = line.rfind("], [");
+        execs.push_back({line.substr(0, call), fs::path(path).filename().string(),
+                         environment != std::string::npos ? line.substr(environment) : ""});
+    }
+    return execs;
+}
+
 TEST(LauncherRules, AStartRunsOneCommandBeforeTheProgram)
 {
     NEED_INSTALL();
@@ -703,25 +739,34 @@ TEST(LauncherRules, AStartRunsOneCommandBeforeTheProgram)
         GTEST_SKIP() << "strace is not installed";
     const fs::path trace = fs::path(user.scratch.path()) / "execve.trace";
     // LeakSanitizer does not run under a tracer.
-    const Ended ended = RunToEnd(user, {{"DISPLAY", kUnset}, {"ASAN_OPTIONS", "detect_leaks=0"}},
-                                 {"cat"}, kWait, trace);
+    const std::map<std::string, std::string> untraced = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+    const Ended ended = RunToEnd(user, untraced, {"cat"}, kWait, trace);
     EXPECT_EQ(ended.status, 1) << ended.told;
     std::vector<std::string> programs;
     std::set<std::string> processes;
-    std::istringstream lines(ReadFile(trace));
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t call = line.find(" execve(\"");
-        if (call == std::string::npos || line.find(" = 0") == std::string::npos)
-            continue;
-        processes.insert(line.substr(0, call));
-        const std::size_t begin = call + 9;
-        const std::string path = line.substr(begin, line.find('"', begin) - begin);
-        programs.push_back(fs::path(path).filename().string());
+    for (const Exec& exec : ExecsOf(trace)) {
+        programs.push_back(exec.program);
+        processes.insert(exec.process);
     }
-    fs::remove(trace);
     EXPECT_EQ(programs, (std::vector<std::string>{"tavlincd", "readlink", "TavlinCD"}))
         << "the launcher, one readlink, and the program in the launcher's process";
     EXPECT_EQ(processes.size(), 2u) << "one child process";
+
+    // A HOME the launcher cannot use goes to the program apart from the text, which draws it
+    // as a name.
+    std::map<std::string, std::string> relative = untraced;
+    relative["HOME"] = "R&D~1";
+    relative["XDG_DATA_HOME"] = kUnset;
+    RunToEnd(user, relative, {}, kWait, trace);
+    const std::vector<Exec> execs = ExecsOf(trace);
+    ASSERT_FALSE(execs.empty()) << ReadFile(trace);
+    EXPECT_EQ(execs.back().program, "TavlinCD") << ReadFile(trace);
+    EXPECT_NE(execs.back().environment.find("\"TAVLINCD_CANNOT_START=TavlinCD cannot find its "
+                                            "working folder: HOME is not an absolute path:\""),
+              std::string::npos) << execs.back().environment;
+    EXPECT_NE(execs.back().environment.find("\"TAVLINCD_CANNOT_START_NAME=R&D~1\""), std::string::npos)
+        << execs.back().environment;
+    fs::remove(trace);
 }
 
 TEST(LauncherRules, ImportRunsTheConverterIntoTheWorkingFolder)
@@ -812,7 +857,7 @@ TEST(LauncherRulesX11, EachFolderRuleOnADisplay)
         const fs::path log = scratch / "rule.log";
         const bool made = !fs::exists((scratch / c.runsIn).parent_path());
         const std::set<std::string> before = files();
-        const pid_t pid = user.Start(log, c.env, {"cat"});
+        const pid_t pid = user.Start(log, c.env, {"cat"}, {}, WithoutHome(c.env));
         if (!c.runsIn.empty()) {
             EXPECT_TRUE(vkotest::wait_until([&] { return fs::exists(scratch / c.runsIn); }, kWait))
                 << "the program did not run in " << scratch / c.runsIn << ": " << ReadFile(log);
@@ -979,6 +1024,31 @@ TEST(OneProgramX11, StartsAtOnceLeaveOneProgramWithAWindowForEachWord)
     EXPECT_EQ(vkotest::wait_for(running.front(), kWait), 0);
     for (const std::string& word : words)
         fs::remove(scratch / (word + ".log"));
+}
+
+TEST(OneProgramX11, ALaterStartIsTakenAtOnceAndWaitsForTheBoxTheFirstShows)
+{
+    NEED_INSTALL();
+    User user(install);
+    NEED_USER(user);
+    user.DescribeTheDemo(install);
+    const fs::path scratch = user.scratch.path();
+    const fs::path log = scratch / "first.log";
+    // A word the dictionary does not hold: the first start's box waits for the user.
+    const pid_t first = user.Start(log, {}, {"xyzzy"});
+    ASSERT_TRUE(vkotest::wait_until([&] { return user.Named("Note") != 0; }, kWait)) << ReadFile(log);
+    const Ended later = RunToEnd(user, {}, {"dog"}, kWait);
+    EXPECT_EQ(later.status, 0) << later.told;
+    EXPECT_EQ(user.AllNamed(kMine).size(), 1u) << "a window opened while the box waits";
+    // Answered, the box goes, and the later start's window comes.
+    EXPECT_TRUE(vkotest::wait_until([&] {
+        if (user.Named("Note") != 0)
+            user.Key(XK_Return);
+        return user.AllNamed(kMine).size() == 2;
+    }, kWait, 200)) << "no window for the later start's word";
+    kill(first, SIGTERM);
+    EXPECT_EQ(vkotest::wait_for(first, kWait), 0) << ReadFile(log);
+    fs::remove(log);
 }
 
 TEST(OneProgramX11, AKilledProgramStopsNoLaterStart)
