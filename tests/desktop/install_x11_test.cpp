@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -234,6 +235,49 @@ TEST(Install, PutsEveryFileWhereTheProgramFindsItAndListsIt)
         EXPECT_EQ(alpha(size / 2, size / 2), 255) << size << " px: the book is drawn";
         EXPECT_EQ(alpha(0, 0), 0) << size << " px: the square around it is clear";
         cairo_surface_destroy(icon);
+    }
+}
+
+TEST(Install, IconsAreDrawnSharpForEachSizeAndFillTheSquaresWidth)
+{
+    NEED_INSTALL();
+    for (int size : {16, 32, 48, 64, 128}) {
+        SCOPED_TRACE(std::to_string(size) + " px");
+        const fs::path png = install.root / TAVLIN_DATADIR / "icons/hicolor" /
+                             (std::to_string(size) + "x" + std::to_string(size)) / "apps/tavlincd.png";
+        cairo_surface_t* icon = cairo_image_surface_create_from_png(png.c_str());
+        ASSERT_EQ(cairo_surface_status(icon), CAIRO_STATUS_SUCCESS) << png;
+        cairo_surface_flush(icon);
+        const unsigned char* pixels = cairo_image_surface_get_data(icon);
+        const int stride = cairo_image_surface_get_stride(icon);
+        // The ink's bounding box, the pixels only partly covered, the colours.
+        int left = size, right = -1, top = size, bottom = -1, partly = 0;
+        std::set<std::uint32_t> colours;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                std::uint32_t argb = 0;
+                std::memcpy(&argb, pixels + y * stride + 4 * x, 4);
+                const std::uint32_t alpha = argb >> 24;
+                if (alpha == 0)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                partly += alpha < 255 ? 1 : 0;
+                colours.insert(argb);
+            }
+        cairo_surface_destroy(icon);
+        EXPECT_EQ(left, 0) << "the book is as wide as the square";
+        EXPECT_EQ(right, size - 1) << "the book is as wide as the square";
+        const int height = bottom - top + 1;
+        EXPECT_NEAR(height, size * 2 / 3, 1) << "the book's height is two thirds of its width";
+        EXPECT_LE(std::abs(top - (size - 1 - bottom)), 1) << "the book is centred";
+        if (size <= 32) {
+            // Drawn on the size's own pixels, not scaled down: no edge is blended.
+            EXPECT_EQ(partly, 0) << "pixels only partly covered";
+            EXPECT_LE(colours.size(), 4u) << "colours blended from the logo's four";
+        }
     }
 }
 
