@@ -813,6 +813,23 @@ TEST(LauncherRules, AStartRunsOneCommandBeforeTheProgram)
     fs::remove(trace);
 }
 
+TEST(LauncherRules, TheTestsRunItWithoutADisplayWhenTheyAskTo)
+{
+    NEED_INSTALL();
+    User user(install, false);
+    if (!fs::exists(std::string(kWordNet) + "/index.noun"))
+        GTEST_SKIP() << "WordNet (wordnet-base) is not installed";
+    user.DescribeTheDemo(install);
+    const fs::path png = fs::path(user.scratch.path()) / "headless.png";
+    const Ended ended = RunToEnd(user,
+                                 {{"TAVLINCD_WITHOUT_DISPLAY", "1"}, {"TAVLINCD_SNAPSHOT", png.string()},
+                                  {"TAVLINCD_LOOKUP", "cat"}},
+                                 {}, kWait);
+    EXPECT_EQ(ended.status, 0) << ended.told;
+    EXPECT_GT(DarkShare(png, 0.45, 1.0), 0.01) << "the look-up showed no entry: " << ended.told;
+    fs::remove(png);
+}
+
 TEST(LauncherRules, ImportRunsTheConverterIntoTheWorkingFolder)
 {
     NEED_INSTALL();
