@@ -89,9 +89,17 @@ int TavlinMain(int argc, char** argv)
     StartProblem problem;
     if (!folder.empty() && !EnterWorkingFolder(folder, &problem))
         return TellCannotStart(problem, argv);
+    const char* png = std::getenv("TAVLINCD_SNAPSHOT");
     switch (one_program::ClaimFolder(line.word, one_program::Patience{}, &why)) {
     case one_program::Claim::kHandedOver:
-        return 0;
+        if (png == nullptr)
+            return 0;
+        // A scripted run's picture is of its own window.
+        std::fprintf(stderr,
+                     "tavlincd: TavlinCD already runs in this folder; no picture was "
+                     "written to %s\n",
+                     png);
+        return 1;
     case one_program::Claim::kNoAnswer:
         return TellCannotStart(NoAnswerProblem(why), argv);
     case one_program::Claim::kUnguarded:
@@ -101,7 +109,7 @@ int TavlinMain(int argc, char** argv)
         break;
     }
     KQedApp application(line.word);
-    if (const char* png = std::getenv("TAVLINCD_SNAPSHOT")) {
+    if (png != nullptr) {
         const char* word = std::getenv("TAVLINCD_LOOKUP");
         application.SetScriptedLookUp(word != nullptr && *word != '\0' ? word : "dictionary", png);
     }

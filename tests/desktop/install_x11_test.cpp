@@ -1040,6 +1040,14 @@ TEST(OneProgramX11, ASecondStartHandsItsWordToTheFirstAndBothBookmarksAreKept)
     XDestroyWindow(user.dpy, other);
     XSync(user.dpy, False);
 
+    // A scripted run, whose picture would be of its own window, says it wrote none.
+    const fs::path png = scratch / "scripted.png";
+    const Ended scripted = RunToEnd(user, {{"TAVLINCD_SNAPSHOT", png.string()}, {"TAVLINCD_LOOKUP", "cat"}}, {}, kWait);
+    EXPECT_EQ(scripted.status, 1) << scripted.told;
+    EXPECT_NE(scripted.told.find("no picture was written to " + png.string()), std::string::npos)
+        << scripted.told;
+    EXPECT_FALSE(fs::exists(png));
+
     kill(first, SIGTERM);
     EXPECT_EQ(vkotest::wait_for(first, kWait), 0) << ReadFile(log);
     const std::string kept = ReadFile(user.folder / "BookMark.kq");
