@@ -95,6 +95,13 @@ set(base_call_exceptions
     # box's fatal-exit routine ends it too.
     app/shell/program_start.cpp=vkowi_Begin app/shell/program_start.cpp=vkowi_Init
     app/shell/program_start.cpp=vkowi_End app/display/kq_list_box.cpp=vkowi_End
+    # Before anything is written, the start-up glue asks whether the display opens; the
+    # program's hand-over socket is watched by the event loop, a later start waits while a
+    # dialog's modal loop runs, and its window is brought forward over other programs'
+    # windows: the system the program runs on, outside the toolkit's families.
+    app/shell/program_start.cpp=vkov_display_open app/shell/one_program.cpp=vkov_app_watch_fd
+    app/shell/one_program.cpp=vkov_display_bring_forward
+    app/shell/one_program.cpp=vkov_app_innermost_modal
     # The hit list's text edit lives in the list box's own window, which hands it its events.
     app/display/kq_list_box.cpp=vkovo_tx_process_event
     # The start-up record's text-edit hooks are the text-edit engine's own entry points, which

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/display/image_win.h"
@@ -151,8 +152,8 @@ WINDOW TaskWindow()
 }
 } // namespace
 
-KQedApp::KQedApp(bool commandLine)
-    : itsBookmarks(std::make_unique<BookmarkStore>()), itsCommandLine(commandLine)
+KQedApp::KQedApp(const std::string& startWord)
+    : itsBookmarks(std::make_unique<BookmarkStore>()), itsStartWord(startWord)
 {
     theApplication = this;
     KQedAppFactory::Instance().ConstructApplication(this, KQedAppFactory::kApplication);
@@ -273,10 +274,13 @@ void KQedApp::StartUp()
     if (!OpenReference(itsIDData.Get<RefDoc>(KQedAppFactory::kReferenceDocument)))
         return;
     itIsStarted = true;
+    // Later starts in the folder hand over to this program from now on: its main window is up.
+    one_program::Listen(TaskWindow());
     // Over the main window, until it closes itself.
     ShowSplash();
-    if (itsCommandLine)
-        DoCommand(kCmdLookUpClipboard, nullptr);
+    if (!itsStartWord.empty())
+        if (auto* first = itsIDData.Get<RefDoc>(KQedAppFactory::kReferenceDocument))
+            RefDoc::CmdLookUp::Send(*first, itsStartWord);
     if (!itsScriptedPng.empty())
         itsScriptTimer = vko_timer_create(TaskWindow(), kQuitDelayMs);
 }
@@ -352,7 +356,9 @@ bool KQedApp::SaveUserData()
 
 void KQedApp::ShutDown()
 {
-    for (std::int32_t* timer : {&itsQuitTimer, &itsDeleteTimer, &itsScriptTimer}) {
+    one_program::StopListening();
+    for (std::int32_t* timer :
+         {&itsQuitTimer, &itsDeleteTimer, &itsScriptTimer, &itsLaterStartTimer}) {
         if (*timer >= 0)
             vko_timer_destroy(*timer);
         *timer = -1;
@@ -584,7 +590,6 @@ void KQedApp::DoCommand(long command, void* data)
         UnregisterWindow(CmdUnregisterWindow::Read(data));
         return;
     case kCmdLookUpClipboard: {
-        itsCommandLine = false;
         RWOrdered* documents = GetDocuments();
         for (std::size_t i = 0; documents != nullptr && i < documents->entries(); ++i) {
             if (auto* reference = dynamic_cast<RefDoc*>((*documents)[i])) {
@@ -618,6 +623,12 @@ void KQedApp::DoTimer(long timerId)
         RunScriptedLookUp();
         return;
     }
+    if (timerId == itsLaterStartTimer && itsLaterStartTimer >= 0) {
+        vko_timer_destroy(itsLaterStartTimer);
+        itsLaterStartTimer = -1;
+        RunLaterStarts();
+        return;
+    }
     if (timerId == itsDeleteTimer && itsDeleteTimer >= 0) {
         if (IsSearching())
             return; // the timer fires again
@@ -643,6 +654,58 @@ void KQedApp::DoTimer(long timerId)
                             WhyLine(kBookmarkFileName, itsBookmarks->SaveProblem()).c_str());
     TellPartedBookmarks(*itsBookmarks);
     vko_app_destroy_hook();
+}
+
+void KQedApp::DoUser(long id, void* data)
+{
+    if (id != one_program::kLaterStartEvent) {
+        FRM_CApplication::DoUser(id, data);
+        return;
+    }
+    for (one_program::LaterStart& start : one_program::TakeLaterStarts(!IsEnding()))
+        itsLaterStarts.push_back(std::move(start));
+    RunLaterStarts();
+}
+
+bool KQedApp::IsEnding() const
+{
+    return itsQuitTimer >= 0 || (itIsStarted && itsWindows.empty());
+}
+
+void KQedApp::RunLaterStarts()
+{
+    if (itsLaterStarts.empty() || itsLaterStartTimer >= 0)
+        return;
+    // Once started, and not inside a search, whose status window and engine are on the call
+    // stack, nor while a dialog waits for the user: the timer comes again until then.
+    if (!itIsStarted || IsSearching() || one_program::DialogWaits()) {
+        itsLaterStartTimer = vko_timer_create(TaskWindow(), kQuitDelayMs);
+        return;
+    }
+    std::vector<one_program::LaterStart> starts;
+    starts.swap(itsLaterStarts);
+    for (const one_program::LaterStart& start : starts) {
+        if (IsEnding())
+            return;
+        FRM_CDesktop* desktop = FRM_CObjectRWC::GetG()->GetDesktop();
+        if (start.word.empty()) {
+            // The window the user was in, else the current one of the Window menu.
+            FRM_CWindow* front = desktop != nullptr ? desktop->GetFrontWindow() : nullptr;
+            if (front == nullptr && itsCurrentWindow >= 0)
+                front = itsWindows[static_cast<std::size_t>(itsCurrentWindow)];
+            if (front != nullptr && desktop != nullptr) {
+                desktop->SetFrontWindow(front);
+                one_program::BringForward(front->GetVKOWindow());
+            }
+            continue;
+        }
+        // As File > New Window, with the word looked up in the new window.
+        WindowRequest request;
+        request.text = start.word;
+        if (OpenNewWindow(&request) == 0)
+            return;
+        one_program::BringForward(itsWindows.back()->GetVKOWindow());
+    }
 }
 
 void KQedApp::DeleteDeferred()

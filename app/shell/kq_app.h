@@ -8,8 +8,9 @@
 // defaults); the system's dictionaries new since the last start, converted; the descriptions
 // of every place (dictionary_places.h: those the program cannot use are left out, and one
 // warning names their files); the first reference document and its main window, on the
-// first dictionary that opens; the started flag; with a command-line argument, a look-up of
-// the clipboard's word.
+// first dictionary that opens; the started flag; with a word from the command line, a look-up
+// of that word. A later start of the program in the same folder (one_program.h) brings its
+// window forward, or opens a new main window with its word looked up.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "app/shell/dictionary_places.h"
 #include "app/shell/help_keeper.h"
 #include "app/shell/id_data.h"
+#include "app/shell/one_program.h"
 #include "frm/core/ccmdnums.h"
 #include "frm/core/ccommand.h"
 #include "frm/runtime/capplctn.h"
@@ -66,9 +68,8 @@ public:
     // The document goes once the current event is over.
     using CmdDeferredDelete = FRM_TCommand<1004, FRM_CDocument>;
 
-    // commandLine: the program was started with an argument (look up the clipboard's word
-    // once started).
-    explicit KQedApp(bool commandLine = false);
+    // startWord: the word the command line gave, looked up once started (none when empty).
+    explicit KQedApp(const std::string& startWord = "");
     ~KQedApp() override;
 
     // The running application, or null.
@@ -140,6 +141,8 @@ public:
     void DoMenuCommand(short tag, short shift, short control) override;
     void DoCommand(long command, void* data) override;
     void DoTimer(long timerId) override;
+    // A later start called (one_program::kLaterStartEvent).
+    void DoUser(long id, void* data) override;
     void RemoveDocument(FRM_CDocument* document) override;
 
 private:
@@ -161,6 +164,10 @@ private:
     // cannot be opened); false then.
     bool OpenReference(RefDoc* document, const WindowRequest* request = nullptr);
     void RunScriptedLookUp();
+    // What the later starts that called asked for, once the program is started and no search
+    // runs: the front window forward, or a new main window with the word looked up.
+    void RunLaterStarts();
+    bool IsEnding() const;
 
     KQedAppIDData itsIDData;
     HelpKeeper itsHelp;
@@ -183,7 +190,9 @@ private:
     bool itIsStarted = false;
     SplashWin* itsSplash = nullptr;        // the framework's
     bool itIsAboutShown = false;           // itsSplash is the About box the user asked for
-    bool itsCommandLine = false;
+    std::string itsStartWord;
+    std::vector<one_program::LaterStart> itsLaterStarts;
+    std::int32_t itsLaterStartTimer = -1;
     std::string itsScriptedWord;
     std::string itsScriptedPng;
     std::int32_t itsScriptTimer = -1;

@@ -1,10 +1,19 @@
 // program_start.cpp: the program's entry glue.
 #include "app/shell/program_start.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 #include "app/display/kq_list_box.h"
+#include "app/settings/shown_text.h"
+#include "app/shell/splash_win.h"
 #include "ruk/static/vkoruk.h"
+#include "vkobase/app_host.h"
 #include "win32/kernel.h"
 
 namespace {
@@ -22,12 +31,113 @@ void GetProgramName(char* buffer, std::size_t size)
     buffer[size - 1] = '\0';
 }
 
-bool TakeCommandLine(int* argc)
+CommandLine ReadCommandLine(int argc, char** argv)
 {
-    if (*argc <= 1)
-        return false;
-    *argc = 1;
-    return true;
+    using Action = CommandLine::Action;
+    CommandLine line;
+    bool optionsEnded = false;
+    int words = 0;
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+        const std::string arg = argv[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "--help") {
+            return CommandLine{Action::kHelp, "", ""};
+        } else if (!optionsEnded && arg == "--version") {
+            return CommandLine{Action::kVersion, "", ""};
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            return CommandLine{Action::kWrong, "", "unknown option '" + arg + "'"};
+        } else if (++words > 1) {
+            return CommandLine{Action::kWrong, "",
+                               "one word at a time: '" + line.word + "' and '" + arg + "'"};
+        } else {
+            line.word = arg;
+        }
+    }
+    return line;
+}
+
+std::string HelpText()
+{
+    return "Usage: tavlincd [WORD]\n"
+           "       tavlincd --import PATH...\n"
+           "Starts TavlinCD, the dictionary program, in your working folder,\n"
+           "$XDG_DATA_HOME/tavlincd (~/.local/share/tavlincd when XDG_DATA_HOME is not set),\n"
+           "with WORD looked up when it is given. When TavlinCD already runs in that folder,\n"
+           "its window comes forward instead, and a new window shows WORD.\n"
+           "\n"
+           "  --import PATH...  convert the dictd or StarDict dictionaries at each PATH (a\n"
+           "                    dictionary's file, or a folder of them) for TavlinCD\n"
+           "  --help            show this text\n"
+           "  --version         show TavlinCD's version\n"
+           "  --                end the options: WORD may then begin with '-'\n"
+           "\n"
+           "TavlinCD shows its windows on the X display that DISPLAY names.\n"
+           "More in its manual page: man tavlincd\n";
+}
+
+std::string VersionText()
+{
+    return std::string("TavlinCD ") + SplashWin::kVersionNumber + "\n";
+}
+
+bool DisplayOpens(std::string* why)
+{
+    const char* without = std::getenv("TAVLINCD_WITHOUT_DISPLAY");
+    if (without != nullptr && std::strcmp(without, "1") == 0)
+        return true;
+    if (vkov_display_open())
+        return true;
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0')
+        *why = "TavlinCD needs a display for its windows, and DISPLAY is not set.";
+    else
+        *why = std::string("TavlinCD cannot open the display \"") + name +
+               "\" that DISPLAY names: no X server there lets it in.";
+    return false;
+}
+
+StartProblem LauncherProblem(const std::string& text, const std::string& name)
+{
+    if (name.empty())
+        return {text, text};
+    return {text + " " + name, text + " " + ShownName(name)};
+}
+
+StartProblem NoAnswerProblem(const std::string& why)
+{
+    char* here = getcwd(nullptr, 0);
+    const std::string folder = here != nullptr ? here : ".";
+    std::free(here);
+    const std::string said = "TavlinCD already runs in its working folder ";
+    const std::string after =
+        " but " + why + ". End it, or wait until it ends, then start TavlinCD again.";
+    return {said + folder + after, said + ShownName(folder) + after};
+}
+
+bool EnterWorkingFolder(const std::string& folder, StartProblem* problem)
+{
+    // The folders above it too, as the user's own (0700), as a missing data folder is made.
+    std::string failed;
+    for (std::size_t slash = folder.find('/', 1); failed.empty();
+         slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            failed = std::strerror(errno);
+        if (slash == std::string::npos)
+            break;
+    }
+    std::string what = "make";
+    if (failed.empty() && chdir(folder.c_str()) != 0) {
+        what = "enter";
+        failed = std::strerror(errno);
+    }
+    if (failed.empty())
+        return true;
+    const std::string said = "TavlinCD cannot " + what + " its working folder ";
+    problem->plain = said + folder + ": " + failed;
+    problem->shown = said + ShownName(folder) + ": " + failed;
+    return false;
 }
 
 int RunProgram(int argc, char** argv, MainRoutine mainRoutine)

@@ -1,8 +1,13 @@
 // program_start.h: the program's entry: it starts the toolkit base library with the start-up
 // record, names the program after its own file, runs the main routine inside the library
-// and ends the library again.
+// and ends the library again. And what the main routine does before the application: it
+// reads the command line, checks that the display opens, and enters the working folder the
+// launcher names.
 #pragma once
 #include <cstddef>
+#include <string>
+
+#include "app/shell/one_program.h"
 
 using MainRoutine = int (*)(int argc, char** argv);
 
@@ -15,6 +20,37 @@ int RunProgram(int argc, char** argv, MainRoutine mainRoutine);
 // The running program's file name in buffer, cut to fit and always terminated.
 void GetProgramName(char* buffer, std::size_t size);
 
-// The main routine's reading of its arguments: more than the program's name sets the
-// command-line flag, and from then on only the name counts.
-bool TakeCommandLine(int* argc);
+// What the command line asks for: `tavlincd [WORD]`, `--help`, `--version`; "--" ends the
+// options, so that a word may begin with '-'.
+struct CommandLine {
+    enum class Action { kRun, kHelp, kVersion, kWrong };
+    Action action = Action::kRun;
+    std::string word;    // kRun: looked up once started; empty for none
+    std::string problem; // kWrong: what is wrong, for the terminal
+};
+CommandLine ReadCommandLine(int argc, char** argv);
+// What --help and --version print.
+std::string HelpText();
+std::string VersionText();
+
+// Whether the display opens (as the application will use it); *why names DISPLAY when not. A
+// run without a screen (TAVLINCD_WITHOUT_DISPLAY=1, which the tests set) skips the check.
+bool DisplayOpens(std::string* why);
+
+// Why the program cannot start: plain for the terminal, shown for the program's box, where
+// the names in it are marked as names.
+struct StartProblem {
+    std::string plain;
+    std::string shown;
+};
+
+// The launcher's reason, with the name at fault (none when empty) after it.
+StartProblem LauncherProblem(const std::string& text, const std::string& name);
+
+// The program that runs in the working folder (the current one) did not take a later
+// start's request: why says how.
+StartProblem NoAnswerProblem(const std::string& why);
+
+// Makes the working folder when it is missing (and the folders above it, for the user alone)
+// and enters it; false, with *problem, when it cannot.
+bool EnterWorkingFolder(const std::string& folder, StartProblem* problem);

@@ -1,6 +1,8 @@
 // splash_win.cpp: the splash and about window.
 #include "app/shell/splash_win.h"
 
+#include <string>
+
 #include "app/shell/kq_app.h"
 #include "app/shell/kq_factory.h"
 #include "frm/core/cobjrwc.h"
@@ -167,7 +169,8 @@ void SplashWin::DoDraw(const FRM_CRect& theClip)
     std::int32_t leading = 0, ascent = 0, descent = 0;
     vko_dwin_get_font_metrics(window, &leading, &ascent, &descent);
     DrawCentred(window, client.right, client.bottom - leading - ascent - descent - 10, kCopyright);
-    DrawCentred(window, client.right, client.bottom - descent - 10, kVersion);
+    DrawCentred(window, client.right, client.bottom - descent - 10,
+                (std::string("Version ") + kVersionNumber).c_str());
 }
 
 short SplashWin::Close()

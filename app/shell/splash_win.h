@@ -13,7 +13,8 @@ class SplashWin : public FRM_CWindow {
 public:
     static constexpr std::int32_t kShowMs = 3000;
     static constexpr long kCmdPictureClicked = 1;
-    static constexpr const char* kVersion = "Version 2.5";
+    // The program's version, which the window shows and `tavlincd --version` prints.
+    static constexpr const char* kVersionNumber = "2.5";
 
     // Opens one centred on the screen, drawn at once; none when it could not stay open (no
     // timer could be made to close it, so it closed at once).

@@ -1,11 +1,13 @@
 // install_x11_test.cpp: TavlinCD installed as a user gets it. The build's install script runs
 // into a folder of the test's own (as DESTDIR), and its manifest must list every file put
-// there; the desktop entry must pass desktop-file-validate. Then the installed launcher runs
-// as a user starts it, from another folder, with HOME and XDG_DATA_HOME in the test's folder,
-// on a private Xvfb, the installation mounted read-only (or, where no mount namespace can be
-// had, made read-only): the first start makes the user's folder, a look-up shows its entry,
-// Add Bookmark writes the bookmark there, and a later start keeps it. A folder that cannot be
-// made is told in a box. Last, removing the manifest's files leaves nothing of the install.
+// there; the desktop entry must pass desktop-file-validate; the icons are drawn sharp at each
+// size. Then the installed launcher runs as a user starts it, from another folder, with HOME
+// and XDG_DATA_HOME in the test's folder, on a private Xvfb (or on none), the installation
+// mounted read-only (or, where no mount namespace can be had, made read-only): each rule of the
+// launcher (a table), a look-up of the word given, Add Bookmark writing the bookmark in the
+// user's folder, one program per folder (a later start hands its word over; a killed program
+// stops nothing; one that does not answer is told). Last, removing the manifest's files leaves
+// nothing of the install.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -18,6 +20,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -167,7 +171,7 @@ struct Installed {
         installedFiles = FilesUnder(destdir);
         const fs::path demo = root / TAVLIN_DATADIR / "tavlincd/dictionaries/demo";
         demodict::DemoSlice slice;
-        slice.lemmas = {"cat", "dog"};
+        slice.lemmas = {"cat", "dog", "tree"};
         demodict::DemoReport report;
         std::string error;
         if (!fs::exists(demo / "demo.dct") &&
@@ -242,6 +246,49 @@ TEST(Install, PutsEveryFileWhereTheProgramFindsItAndListsIt)
     }
 }
 
+TEST(Install, IconsAreDrawnSharpForEachSizeAndFillTheSquaresWidth)
+{
+    NEED_INSTALL();
+    for (int size : {16, 32, 48, 64, 128}) {
+        SCOPED_TRACE(std::to_string(size) + " px");
+        const fs::path png = install.root / TAVLIN_DATADIR / "icons/hicolor" /
+                             (std::to_string(size) + "x" + std::to_string(size)) / "apps/tavlincd.png";
+        cairo_surface_t* icon = cairo_image_surface_create_from_png(png.c_str());
+        ASSERT_EQ(cairo_surface_status(icon), CAIRO_STATUS_SUCCESS) << png;
+        cairo_surface_flush(icon);
+        const unsigned char* pixels = cairo_image_surface_get_data(icon);
+        const int stride = cairo_image_surface_get_stride(icon);
+        // The ink's bounding box, the pixels only partly covered, the colours.
+        int left = size, right = -1, top = size, bottom = -1, partly = 0;
+        std::set<std::uint32_t> colours;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                std::uint32_t argb = 0;
+                std::memcpy(&argb, pixels + y * stride + 4 * x, 4);
+                const std::uint32_t alpha = argb >> 24;
+                if (alpha == 0)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                partly += alpha < 255 ? 1 : 0;
+                colours.insert(argb);
+            }
+        cairo_surface_destroy(icon);
+        EXPECT_EQ(left, 0) << "the book is as wide as the square";
+        EXPECT_EQ(right, size - 1) << "the book is as wide as the square";
+        const int height = bottom - top + 1;
+        EXPECT_NEAR(height, size * 2 / 3, 1) << "the book's height is two thirds of its width";
+        EXPECT_LE(std::abs(top - (size - 1 - bottom)), 1) << "the book is centred";
+        if (size <= 32) {
+            // Drawn on the size's own pixels, not scaled down: no edge is blended.
+            EXPECT_EQ(partly, 0) << "pixels only partly covered";
+            EXPECT_LE(colours.size(), 4u) << "colours blended from the logo's four";
+        }
+    }
+}
+
 TEST(Install, DesktopEntryIsValidAndStartsTheLauncher)
 {
     NEED_INSTALL();
@@ -265,6 +312,16 @@ bool MountReadOnly(const fs::path& folder)
     return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
            mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND | MS_REC, nullptr) == 0 &&
            mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+// In a process of its own: every file system read-only, for a start that must write nothing:
+// were the launcher wrong (a HOME unset taken as "/"), it could not write outside the test's
+// folder either. False when the system allows no mount namespace.
+bool MountEverythingReadOnly()
+{
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("/", "/", nullptr, MS_BIND | MS_REC, nullptr) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
 // The installation read-only for the launcher's runs: where no read-only mount can be had, its
@@ -298,34 +355,73 @@ private:
     std::vector<std::pair<fs::path, fs::perms>> itsModes;
 };
 
-// --- the launcher on a display --------------------------------------------------------------
+// --- the launcher ---------------------------------------------------------------------------
 
 // How the installation is kept from being written while the launcher runs.
 enum class ReadOnly { kMount, kModes };
 
-// A user of the installed program: a home of their own in the test's folder, a private Xvfb,
-// and the launcher started from another folder.
+// An environment variable's value that means: unset it.
+const std::string kUnset = std::string(1, '\0');
+
+// The reference name of the user's own description of the installed demo data.
+constexpr char kMine[] = "My WordNet";
+
+// The user's own description of the installed demo dictionary under another name, its folders
+// named by their full paths: a user's description as the manual page shows one.
+std::string UserDescription(const fs::path& dictionary)
+{
+    std::istringstream lines(ReadFile(dictionary / "demo.dct"));
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t equals = line.find('=');
+        const std::string key = line.substr(0, equals);
+        if (key == "ref_name")
+            line = std::string("ref_name=") + kMine;
+        else if (equals != std::string::npos && key.size() > 4 &&
+                 key.compare(key.size() - 4, 4, "_dir") == 0 && line[equals + 1] != '/')
+            line = key + "=" + dictionary.string() + "/" + line.substr(equals + 1);
+        out += line + "\n";
+    }
+    return out;
+}
+
+// A display number no server answers on.
+std::string DisplayWithoutServer()
+{
+    for (int n = 90; n < 200; ++n)
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+            return ":" + std::to_string(n);
+    return ":199";
+}
+
+// A user of the installed program: a home of their own in the test's folder, a private Xvfb
+// (when the test asks for one), and the launcher started from another folder.
 struct User {
     std::string why;
     bool missing = false;
     test_support::ScratchDir scratch{"vko_user_"};
-    fs::path home, dataHome, elsewhere, folder;
+    fs::path home, dataHome, elsewhere, folder, launcher, installation;
     vkotest::Xvfb server;
     Display* dpy = nullptr;
 
-    User()
+    explicit User(const Installed& install, bool withDisplay = true)
     {
-        if (vkotest::find_xvfb().empty() || !fs::exists(std::string(kWordNet) + "/index.noun")) {
+        if (withDisplay &&
+            (vkotest::find_xvfb().empty() || !fs::exists(std::string(kWordNet) + "/index.noun"))) {
             missing = true;
             why = "Xvfb or WordNet (wordnet-base) is not installed";
             return;
         }
+        installation = install.destdir;
+        launcher = install.root / TAVLIN_BINDIR / "tavlincd";
         home = fs::path(scratch.path()) / "home";
         dataHome = fs::path(scratch.path()) / "data";
         elsewhere = fs::path(scratch.path()) / "elsewhere";
         folder = dataHome / "tavlincd";
         fs::create_directories(home);
         fs::create_directories(elsewhere);
+        if (!withDisplay)
+            return;
         if (const std::string failed = vkotest::start_xvfb(server); !failed.empty()) {
             why = failed;
             return;
@@ -340,9 +436,21 @@ struct User {
             XCloseDisplay(dpy);
     }
 
-    // Starts the installed launcher, its output in log, the installation read-only.
-    pid_t Start(const fs::path& launcher, const fs::path& installation, const fs::path& log,
-                const std::map<std::string, std::string>& env) const
+    // The working folder with the user's own description of the installed demo in it.
+    void DescribeTheDemo(const Installed& install) const
+    {
+        fs::create_directories(folder);
+        const fs::path demo =
+            fs::canonical(install.root / TAVLIN_DATADIR / "tavlincd/dictionaries/demo");
+        std::ofstream(folder / "mine.dct") << UserDescription(demo);
+    }
+
+    // Starts the installed launcher with args, its output in log, the installation read-only;
+    // env's values go over the user's (kUnset unsets one). Run through strace when trace names
+    // the file of its execve calls.
+    pid_t Start(const fs::path& log, const std::map<std::string, std::string>& env,
+                const std::vector<std::string>& args = {}, const fs::path& trace = {},
+                bool writesNothing = false) const
     {
         const pid_t pid = vkotest::fork_child();
         if (pid != 0)
@@ -350,43 +458,88 @@ struct User {
         const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(out, 2);
-        // A private mount namespace where the installation is read-only; without one (not
-        // root), the installation's write permissions are taken away while the test runs.
-        MountReadOnly(installation);
+        // A private mount namespace where the installation is read-only (or everything, for
+        // a start that must write nothing); without one (not root), the installation's write
+        // permissions are taken away while the test runs.
+        if (!writesNothing || !MountEverythingReadOnly())
+            MountReadOnly(installation);
         if (chdir(elsewhere.c_str()) != 0)
             _exit(126);
-        setenv("DISPLAY", server.display().c_str(), 1);
+        if (dpy != nullptr)
+            setenv("DISPLAY", server.display().c_str(), 1);
+        else
+            unsetenv("DISPLAY");
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
         // The system's dictd and StarDict folders of this test are empty ones of its own: the
         // machine's dictionaries are not converted at its starts.
         setenv("XDG_DATA_DIRS", (home / "system").c_str(), 1);
-        for (const auto& [name, value] : env)
-            setenv(name.c_str(), value.c_str(), 1);
-        execl(launcher.c_str(), "tavlincd", static_cast<char*>(nullptr));
+        for (const auto& [name, value] : env) {
+            if (value == kUnset)
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
+        }
+        std::vector<std::string> all;
+        if (!trace.empty())
+            all = {vkotest::find_on_path("strace"), "-f", "-qq", "-v", "-s", "4096", "-e",
+                   "trace=execve", "-e", "signal=none", "-o", trace.string()};
+        all.push_back(launcher.string());
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& arg : all)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
         _exit(127);
     }
 
-    // The viewable top-level window named title, or 0.
-    Window Named(const std::string& title) const
+    // The viewable top-level windows named title.
+    std::vector<Window> AllNamed(const std::string& title) const
     {
-        Window root = 0, parent = 0, *children = nullptr, found = 0;
+        std::vector<Window> found;
+        Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
         if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count) == 0)
-            return 0;
-        for (unsigned i = 0; i < count && found == 0; ++i) {
+            return found;
+        for (unsigned i = 0; i < count; ++i) {
             XWindowAttributes a{};
             char* name = nullptr;
             if (XGetWindowAttributes(dpy, children[i], &a) != 0 && a.map_state == IsViewable &&
                 XFetchName(dpy, children[i], &name) != 0 && name != nullptr) {
                 if (title == name)
-                    found = children[i];
+                    found.push_back(children[i]);
                 XFree(name);
             }
         }
         if (children != nullptr)
             XFree(children);
         return found;
+    }
+
+    // The viewable top-level window named title, or 0.
+    Window Named(const std::string& title) const
+    {
+        const std::vector<Window> found = AllNamed(title);
+        return found.empty() ? 0 : found.front();
+    }
+
+    // The viewable top-level window highest in the stacking order, or 0.
+    Window Topmost() const
+    {
+        Window root = 0, parent = 0, *children = nullptr, top = 0;
+        unsigned count = 0;
+        if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count) == 0)
+            return 0;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(dpy, children[i], &a) != 0 && a.map_state == IsViewable &&
+                a.override_redirect == False)
+                top = children[i];
+        }
+        if (children != nullptr)
+            XFree(children);
+        return top;
     }
 
     // Unnamed viewable top-level windows (the title window at start).
@@ -410,6 +563,24 @@ struct User {
         if (children != nullptr)
             XFree(children);
         return unnamed;
+    }
+
+    // Waits for the main window of a start, and clicks the title window over it away.
+    bool MainWindowShows(const std::string& title, std::size_t count = 1) const
+    {
+        if (!vkotest::wait_until([&] { return AllNamed(title).size() == count; }, kWait))
+            return false;
+        return vkotest::wait_until(
+            [&] {
+                const std::vector<Window> open = Unnamed();
+                for (Window w : open) {
+                    XWindowAttributes a{};
+                    XGetWindowAttributes(dpy, w, &a);
+                    ClickAt(a.x + a.width / 2, a.y + a.height / 2);
+                }
+                return open.empty();
+            },
+            kWait, 200);
     }
 
     void Key(KeySym sym, KeySym held = 0) const
@@ -437,7 +608,40 @@ struct User {
         XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
         XFlush(dpy);
     }
+
+    // Bookmarks > Add Bookmark > Main Level in the window that has the keys, until the
+    // bookmark file holds word.
+    bool Bookmark(const std::string& word) const
+    {
+        const fs::path bookmarks = folder / "BookMark.kq";
+        return vkotest::wait_until(
+            [&] {
+                Key(XK_b, XK_Alt_L);
+                Key(XK_a);
+                Key(XK_Return);
+                return vkotest::wait_until(
+                    [&] { return ReadFile(bookmarks).find(word) != std::string::npos; }, 5);
+            },
+            kWait, 0);
+    }
+
+    // Return answers a box once it has the keys; true when the process then ended, with its
+    // status in *status.
+    bool AnswerAndEnd(pid_t pid, int* status) const
+    {
+        return vkotest::wait_until(
+            [&] {
+                Key(XK_Return);
+                return waitpid(pid, status, WNOHANG) == pid;
+            },
+            kWait, 200);
+    }
 };
+
+#define NEED_USER(user)                                                                            \
+    if ((user).missing)                                                                            \
+        GTEST_SKIP() << (user).why;                                                                \
+    ASSERT_EQ((user).why, "")
 
 // The share of the picture's pixels, in the given columns, that are dark (text).
 double DarkShare(const fs::path& png, double fromColumn, double toColumn)
@@ -461,145 +665,523 @@ double DarkShare(const fs::path& png, double fromColumn, double toColumn)
     return share;
 }
 
+// Whether env leaves the user without a home: such a start runs on a read-only system (a
+// launcher that took "/" for HOME must not write there), so that what a case checks (nothing
+// written) holds whatever it tried; the other cases would show any write.
+bool WithoutHome(const std::map<std::string, std::string>& env)
+{
+    const auto home = env.find("HOME");
+    return home != env.end() && (home->second == kUnset || home->second.empty());
+}
+
+// What a start of the launcher that ends by itself did: its status (-1 when it had to be
+// stopped), its output, and how long it took.
+struct Ended {
+    int status;
+    std::string told;
+    double seconds;
+};
+
+Ended RunToEnd(const User& user, const std::map<std::string, std::string>& env,
+               const std::vector<std::string>& args, double patience, const fs::path& trace = {},
+               bool writesNothing = false)
+{
+    const fs::path log = fs::path(user.scratch.path()) / "run.log";
+    const auto began = std::chrono::steady_clock::now();
+    const pid_t pid = user.Start(log, env, args, trace, writesNothing);
+    const int status = vkotest::wait_for(pid, patience);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    Ended ended{status, ReadFile(log), seconds};
+    fs::remove(log);
+    return ended;
+}
+
+TEST(LauncherRules, WithoutADisplayEachStartEndsAndSaysWhy)
+{
+    NEED_INSTALL();
+    const User user(install, false);
+    const std::string noServer = DisplayWithoutServer();
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> env;
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> told; // each on the terminal
+        double within;                 // seconds (scaled)
+    } cases[] = {
+        {"help", {}, {"--help"}, 0, {"Usage: tavlincd [WORD]", "--import PATH..."}, kWait},
+        {"help without a home",
+         {{"HOME", kUnset}, {"XDG_DATA_HOME", kUnset}},
+         {"--help"},
+         0,
+         {"Usage: tavlincd"},
+         kWait},
+        {"version", {}, {"--version"}, 0, {"TavlinCD "}, kWait},
+        {"unknown option",
+         {},
+         {"--bogus"},
+         2,
+         {"unknown option '--bogus'", "tavlincd --help"},
+         kWait},
+        {"two words", {}, {"cat", "dog"}, 2, {"one word at a time"}, kWait},
+        {"no DISPLAY", {}, {"cat"}, 1, {"DISPLAY is not set"}, 2},
+        {"DISPLAY naming no server",
+         {{"DISPLAY", noServer}},
+         {},
+         1,
+         {"cannot open the display \"" + noServer + "\" that DISPLAY names"},
+         2},
+        {"no DISPLAY, HOME unset",
+         {{"HOME", kUnset}, {"XDG_DATA_HOME", kUnset}},
+         {},
+         1,
+         {"DISPLAY is not set"},
+         2},
+        {"import without a path", {}, {"--import"}, 2, {"--import converts"}, kWait},
+        {"import without a home",
+         {{"HOME", kUnset}, {"XDG_DATA_HOME", kUnset}},
+         {"--import", "x"},
+         1,
+         {"cannot find its working folder: HOME is not set."},
+         kWait},
+    };
+    const auto before = TreePicture(user.scratch.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The program's own, not the launcher's, so that the display run is told at once.
+        std::map<std::string, std::string> env = c.env;
+        if (env.count("DISPLAY") == 0)
+            env["DISPLAY"] = kUnset;
+        const Ended ended = RunToEnd(user, env, c.args, c.within, {}, WithoutHome(env));
+        EXPECT_EQ(ended.status, c.status) << ended.told << "(" << ended.seconds << " s)";
+        for (const std::string& said : c.told)
+            EXPECT_NE(ended.told.find(said), std::string::npos) << said << " is not in\n"
+                                                                << ended.told;
+        EXPECT_EQ(TreePicture(user.scratch.path()), before)
+            << "the start wrote in the user's folders";
+        EXPECT_FALSE(fs::exists(user.dataHome)) << "the start made the data folder";
+    }
+}
+
+// The programs a start ran, in order (by file name), each with its process and environment.
+struct Exec {
+    std::string process, program, environment;
+};
+
+std::vector<Exec> ExecsOf(const fs::path& trace)
+{
+    std::vector<Exec> execs;
+    std::istringstream lines(ReadFile(trace));
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t call = line.find(" execve(\"");
+        if (call == std::string::npos || line.find(" = 0") == std::string::npos)
+            continue;
+        const std::size_t begin = call + 9;
+        const std::string path = line.substr(begin, line.find('"', begin) - begin);
+        const std::size_t environment = line.rfind("], [");
+        execs.push_back({line.substr(0, call), fs::path(path).filename().string(),
+                         environment != std::string::npos ? line.substr(environment) : ""});
+    }
+    return execs;
+}
+
+TEST(LauncherRules, AStartRunsOneCommandBeforeTheProgram)
+{
+    NEED_INSTALL();
+    const User user(install, false);
+    if (vkotest::find_on_path("strace").empty())
+        GTEST_SKIP() << "strace is not installed";
+    const fs::path trace = fs::path(user.scratch.path()) / "execve.trace";
+    // LeakSanitizer does not run under a tracer.
+    const std::map<std::string, std::string> untraced = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+    const Ended ended = RunToEnd(user, untraced, {"cat"}, kWait, trace);
+    EXPECT_EQ(ended.status, 1) << ended.told;
+    std::vector<std::string> programs;
+    std::set<std::string> processes;
+    for (const Exec& exec : ExecsOf(trace)) {
+        programs.push_back(exec.program);
+        processes.insert(exec.process);
+    }
+    EXPECT_EQ(programs, (std::vector<std::string>{"tavlincd", "readlink", "TavlinCD"}))
+        << "the launcher, one readlink, and the program in the launcher's process";
+    EXPECT_EQ(processes.size(), 2u) << "one child process";
+
+    // A HOME the launcher cannot use goes to the program apart from the text, which draws it
+    // as a name.
+    std::map<std::string, std::string> relative = untraced;
+    relative["HOME"] = "R&D~1";
+    relative["XDG_DATA_HOME"] = kUnset;
+    RunToEnd(user, relative, {}, kWait, trace);
+    const std::vector<Exec> execs = ExecsOf(trace);
+    ASSERT_FALSE(execs.empty()) << ReadFile(trace);
+    EXPECT_EQ(execs.back().program, "TavlinCD") << ReadFile(trace);
+    EXPECT_NE(execs.back().environment.find("\"TAVLINCD_CANNOT_START=TavlinCD cannot find its "
+                                            "working folder: HOME is not an absolute path:\""),
+              std::string::npos) << execs.back().environment;
+    EXPECT_NE(execs.back().environment.find("\"TAVLINCD_CANNOT_START_NAME=R&D~1\""), std::string::npos)
+        << execs.back().environment;
+    fs::remove(trace);
+}
+
+TEST(LauncherRules, TheTestsRunItWithoutADisplayWhenTheyAskTo)
+{
+    NEED_INSTALL();
+    User user(install, false);
+    if (!fs::exists(std::string(kWordNet) + "/index.noun"))
+        GTEST_SKIP() << "WordNet (wordnet-base) is not installed";
+    user.DescribeTheDemo(install);
+    const fs::path png = fs::path(user.scratch.path()) / "headless.png";
+    const Ended ended = RunToEnd(user,
+                                 {{"TAVLINCD_WITHOUT_DISPLAY", "1"}, {"TAVLINCD_SNAPSHOT", png.string()},
+                                  {"TAVLINCD_LOOKUP", "cat"}},
+                                 {}, kWait);
+    EXPECT_EQ(ended.status, 0) << ended.told;
+    EXPECT_GT(DarkShare(png, 0.45, 1.0), 0.01) << "the look-up showed no entry: " << ended.told;
+    fs::remove(png);
+}
+
+TEST(LauncherRules, ImportRunsTheConverterIntoTheWorkingFolder)
+{
+    NEED_INSTALL();
+    const User user(install, false);
+    if (vkotest::find_on_path("strace").empty())
+        GTEST_SKIP() << "strace is not installed";
+    const fs::path trace = fs::path(user.scratch.path()) / "execve.trace";
+    RunToEnd(user, {{"ASAN_OPTIONS", "detect_leaks=0"}}, {"--import", "dictd", "R&D~1.index"},
+             kWait, trace);
+    const std::string calls = ReadFile(trace);
+    fs::remove(trace);
+    // The converter beside the program, as the launcher found it from its own place (whether
+    // or not it could run).
+    const std::string run = "/dictimport\", [";
+    const std::size_t at = calls.find(run);
+    ASSERT_NE(at, std::string::npos) << "the converter was not run:\n" << calls;
+    const std::size_t begin = calls.rfind("execve(\"", at) + 8;
+    EXPECT_EQ(fs::path(calls.substr(begin, at + 11 - begin)).lexically_normal(),
+              install.root / TAVLIN_LIBEXECDIR / "tavlincd/dictimport");
+    const std::string arguments =
+        "\"--into\", \"" + (user.folder / "converted").string() + "\", \"dictd\", \"R&D~1.index\"]";
+    EXPECT_EQ(calls.find(arguments, at), calls.find(']', at) - arguments.size() + 1)
+        << "the converter was not run into " << user.folder / "converted"
+        << ":\n"
+        << calls;
+    EXPECT_TRUE(fs::is_directory(user.folder / "converted"));
+    EXPECT_EQ(fs::status(user.folder).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST(LauncherRulesX11, EachFolderRuleOnADisplay)
+{
+    NEED_INSTALL();
+    User user(install);
+    NEED_USER(user);
+    const fs::path scratch = user.scratch.path();
+    fs::create_directories(scratch / "empty/tavlincd");
+    // Where the program runs shows by the lock it holds there.
+    const std::string lock = "tavlincd/.tavlincd.lock";
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> env;
+        std::string runsIn; // under the test's folder; empty: it cannot start
+        std::string told;   // on the terminal and in the box
+    } cases[] = {
+        {"relative XDG_DATA_HOME: ignored",
+         {{"XDG_DATA_HOME", "data"}},
+         "home/.local/share/" + lock,
+         ""},
+        {"XDG_DATA_HOME unset", {{"XDG_DATA_HOME", kUnset}}, "home/.local/share/" + lock, ""},
+        {"an empty working folder",
+         {{"XDG_DATA_HOME", (scratch / "empty").string()}},
+         "empty/" + lock,
+         ""},
+        {"missing folders above it",
+         {{"XDG_DATA_HOME", (scratch / "new/deeper").string()}},
+         "new/deeper/" + lock,
+         ""},
+        {"HOME unset",
+         {{"HOME", kUnset}, {"XDG_DATA_HOME", kUnset}},
+         "",
+         "TavlinCD cannot find its working folder: HOME is not set."},
+        {"HOME empty",
+         {{"HOME", ""}, {"XDG_DATA_HOME", "relative"}},
+         "",
+         "TavlinCD cannot find its working folder: HOME is not set."},
+        {"HOME relative",
+         {{"HOME", "R&D~1"}, {"XDG_DATA_HOME", kUnset}},
+         "",
+         "TavlinCD cannot find its working folder: HOME is not an absolute path: R&D~1"},
+        {"HOME no folder",
+         {{"HOME", (scratch / "R&D~1").string()}, {"XDG_DATA_HOME", kUnset}},
+         "",
+         "TavlinCD cannot find its working folder: HOME names no folder: " +
+             (scratch / "R&D~1").string()},
+    };
+    // What the user's folders hold, but for the font layer's record in the user's cache.
+    const auto files = [&] {
+        std::set<std::string> all;
+        for (const std::string& file : FilesUnder(scratch))
+            if (file.rfind("home/.cache/", 0) != 0 && file != "rule.log")
+                all.insert(file);
+        return all;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path log = scratch / "rule.log";
+        const bool made = !fs::exists((scratch / c.runsIn).parent_path());
+        const std::set<std::string> before = files();
+        const pid_t pid = user.Start(log, c.env, {"cat"}, {}, WithoutHome(c.env));
+        if (!c.runsIn.empty()) {
+            EXPECT_TRUE(vkotest::wait_until([&] { return fs::exists(scratch / c.runsIn); }, kWait))
+                << "the program did not run in " << scratch / c.runsIn << ": " << ReadFile(log);
+            if (made) {
+                EXPECT_EQ(fs::status((scratch / c.runsIn).parent_path()).permissions() &
+                              fs::perms::all,
+                          fs::perms::owner_all)
+                    << "a folder made for the user is theirs alone";
+            }
+            EXPECT_FALSE(fs::exists(user.elsewhere / "data")) << "a relative folder was taken";
+            kill(pid, SIGKILL);
+            vkotest::wait_for(pid, kWait);
+        } else {
+            EXPECT_TRUE(vkotest::wait_until([&] { return user.Named("Error") != 0; }, kWait))
+                << "no box was shown: " << ReadFile(log);
+            int status = -1;
+            EXPECT_TRUE(user.AnswerAndEnd(pid, &status)) << "the program did not end with the box";
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+            EXPECT_NE(ReadFile(log).find("tavlincd: " + c.told), std::string::npos)
+                << ReadFile(log);
+            EXPECT_EQ(files(), before) << "the start made a folder or a file";
+        }
+        fs::remove(log);
+    }
+}
+
 TEST(InstalledLauncherX11, RunsInTheUsersFolderAndNeverWritesTheInstallation)
 {
     NEED_INSTALL();
-    User user;
-    if (user.missing)
-        GTEST_SKIP() << user.why;
-    ASSERT_EQ(user.why, "");
-    const fs::path launcher = install.root / TAVLIN_BINDIR / "tavlincd";
-    const fs::path dictionary = fs::canonical(install.root / TAVLIN_DATADIR / "tavlincd/dictionaries/demo");
+    User user(install);
+    NEED_USER(user);
+    user.DescribeTheDemo(install);
     const InstallationReadOnly readOnly(install.destdir);
     const auto before = TreePicture(install.destdir);
     const fs::path scratch = user.scratch.path();
 
-    // First start: the folder is made, and a look-up shows the entry.
+    // A scripted look-up shows the entry.
     auto lookUp = [&](const std::string& word, const std::string& name) {
         const fs::path png = scratch / (name + ".png");
-        const pid_t pid = user.Start(launcher, install.destdir, scratch / (name + ".log"),
-                                     {{"TAVLINCD_SNAPSHOT", png.string()}, {"TAVLINCD_LOOKUP", word}});
+        const pid_t pid =
+            user.Start(scratch / (name + ".log"),
+                       {{"TAVLINCD_SNAPSHOT", png.string()}, {"TAVLINCD_LOOKUP", word}});
         EXPECT_EQ(vkotest::wait_for(pid, kWait), 0) << ReadFile(scratch / (name + ".log"));
         fs::remove(scratch / (name + ".log"));
         return png;
     };
     const fs::path found = lookUp("cat", "found");
     ASSERT_TRUE(fs::exists(found)) << "the main window was not shown";
-    const std::string description = ReadFile(user.folder / "demo.dct");
-    EXPECT_NE(description.find("\nbase_dir=" + (dictionary / "data/").string() + "\n"), std::string::npos)
-        << "the user's description does not name the installed data:\n" << description;
-    EXPECT_EQ(FilesUnder(user.folder), (std::set<std::string>{"demo.dct"}))
-        << "the first start made more than the descriptions";
+    EXPECT_EQ(FilesUnder(user.folder), (std::set<std::string>{"mine.dct", ".tavlincd.lock"}))
+        << "the start wrote more than its lock in the user's folder";
     EXPECT_EQ(FilesUnder(user.elsewhere), std::set<std::string>{}) << "the start wrote in its own folder";
     // The entry pane (the right of the window) holds the entry's text.
     const double entry = DarkShare(found, 0.45, 1.0);
     EXPECT_GT(entry, 0.01) << "the look-up showed no entry";
 
-    // Second start, as a user: look the word up, then Bookmarks > Add Bookmark > Main Level.
+    // Started with a word, as a user: its entry is shown, and Bookmarks > Add Bookmark >
+    // Main Level bookmarks it.
     const fs::path log = scratch / "bookmark.log";
-    const pid_t program = user.Start(launcher, install.destdir, log, {});
-    ASSERT_TRUE(vkotest::wait_until([&] { return user.Named(demodict::kDemoReferenceName) != 0; }, kWait))
-        << "the main window was not shown: " << ReadFile(log);
-    // The title window over it goes at a click.
-    EXPECT_TRUE(vkotest::wait_until([&] {
-        const std::vector<Window> open = user.Unnamed();
-        for (Window w : open) {
-            XWindowAttributes a{};
-            XGetWindowAttributes(user.dpy, w, &a);
-            user.ClickAt(a.x + a.width / 2, a.y + a.height / 2);
-        }
-        return open.empty();
-    }, kWait, 200));
-    const fs::path bookmarks = user.folder / "BookMark.kq";
-    const bool written = vkotest::wait_until([&] {
-        user.Type("cat");
-        user.Key(XK_Return);
-        user.Key(XK_b, XK_Alt_L);
-        user.Key(XK_a);
-        user.Key(XK_Return);
-        return vkotest::wait_until([&] { return ReadFile(bookmarks).find("cat") != std::string::npos; }, 5);
-    }, kWait, 0);
-    EXPECT_TRUE(written) << "Add Bookmark wrote no BookMark.kq in " << user.folder;
+    const pid_t program = user.Start(log, {}, {"cat"});
+    ASSERT_TRUE(user.MainWindowShows(kMine)) << "the main window was not shown: " << ReadFile(log);
+    EXPECT_TRUE(user.Bookmark("cat")) << "Add Bookmark wrote no cat in " << user.folder;
     kill(program, SIGTERM);
     EXPECT_EQ(vkotest::wait_for(program, kWait), 0) << ReadFile(log);
     fs::remove(log);
+    const fs::path bookmarks = user.folder / "BookMark.kq";
     const std::string kept = ReadFile(bookmarks);
 
     // A later start changes nothing in the folder.
     const auto folderBefore = TreePicture(user.folder);
-    std::map<std::string, std::string> contents;
-    for (const std::string& file : FilesUnder(user.folder))
-        contents[file] = ReadFile(user.folder / file);
     const fs::path again = lookUp("dog", "again");
     EXPECT_TRUE(fs::exists(again)) << "the later start showed no main window";
     EXPECT_NE(ReadFile(again), ReadFile(found)) << "another word showed the same window";
     fs::remove(again);
     fs::remove(found);
     EXPECT_EQ(ReadFile(bookmarks), kept) << "a later start changed the bookmarks";
-    EXPECT_EQ(ReadFile(user.folder / "demo.dct"), description) << "a later start changed the description";
-    for (const auto& [file, text] : contents)
-        EXPECT_EQ(ReadFile(user.folder / file), text) << file << " changed at a later start";
     EXPECT_EQ(TreePicture(user.folder), folderBefore) << "a later start wrote in the user's folder";
 
     EXPECT_EQ(TreePicture(install.destdir), before) << "the run wrote into the installation";
 }
 
-TEST(InstalledLauncherX11, TwoStartsAtOnceShareOneWholeFolder)
+TEST(OneProgramX11, ASecondStartHandsItsWordToTheFirstAndBothBookmarksAreKept)
 {
     NEED_INSTALL();
-    User user;
-    if (user.missing)
-        GTEST_SKIP() << user.why;
-    ASSERT_EQ(user.why, "");
-    const fs::path launcher = install.root / TAVLIN_BINDIR / "tavlincd";
+    User user(install);
+    NEED_USER(user);
+    user.DescribeTheDemo(install);
     const fs::path scratch = user.scratch.path();
-    std::vector<pid_t> starts;
-    for (int i = 0; i < 4; ++i)
-        starts.push_back(user.Start(launcher, install.destdir, scratch / ("start" + std::to_string(i) + ".log"),
-                                    {{"TAVLINCD_SNAPSHOT", (scratch / ("start" + std::to_string(i) + ".png")).string()},
-                                     {"TAVLINCD_LOOKUP", "cat"}}));
-    for (int i = 0; i < 4; ++i) {
-        const std::string name = "start" + std::to_string(i);
-        EXPECT_EQ(vkotest::wait_for(starts[static_cast<std::size_t>(i)], kWait), 0) << ReadFile(scratch / (name + ".log"));
-        const std::string log = ReadFile(scratch / (name + ".log"));
-        EXPECT_TRUE(fs::exists(scratch / (name + ".png"))) << name << " showed no main window: " << log;
-        fs::remove(scratch / (name + ".log"));
-        fs::remove(scratch / (name + ".png"));
-    }
-    EXPECT_EQ(FilesUnder(user.dataHome), (std::set<std::string>{"tavlincd/demo.dct"}))
-        << "the starts left more than one whole folder";
+    const fs::path log = scratch / "first.log";
+    const pid_t first = user.Start(log, {}, {"cat"});
+    ASSERT_TRUE(user.MainWindowShows(kMine)) << ReadFile(log);
+    ASSERT_TRUE(user.Bookmark("cat")) << "the first start's word was not shown";
+
+    // The second start ends at once, having handed its word over: a new main window shows it.
+    const Ended second = RunToEnd(user, {}, {"dog"}, kWait);
+    EXPECT_EQ(second.status, 0) << second.told;
+    ASSERT_TRUE(vkotest::wait_until([&] { return user.AllNamed(kMine).size() == 2; }, kWait))
+        << "no new main window for the second start's word";
+    EXPECT_TRUE(user.Bookmark("dog")) << "the new window does not show the second start's word";
+    const std::string both = ReadFile(user.folder / "BookMark.kq");
+    EXPECT_NE(both.find("cat"), std::string::npos) << both;
+
+    // Without a word, the program's window comes forward over another program's window.
+    Window other =
+        XCreateSimpleWindow(user.dpy, DefaultRootWindow(user.dpy), 0, 0, 1024, 768, 0, 0, 0);
+    XStoreName(user.dpy, other, "Another program");
+    XMapRaised(user.dpy, other);
+    XSync(user.dpy, False);
+    ASSERT_TRUE(vkotest::wait_until([&] { return user.Topmost() == other; }, kWait));
+    const Ended third = RunToEnd(user, {}, {}, kWait);
+    EXPECT_EQ(third.status, 0) << third.told;
+    EXPECT_TRUE(vkotest::wait_until(
+        [&] {
+            const std::vector<Window> mine = user.AllNamed(kMine);
+            return std::find(mine.begin(), mine.end(), user.Topmost()) != mine.end();
+        },
+        kWait))
+        << "the program's window did not come forward";
+    EXPECT_EQ(user.AllNamed(kMine).size(), 2u) << "a start without a word opened a window";
+    XDestroyWindow(user.dpy, other);
+    XSync(user.dpy, False);
+
+    // A scripted run, whose picture would be of its own window, says it wrote none.
+    const fs::path png = scratch / "scripted.png";
+    const Ended scripted = RunToEnd(user, {{"TAVLINCD_SNAPSHOT", png.string()}, {"TAVLINCD_LOOKUP", "cat"}}, {}, kWait);
+    EXPECT_EQ(scripted.status, 1) << scripted.told;
+    EXPECT_NE(scripted.told.find("no picture was written to " + png.string()), std::string::npos)
+        << scripted.told;
+    EXPECT_FALSE(fs::exists(png));
+
+    kill(first, SIGTERM);
+    EXPECT_EQ(vkotest::wait_for(first, kWait), 0) << ReadFile(log);
+    const std::string kept = ReadFile(user.folder / "BookMark.kq");
+    EXPECT_NE(kept.find("cat"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("dog"), std::string::npos) << kept;
+    fs::remove(log);
 }
 
-TEST(InstalledLauncherX11, AFolderThatCannotBeMadeIsToldInABox)
+TEST(OneProgramX11, StartsAtOnceLeaveOneProgramWithAWindowForEachWord)
 {
     NEED_INSTALL();
-    User user;
-    if (user.missing)
-        GTEST_SKIP() << user.why;
-    ASSERT_EQ(user.why, "");
-    const fs::path launcher = install.root / TAVLIN_BINDIR / "tavlincd";
+    User user(install);
+    NEED_USER(user);
+    user.DescribeTheDemo(install);
     const fs::path scratch = user.scratch.path();
-    // The data folder's place is taken by a file.
-    std::ofstream(user.dataHome) << "not a folder\n";
-    const fs::path log = scratch / "cannot.log";
-    const pid_t pid = user.Start(launcher, install.destdir, log,
-                                 {{"XDG_DATA_HOME", (user.dataHome / "more").string()}});
+    const std::vector<std::string> words = {"cat", "dog", "tree"};
+    std::vector<pid_t> starts;
+    for (const std::string& word : words)
+        starts.push_back(user.Start(scratch / (word + ".log"), {}, {word}));
+    const auto logs = [&] {
+        std::string all;
+        for (const std::string& word : words)
+            all += word + ": " + ReadFile(scratch / (word + ".log")) + "\n";
+        return all;
+    };
+    ASSERT_TRUE(
+        vkotest::wait_until([&] { return user.AllNamed(kMine).size() == words.size(); }, kWait))
+        << "not one main window for each start: " << user.AllNamed(kMine).size() << "\n"
+        << logs();
+    // Each start but one ended, having handed its word over.
+    std::vector<pid_t> running;
+    ASSERT_TRUE(vkotest::wait_until(
+        [&] {
+            running.clear();
+            for (pid_t start : starts)
+                if (kill(start, 0) == 0 && waitpid(start, nullptr, WNOHANG) == 0)
+                    running.push_back(start);
+            return running.size() == 1;
+        },
+        kWait))
+        << running.size() << " programs run in one folder";
+    kill(running.front(), SIGTERM);
+    EXPECT_EQ(vkotest::wait_for(running.front(), kWait), 0);
+    for (const std::string& word : words)
+        fs::remove(scratch / (word + ".log"));
+}
+
+TEST(OneProgramX11, ALaterStartIsTakenAtOnceAndWaitsForTheBoxTheFirstShows)
+{
+    NEED_INSTALL();
+    User user(install);
+    NEED_USER(user);
+    user.DescribeTheDemo(install);
+    const fs::path scratch = user.scratch.path();
+    const fs::path log = scratch / "first.log";
+    // A word the dictionary does not hold: the first start's box waits for the user.
+    const pid_t first = user.Start(log, {}, {"xyzzy"});
+    ASSERT_TRUE(vkotest::wait_until([&] { return user.Named("Note") != 0; }, kWait)) << ReadFile(log);
+    const Ended later = RunToEnd(user, {}, {"dog"}, kWait);
+    EXPECT_EQ(later.status, 0) << later.told;
+    EXPECT_EQ(user.AllNamed(kMine).size(), 1u) << "a window opened while the box waits";
+    // Answered, the box goes, and the later start's window comes.
+    EXPECT_TRUE(vkotest::wait_until([&] {
+        if (user.Named("Note") != 0)
+            user.Key(XK_Return);
+        return user.AllNamed(kMine).size() == 2;
+    }, kWait, 200)) << "no window for the later start's word";
+    kill(first, SIGTERM);
+    EXPECT_EQ(vkotest::wait_for(first, kWait), 0) << ReadFile(log);
+    fs::remove(log);
+}
+
+TEST(OneProgramX11, AKilledProgramStopsNoLaterStart)
+{
+    NEED_INSTALL();
+    User user(install);
+    NEED_USER(user);
+    user.DescribeTheDemo(install);
+    const fs::path scratch = user.scratch.path();
+    const pid_t first = user.Start(scratch / "first.log", {}, {});
+    ASSERT_TRUE(vkotest::wait_until([&] { return user.Named(kMine) != 0; }, kWait));
+    kill(first, SIGKILL);
+    vkotest::wait_for(first, kWait);
+    const fs::path png = scratch / "later.png";
+    const Ended later = RunToEnd(
+        user, {{"TAVLINCD_SNAPSHOT", png.string()}, {"TAVLINCD_LOOKUP", "dog"}}, {}, kWait);
+    EXPECT_EQ(later.status, 0) << later.told;
+    EXPECT_TRUE(fs::exists(png)) << "the later start showed no main window: " << later.told;
+    fs::remove(png);
+    fs::remove(scratch / "first.log");
+}
+
+TEST(OneProgramX11, AProgramThatDoesNotAnswerIsToldAndNoSecondOneStarts)
+{
+    NEED_INSTALL();
+    User user(install);
+    NEED_USER(user);
+    user.DescribeTheDemo(install);
+    const fs::path scratch = user.scratch.path();
+    const fs::path firstLog = scratch / "first.log";
+    const pid_t first = user.Start(firstLog, {}, {});
+    ASSERT_TRUE(user.MainWindowShows(kMine)) << ReadFile(firstLog);
+    kill(first, SIGSTOP); // hung
+    const auto folderBefore = TreePicture(user.folder);
+    const fs::path log = scratch / "second.log";
+    const pid_t second = user.Start(log, {}, {"dog"});
     EXPECT_TRUE(vkotest::wait_until([&] { return user.Named("Error") != 0; }, kWait))
         << "no box was shown: " << ReadFile(log);
-    const std::string told = ReadFile(log);
-    EXPECT_NE(told.find("cannot make its working folder " + (user.dataHome / "more/tavlincd").string()),
-              std::string::npos) << told;
-    EXPECT_NE(told.find("Not a directory"), std::string::npos) << "the reason is not told: " << told;
-    // Return answers the box once it has the keys; the program then ends.
     int status = -1;
-    const bool ended = vkotest::wait_until([&] {
-        user.Key(XK_Return);
-        return waitpid(pid, &status, WNOHANG) == pid;
-    }, kWait, 200);
-    EXPECT_TRUE(ended) << "the program did not end with the box";
-    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_TRUE(user.AnswerAndEnd(second, &status)) << "the second start did not end with its box";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    const std::string told = ReadFile(log);
+    EXPECT_NE(told.find("TavlinCD already runs in its working folder " + user.folder.string() +
+                        " but did not answer within 5 seconds"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(TreePicture(user.folder), folderBefore) << "the second start wrote in the folder";
+    EXPECT_EQ(user.AllNamed(kMine).size(), 1u) << "a second program started";
+    kill(first, SIGCONT);
+    kill(first, SIGTERM);
+    EXPECT_EQ(vkotest::wait_for(first, kWait), 0) << ReadFile(firstLog);
     fs::remove(log);
-    fs::remove(user.dataHome);
+    fs::remove(firstLog);
 }
 
 // Last (its suite is the last one): every file the manifest lists removed, nothing of the installation is left.

@@ -25,6 +25,7 @@
 #include "core_internal.h"
 #include "ctl_internal.h"
 #include "display_internal.h"
+#include "fd_watch.h"
 #include "live_registry.h"
 #include "menu_internal.h"
 #include "vkobase/probe.h"
@@ -489,6 +490,7 @@ void app_destroy_all_windows() noexcept {
 void app_process_events() noexcept {
     forward_quit_signal();
     display_pump();
+    fd_watch_post_ready();
     timer_fire_due(app_now_ms());
     for (int handled = 0; handled < kMaxEventsPerPass; ++handled) {
         if (state().quit_requested && state().running)
@@ -585,8 +587,15 @@ bool app_wait_for_work() noexcept {
         wait_ms = due <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(due - now, INT_MAX));
     }
     if (!display_wait(wait_ms, g_wake_pipe[0])) {
-        pollfd wake{g_wake_pipe[0], POLLIN, 0};
-        (void)::poll(&wake, g_wake_pipe[0] >= 0 ? 1 : 0, wait_ms);
+        // Headless: the wake pipe and the program's watched descriptors.
+        std::vector<pollfd> fds;
+        try {
+            if (g_wake_pipe[0] >= 0)
+                fds.push_back(pollfd{g_wake_pipe[0], POLLIN, 0});
+        } catch (...) {
+        }
+        fd_watch_add_to(&fds);
+        (void)::poll(fds.data(), fds.size(), wait_ms);
     }
     return true;
 }

@@ -17,8 +17,10 @@
 #include <cstdlib>
 
 #include "core_internal.h"
+#include "fd_watch.h"
 #include "gtk_bridge.h"
 #include "surface_internal.h"
+#include "vkobase/app_host.h"
 #include "vkobase/display_debug.h"
 #include "vkobase/scr.h"
 #include "vkobase/win.h"
@@ -266,6 +268,7 @@ bool display_wait(int timeout_ms, int wake_fd) noexcept {
     } catch (...) {
         return true;
     }
+    fd_watch_add_to(&fds);
     gtk::add_wait_sources(&fds, &timeout_ms);
     (void)poll(fds.data(), fds.size(), timeout_ms);
     return true;
@@ -305,6 +308,11 @@ unsigned long display_xwindow_of(WINDOW win) noexcept {
 } // namespace vkobase
 
 extern "C" {
+
+BOOLEAN vkov_display_open(void) noexcept
+{
+    return vkobase::display_open() ? TRUE : FALSE;
+}
 
 BOOLEAN vkov_display_is_open(void) noexcept {
     return vkobase::display_is_open() ? TRUE : FALSE;

@@ -14,6 +14,7 @@
 #include "font_internal.h"
 #include "image_internal.h"
 #include "menu_internal.h"
+#include "vkobase/app_host.h"
 #include "vkobase/res.h"
 #include "vkobase/vobj.h"
 #include "window_internal.h"
@@ -312,3 +313,35 @@ void describe_window(Shown &s, Window owner) noexcept {
 }
 
 } // namespace vkobase::x11
+
+using namespace vkobase::x11;
+
+extern "C" BOOLEAN vkov_display_bring_forward(WINDOW win) noexcept
+{
+    DisplayState& st = state();
+    if (st.dpy == nullptr)
+        return FALSE;
+    vkobase::display_pump(); // the window's X window follows its record
+    const Shown* s = shown_by_owner(win);
+    if (s == nullptr)
+        return FALSE;
+    if (manager_running()) {
+        // Asked of the manager as a pager asks it, for the user: a request from another start
+        // of the program is the user's, and no focus-stealing rule must keep it back.
+        XEvent ask{};
+        ask.xclient.type = ClientMessage;
+        ask.xclient.window = s->xwin;
+        ask.xclient.message_type = XInternAtom(st.dpy, "_NET_ACTIVE_WINDOW", False);
+        ask.xclient.format = 32;
+        ask.xclient.data.l[0] = 2; // the source: a direct action of the user
+        ask.xclient.data.l[1] = CurrentTime;
+        XSendEvent(st.dpy, DefaultRootWindow(st.dpy), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &ask);
+    } else {
+        XRaiseWindow(st.dpy, s->xwin);
+        if (s->mapped)
+            XSetInputFocus(st.dpy, s->xwin, RevertToPointerRoot, CurrentTime);
+    }
+    XFlush(st.dpy);
+    return TRUE;
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,11 +22,13 @@
 #include "resources/menu_tags.h"
 #include "app/shell/user_info_doc.h"
 #include "frm/core/cobjrwc.h"
+#include "frm/runtime/cdesktop.h"
 #include "frm/runtime/cglblcls.h"
 #include "frm/views/cmenubar.h"
 #include "vkobase/dm.h"
 #include "vkobase/res.h"
 
+#include "../support/later_start.h"
 #include "../support/tavlin_fixture.h"
 
 namespace {
@@ -705,18 +708,98 @@ TEST_F(Shell, GoOnlineItems_OpenTheirAddressesThroughTheShell)
     }
 }
 
-TEST_F(Shell, CommandLine_LooksUpTheClipboardsWordOnceStarted)
+// Puts text on the clipboard as another program copies it.
+void CopyToClipboard(const std::string& text)
 {
     ASSERT_TRUE(vkok_cb_open(TRUE));
-    // The word as another program copied it, with a space and a line end after it.
-    std::memcpy(vkok_cb_alloc_data(6), "dog \r\n", 6);
-    ASSERT_TRUE(vkok_cb_put_data(CB_TEXT, nullptr, 6, nullptr));
+    std::memcpy(vkok_cb_alloc_data(static_cast<std::int32_t>(text.size())), text.data(),
+                text.size());
+    ASSERT_TRUE(
+        vkok_cb_put_data(CB_TEXT, nullptr, static_cast<std::int32_t>(text.size()), nullptr));
     vkok_cb_free_data();
     vkok_cb_close();
-    Start(true);
+}
+
+TEST_F(Shell, StartWord_IsLookedUpOnceStartedWhateverTheClipboardHolds)
+{
+    CopyToClipboard("cat \r\n");
+    Start("dog");
+    EXPECT_EQ(FrontPage()->GetTypedText(), "dog");
+    ASSERT_NE(MainWindow()->GetNotebook()->GetCurrentHits(), nullptr);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"dog"});
+}
+
+TEST_F(Shell, LookUpClipboard_LooksUpTheClipboardsWord)
+{
+    // The word as another program copied it, with a space and a line end after it.
+    CopyToClipboard("dog \r\n");
+    Start();
+    EXPECT_EQ(FrontPage()->GetTypedText(), "") << "no word was given";
+    itsApplication->DoCommand(KQedApp::kCmdLookUpClipboard, nullptr);
     EXPECT_EQ(FrontPage()->GetTypedText(), "dog");
     ASSERT_NE(MainWindow()->GetNotebook()->GetCurrentHits(), nullptr);
     EXPECT_GE(MainWindow()->GetNotebook()->GetCurrentHits()->entries(), 1u);
+}
+
+TEST_F(Shell, LaterStart_OpensANewWindowWithItsWordOrBringsTheWindowForward)
+{
+    std::string why;
+    ASSERT_EQ(one_program::ClaimFolder("", tavlintest::kLongPatience, &why),
+              one_program::Claim::kOwner)
+        << why;
+    Start("cat");
+    const std::string folder = std::filesystem::current_path().string();
+    // The program's loop answers while the later start waits.
+    const auto serve = [&](pid_t later) {
+        while (tavlintest::StillRunning(later)) {
+            vkok_app_process_pending_events();
+            usleep(2000);
+        }
+        vkok_app_process_pending_events();
+    };
+    pid_t later = tavlintest::ClaimInChild(folder, "dog");
+    serve(later);
+    EXPECT_EQ(tavlintest::ExitOf(later), static_cast<int>(one_program::Claim::kHandedOver));
+    std::vector<RefDoc*> documents = ReferenceDocuments();
+    ASSERT_EQ(documents.size(), 2u) << "a new main window for the later start's word";
+    EXPECT_EQ(HitLines(documents[0]->GetMainWindow()->GetFrontPage()),
+              std::vector<std::string>{"cat"});
+    EXPECT_EQ(documents[1]->GetMainWindow()->GetFrontPage()->GetTypedText(), "dog");
+    EXPECT_EQ(HitLines(documents[1]->GetMainWindow()->GetFrontPage()),
+              std::vector<std::string>{"dog"});
+    // Without a word the window the user was in comes forward, and no window is added.
+    FRM_CDesktop* desktop = FRM_CObjectRWC::GetG()->GetDesktop();
+    desktop->SetFrontWindow(documents[0]->GetMainWindow());
+    later = tavlintest::ClaimInChild(folder, "");
+    serve(later);
+    EXPECT_EQ(tavlintest::ExitOf(later), static_cast<int>(one_program::Claim::kHandedOver));
+    EXPECT_EQ(ReferenceDocuments().size(), 2u);
+    EXPECT_EQ(desktop->GetFrontWindow(), documents[0]->GetMainWindow());
+    one_program::ReleaseForTests();
+}
+
+TEST_F(Shell, LaterStart_WaitsForTheFolderWhileTheProgramEnds)
+{
+    std::string why;
+    ASSERT_EQ(one_program::ClaimFolder("", tavlintest::kLongPatience, &why),
+              one_program::Claim::kOwner)
+        << why;
+    Start();
+    const std::string folder = std::filesystem::current_path().string();
+    // The last main window closed: the program ends on the quit timer, which has not come yet.
+    ReferenceDocuments().front()->GetMainWindow()->Close();
+    vkok_app_process_pending_events();
+    ASSERT_TRUE(vkov_vobj_is_valid(itsTaskWindow));
+    const pid_t later = tavlintest::ClaimInChild(folder, "dog");
+    const auto refusing = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < refusing) {
+        vkok_app_process_pending_events();
+        usleep(2000);
+    }
+    EXPECT_TRUE(tavlintest::StillRunning(later)) << "the later start did not wait for the folder";
+    EXPECT_EQ(itsApplication->GetWindowList().size(), 0u) << "the ending program opened a window";
+    one_program::ReleaseForTests(); // as the program's process ends
+    EXPECT_EQ(tavlintest::ExitOf(later), static_cast<int>(one_program::Claim::kOwner));
 }
 
 } // namespace

@@ -132,10 +132,11 @@ protected:
         vkov_test_reset_all();
     }
 
-    // The application's start-up, as the task window's creation runs it.
-    void Start(bool commandLine = false)
+    // The application's start-up, as the task window's creation runs it; word as the command
+    // line gives it.
+    void Start(const std::string& word = "")
     {
-        itsApplication = std::make_unique<KQedApp>(commandLine);
+        itsApplication = std::make_unique<KQedApp>(word);
         itsTaskWindow = vkov_test_create_task_window(hookWinEventHandler);
         EVENT create{};
         create.type = E_CREATE;

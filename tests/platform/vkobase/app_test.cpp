@@ -2,7 +2,11 @@
 // timers on the virtual clock, modal loops, the application-wide hook and the system run.
 #include "core_test_support.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+
+#include "vkobase/app_host.h"
 // Posting events is how the library's own families feed the queue.
 #include "../../../platform/vkobase/src/menu_internal.h"
 #include "../../../platform/vkobase/src/window_internal.h"
@@ -495,6 +499,53 @@ TEST_F(AppTest, ApplicationHook_SeesQueuedEventsFirstAndMayKeepThemBack) {
     vkok_app_process_pending_events();
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(types_of(doc), (std::vector<e_event>{E_FOCUS}));
+}
+
+// The ids of the E_USER events delivered, to any window.
+std::vector<int32_t> user_ids()
+{
+    std::vector<int32_t> ids;
+    for (const vkotest::Seen& s : seen())
+        if (s.event.type == E_USER)
+            ids.push_back(s.event.v.user.id);
+    return ids;
+}
+
+TEST_F(AppTest, FdWatch_PostsOneEventWhenTheDescriptorHasSomethingToRead)
+{
+    WINDOW doc = make_doc();
+    WINDOW other = make_doc();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    vkok_app_process_pending_events();
+    seen().clear();
+    const auto step = [&] {
+        vkok_app_process_pending_events();
+        const std::vector<int32_t> ids = user_ids();
+        seen().clear();
+        return ids;
+    };
+    vkov_app_watch_fd(fds[0], doc, 7);
+    EXPECT_EQ(step(), std::vector<int32_t>{}) << "nothing to read yet";
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+    EXPECT_EQ(step(), std::vector<int32_t>{7});
+    EXPECT_EQ(step(), std::vector<int32_t>{}) << "one event until the descriptor is watched again";
+    vkov_app_watch_fd(fds[0], doc, 8);
+    vkov_app_watch_fd(fds[0], doc, 9);
+    EXPECT_EQ(step(), std::vector<int32_t>{9}) << "the unread byte, once, with the last id asked";
+    vkov_app_watch_fd(fds[0], nullptr, 0);
+    EXPECT_EQ(step(), std::vector<int32_t>{}) << "a null window ends the watch";
+    vkov_app_watch_fd(fds[0], other, 4);
+    vkok_vobj_destroy(other);
+    EXPECT_EQ(step(), std::vector<int32_t>{}) << "a window that is gone gets nothing";
+    // The peer's end closed counts as news too.
+    char byte = 0;
+    ASSERT_EQ(read(fds[0], &byte, 1), 1);
+    vkov_app_watch_fd(fds[0], doc, 5);
+    EXPECT_EQ(step(), std::vector<int32_t>{});
+    close(fds[1]);
+    EXPECT_EQ(step(), std::vector<int32_t>{5});
+    close(fds[0]);
 }
 
 int32_t task_handler(WINDOW win, EVENT *event) {

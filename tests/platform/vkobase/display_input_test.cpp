@@ -9,6 +9,7 @@
 #include "../../../platform/vkobase/src/window_internal.h"
 #include "core_test_support.h"
 #include "../../support/temp_dir.h"
+#include "vkobase/app_host.h"
 #include "vkobase/display_debug.h"
 
 namespace {
@@ -238,6 +239,7 @@ TEST_F(DisplayTest, OwnWindows_TopLevelsAndWindowsInTheTaskWindowButNoChildren) 
 TEST_F(DisplayTest, Headless_InTestsEvenWithDisplaySet) {
     setenv("DISPLAY", ":99", 1);
     EXPECT_FALSE(vkobase::display_open());
+    EXPECT_FALSE(vkov_display_open());
     EXPECT_FALSE(vkov_display_is_open());
     const test_support::TempDir dir;
     EXPECT_FALSE(vkov_display_screenshot((dir.path() + "/never-written.png").c_str()));
