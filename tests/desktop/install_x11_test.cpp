@@ -436,13 +436,16 @@ struct User {
             XCloseDisplay(dpy);
     }
 
-    // The working folder with the user's own description of the installed demo in it.
+    // The working folder with the user's own description of the installed demo in it, and
+    // preferences that choose it: the installed demo itself is offered too, and would be the
+    // dictionary a first start opens.
     void DescribeTheDemo(const Installed& install) const
     {
         fs::create_directories(folder);
         const fs::path demo =
             fs::canonical(install.root / TAVLIN_DATADIR / "tavlincd/dictionaries/demo");
         std::ofstream(folder / "mine.dct") << UserDescription(demo);
+        std::ofstream(folder / "Pref.kq") << "reference=" << kMine << "\n";
     }
 
     // Starts the installed launcher with args, its output in log, the installation read-only;
@@ -978,7 +981,7 @@ TEST(InstalledLauncherX11, RunsInTheUsersFolderAndNeverWritesTheInstallation)
     };
     const fs::path found = lookUp("cat", "found");
     ASSERT_TRUE(fs::exists(found)) << "the main window was not shown";
-    EXPECT_EQ(FilesUnder(user.folder), (std::set<std::string>{"mine.dct", ".tavlincd.lock"}))
+    EXPECT_EQ(FilesUnder(user.folder), (std::set<std::string>{"mine.dct", "Pref.kq", ".tavlincd.lock"}))
         << "the start wrote more than its lock in the user's folder";
     EXPECT_EQ(FilesUnder(user.elsewhere), std::set<std::string>{}) << "the start wrote in its own folder";
     // The entry pane (the right of the window) holds the entry's text.
