@@ -14,7 +14,8 @@ namespace {
 // Whether a word ends with a scan's ending, tested with one read of the eight bytes that
 // end the bytes the word adds to the word before it: those it shares are not there, so
 // as many of the ending's last bytes are compared as the word adds (all of them when it
-// adds as many as the ending has). A word that passes with fewer is tested whole.
+// adds as many as the ending has). A word that passes with fewer has the rest compared
+// with the bytes it keeps (scan_blocks).
 class EndingTest {
 public:
     EndingTest(const char* ending, std::size_t length)
@@ -40,12 +41,10 @@ public:
     }
     // Whether the bytes the word adds held the whole ending.
     bool decided_by(std::uint32_t count) const { return count >= itsLength; }
-    bool passes_whole(const char* word, std::uint32_t length) const
-    {
-        return length >= itsLength &&
-               std::memcmp(word + length - itsLength, itsEnding, itsLength) == 0;
-    }
     bool active() const { return itsLength != 0; }
+    std::uint32_t length() const { return itsLength; }
+    // Byte k of the ending, k < length().
+    std::uint8_t at(std::uint32_t k) const { return static_cast<std::uint8_t>(itsEnding[k]); }
 
 private:
     static constexpr std::uint32_t kCounts = 256;   // a word adds fewer bytes than this
@@ -145,7 +144,8 @@ std::size_t DecodedWords::entries_before(std::uint64_t offset) const
 }
 
 void DecodedWords::scan_blocks(std::uint32_t first, std::uint32_t last, const char* ending,
-                               std::size_t ending_length, ScanVisitor& visitor) const
+                               std::size_t ending_length, ScanVisitor& visitor,
+                               bool ending_decides) const
 {
     const EndingTest test(ending, ending_length);
     std::size_t i = entries_before(std::uint64_t{first} * itsBlockSize);
@@ -169,11 +169,44 @@ void DecodedWords::scan_blocks(std::uint32_t first, std::uint32_t last, const ch
         return length;
     };
 
-    // Hands entry i over when its whole word ends with the ending; false to stop.
-    const auto hand_over = [&](std::size_t entry) {
-        const std::uint32_t length = rebuild_up_to(entry);
-        if (!test.decided_by(itsStored[entry]) && !test.passes_whole(word, length))
+    // Whether the whole word of an entry whose added bytes (ending at added_end) passed
+    // ends with the ending. When they hold only its last bytes, the rest lies in the bytes
+    // the word keeps of the word before it, each written by the last entry before it that
+    // kept fewer (no entry keeps more than the word before it holds): they are compared
+    // there, walking back from the entry, without rebuilding a word.
+    const auto ends_with_ending = [&](std::size_t entry, const std::uint8_t* added_end) {
+        const std::uint32_t count = itsStored[entry];
+        if (test.decided_by(count))
             return true;
+        const std::uint32_t kept = entry % kGroup == 0 ? 0 : itsShared[entry];
+        if (kept + count < test.length())
+            return false;
+        // Where the ending starts in the word, the bytes entry j adds, and where the kept
+        // bytes still to compare end.
+        const std::uint32_t ending_at = kept + count - test.length();
+        const std::uint8_t* bytes = added_end - count;
+        std::uint32_t end = kept;
+        for (std::size_t j = entry; ending_at < end;) {
+            --j;
+            bytes -= record_size(j);
+            const std::uint32_t kept_j = j % kGroup == 0 ? 0 : itsShared[j];
+            const std::uint32_t from = std::max(kept_j, ending_at);
+            for (std::uint32_t at = from; at < end; ++at) {
+                if (bytes[at - kept_j] != test.at(at - ending_at))
+                    return false;
+            }
+            end = std::min(end, from);
+        }
+        return true;
+    };
+
+    // Hands entry i over when its whole word ends with the ending; false to stop.
+    const auto hand_over = [&](std::size_t entry, const std::uint8_t* added_end) {
+        if (!ends_with_ending(entry, added_end))
+            return true;
+        if (ending_decides)
+            return visitor.visit(nullptr, 0, 0, itsOffsets[entry]);
+        const std::uint32_t length = rebuild_up_to(entry);
         const std::uint32_t shared = test.active() ? 0 : itsShared[entry];
         return visitor.visit(word, length, shared, itsOffsets[entry]);
     };
@@ -202,7 +235,7 @@ void DecodedWords::scan_blocks(std::uint32_t first, std::uint32_t last, const ch
         while (i < chunk_end) {
             if (i % kGroup == 0) {
                 const std::uint32_t count = added[i];
-                if (test.passes_added(next + count, count) && !hand_over(i))
+                if (test.passes_added(next + count, count) && !hand_over(i, next + count))
                     return;
                 next += count + 1;
                 ++i;
@@ -211,7 +244,7 @@ void DecodedWords::scan_blocks(std::uint32_t first, std::uint32_t last, const ch
             for (; i < group_end; ++i) {
                 const std::uint32_t count = added[i];
                 next += count;
-                if (test.passes_added(next, count) && !hand_over(i))
+                if (test.passes_added(next, count) && !hand_over(i, next))
                     return;
             }
         }

@@ -136,8 +136,10 @@ public:
     }
     bool visit(const char* word, std::uint32_t length, std::uint32_t, std::uint32_t offset) override
     {
-        EXPECT_EQ(std::strlen(word), length);
-        words.emplace_back(word, length);
+        if (word != nullptr) {   // null: a walk told that the ending decides
+            EXPECT_EQ(std::strlen(word), length);
+            words.emplace_back(word, length);
+        }
         offsets.push_back(offset);
         return true;
     }
@@ -193,6 +195,11 @@ TEST(DecodedWords, ScanFindsWhatAPlainMatcherFindsOverEveryWord)
             }
             EXPECT_EQ(ending_with.words, expected);
             EXPECT_EQ(ending_with.blocks, all.blocks);
+            // Told that the ending decides, it visits the same entries without their words.
+            RecordingVisitor decided;
+            words->scan_blocks(from, last, ending.c_str(), ending.size(), decided, true);
+            EXPECT_EQ(decided.offsets, ending_with.offsets);
+            EXPECT_EQ(decided.blocks, all.blocks);
             EXPECT_TRUE(std::is_sorted(all.offsets.begin(), all.offsets.end()));
             EXPECT_EQ(all.words.size() == heads.size(), from == first);
         }
