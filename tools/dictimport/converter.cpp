@@ -566,14 +566,20 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
     for (const Entry& entry : entries)
         entry_names.push_back(unique_name(entry.head, 1));
 
-    // The word list: each entry's head word and index words, lower case; and the first
-    // entry (in the head-word index's order) that each word finds.
+    // The word list: each entry's head word and index words, lower case, and the head word
+    // as the head-word index lists it when that differs ("cancelmoose(tm)" for
+    // "Cancelmoose[tm]"), so that a word read in the list can be typed; and the first entry
+    // (in the head-word index's order) that each word finds.
     std::unordered_map<std::string, std::uint32_t> first_head; // word -> entry number
     const auto list_words = [&](const Entry& entry) {
         std::vector<std::string> words = {cp1252_lower(shortened(entry.head, kMaxWordBytes))};
+        const std::string listed =
+            cp1252_lower(shortened(without_brackets(entry.head), kMaxWordBytes));
         for (const std::string& word : entry.words)
-            if (word != words[0])
+            if (word != words[0] && word != listed)
                 words.push_back(word);
+        if (listed != words[0])
+            words.push_back(listed);
         return words;
     };
     // A word list with letters past ASCII compares by the Western rule; the entries' order

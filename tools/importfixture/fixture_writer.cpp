@@ -231,6 +231,9 @@ DictdDatabase standard_dictd()
     body("a|b\n\n    Either a or b, as a shell pipe joins them.\n", {"a|b"});
     body("x, y\n\n    Two words with a comma between them.\n", {"x, y"});
     body("micros~1\n\n    A short file name with a tilde ~ in it.\n", {"micros~1"});
+    body("Cancelmoose[tm]\n\n    [Usenet] A fighter of spam, in brackets.\n", {"cancelmoose[tm]"});
+    body("OP\n\n    [Usenet] Original poster: the word in capitals.\n", {"op"});
+    body("op\n\n    Op art: the word in small letters.\n", {"op"});
     body("Pneumonoultramicroscopicsilicovolcanoconiosis-and-its-even-longer-companion-word\n"
          "\n    A head word longer than the index can hold.\n",
          {"pneumonoultramicroscopicsilicovolcanoconiosis-and-its-even-longer-companion-word"});
@@ -241,10 +244,21 @@ DictdDatabase standard_dictd()
 
 std::vector<std::pair<std::string, std::string>> standard_dictd_heads()
 {
-    return {{"Bank", "bank"},   {"Sundog", "dog"},        {"Shore", "shore"},
-            {"Ärger", "ärger"}, {"Übermaß", "übermaß"},   {"(TM)", "(tm)"},
-            {"c&c", "c&c"},     {"AOL!", "aol!"},         {"a|b", "a|b"},
-            {"x, y", "x, y"},   {"micros~1", "micros~1"}, {"Longword", "longword"}};
+    return {{"Bank", "bank"},
+            {"Sundog", "dog"},
+            {"Shore", "shore"},
+            {"Ärger", "ärger"},
+            {"Übermaß", "übermaß"},
+            {"(TM)", "(tm)"},
+            {"c&c", "c&c"},
+            {"AOL!", "aol!"},
+            {"a|b", "a|b"},
+            {"x, y", "x, y"},
+            {"micros~1", "micros~1"},
+            {"Longword", "longword"},
+            {"Cancelmoose[tm]", "cancelmoose[tm]"},
+            {"OP", "op"},
+            {"op", "op"}};
 }
 
 StarDictDictionary standard_stardict()

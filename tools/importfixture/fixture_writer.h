@@ -1,8 +1,8 @@
 // fixture_writer.h: dictd databases and StarDict dictionaries written at test time, for
 // the converter's tests and benchmarks: the writers of the formats (dictzip included),
-// the standard fixtures (homographs, cross references, IPA, operators and '~' in head
-// words, words over 79 bytes, umlauts, an entry over 64 KiB) and one damaged copy per
-// fault the converter must refuse.
+// the standard fixtures (homographs, cross references, IPA, operators, brackets and '~' in
+// head words, head words that differ only in case, words over 79 bytes, umlauts, an entry
+// over 64 KiB) and one damaged copy per fault the converter must refuse.
 #pragma once
 #include <cstdint>
 #include <string>
