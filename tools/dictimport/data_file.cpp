@@ -155,7 +155,10 @@ bool DataFile::check_whole(std::string* error)
                 reinterpret_cast<const unsigned char*>(itsFile.data()) + itsChunkStart[k];
             if (!inflate_raw(data, itsChunkSize[k], false, &chunk))
                 return damaged("dictzip chunk " + std::to_string(k + 1) + " does not inflate");
-            if (k + 1 < itsChunkSize.size() && chunk.size() != itsChunkLength)
+            // Each chunk but the last holds the chunk length, and the last no more: a read
+            // finds its chunk by the offset alone.
+            const bool last = k + 1 == itsChunkSize.size();
+            if (last ? chunk.size() > itsChunkLength : chunk.size() != itsChunkLength)
                 return damaged("dictzip chunk " + std::to_string(k + 1) +
                                " is not of the chunk length");
             crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()),

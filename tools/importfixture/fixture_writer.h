@@ -24,6 +24,9 @@ bool write_dictd(const std::string& folder, const std::string& name, const Dictd
 
 // dictzip: gzip with the 'RA' extra field and chunks that each end with a full flush.
 std::string dictzip(const std::string& text, std::uint32_t chunk_length);
+// The same of the texts given, one chunk each, whatever their lengths: the header says
+// chunk_length (a damaged file when a chunk's text is not of that length).
+std::string dictzip_chunks(const std::vector<std::string>& chunks, std::uint32_t chunk_length);
 
 struct StarDictRecord {
     std::string word;
