@@ -7,6 +7,7 @@
 // dict-gcide, or dictd for the first, each reports why and measures nothing.
 // VKO_BENCH_SMOKE=1 converts a slice of gcide (its first 2,000 texts) instead of the whole.
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -228,6 +229,13 @@ double median(std::vector<double> values)
     return *middle;
 }
 
+double thread_cpu_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // "*tion" as the program scans the word list: the offsets of its words that match.
 long scan_tion()
 {
@@ -248,17 +256,18 @@ long loop_tion(const std::vector<std::string>& words)
 // Each round times the scan and the loop one after the other, in turns first, so that
 // both meet the same load of the machine and neither always finds the caches as the other
 // left them; the figures are the medians over the rounds, the ratio the median of the
-// rounds' own ratios.
+// rounds' own ratios, all of processor time.
 void BM_Gcide_WildcardTion_VersusEndsWith(benchmark::State& state)
 {
     const Setup& s = setup();
     if (skipped(state, s.skip))
         return;
-    using Clock = std::chrono::steady_clock;
+    // The thread's own processor time: a round in which another process had the core
+    // counts only what ran.
     const auto timed = [](auto&& run, long* found) {
-        const auto t0 = Clock::now();
+        const double t0 = thread_cpu_ms();
         *found = run();
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        return thread_cpu_ms() - t0;
     };
     std::vector<double> engine_ms;
     std::vector<double> loop_ms;

@@ -149,17 +149,19 @@ public:
     std::vector<std::uint32_t> offsets;
 };
 
-// The walk refuses most words on the bytes they add to the word before them, without
-// rebuilding them. What it visits, and the scan's hits, on words that share much, little
-// or all of an ending with the word before (also a group's first word, stored whole), on
-// one-letter words, words equal to the ending and words over several groups and blocks,
-// are what a plain test finds over every word.
+// The walk refuses most words on their last four bytes, without rebuilding them. What it
+// visits, and the scan's hits, on words that share much, little or all of an ending with
+// the word before (also a group's first word, stored whole), on words that hold all of an
+// ending's last bytes but one, one-letter words, words equal to the ending, endings longer
+// than four bytes and words over several groups and blocks, are what a plain test finds
+// over every word.
 TEST(DecodedWords, ScanFindsWhatAPlainMatcherFindsOverEveryWord)
 {
     std::vector<std::string> heads = {
         "a", "n", "x", "on", "tion", "tion-", "ation", "nation", "national", "nations",
         "nationalisation", "denationalisation", "internationalisation", "xti", "xtion",
         "motio", "motion", "motions", "potio", "potion", "station", "stationary", "stationtion",
+        "lion", "onion", "scion",   // the ending's last bytes but one
         "countertion", "counterrevolutionaries", "counterrevolution", "abcdefghijklmnopqrstuvwxyztion",
         "abcdefghijklmnopqrstuvwxyzz"};
     // Fillers over many groups and blocks: neighbours that share all but their last
