@@ -11,60 +11,47 @@
 
 namespace {
 
-// Whether a word ends with a scan's ending, tested with one read of the eight bytes that
-// end the bytes the word adds to the word before it: those it shares are not there, so
-// as many of the ending's last bytes are compared as the word adds (all of them when it
-// adds as many as the ending has). A word that passes with fewer is tested whole.
+// The last four bytes of a word, the last in the highest byte and 0 where a word of fewer
+// has none (no word holds a 0).
+std::uint32_t last_four(const char* word, std::uint32_t length)
+{
+    std::uint32_t value = 0;
+    for (std::uint32_t k = 0; k < 4 && k < length; ++k)
+        value |= std::uint32_t{static_cast<unsigned char>(word[length - 1 - k])} << (24 - 8 * k);
+    return value;
+}
+
+// Whether a word ends with a scan's ending: first on the word's last four bytes, kept for
+// every word (DecodedWords::last_fours), which decide an ending of four bytes or fewer;
+// a longer one is then compared whole.
 class EndingTest {
 public:
     EndingTest(const char* ending, std::size_t length)
         : itsLength(static_cast<std::uint32_t>(std::min(length, DecodedWords::kMaxEnding)))
     {
-        if (itsLength == 0)
-            return;   // no mask: every word passes
         std::memcpy(itsEnding, ending + (length - itsLength), itsLength);
-        // The ending in the last bytes of eight, as read from memory.
-        for (std::uint32_t i = 0; i < itsLength; ++i)
-            itsBytes |= std::uint64_t{static_cast<unsigned char>(itsEnding[i])}
-                        << (8 * (8 - itsLength + i));
-        for (std::uint32_t count = 1; count < kCounts; ++count) {
-            const std::uint32_t compared = std::min(count, itsLength);
-            itsMask[count] = ~std::uint64_t{0} << (8 * (8 - compared));
-        }
+        const std::uint32_t compared = std::min<std::uint32_t>(itsLength, 4);
+        itsFour = last_four(itsEnding, itsLength);
+        itsMask = compared == 0 ? 0 : ~std::uint32_t{0} << (32 - 8 * compared);
+        itsFour &= itsMask;
     }
 
-    // The word adding count bytes, the last of them just before added_end.
-    bool passes_added(const std::uint8_t* added_end, std::uint32_t count) const
-    {
-        return ((read_eight(added_end - 8) ^ itsBytes) & itsMask[count]) == 0;
-    }
-    // Whether the bytes the word adds held the whole ending.
-    bool decided_by(std::uint32_t count) const { return count >= itsLength; }
+    bool active() const { return itsLength != 0; }
+    // Whether a word whose last four bytes are four may end with the ending.
+    bool passes_four(std::uint32_t four) const { return ((four ^ itsFour) & itsMask) == 0; }
+    // Whether the last four bytes decide.
+    bool decided_by_four() const { return itsLength <= 4; }
     bool passes_whole(const char* word, std::uint32_t length) const
     {
         return length >= itsLength &&
                std::memcmp(word + length - itsLength, itsEnding, itsLength) == 0;
     }
-    bool active() const { return itsLength != 0; }
 
 private:
-    static constexpr std::uint32_t kCounts = 256;   // a word adds fewer bytes than this
-
-    // Eight bytes, the first in the lowest.
-    static std::uint64_t read_eight(const std::uint8_t* bytes)
-    {
-        std::uint64_t value;
-        std::memcpy(&value, bytes, sizeof value);
-        if constexpr (std::endian::native == std::endian::big)
-            value = __builtin_bswap64(value);
-        return value;
-    }
-
     std::uint32_t itsLength;
     char itsEnding[DecodedWords::kMaxEnding] = {};
-    std::uint64_t itsBytes = 0;
-    // Per count of bytes a word adds: the last bytes of eight that are compared.
-    std::uint64_t itsMask[kCounts] = {};
+    std::uint32_t itsFour = 0;
+    std::uint32_t itsMask = 0;
 };
 
 struct KeptWords {
@@ -145,7 +132,8 @@ std::size_t DecodedWords::entries_before(std::uint64_t offset) const
 }
 
 void DecodedWords::scan_blocks(std::uint32_t first, std::uint32_t last, const char* ending,
-                               std::size_t ending_length, ScanVisitor& visitor) const
+                               std::size_t ending_length, ScanVisitor& visitor,
+                               bool ending_decides) const
 {
     const EndingTest test(ending, ending_length);
     std::size_t i = entries_before(std::uint64_t{first} * itsBlockSize);
@@ -171,25 +159,23 @@ void DecodedWords::scan_blocks(std::uint32_t first, std::uint32_t last, const ch
 
     // Hands entry i over when its whole word ends with the ending; false to stop.
     const auto hand_over = [&](std::size_t entry) {
+        if (ending_decides && test.decided_by_four())
+            return visitor.visit(nullptr, 0, 0, itsOffsets[entry]);
         const std::uint32_t length = rebuild_up_to(entry);
-        if (!test.decided_by(itsStored[entry]) && !test.passes_whole(word, length))
+        if (!test.passes_whole(word, length))
             return true;
-        const std::uint32_t shared = test.active() ? 0 : itsShared[entry];
-        return visitor.visit(word, length, shared, itsOffsets[entry]);
+        if (ending_decides)
+            return visitor.visit(nullptr, 0, 0, itsOffsets[entry]);
+        return visitor.visit(word, length, 0, itsOffsets[entry]);
     };
 
-    const std::uint8_t* const added = itsStored.data();
-    // Where the bytes entry i adds begin in the arena.
-    const std::uint8_t* next = itsArena.data() + itsGroups[i / kGroup];
-    for (std::size_t j = i / kGroup * kGroup; j < i; ++j)
-        next += record_size(j);
+    const std::uint32_t* const fours = test.active() ? last_fours().data() : nullptr;
     while (i < stop) {
         const std::uint32_t block = itsOffsets[i] / itsBlockSize;
         const std::uint64_t next_block = visitor.at_block(block);
         if (next_block <= block)
             return;
-        // The entries up to the next block the visitor asked for, without their offsets,
-        // a group at a time: its first word stored whole and ended by a 0, then the rest.
+        // The entries up to the next block the visitor asked for.
         const std::size_t chunk_end = std::min(stop, entries_before(next_block * itsBlockSize));
         if (!test.active()) {   // every word, each rebuilt over the one before
             for (; i < chunk_end; ++i) {
@@ -199,23 +185,34 @@ void DecodedWords::scan_blocks(std::uint32_t first, std::uint32_t last, const ch
             }
             continue;
         }
+        // Sixty-four words at a time are tested on their last four bytes without a branch
+        // (few pass, at places no branch predictor could learn); those that pass are
+        // handed over.
         while (i < chunk_end) {
-            if (i % kGroup == 0) {
-                const std::uint32_t count = added[i];
-                if (test.passes_added(next + count, count) && !hand_over(i))
-                    return;
-                next += count + 1;
-                ++i;
-            }
-            const std::size_t group_end = std::min(chunk_end, (i / kGroup + 1) * kGroup);
-            for (; i < group_end; ++i) {
-                const std::uint32_t count = added[i];
-                next += count;
-                if (test.passes_added(next, count) && !hand_over(i))
+            const std::size_t run = std::min<std::size_t>(64, chunk_end - i);
+            std::uint64_t passed = 0;
+            for (std::size_t k = 0; k < run; ++k)
+                passed |= std::uint64_t{test.passes_four(fours[i + k])} << k;
+            for (; passed != 0; passed &= passed - 1) {
+                if (!hand_over(i + static_cast<std::size_t>(std::countr_zero(passed))))
                     return;
             }
+            i += run;
         }
     }
+}
+
+const std::vector<std::uint32_t>& DecodedWords::last_fours() const
+{
+    if (itsLastFours.size() == itsSize)
+        return itsLastFours;
+    // Every word rebuilt over the one before, once.
+    itsLastFours.resize(itsSize);
+    char word[kWordBufferSize + kPadding];
+    const std::uint8_t* stored = itsSize == 0 ? nullptr : itsArena.data() + itsGroups[0];
+    for (std::size_t i = 0; i < itsSize; stored += record_size(i), ++i)
+        itsLastFours[i] = last_four(word, rebuild(i, stored, word));
+    return itsLastFours;
 }
 
 DecodedWords::Cursor DecodedWords::at_or_after(std::uint32_t offset) const
@@ -254,7 +251,7 @@ std::size_t DecodedWords::bytes() const
 {
     return itsOffsets.capacity() * sizeof(std::uint32_t) + itsShared.capacity() +
            itsStored.capacity() + itsGroups.capacity() * sizeof(std::uint32_t) +
-           itsArena.capacity();
+           itsArena.capacity() + itsLastFours.capacity() * sizeof(std::uint32_t);
 }
 
 std::shared_ptr<const DecodedWords> decoded_words(const char* index_code, std::uint32_t block_size)

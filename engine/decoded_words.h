@@ -64,8 +64,9 @@ public:
         // not after block to stop the walk.
         virtual std::uint64_t at_block(std::uint32_t block) = 0;
         // An entry whose word ends with the scan's ending; the word is valid until the
-        // walk moves on. shared is what it has in common with the word of the previous
-        // visit, 0 when words were passed over between them. false stops the walk.
+        // walk moves on, and may be null (length 0) when the walk was told that the ending
+        // decides. shared is what it has in common with the word of the previous visit, 0
+        // when the walk tests an ending or passed words over. false stops the walk.
         virtual bool visit(const char* word, std::uint32_t length, std::uint32_t shared,
                            std::uint32_t offset) = 0;
 
@@ -74,9 +75,12 @@ public:
     };
     // Walks the entries of blocks first..last for a scan, visiting those whose word ends
     // with the ending given (at most kMaxEnding bytes; every entry when there are none).
-    // Most words are refused on the bytes they add, without being rebuilt.
+    // Words are refused on their last four bytes, kept for the index at its first scan
+    // with an ending, without being rebuilt; when the ending decides (the visitor takes
+    // every word that ends with it) and has four bytes or fewer, they are taken so too.
     void scan_blocks(std::uint32_t first, std::uint32_t last, const char* ending,
-                     std::size_t ending_length, ScanVisitor& visitor) const;
+                     std::size_t ending_length, ScanVisitor& visitor,
+                     bool ending_decides = false) const;
     // At the first entry whose word does not sort before word in the index's loose order.
     Cursor loose_lower_bound(const char* word) const;
 
@@ -117,6 +121,9 @@ private:
     {
         return reinterpret_cast<const char*>(itsArena.data() + itsGroups[group]);
     }
+    // The last four bytes of every word (decoded_words.cpp, last_four), made at the first
+    // scan that tests an ending: kept with the words from then on.
+    const std::vector<std::uint32_t>& last_fours() const;
 
     std::uint32_t itsFirst;
     std::uint32_t itsLast;
@@ -127,6 +134,7 @@ private:
     std::vector<std::uint8_t> itsStored;     // per entry: the bytes it has in the arena
     std::vector<std::uint32_t> itsGroups;    // where each group's first word starts
     std::vector<std::uint8_t> itsArena;
+    mutable std::vector<std::uint32_t> itsLastFours; // empty until last_fours
 };
 
 // Inline: a cursor may read a whole index (the key-table word scan).

@@ -29,10 +29,11 @@ constexpr char kPrefixStops[] = "^$.*?[]+\\";
 constexpr char kQuantifiers[] = "*?+";
 constexpr std::uint32_t kFoundEvery = 128;   // key scan results between progress reports
 
-// Marks a finished scan: sorted word offsets of index_code, total = count.
+// Marks a finished scan: word offsets of index_code, total = count. The walks append the
+// offsets of their words in the index's order, rising and each once: the list is sorted.
 std::int16_t finish_scan(ResultList* list, const char* index_code)
 {
-    list->sort();
+    list->set_total(list->values.count());
     list->set_word_offsets(1);
     query_internal::set_offsets_index(list, index_code);
     return list->values.empty() ? 0 : 1;
@@ -77,17 +78,23 @@ void narrow_range(const std::string& prefix, std::uint32_t* first, std::uint32_t
 }
 
 // What a scan keeps of the words the walk hands it: the offsets of those the matcher
-// takes. Reports the progress once per whole percentage, between blocks.
+// takes. Reports the progress once per whole percentage, between blocks, while a status
+// window shows it.
 class ScanCollector final : public DecodedWords::ScanVisitor {
 public:
-    ScanCollector(ResultList* list, WordMatcher* matcher, std::uint32_t first, std::uint32_t last)
-        : itsList(list), itsMatcher(matcher), itsFirst(first),
-          itsBlocks(std::uint64_t{last} - first + 1)
+    ScanCollector(ResultList* list, WordMatcher* matcher, const DecodedWords& words,
+                  std::uint32_t first, std::uint32_t last)
+        : itsList(list), itsMatcher(matcher), itsWords(words), itsFirst(first), itsLast(last),
+          itsBlocks(std::uint64_t{last} - first + 1), itsShown(status_sink() != nullptr)
     {
     }
 
     std::uint64_t at_block(std::uint32_t block) override
     {
+        // Without a status window no one reads the report, and nothing can ask to stop
+        // while the walk runs: the flag is read once and the walk goes on to its end.
+        if (!itsShown)
+            return report_progress(nullptr, -1) != 0 ? 0 : std::uint64_t{itsLast} + 1;
         const std::uint64_t percent = (std::uint64_t{block} - itsFirst + 1) * 100 / itsBlocks;
         // The first block of a greater percentage.
         const std::uint64_t next = itsFirst + ((percent + 1) * itsBlocks + 99) / 100 - 1;
@@ -98,7 +105,8 @@ public:
         if (itsFound > 0)
             std::snprintf(message, sizeof message,
                           "%ld%% finished; %ld word(s) found; last word found: %s",
-                          static_cast<long>(percent), static_cast<long>(itsFound), itsLastFound);
+                          static_cast<long>(percent), static_cast<long>(itsFound),
+                          itsWords.at_or_after(itsLastFound).word());
         else
             std::snprintf(message, sizeof message, "%ld%% finished; no words found yet",
                           static_cast<long>(percent));
@@ -108,22 +116,26 @@ public:
     bool visit(const char* word, std::uint32_t length, std::uint32_t shared,
                std::uint32_t offset) override
     {
-        if (itsMatcher->matches(word, length, shared)) {
-            itsList->append(offset);
-            ++itsFound;
-            std::memcpy(itsLastFound, word, length + 1);
-        }
+        // A word the walk did not rebuild ends with the matcher's tail, which decides.
+        if (word != nullptr && !itsMatcher->matches(word, length, shared))
+            return true;
+        itsList->append(offset);
+        ++itsFound;
+        itsLastFound = offset;
         return true;
     }
 
 private:
     ResultList* itsList;
     WordMatcher* itsMatcher;
+    const DecodedWords& itsWords;
     std::uint32_t itsFirst;
+    std::uint32_t itsLast;
     std::uint64_t itsBlocks;
+    bool itsShown; // a status window shows the progress
     std::uint64_t itsReported = 0;
     std::uint32_t itsFound = 0;
-    char itsLastFound[kWordBufferSize] = "";
+    std::uint32_t itsLastFound = 0; // the offset of the last word found
 };
 
 } // namespace
@@ -185,8 +197,9 @@ std::int16_t regex_scan(ResultList* list, const char* word, const char* index_co
     // literal end are refused by the walk itself on their last bytes.
     const std::string& tail = matcher.tail();
     const std::size_t ending = std::min(tail.size(), DecodedWords::kMaxEnding);
-    ScanCollector collector(list, &matcher, first, last);
-    words->scan_blocks(first, last, tail.c_str() + (tail.size() - ending), ending, collector);
+    ScanCollector collector(list, &matcher, *words, first, last);
+    words->scan_blocks(first, last, tail.c_str() + (tail.size() - ending), ending, collector,
+                       matcher.tail_decides() && ending == tail.size());
     return finish_scan(list, index_code);
 }
 

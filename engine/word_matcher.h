@@ -24,6 +24,8 @@ public:
 
     // Bytes every word that holds a match ends with (empty when there are none such).
     const std::string& tail() const { return itsTail; }
+    // Whether every word that ends with the tail holds a match, whatever its other bytes.
+    bool tail_decides() const { return itsTailDecides; }
 
     // Whether the word (length bytes, no 0 among them) holds a match. shared is the
     // number of leading bytes the word has in common with the word of the previous call

@@ -2,7 +2,11 @@
 // the folder given, with the program's own writers, the dictionary writer, the demo
 // dictionary's tools and the program's resources:
 //   engine      small dictionary pairs (several "hw" and "va" blocks, a posting list long
-//               enough for continuation blocks, key tables and a friends matrix)
+//               enough for continuation blocks, key tables and a friends matrix), one of
+//               them of the Western word rule (umlauts and sharp s)
+//   dictimport  the converter's fixtures (dictd with dictzip, gzip and plain text, StarDict
+//               with and without sametypesequence, 64-bit offsets, .idx.gz, .syn), each damaged
+//               case it refuses, and texts of their entries alone
 //   dct         the demo dictionary's description, also with CR LF line ends and with
 //               unknown keys
 //   prefs       the default preferences and changed ones, as the program writes them
@@ -24,15 +28,19 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "app/settings/prefs.h"
 #include "app/settings/settings_files.h"
 #include "app/shell/bookmark_store.h"
+#include "fuzz/dictimport_input.h"
 #include "fuzz/fuzz_input.h"
 #include "tools/demodict/description.h"
 #include "tools/demodict/pictures.h"
 #include "tools/demodict/speech.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
+#include "tools/importfixture/fixture_writer.h"
 #include "vkobase/image.h"
 #include "vkobase/iostr.h"
 
@@ -93,18 +101,150 @@ dictwriter::DictionarySource engine_source(unsigned entries, unsigned seed)
     return source;
 }
 
+// A dictionary of the Western word rule: words whose letters pass ASCII.
+dictwriter::DictionarySource western_source()
+{
+    // In octal: a hexadecimal escape would take the letters after it.
+    static const char* const kWords[] = {"\304rger",  "\344rgern", "arg",      "\334bel",
+                                         "Stra\337e", "caf\351",   "na\357ve", "\330re"};
+    dictwriter::DictionarySource source;
+    source.word_rule = dictwriter::WordRule::kWestern;
+    source.key_tables = {"tr", "is", "lb", "sc"};
+    source.friends = {"rh"};
+    for (const char* word : kWords) {
+        dictwriter::SourceEntry entry;
+        entry.head_word = word;
+        entry.fields = dictwriter::encode_field_stream({{0xA3, word}, {0x82, "a word"}});
+        entry.terms.push_back({"va", word});
+        entry.terms.push_back({"df", "wort"});
+        entry.pronunciations.push_back("!ar-ger");
+        source.entries.push_back(entry);
+    }
+    return source;
+}
+
 bool write_engine_seeds(Corpus& corpus)
 {
     const unsigned sizes[] = {3, 40, 400};
-    for (unsigned k = 0; k < std::size(sizes); ++k) {
-        const std::string base = (corpus.scratch() / ("pair" + std::to_string(k))).string();
+    std::vector<std::pair<std::string, dictwriter::DictionarySource>> sources;
+    for (unsigned k = 0; k < std::size(sizes); ++k)
+        sources.emplace_back("pair" + std::to_string(k), engine_source(sizes[k], k));
+    sources.emplace_back("western", western_source());
+    for (const auto& [name, source] : sources) {
+        const std::string base = (corpus.scratch() / name).string();
         std::string error;
-        if (!dictwriter::write_dictionary(engine_source(sizes[k], k), base, nullptr, &error)) {
+        if (!dictwriter::write_dictionary(source, base, nullptr, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return false;
         }
-        corpus.add("engine", "pair" + std::to_string(k),
+        corpus.add("engine", name,
                    join_fuzz_input(read_file(base + ".ndx"), read_file(base + ".cmp")));
+    }
+    return true;
+}
+
+// text as a plain gzip file (no dictzip chunks), with the name of the file it was.
+std::string plain_gzip(const std::string& text)
+{
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    gz_header header{};
+    char name[] = "f.dict";
+    header.name = reinterpret_cast<Bytef*>(name);
+    deflateSetHeader(&stream, &header);
+    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data())); // zlib's API
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// The converter's input of the dictionary base.* (a file that is not there is empty).
+std::string dictionary_input(const std::string& base, dictimport_fuzz::Kind kind)
+{
+    const std::string text =
+        fs::exists(base + ".dict.dz") ? read_file(base + ".dict.dz") : read_file(base + ".dict");
+    if (kind == dictimport_fuzz::Kind::kDictd)
+        return dictimport_fuzz::join_input(kind, {read_file(base + ".index"), text});
+    return dictimport_fuzz::join_input(
+        kind, {read_file(base + ".ifo"), read_file(base + ".idx"), text, read_file(base + ".syn")});
+}
+
+bool write_dictimport_seeds(Corpus& corpus)
+{
+    using dictimport_fuzz::Kind;
+    // The standard dictd fixture without its entry over 64 KiB, which would make every input
+    // of the run as long.
+    importfixture::DictdDatabase dictd;
+    const importfixture::DictdDatabase standard = importfixture::standard_dictd();
+    std::vector<int> kept(standard.bodies.size(), -1);
+    for (std::size_t b = 0; b < standard.bodies.size(); ++b) {
+        if (standard.bodies[b].size() > 2000)
+            continue;
+        kept[b] = static_cast<int>(dictd.bodies.size());
+        dictd.bodies.push_back(standard.bodies[b]);
+        corpus.add("dictimport", "text" + std::to_string(b),
+                   dictimport_fuzz::join_input(Kind::kText, {standard.bodies[b]}));
+    }
+    for (const auto& [word, body] : standard.lines)
+        if (kept[static_cast<std::size_t>(body)] >= 0)
+            dictd.lines.emplace_back(word, kept[static_cast<std::size_t>(body)]);
+
+    importfixture::StarDictDictionary typed = importfixture::standard_stardict();
+    typed.type_sequence.clear();
+    typed.records.push_back({"Seite",
+                             {{'h', "<b>page</b><br>see <a href=\"bword://Bank\">Bank</a>"},
+                              {'W', std::string("RIFF\0\0\0\0WAVE", 12)}}});
+    importfixture::StarDictDictionary wide = importfixture::standard_stardict();
+    wide.offsets_64 = true;
+    wide.synonyms.clear();
+
+    const fs::path scratch = corpus.scratch() / "dictimport";
+    struct Written {
+        const char* name;
+        Kind kind;
+        bool ok;
+    };
+    const Written written[] = {
+        {"dictd", Kind::kDictd,
+         importfixture::write_dictd((scratch / "dictd").string(), "f", dictd, 256)},
+        {"dictd_plain", Kind::kDictd,
+         importfixture::write_dictd((scratch / "dictd_plain").string(), "f", dictd, 0)},
+        {"stardict", Kind::kStarDict,
+         importfixture::write_stardict((scratch / "stardict").string(), "f",
+                                       importfixture::standard_stardict())},
+        {"stardict_typed", Kind::kStarDict,
+         importfixture::write_stardict((scratch / "stardict_typed").string(), "f", typed)},
+        {"stardict_64", Kind::kStarDict,
+         importfixture::write_stardict((scratch / "stardict_64").string(), "f", wide)},
+    };
+    for (const Written& w : written) {
+        if (!w.ok) {
+            std::fprintf(stderr, "cannot write the converter's seed %s\n", w.name);
+            return false;
+        }
+        corpus.add("dictimport", w.name,
+                   dictionary_input((scratch / w.name / "f").string(), w.kind));
+    }
+    const std::string plain = (scratch / "dictd_plain" / "f").string();
+    corpus.add("dictimport", "dictd_gzip",
+               dictimport_fuzz::join_input(Kind::kDictd, {read_file(plain + ".index"),
+                                                          plain_gzip(read_file(plain + ".dict"))}));
+    const std::string sd = (scratch / "stardict" / "f").string();
+    corpus.add("dictimport", "stardict_idx_gz",
+               dictimport_fuzz::join_input(
+                   Kind::kStarDict, {read_file(sd + ".ifo"), plain_gzip(read_file(sd + ".idx")),
+                                     read_file(sd + ".dict.dz"), read_file(sd + ".syn")}));
+    for (const std::string& damaged :
+         importfixture::write_damaged((scratch / "damaged").string())) {
+        const std::string base = (scratch / "damaged" / damaged / "fixture").string();
+        const Kind kind =
+            fs::exists(base + ".ifo") || fs::exists(base + ".idx") ? Kind::kStarDict : Kind::kDictd;
+        corpus.add("dictimport", "damaged_" + damaged, dictionary_input(base, kind));
     }
     return true;
 }
@@ -117,7 +257,8 @@ void write_settings_seeds(Corpus& corpus)
     for (const char c : description)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     corpus.add("dct", "demo_crlf.dct", crlf);
-    corpus.add("dct", "unknown_keys.dct", description + "table_Name=tables\nsound-exist=1\nbase_dir =x/\n");
+    corpus.add("dct", "unknown_keys.dct",
+               description + "table_Name=tables\nsound-exist=1\nbase_dir =x/\n");
 
     const std::string dir = corpus.scratch().string();
     Prefs prefs = DefaultPrefs();
@@ -150,7 +291,8 @@ void write_settings_seeds(Corpus& corpus)
         deep += "<>:n" + std::to_string(i - 1) + "/n" + std::to_string(i) + ":<>\n";
     deep += "Demo:n66:deep\nDemo:n0:shallow\n";
     corpus.add("bookmark", "deep", deep);
-    corpus.add("bookmark", "folders_first", "<>:A:<>\n<>:B:<>\n<>:A/C:<>\nD:A:x\nD:B:y\nD:A/C:z\nD:Gone:w\n");
+    corpus.add("bookmark", "folders_first",
+               "<>:A:<>\n<>:B:<>\n<>:A/C:<>\nD:A:x\nD:B:y\nD:A/C:z\nD:Gone:w\n");
 }
 
 void write_text_seeds(Corpus& corpus, const fs::path& source_dir)
@@ -162,7 +304,8 @@ void write_text_seeds(Corpus& corpus, const fs::path& source_dir)
 
 std::int32_t append_to(void* context, const void* buf, std::int32_t n_bytes)
 {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(buf), static_cast<std::size_t>(n_bytes));
+    static_cast<std::string*>(context)->append(static_cast<const char*>(buf),
+                                               static_cast<std::size_t>(n_bytes));
     return n_bytes;
 }
 
@@ -209,7 +352,8 @@ void write_image_seeds(Corpus& corpus, const fs::path& source_dir)
 }
 
 // A PCM WAV image: channels, bits per sample, rate, and samples of a rising tone.
-std::string wav(std::uint16_t channels, std::uint16_t bits, std::uint32_t rate, std::uint32_t frames)
+std::string wav(std::uint16_t channels, std::uint16_t bits, std::uint32_t rate,
+                std::uint32_t frames)
 {
     std::string out;
     const auto put = [&](std::uint32_t v, int n) {
@@ -240,7 +384,7 @@ std::string record_set(Corpus& corpus, const std::string& name,
                        const std::vector<std::pair<std::string, std::string>>& records)
 {
     dictwriter::DictionarySource source;
-    source.block_text_bytes = 1;  // a block for each record, as the demo's sets are written
+    source.block_text_bytes = 1; // a block for each record, as the demo's sets are written
     for (const auto& [key, record] : records)
         source.entries.push_back({key, record, {{"va", key}}, {}});
     const std::string base = (corpus.scratch() / name).string();
@@ -273,22 +417,36 @@ void write_entry_seeds(Corpus& corpus)
 {
     using dictwriter::encode_field_stream;
     corpus.add("entry", "noun",
-               encode_field_stream({{0xA3, "dic.tion.ary"}, {0xF2, "dictionary"},
-                                    {0xAD, "\x08\x03" "dIkS@nEri"}, {0x9F, "noun"},
-                                    {0xA5, "plural"}, {0xA4, "dic.tion.ar.ies"},
-                                    {0x94, "1"}, {0xEC, "a reference book of the ~ words"},
+               encode_field_stream({{0xA3, "dic.tion.ary"},
+                                    {0xF2, "dictionary"},
+                                    {0xAD, "\x08\x03"
+                                           "dIkS@nEri"},
+                                    {0x9F, "noun"},
+                                    {0xA5, "plural"},
+                                    {0xA4, "dic.tion.ar.ies"},
+                                    {0x94, "1"},
+                                    {0xEC, "a reference book of the ~ words"},
                                     {0x8A, "he looked the word up in the dictionary"},
-                                    {0xBE, "lexicon, wordbook"}, {0x94, "2a"},
+                                    {0xBE, "lexicon, wordbook"},
+                                    {0x94, "2a"},
                                     {0xEC, "a list of the words of a language"},
-                                    {0xE6, "none"}, {0xD7, "glossary"}}));
+                                    {0xE6, "none"},
+                                    {0xD7, "glossary"}}));
     corpus.add("entry", "figure",
-               encode_field_stream({{0xA3, "hex.a.gon"}, {0x9F, "noun"}, {0xAA, "geometry"},
-                                    {0x94, "1"}, {0xEC, "a polygon with six sides"},
-                                    {0xE4, "hexagonal"}, {0xEE, "hexagon.png"},
+               encode_field_stream({{0xA3, "hex.a.gon"},
+                                    {0x9F, "noun"},
+                                    {0xAA, "geometry"},
+                                    {0x94, "1"},
+                                    {0xEC, "a polygon with six sides"},
+                                    {0xE4, "hexagonal"},
+                                    {0xEE, "hexagon.png"},
                                     {0x81, "a regular hexagon"}}));
     corpus.add("entry", "table",
-               encode_field_stream({{0xA3, "al.pha"}, {0x9F, "noun"}, {0xDD, "Greek"},
-                                    {0x94, "1"}, {0xEC, "the first letter of the Greek alphabet"},
+               encode_field_stream({{0xA3, "al.pha"},
+                                    {0x9F, "noun"},
+                                    {0xDD, "Greek"},
+                                    {0x94, "1"},
+                                    {0xEC, "the first letter of the Greek alphabet"},
                                     {0x81, "table/GREEK;The Greek alphabet"}}));
 }
 
@@ -302,7 +460,7 @@ int main(int argc, char** argv)
     }
     Corpus corpus(argv[1]);
     const fs::path source_dir = VKO_SOURCE_DIR;
-    if (!write_engine_seeds(corpus))
+    if (!write_engine_seeds(corpus) || !write_dictimport_seeds(corpus))
         return 1;
     write_settings_seeds(corpus);
     write_text_seeds(corpus, source_dir);

@@ -2,6 +2,7 @@
 //   dictimport --into DIR [--status-fd N] [--quiet] SOURCE...
 // Each dictionary NAME goes to DIR/NAME (its description NAME.dct, its files, summary.txt
 // and source.txt); see tools/dictimport/import_run.h for the status lines.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -48,6 +49,10 @@ int usage_error(const std::string& why)
 
 int main(int argc, char** argv)
 {
+    // Blocks of 256 KiB and more get pages of their own, given back when freed: between its
+    // steps a conversion frees tens of megabytes, which the heap would otherwise keep
+    // resident among the small blocks still in use.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     dictimport::ImportOptions options;
     std::vector<std::string> sources;
     bool quiet = false;

@@ -130,6 +130,10 @@ void KQBasicWin::Search()
     // text is a query (the entry word's lower-cased, as the index files its words).
     if (const std::string word = EntryWordTyped(text); !word.empty()) {
         SearchWord(text, word, false);
+        // Of entries whose words differ only in case ("OP" and "op"), the one spelt as
+        // typed is shown.
+        if (picked.empty())
+            picked = WithoutOuterBlanks(text);
     } else {
         if (GetIndexCode() == "va")
             text = LowerCase(text);

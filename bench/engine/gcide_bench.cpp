@@ -3,11 +3,15 @@
 // finds, over the same 5,000 words given to dictd's DEFINE (the engine's time against the
 // CPU time of dictd's connection process, ratio = engine / dictd), and "*tion" over the
 // word list against a plain ends_with loop over the same words in memory (ratio = engine /
-// loop). Without dict-gcide, or dictd for the first, each reports why and measures nothing.
+// loop, the median of many rounds; past 1.2 on whole gcide it is an error). Without
+// dict-gcide, or dictd for the first, each reports why and measures nothing.
 // VKO_BENCH_SMOKE=1 converts a slice of gcide (its first 2,000 texts) instead of the whole.
 #include <sys/stat.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -32,6 +36,8 @@ constexpr char kGcideIndex[] = "/usr/share/dictd/gcide.index";
 constexpr char kGcideData[] = "/usr/share/dictd/gcide.dict.dz";
 constexpr std::size_t kSliceTexts = 2000;
 constexpr std::size_t kLookupWords = 5000;
+constexpr int kTionRounds = 301;
+constexpr double kMaxTionRatio = 1.2;
 
 bool smoke()
 {
@@ -214,42 +220,96 @@ void BM_Gcide_LookupWithText_VersusDictd(benchmark::State& state)
         static_cast<double>(dictd_found) / static_cast<double>(rounds);
 }
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + static_cast<long>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+double thread_cpu_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// "*tion" as the program scans the word list: the offsets of its words that match.
+long scan_tion()
+{
+    ResultList list;
+    regex_scan(&list, "*tion", "va", kBlockSize);
+    return static_cast<long>(list.values.count());
+}
+
+long loop_tion(const std::vector<std::string>& words)
+{
+    long count = 0;
+    for (const std::string& word : words)
+        count += word.size() >= 4 && word.compare(word.size() - 4, 4, "tion") == 0 ? 1 : 0;
+    benchmark::DoNotOptimize(count);
+    return count;
+}
+
+// Each round times the scan and the loop one after the other, in turns first, so that
+// both meet the same load of the machine and neither always finds the caches as the other
+// left them; the figures are the medians over the rounds, the ratio the median of the
+// rounds' own ratios, all of processor time.
 void BM_Gcide_WildcardTion_VersusEndsWith(benchmark::State& state)
 {
     const Setup& s = setup();
     if (skipped(state, s.skip))
         return;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration engine_time{};
-    Clock::duration loop_time{};
+    // The thread's own processor time: a round in which another process had the core
+    // counts only what ran.
+    const auto timed = [](auto&& run, long* found) {
+        const double t0 = thread_cpu_ms();
+        *found = run();
+        return thread_cpu_ms() - t0;
+    };
+    std::vector<double> engine_ms;
+    std::vector<double> loop_ms;
+    std::vector<double> ratios;
     long engine_found = 0;
     long loop_found = 0;
+    bool engine_first = true;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        ResultList list;
-        regex_scan(&list, "*tion", "va", kBlockSize);
-        engine_found = static_cast<long>(list.values.count());
-        engine_time += Clock::now() - t0;
-        t0 = Clock::now();
-        long count = 0;
-        for (const std::string& word : s.word_list)
-            count += word.size() >= 4 && word.compare(word.size() - 4, 4, "tion") == 0 ? 1 : 0;
-        benchmark::DoNotOptimize(count);
-        loop_found = count;
-        loop_time += Clock::now() - t0;
+        double engine = 0;
+        double loop = 0;
+        if (engine_first) {
+            engine = timed(scan_tion, &engine_found);
+            loop = timed([&] { return loop_tion(s.word_list); }, &loop_found);
+        } else {
+            loop = timed([&] { return loop_tion(s.word_list); }, &loop_found);
+            engine = timed(scan_tion, &engine_found);
+        }
+        engine_first = !engine_first;
+        engine_ms.push_back(engine);
+        loop_ms.push_back(loop);
+        ratios.push_back(loop > 0 ? engine / loop : 0);
     }
-    const double n = static_cast<double>(state.iterations());
-    const double engine_ms = std::chrono::duration<double, std::milli>(engine_time).count() / n;
-    const double loop_ms = std::chrono::duration<double, std::milli>(loop_time).count() / n;
+    const double ratio = median(ratios);
     state.counters["words"] = static_cast<double>(s.word_list.size());
-    state.counters["engine_ms"] = engine_ms;
-    state.counters["ends_with_ms"] = loop_ms;
-    state.counters["ratio"] = loop_ms > 0 ? engine_ms / loop_ms : 0;
+    state.counters["engine_ms"] = median(engine_ms);
+    state.counters["ends_with_ms"] = median(loop_ms);
+    state.counters["ratio"] = ratio;
     state.counters["engine_found"] = static_cast<double>(engine_found);
     state.counters["ends_with_found"] = static_cast<double>(loop_found);
+    if (engine_found != loop_found) {
+        state.SkipWithError("the scan and the loop found different counts");
+    } else if (!smoke() && ratio > kMaxTionRatio) {
+        char why[96];
+        std::snprintf(why, sizeof why, "*tion takes %.2f times the plain loop (at most %.1f)",
+                      ratio, kMaxTionRatio);
+        state.SkipWithError(why);
+    }
 }
 
 BENCHMARK(BM_Gcide_LookupWithText_VersusDictd)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Gcide_WildcardTion_VersusEndsWith)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gcide_WildcardTion_VersusEndsWith)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kTionRounds);
 
 } // namespace

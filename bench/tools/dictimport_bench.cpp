@@ -1,14 +1,17 @@
 // dictimport_bench.cpp: the converter over gcide (dict-gcide), run as its callers run it,
 // with its pronunciations (espeak-ng on every core): the wall time, the converter's peak
-// resident memory, and that peak against the expanded text it converts. Without dict-gcide
-// it reports why and measures nothing. VKO_BENCH_SMOKE=1 converts a slice of gcide (its
-// first 800 texts) instead of the whole.
+// resident memory, and that peak against the expanded text it converts (peak_per_text),
+// which must stay within 6: a whole gcide past it is an error. Without dict-gcide it reports
+// why and measures nothing. VKO_BENCH_SMOKE=1 converts a slice of gcide (its first 800
+// texts) instead of the whole; a slice is too small for its peak to tell anything, so only
+// its figures are given.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -26,6 +29,7 @@ namespace {
 
 constexpr char kGcideIndex[] = "/usr/share/dictd/gcide.index";
 constexpr std::size_t kSliceTexts = 800;
+constexpr double kMaxPeakPerText = 6.0;
 
 bool smoke()
 {
@@ -119,8 +123,16 @@ void BM_Dictimport_GcideWithPronunciations(benchmark::State& state)
     state.counters["seconds"] = seconds / static_cast<double>(state.iterations());
     state.counters["peak_mb"] = peak_mb;
     state.counters["text_mb"] = text_mb;
-    state.counters["peak_per_text"] = text_mb > 0 ? peak_mb / text_mb : 0;
+    const double peak_per_text = text_mb > 0 ? peak_mb / text_mb : 0;
+    state.counters["peak_per_text"] = peak_per_text;
     state.SetBytesProcessed(static_cast<std::int64_t>(text_bytes) * state.iterations());
+    if (!smoke() && peak_per_text > kMaxPeakPerText) {
+        char why[128];
+        std::snprintf(why, sizeof why,
+                      "the converter's peak resident memory is %.2f times the text (at most %.0f)",
+                      peak_per_text, kMaxPeakPerText);
+        state.SkipWithError(why);
+    }
 }
 
 BENCHMARK(BM_Dictimport_GcideWithPronunciations)

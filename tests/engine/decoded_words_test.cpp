@@ -136,8 +136,10 @@ public:
     }
     bool visit(const char* word, std::uint32_t length, std::uint32_t, std::uint32_t offset) override
     {
-        EXPECT_EQ(std::strlen(word), length);
-        words.emplace_back(word, length);
+        if (word != nullptr) {   // null: a walk told that the ending decides
+            EXPECT_EQ(std::strlen(word), length);
+            words.emplace_back(word, length);
+        }
         offsets.push_back(offset);
         return true;
     }
@@ -147,17 +149,19 @@ public:
     std::vector<std::uint32_t> offsets;
 };
 
-// The walk refuses most words on the bytes they add to the word before them, without
-// rebuilding them. What it visits, and the scan's hits, on words that share much, little
-// or all of an ending with the word before (also a group's first word, stored whole), on
-// one-letter words, words equal to the ending and words over several groups and blocks,
-// are what a plain test finds over every word.
+// The walk refuses most words on their last four bytes, without rebuilding them. What it
+// visits, and the scan's hits, on words that share much, little or all of an ending with
+// the word before (also a group's first word, stored whole), on words that hold all of an
+// ending's last bytes but one, one-letter words, words equal to the ending, endings longer
+// than four bytes and words over several groups and blocks, are what a plain test finds
+// over every word.
 TEST(DecodedWords, ScanFindsWhatAPlainMatcherFindsOverEveryWord)
 {
     std::vector<std::string> heads = {
         "a", "n", "x", "on", "tion", "tion-", "ation", "nation", "national", "nations",
         "nationalisation", "denationalisation", "internationalisation", "xti", "xtion",
         "motio", "motion", "motions", "potio", "potion", "station", "stationary", "stationtion",
+        "lion", "onion", "scion",   // the ending's last bytes but one
         "countertion", "counterrevolutionaries", "counterrevolution", "abcdefghijklmnopqrstuvwxyztion",
         "abcdefghijklmnopqrstuvwxyzz"};
     // Fillers over many groups and blocks: neighbours that share all but their last
@@ -193,6 +197,11 @@ TEST(DecodedWords, ScanFindsWhatAPlainMatcherFindsOverEveryWord)
             }
             EXPECT_EQ(ending_with.words, expected);
             EXPECT_EQ(ending_with.blocks, all.blocks);
+            // Told that the ending decides, it visits the same entries without their words.
+            RecordingVisitor decided;
+            words->scan_blocks(from, last, ending.c_str(), ending.size(), decided, true);
+            EXPECT_EQ(decided.offsets, ending_with.offsets);
+            EXPECT_EQ(decided.blocks, all.blocks);
             EXPECT_TRUE(std::is_sorted(all.offsets.begin(), all.offsets.end()));
             EXPECT_EQ(all.words.size() == heads.size(), from == first);
         }

@@ -164,7 +164,33 @@ TEST_F(ScanTest, ReportsProgressOncePerPercentUpToFifty)
     EXPECT_EQ(std::adjacent_find(sink.messages.begin(), sink.messages.end()),
               sink.messages.end());
     EXPECT_EQ(sink.messages.back().rfind("100% finished; ", 0), 0u) << sink.messages.back();
-    EXPECT_NE(sink.messages.back().find(" word(s) found; last word found: "), std::string::npos);
+    // Each report names the last word found so far: of the words found, in the index's
+    // order, the one its count reaches.
+    const std::vector<std::string> found = words_of(list);
+    for (const std::string& message : sink.messages) {
+        SCOPED_TRACE(message);
+        if (message.ends_with("no words found yet"))
+            continue;
+        const std::size_t count = std::stoul(message.substr(message.find("; ") + 2));
+        ASSERT_GE(count, 1u);
+        ASSERT_LE(count, found.size());
+        EXPECT_TRUE(message.ends_with(" word(s) found; last word found: " + found[count - 1]));
+    }
+}
+
+// Without a status window nothing is reported, and nothing can ask the scan to stop while
+// it runs; a stop asked before it still holds.
+TEST_F(ScanTest, WithoutAStatusWindowAStopAskedBeforeTheScanHolds)
+{
+    for (const std::int16_t cancel : {1, 0}) {
+        SCOPED_TRACE(cancel);
+        set_cancel_flag(cancel);
+        ResultList list;
+        regex_scan(&list, "*tion", "va", kBlockSize);
+        EXPECT_EQ(sorted(words_of(list)),
+                  cancel != 0 ? std::vector<std::string>{} : brute_force("*tion"));
+        EXPECT_EQ(list.get_total(), list.values.count());
+    }
 }
 
 TEST_F(ScanTest, CancelKeepsWhatWasFoundSortedAndMarked)

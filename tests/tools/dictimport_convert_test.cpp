@@ -274,7 +274,11 @@ TEST_F(ConvertedFixture, EveryHeadWordFindsItsOwnEntry)
     for (const auto& [head, index_word] : importfixture::standard_dictd_heads()) {
         SCOPED_TRACE(head);
         const std::string shown = cp1252(head);
-        const std::uint32_t position = LookUpWord(shown.c_str(), kBlockSize);
+        // The head-word index holds a bracket as a parenthesis.
+        std::string listed = shown;
+        std::replace(listed.begin(), listed.end(), '[', '(');
+        std::replace(listed.begin(), listed.end(), ']', ')');
+        const std::uint32_t position = LookUpWord(listed.c_str(), kBlockSize);
         ASSERT_NE(position, 0u) << "the head word is in the head-word index";
         const auto fields = fields_at(position);
         ASSERT_FALSE(fields.empty());
@@ -347,7 +351,7 @@ TEST_F(ConvertedFixture, TheFormatsLimitsAreToldAndNothingIsDropped)
     EXPECT_EQ(long_fields[0].second, listed);
     EXPECT_EQ(long_fields[1].second, long_word);
     const std::string summary = dictimport::summary_text(c.conversion, c.source);
-    for (const char* told : {"Entries: 14", "Longer than 64 KiB: 1", "Left out: 1 head words",
+    for (const char* told : {"Entries: 17", "Longer than 64 KiB: 1", "Left out: 1 head words",
                              "Greek: 1", "Longer than 79 bytes: 1 head words"})
         EXPECT_NE(summary.find(told), std::string::npos) << told << " in\n" << summary;
 }

@@ -73,6 +73,44 @@ TEST(DictimportDataFile, AGzipWhoseDataWasChangedIsRefused)
     EXPECT_NE(error.find("bad.dict.dz: gzip CRC does not match"), std::string::npos) << error;
 }
 
+// Every chunk of a dictzip file but the last holds the chunk length, and the last no more:
+// the chunk a read needs is found by the offset alone.
+TEST(DictimportDataFile, ChunksOfAnotherLengthThanTheHeaderSaysAreRefused)
+{
+    TempDir dir;
+    struct Case {
+        const char* why;
+        std::vector<std::string> chunks; // of a file whose header says 8
+        const char* refused;             // the fault told, or null when the file reads whole
+    };
+    const Case cases[] = {
+        {"the last chunk shorter", {"abcdefgh", "ijkl"}, nullptr},
+        {"the last chunk of the chunk length", {"abcdefgh", "ijklmnop"}, nullptr},
+        {"the last chunk longer", {"abcdefgh", "ijklmnopqrstuvwxyz"}, "dictzip chunk 2 is not"},
+        {"a chunk before the last shorter", {"abc", "defghijk"}, "dictzip chunk 1 is not"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        dir.write("chunks.dict.dz", importfixture::dictzip_chunks(c.chunks, 8));
+        std::string text;
+        for (const std::string& chunk : c.chunks)
+            text += chunk;
+        DataFile file;
+        std::string error;
+        const bool opened = file.open(dir.file("chunks.dict.dz"), &error);
+        if (c.refused != nullptr) {
+            EXPECT_FALSE(opened);
+            EXPECT_NE(error.find("chunks.dict.dz: " + std::string(c.refused)), std::string::npos)
+                << error;
+            continue;
+        }
+        ASSERT_TRUE(opened) << error;
+        std::string read;
+        ASSERT_TRUE(file.read(0, static_cast<std::uint32_t>(text.size()), &read, &error)) << error;
+        EXPECT_EQ(read, text);
+    }
+}
+
 TEST(DictimportIndex, Base64NumbersAsDictdWritesThem)
 {
     struct Case {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/dictimport/import_run.h"
 #include "tools/importfixture/fixture_writer.h"
 
 #include "../platform/vkobase/test_deadline.h"
@@ -174,7 +175,7 @@ TEST(DictimportProgram, TellsEachDictionaryAndEndsWithItsStatus)
     record << record_file.rdbuf();
     const std::vector<std::string> lines = split_lines(record.str());
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "converter=1");
+    EXPECT_EQ(lines[0], "converter=" + std::to_string(dictimport::kConverterVersion));
     EXPECT_EQ(lines[1], "source=" + dir.file("dictd/fixture.index"));
     const std::string dz = dir.file("dictd/fixture.dict.dz");
     EXPECT_EQ(lines[3].rfind("file=" + dz + ":" + std::to_string(fs::file_size(dz)) + ":", 0), 0u)

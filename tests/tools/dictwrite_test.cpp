@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/datafiles.h"
+#include "engine/engine.h"
+#include "engine/entrytext.h"
 #include "engine/keytable.h"
 #include "engine/resultlist.h"
 #include "engine/wordindex.h"
@@ -102,7 +104,8 @@ TEST(Dictwrite, CommandLine_HelpNamesTheManualPageAndAWrongLineIsTold)
 }
 
 // The source of the page's example is a source dictwrite writes, and the dictionary answers
-// the rhyme search as the page says.
+// the rhyme search as the page says and holds the texts it quotes, the tilde written with its
+// escape as the one-character escape and the tilde.
 TEST(Dictwrite, ManualPageExample_WritesADictionaryThatAnswersAsThePageSays)
 {
     test_support::TempDir dir;
@@ -113,8 +116,14 @@ TEST(Dictwrite, ManualPageExample_WritesADictionaryThatAnswersAsThePageSays)
             inside = true;
         else if (line == ".RE")
             inside = false;
-        if (inside)
-            source += line + "\n";
+        if (!inside)
+            continue;
+        // The page writes a backslash as \e.
+        std::string unescaped = line;
+        for (std::size_t at = unescaped.find("\\e"); at != std::string::npos;
+             at = unescaped.find("\\e", at + 1))
+            unescaped.erase(at + 1, 1);
+        source += unescaped + "\n";
     }
     ASSERT_NE(source.find("entry cat"), std::string::npos) << source;
     dir.write("pets.txt", source);
@@ -132,6 +141,20 @@ TEST(Dictwrite, ManualPageExample_WritesADictionaryThatAnswersAsThePageSays)
         rhymes.push_back(word);
     }
     EXPECT_EQ(rhymes, (std::vector<std::string>{"cat", "hat"}));
+    struct Quoted {
+        const char* entry;
+        const char* text; // as the data file holds it
+    };
+    const Quoted quoted[] = {{"cat", "a small domesticated feline; ~s purr"},
+                             {"hat", "the sign \x10~ in a text, not the word"}};
+    for (const Quoted& q : quoted) {
+        SCOPED_TRACE(q.entry);
+        const std::uint32_t position = LookUpWord(q.entry, kBlockSize);
+        ASSERT_NE(position, 0u);
+        const std::string text(entry_text(position, kBlockSize),
+                               entry_length(position, kBlockSize));
+        EXPECT_NE(text.find(q.text), std::string::npos) << text;
+    }
     for (const char* code : {"df", "tr"}) {
         std::uint32_t start = 0;
         std::uint32_t end = 0;

@@ -40,7 +40,6 @@ struct Body {
     std::size_t references_at = 0; // then its cross references' targets, '\n' after each,
     std::size_t end = 0;           // up to here
     std::string ipa;               // UTF-8
-    std::string first_line;        // dictd: the start of its first line (UTF-8), for the head word
 };
 
 struct Entry {
@@ -50,6 +49,13 @@ struct Entry {
     std::string ipa;                 // UTF-8, of its first text or espeak-ng
     bool spoken = false;
 };
+
+// Frees what value holds. Assigning an empty value is not enough: a string moved into
+// keeps its own buffer when the one moved from is short.
+template <typename T> void release(T& value)
+{
+    const T released = std::move(value);
+}
 
 bool is_meta_word(const std::string& word)
 {
@@ -380,6 +386,10 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
 
     std::size_t kept = 0;
     std::string arena;
+    std::vector<std::string>
+        first_lines; // dictd: each text's first line (UTF-8), for the head word
+    if (dictd)
+        first_lines.reserve(bodies.size());
     {
         std::size_t total = 0;
         for (const Body& body : bodies)
@@ -403,8 +413,8 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
         body.end = arena.size();
         body.ipa = phonetic.empty() ? std::move(formatted.ipa) : phonetic;
         if (dictd)
-            body.first_line =
-                encode_utf8(text.substr(0, std::min<std::size_t>(text.find(U'\n'), 120)));
+            first_lines.push_back(
+                encode_utf8(text.substr(0, std::min<std::size_t>(text.find(U'\n'), 120))));
         summary.characters_replaced += formatted.replaced;
         for (const auto& [script, count] : formatted.scripts)
             summary.replaced_scripts[script] += count;
@@ -431,7 +441,7 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
         const std::u32string index_word =
             decode_text(record->written.empty() ? record->word : record->written);
         const std::u32string head =
-            dictd ? head_word_of(decode_text(bodies[b].first_line), index_word) : index_word;
+            dictd ? head_word_of(decode_text(first_lines[b]), index_word) : index_word;
         std::string head_cp;
         const char* script = "";
         if (!word_in_cp1252(head, &head_cp, &script)) {
@@ -461,12 +471,11 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
         if (e != SIZE_MAX && word_in_cp1252(decode_text(word), &word_cp, &script))
             add_word(entries[e], cp1252_lower(word_cp));
     }
-    entry_of_head = {};
-    entry_of_record = {};
-    for (Body& body : bodies)
-        body.first_line = std::string();
+    release(entry_of_head);
+    release(entry_of_record);
+    release(first_lines);
     // What is left of the source is the synonyms' (read above) and the texts (read): free.
-    *loaded = LoadedDictionary{};
+    release(*loaded);
 
     if (entries.empty()) {
         std::string script = "a script";
@@ -557,14 +566,20 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
     for (const Entry& entry : entries)
         entry_names.push_back(unique_name(entry.head, 1));
 
-    // The word list: each entry's head word and index words, lower case; and the first
-    // entry (in the head-word index's order) that each word finds.
+    // The word list: each entry's head word and index words, lower case, and the head word
+    // as the head-word index lists it when that differs ("cancelmoose(tm)" for
+    // "Cancelmoose[tm]"), so that a word read in the list can be typed; and the first entry
+    // (in the head-word index's order) that each word finds.
     std::unordered_map<std::string, std::uint32_t> first_head; // word -> entry number
     const auto list_words = [&](const Entry& entry) {
         std::vector<std::string> words = {cp1252_lower(shortened(entry.head, kMaxWordBytes))};
+        const std::string listed =
+            cp1252_lower(shortened(without_brackets(entry.head), kMaxWordBytes));
         for (const std::string& word : entry.words)
-            if (word != words[0])
+            if (word != words[0] && word != listed)
                 words.push_back(word);
+        if (listed != words[0])
+            words.push_back(listed);
         return words;
     };
     // A word list with letters past ASCII compares by the Western rule; the entries' order
@@ -728,7 +743,7 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
             }
         }
         finish();
-        entry = Entry{};
+        release(entry);
         if (e % 1024 == 0)
             progress(static_cast<std::uint32_t>(850 + 50 * e / entries.size()));
     }

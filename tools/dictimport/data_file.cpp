@@ -2,8 +2,6 @@
 #include "tools/dictimport/data_file.h"
 
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include <zlib.h>
 
@@ -25,15 +23,20 @@ std::uint32_t le32(const std::string& s, std::size_t at)
     return le16(s, at) | le16(s, at + 2) << 16;
 }
 
+// Reads the whole file into *bytes, which takes no more room than the file.
 bool read_all(const std::string& path, std::string* bytes)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    *bytes = std::move(buffer).str();
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0 || !in.seekg(0))
+        return false;
+    std::string read(static_cast<std::size_t>(size), '\0');
+    if (!in.read(read.data(), size))
+        return false;
+    bytes->swap(read);
+    return true;
 }
 
 // Inflates raw DEFLATE data (a dictzip chunk, or a whole stream when final is true) into
@@ -152,7 +155,10 @@ bool DataFile::check_whole(std::string* error)
                 reinterpret_cast<const unsigned char*>(itsFile.data()) + itsChunkStart[k];
             if (!inflate_raw(data, itsChunkSize[k], false, &chunk))
                 return damaged("dictzip chunk " + std::to_string(k + 1) + " does not inflate");
-            if (k + 1 < itsChunkSize.size() && chunk.size() != itsChunkLength)
+            // Each chunk but the last holds the chunk length, and the last no more: a read
+            // finds its chunk by the offset alone.
+            const bool last = k + 1 == itsChunkSize.size();
+            if (last ? chunk.size() > itsChunkLength : chunk.size() != itsChunkLength)
                 return damaged("dictzip chunk " + std::to_string(k + 1) +
                                " is not of the chunk length");
             crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()),

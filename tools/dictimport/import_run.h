@@ -15,7 +15,7 @@ namespace dictimport {
 
 // The version of the conversion, recorded in each source.txt: raised whenever what the
 // converter writes changes, so that dictionaries converted before are converted again.
-inline constexpr int kConverterVersion = 1;
+inline constexpr int kConverterVersion = 2;
 
 struct ImportOptions {
     std::string into;          // the folder DIR

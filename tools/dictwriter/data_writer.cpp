@@ -28,7 +28,12 @@ void append_u16_be(std::string* out, std::size_t value)
 
 std::string encode_field_stream(const std::vector<EntryField>& fields)
 {
+    // Sized at once: a dictionary's streams are most of what its writer holds.
+    std::size_t size = 1;
+    for (const EntryField& field : fields)
+        size += 1 + packed_size(static_cast<std::uint32_t>(field.text.size())) + field.text.size();
     std::string stream;
+    stream.reserve(size);
     for (const EntryField& field : fields) {
         stream.push_back(static_cast<char>(field.code));
         std::uint8_t packed[5];
@@ -141,7 +146,10 @@ bool build_data_file(std::string_view header, const std::vector<std::string_view
         (*places)[i].text_position = static_cast<std::uint32_t>(block_text.size());
         block_text += text;
     }
-    return flush(entry_texts.size());
+    if (!flush(entry_texts.size()))
+        return false;
+    file->shrink_to_fit(); // kept while the indexes are built
+    return true;
 }
 
 bool write_data_file(const std::string& path, std::string_view header,

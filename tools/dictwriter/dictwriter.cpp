@@ -108,6 +108,7 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     std::vector<std::uint32_t> hw_offsets(n);
     for (std::size_t k = 0; k < n; ++k)
         hw_offsets[order[k]] = hw_sorted[k];
+    std::vector<WordRecord>().swap(hw); // given back: the search indexes take more
 
     // Search indexes: each word with the "hw" offsets of the entries it finds, counted in
     // one pass and placed in a second, both in the order of the "hw" offsets.
@@ -160,7 +161,7 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
         for (const std::uint32_t t : source.entries[i].shared_terms)
             terms.place(shared_code[shared_terms.code[t]], shared_word[t], hw_offsets[i]);
     }
-    entry_terms = {};
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(entry_terms);
     if (terms.has("hw")) {
         *error = "the hw index holds head words only";
         return false;

@@ -75,15 +75,27 @@ std::string long_body()
 
 std::string dictzip(const std::string& text, std::uint32_t chunk_length)
 {
+    std::vector<std::string> chunks;
+    for (std::size_t at = 0; at < text.size() || chunks.empty(); at += chunk_length) {
+        chunks.push_back(text.substr(at, chunk_length));
+        if (at + chunk_length >= text.size())
+            break;
+    }
+    return dictzip_chunks(chunks, chunk_length);
+}
+
+std::string dictzip_chunks(const std::vector<std::string>& chunks, std::uint32_t chunk_length)
+{
     z_stream stream{};
     deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string text;
     std::string data;
     std::vector<std::uint32_t> sizes;
-    for (std::size_t at = 0; at < text.size() || sizes.empty(); at += chunk_length) {
-        const std::size_t take = std::min<std::size_t>(chunk_length, text.size() - at);
-        const bool last = at + take >= text.size();
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + at));
-        stream.avail_in = static_cast<uInt>(take);
+    for (std::size_t k = 0; k < chunks.size(); ++k) {
+        const bool last = k + 1 == chunks.size();
+        text += chunks[k];
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunks[k].data()));
+        stream.avail_in = static_cast<uInt>(chunks[k].size());
         std::string chunk;
         unsigned char buffer[65536];
         do {
@@ -94,8 +106,6 @@ std::string dictzip(const std::string& text, std::uint32_t chunk_length)
         } while (stream.avail_out == 0);
         sizes.push_back(static_cast<std::uint32_t>(chunk.size()));
         data += chunk;
-        if (last)
-            break;
     }
     deflateEnd(&stream);
     std::string out = {'\x1F', '\x8B', '\x08', '\x04', 0, 0, 0, 0, '\x02', '\x03'};
@@ -231,6 +241,9 @@ DictdDatabase standard_dictd()
     body("a|b\n\n    Either a or b, as a shell pipe joins them.\n", {"a|b"});
     body("x, y\n\n    Two words with a comma between them.\n", {"x, y"});
     body("micros~1\n\n    A short file name with a tilde ~ in it.\n", {"micros~1"});
+    body("Cancelmoose[tm]\n\n    [Usenet] A fighter of spam, in brackets.\n", {"cancelmoose[tm]"});
+    body("OP\n\n    [Usenet] Original poster: the word in capitals.\n", {"op"});
+    body("op\n\n    Op art: the word in small letters.\n", {"op"});
     body("Pneumonoultramicroscopicsilicovolcanoconiosis-and-its-even-longer-companion-word\n"
          "\n    A head word longer than the index can hold.\n",
          {"pneumonoultramicroscopicsilicovolcanoconiosis-and-its-even-longer-companion-word"});
@@ -241,10 +254,21 @@ DictdDatabase standard_dictd()
 
 std::vector<std::pair<std::string, std::string>> standard_dictd_heads()
 {
-    return {{"Bank", "bank"},   {"Sundog", "dog"},        {"Shore", "shore"},
-            {"Ärger", "ärger"}, {"Übermaß", "übermaß"},   {"(TM)", "(tm)"},
-            {"c&c", "c&c"},     {"AOL!", "aol!"},         {"a|b", "a|b"},
-            {"x, y", "x, y"},   {"micros~1", "micros~1"}, {"Longword", "longword"}};
+    return {{"Bank", "bank"},
+            {"Sundog", "dog"},
+            {"Shore", "shore"},
+            {"Ärger", "ärger"},
+            {"Übermaß", "übermaß"},
+            {"(TM)", "(tm)"},
+            {"c&c", "c&c"},
+            {"AOL!", "aol!"},
+            {"a|b", "a|b"},
+            {"x, y", "x, y"},
+            {"micros~1", "micros~1"},
+            {"Longword", "longword"},
+            {"Cancelmoose[tm]", "cancelmoose[tm]"},
+            {"OP", "op"},
+            {"op", "op"}};
 }
 
 StarDictDictionary standard_stardict()

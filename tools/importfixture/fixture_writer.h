@@ -1,8 +1,8 @@
 // fixture_writer.h: dictd databases and StarDict dictionaries written at test time, for
 // the converter's tests and benchmarks: the writers of the formats (dictzip included),
-// the standard fixtures (homographs, cross references, IPA, operators and '~' in head
-// words, words over 79 bytes, umlauts, an entry over 64 KiB) and one damaged copy per
-// fault the converter must refuse.
+// the standard fixtures (homographs, cross references, IPA, operators, brackets and '~' in
+// head words, head words that differ only in case, words over 79 bytes, umlauts, an entry
+// over 64 KiB) and one damaged copy per fault the converter must refuse.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -24,6 +24,9 @@ bool write_dictd(const std::string& folder, const std::string& name, const Dictd
 
 // dictzip: gzip with the 'RA' extra field and chunks that each end with a full flush.
 std::string dictzip(const std::string& text, std::uint32_t chunk_length);
+// The same of the texts given, one chunk each, whatever their lengths: the header says
+// chunk_length (a damaged file when a chunk's text is not of that length).
+std::string dictzip_chunks(const std::vector<std::string>& chunks, std::uint32_t chunk_length);
 
 struct StarDictRecord {
     std::string word;

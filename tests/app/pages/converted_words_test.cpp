@@ -1,0 +1,201 @@
+// Tests of the basic search page over dictionaries the converter made from dictd and StarDict
+// databases, found where the program finds converted dictionaries: every head word typed in
+// full shows its own entry (the fixtures', and dict-jargon's when it is installed, with its
+// "(tm)", "c&c" and "aol!"), and "Rhymes with..." finds a capitalised head word.
+#include "app/pages/kq_basic_win.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/dictimport/charset.h"
+#include "tools/dictimport/converter.h"
+#include "tools/dictimport/import_run.h"
+#include "tools/dictimport/sources.h"
+#include "tools/importfixture/fixture_writer.h"
+#include "vkobase/dm.h"
+
+#include "../support/tavlin_fixture.h"
+
+namespace {
+
+using tavlintest::TavlinFixture;
+
+constexpr char kJargon[] = "/usr/share/dictd/jargon.index";
+
+// Windows-1252 of UTF-8 text, as the program's texts are; "" when it cannot hold a
+// character (the converter leaves such a head word out).
+std::string Cp1252(const std::string& utf8)
+{
+    std::string out;
+    for (const char32_t c : dictimport::decode_text(utf8)) {
+        const int byte = dictimport::to_cp1252(c);
+        if (byte < 0)
+            return std::string();
+        out.push_back(static_cast<char>(byte));
+    }
+    return out;
+}
+
+// A head word as the hit list shows it: the head-word index holds a bracket as a
+// parenthesis ("Cancelmoose(tm)" for "Cancelmoose[tm]").
+std::string Listed(std::string head)
+{
+    std::replace(head.begin(), head.end(), '[', '(');
+    std::replace(head.begin(), head.end(), ']', ')');
+    return head;
+}
+
+// The head words of a dictd database as its texts write them (Windows-1252), each once.
+std::vector<std::string> DictdHeadWords(const std::string& index)
+{
+    const dictimport::Located located = dictimport::locate_sources(index);
+    dictimport::LoadedDictionary loaded;
+    std::string error;
+    std::vector<std::string> heads;
+    if (located.found.size() != 1 ||
+        !dictimport::load_dictionary(located.found[0], &loaded, &error))
+        return heads;
+    std::set<std::string> seen;
+    for (const dictimport::SourceRecord& record : loaded.records) {
+        if (record.word.rfind("00-", 0) == 0)
+            continue;
+        std::string text;
+        if (!loaded.data.read(record.offset, record.size, &text, &error))
+            return {};
+        const std::string written = record.written.empty() ? record.word : record.written;
+        const std::string head = Cp1252(dictimport::encode_utf8(dictimport::head_word_of(
+            dictimport::decode_text(text), dictimport::decode_text(written))));
+        if (!head.empty() && seen.insert(head).second)
+            heads.push_back(head);
+    }
+    return heads;
+}
+
+class ConvertedWordsTest : public TavlinFixture {
+protected:
+    // Converts source into the working folder's converted dictionaries, as the program has
+    // the system's converted, and starts the program with that dictionary alone.
+    void StartOn(const std::string& source)
+    {
+        std::filesystem::remove(itsDir.path() + "/a.dct");
+        std::filesystem::remove(itsDir.path() + "/b.dct");
+        dictimport::ImportOptions options;
+        options.into = itsDir.path() + "/converted";
+        options.summary = false;
+        options.speech = false;
+        std::ostringstream summary;
+        ASSERT_EQ(dictimport::run_import({source}, options, summary), 0);
+        Start();
+        ASSERT_NE(MainWindow(), nullptr);
+    }
+
+    // Types word in full on the basic page: no note, and the hit shown, its line selected,
+    // is the entry listed as entry.
+    void ExpectOwnEntry(const std::string& word, const std::string& entry)
+    {
+        SCOPED_TRACE("typed \"" + word + "\"");
+        const int notes = vkov_dm_test_count();
+        FrontPage()->SearchFor(word);
+        EXPECT_EQ(vkov_dm_test_count(), notes) << "a note: " << vkov_dm_test_text(notes);
+        EXPECT_STREQ(FrontPage()->GetHitList()->GetSelectedText().data(), entry.c_str())
+            << ::testing::PrintToString(Lines());
+        const auto* shown = MainWindow()->GetNotebook()->GetHistories().entries.Current();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->word, entry);
+    }
+
+    // The position of label among the search types of the converted dictionary's
+    // description (as the page's chooser lists them), -1 when it has none.
+    int SearchTypePosition(const std::string& description, const std::string& label) const
+    {
+        std::istringstream lines(itsDir.read(description));
+        int position = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("search_text=", 0) != 0)
+                continue;
+            if (line.rfind("search_text=" + label + ",", 0) == 0)
+                return position;
+            ++position;
+        }
+        return -1;
+    }
+};
+
+TEST_F(ConvertedWordsTest, EveryHeadWordOfTheDictdFixtureTypedInFull_ShowsItsOwnEntry)
+{
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(itsDir.path() + "/sources", &error)) << error;
+    StartOn(itsDir.path() + "/sources/dictd/fixture.index");
+    for (const auto& [head, index_word] : importfixture::standard_dictd_heads()) {
+        // As the entry writes it, and as the list shows it.
+        ExpectOwnEntry(Cp1252(head), Listed(Cp1252(head)));
+        ExpectOwnEntry(Listed(Cp1252(head)), Listed(Cp1252(head)));
+    }
+    // Typed as the index writes it, in lower case.
+    for (const auto& [typed, head] : std::vector<std::pair<std::string, std::string>>{
+             {"(tm)", "(TM)"}, {"aol!", "AOL!"}, {"\xE4rger", "\xC4rger"}, {"bank", "Bank"}})
+        ExpectOwnEntry(typed, head);
+}
+
+TEST_F(ConvertedWordsTest, EveryHeadWordOfTheStarDictFixtureTypedInFull_ShowsItsOwnEntry)
+{
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(itsDir.path() + "/sources", &error)) << error;
+    StartOn(itsDir.path() + "/sources/stardict/fixture-sd/fixture-sd.ifo");
+    for (const importfixture::StarDictRecord& record : importfixture::standard_stardict().records)
+        ExpectOwnEntry(Cp1252(record.word), Cp1252(record.word));
+}
+
+TEST_F(ConvertedWordsTest, EveryHeadWordOfJargonTypedInFull_ShowsItsOwnEntry)
+{
+    if (!std::filesystem::exists(kJargon))
+        GTEST_SKIP() << "dict-jargon is not installed (scripts/install-deps installs it)";
+    StartOn(kJargon);
+    const std::vector<std::string> heads = DictdHeadWords(kJargon);
+    EXPECT_GT(heads.size(), 2000u);
+    for (const std::string& head : heads) {
+        // As the entry writes it, and as the list shows it.
+        ExpectOwnEntry(head, Listed(head));
+        if (Listed(head) != head)
+            ExpectOwnEntry(Listed(head), Listed(head));
+    }
+    // The words the index writes in lower case, each with the query's operators.
+    for (const auto& [typed, head] : std::vector<std::pair<std::string, std::string>>{
+             {"(tm)", "(TM)"}, {"c&c", "C&C"}, {"aol!", "AOL!"}})
+        ExpectOwnEntry(typed, head);
+}
+
+// The pronunciation searches find a capitalised head word, typed as written or in lower
+// case: its word in the list, and its entry shown.
+TEST_F(ConvertedWordsTest, RhymesWith_FindsACapitalisedHeadWord)
+{
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(itsDir.path() + "/sources", &error)) << error;
+    StartOn(itsDir.path() + "/sources/dictd/fixture.index");
+    const int rhymes = SearchTypePosition("converted/fixture/fixture.dct", "Rhymes with...");
+    ASSERT_GE(rhymes, 0) << itsDir.read("converted/fixture/fixture.dct");
+    ASSERT_TRUE(FrontPage()->ChooseSearchType(rhymes));
+    struct Case {
+        const char* typed;
+        const char* word; // in the list of rhymes
+        const char* text; // of the entry shown
+    };
+    const Case cases[] = {{"Bank", "bank", "The margin of a watercourse"},
+                          {"bank", "bank", "The margin of a watercourse"},
+                          {"Sundog", "sundog", "A luminous spot"},
+                          {"SUNDOG", "sundog", "A luminous spot"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FrontPage()->SearchFor(c.typed);
+        EXPECT_EQ(Lines(), std::vector<std::string>{c.word});
+        EXPECT_NE(Drawn().find(c.text), std::string::npos) << Drawn();
+    }
+}
+
+} // namespace
