@@ -13,6 +13,7 @@
 #include "app/settings/shown_text.h"
 #include "app/shell/convert_win.h"
 #include "app/shell/dictionary_places.h"
+#include "engine/converted_version.h"
 #include "ruk/static/vkoruk.h"
 #include "vkocoll/readfile.h"
 
@@ -235,10 +236,13 @@ ConversionNeed NeedOf(const SystemDictionary& dictionary, const std::string& con
     if (!ReadLines((folder / kSourceRecord).string(), &lines))
         return ConversionNeed::kNameTaken;
     std::string source;
+    std::string version;
     std::vector<std::string> stamps;
     for (const std::string& line : lines) {
         if (line.rfind("source=", 0) == 0)
             source = LineValue(line, "source=");
+        else if (line.rfind("converter=", 0) == 0)
+            version = LineValue(line, "converter=");
         else if (line.rfind("file=", 0) == 0)
             stamps.push_back(LineValue(line, "file="));
     }
@@ -246,8 +250,9 @@ ConversionNeed NeedOf(const SystemDictionary& dictionary, const std::string& con
     const fs::path recorded = fs::canonical(source, real);
     if (source != dictionary.source && (real || recorded.string() != dictionary.source))
         return ConversionNeed::kNameTaken;
-    // The stamp's path runs up to its last two ':'.
-    bool same = !stamps.empty();
+    // Written by another version of the converter, it is converted again as if its files had
+    // changed. The stamp's path runs up to its last two ':'.
+    bool same = !stamps.empty() && version == std::to_string(kConvertedDictionaryVersion);
     for (const std::string& stamp : stamps) {
         const std::size_t mtime = stamp.rfind(':');
         const std::size_t size = mtime == std::string::npos ? mtime : stamp.rfind(':', mtime - 1);

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/converted_version.h"
+
 namespace dictimport {
 
-// The version of the conversion, recorded in each source.txt: raised whenever what the
-// converter writes changes, so that dictionaries converted before are converted again.
-inline constexpr int kConverterVersion = 2;
+// The version of the conversion, recorded in each source.txt (engine/converted_version.h).
+inline constexpr int kConverterVersion = kConvertedDictionaryVersion;
 
 struct ImportOptions {
     std::string into;          // the folder DIR

@@ -20,6 +20,7 @@
 
 #include "app/settings/config_dict.h"
 #include "app/shell/convert_win.h"
+#include "engine/converted_version.h"
 #include "frm/controls/cnatlist.h"
 #include "resources/menu_tags.h"
 #include "tests/platform/vkobase/test_deadline.h"
@@ -76,7 +77,7 @@ for source in "${sources[@]}"; do
     cp "$STANDIN_DATA.cmp" "$partial/$name.cmp"
     cp "$STANDIN_DATA.ndx" "$partial/$name.ndx"
     {
-        echo converter=1
+        echo "converter=$STANDIN_VERSION"
         echo "source=$source"
         for f in "$source" "${source%.*}.dict"; do
             [ -e "$f" ] && echo "file=$f:$(stat -c %s "$f"):$(date -r "$f" +%s%N)"
@@ -114,6 +115,7 @@ protected:
         DictionaryPlaces::SetForTests(&itsPlaces);
         setenv("STANDIN_LOG", (itsDir.path() + "/runs.log").c_str(), 1);
         setenv("STANDIN_DATA", (itsDir.path() + "/data/beta").c_str(), 1);
+        setenv("STANDIN_VERSION", std::to_string(kConvertedDictionaryVersion).c_str(), 1);
         unsetenv("STANDIN_HOLD");
     }
     void TearDown() override
@@ -121,7 +123,7 @@ protected:
         TavlinFixture::TearDown();
         DictionaryPlaces::SetForTests(nullptr);
         ConvertWin::SetWatcherForTests(nullptr);
-        for (const char* name : {"STANDIN_LOG", "STANDIN_DATA", "STANDIN_HOLD"})
+        for (const char* name : {"STANDIN_LOG", "STANDIN_DATA", "STANDIN_VERSION", "STANDIN_HOLD"})
             unsetenv(name);
     }
 
@@ -295,6 +297,18 @@ TEST_F(Discovery, ANewSystemDictionaryIsConvertedAtStartInTheProgressWindowOnceU
     SystemDatabase("fixture", "a word\nanother word\n");
     Start();
     EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "fixture.index"}));
+    Stop();
+
+    // Converted by an older converter, then TavlinCD upgraded: converted again, once.
+    setenv("STANDIN_VERSION", std::to_string(kConvertedDictionaryVersion - 1).c_str(), 1);
+    SystemDatabase("fixture", "a word\nanother word\na third word\n");
+    Start();
+    Stop();
+    setenv("STANDIN_VERSION", std::to_string(kConvertedDictionaryVersion).c_str(), 1);
+    Start();
+    Stop();
+    Start();
+    EXPECT_EQ(Runs(), std::vector<std::string>(4, "fixture.index"));
     EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
     std::vector<std::string> system;
     for (const auto& entry : fs::directory_iterator(itsPlaces.dictdFolders[0]))
