@@ -27,6 +27,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "tests/platform/vkobase/x_errors.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -180,6 +182,8 @@ struct User {
             why = failed;
             return;
         }
+        // The test walks the server's windows while the program opens and closes its own.
+        vkotest::record_x_errors();
         dpy = XOpenDisplay(server.display().c_str());
         if (dpy == nullptr)
             why = "cannot connect to the private X server";

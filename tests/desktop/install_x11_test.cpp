@@ -37,6 +37,8 @@
 // Xlib last: its macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "tests/platform/vkobase/x_errors.h"
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -426,6 +428,8 @@ struct User {
             why = failed;
             return;
         }
+        // The test walks the server's windows while the program opens and closes its own.
+        vkotest::record_x_errors();
         dpy = XOpenDisplay(server.display().c_str());
         if (dpy == nullptr)
             why = "cannot connect to the private X server";

@@ -29,6 +29,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "tests/platform/vkobase/x_errors.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -146,6 +148,8 @@ struct Installation {
             why = failed;
             return;
         }
+        // The test walks the server's windows while the program opens and closes its own.
+        vkotest::record_x_errors();
         dpy = XOpenDisplay(server.display().c_str());
         if (dpy == nullptr)
             why = "cannot connect to the private X server";

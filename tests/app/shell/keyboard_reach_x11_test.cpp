@@ -360,7 +360,11 @@ TEST(KeyboardReachX11, ShiftAndAKeyGoOnFromAMouseSelection)
     };
     const s_pnt from = at(140, 222), to = at(165, 241);
     const auto drag = [&] {
-        XTestFakeMotionEvent(s.dpy, -1, from.h, from.v, CurrentTime);
+        // Each drag is a new one, as a hand makes it: its press comes more than the double-click
+        // time (400 ms) after the last drag's press at the same point, which the server
+        // ensures by holding the move back; a quick copy would otherwise make the two presses
+        // a double click, which selects nothing.
+        XTestFakeMotionEvent(s.dpy, -1, from.h, from.v, 500);
         XTestFakeButtonEvent(s.dpy, 1, True, CurrentTime);
         // The server spaces the steps out as a hand would (ms), so the move is taken as
         // one made with the button down.
