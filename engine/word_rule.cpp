@@ -168,3 +168,13 @@ unsigned char sound_letter(unsigned char c)
         return 0;
     return western_base((*state.loose)[c]);
 }
+
+bool is_western_letter(unsigned char c)
+{
+    return kWesternLoose[c] != 0 && !is_digit(c);
+}
+
+unsigned char western_lower(unsigned char c)
+{
+    return is_western_upper(c) ? kWesternLoose[c] : c;
+}

@@ -54,6 +54,12 @@ bool is_rule_letter(unsigned char c);      // a letter (not a digit)
 bool is_rule_upper(unsigned char c);       // an upper-case letter
 unsigned char rule_lower(unsigned char c); // lower case; every other byte as it is
 
+// The letters of Windows-1252 and their lower case as kWestern counts them, whatever rule is
+// in force: for text that is always in that code page, such as a dictionary being converted,
+// whose words must be keyed as the engine will compare them.
+bool is_western_letter(unsigned char c);
+unsigned char western_lower(unsigned char c);
+
 // The lower-case ASCII letter whose sound class a letter takes: the letter itself
 // lower-cased, or for a Windows-1252 letter the letter it is written on (e for e acute,
 // s for sharp s, a for ae); 0 for a byte that is no letter under the rule in force.

@@ -76,6 +76,12 @@ TEST_F(RuleTest, EachRuleClassifiesAndFoldsTheBytes)
         EXPECT_EQ(rule_lower(c.byte), c.lower);
         EXPECT_EQ(loose_chars()[c.byte], c.loose);
         EXPECT_EQ(sound_letter(c.byte), c.sound);
+        if (c.rule == kWestern) {
+            // The converter's view of the Western rule holds whatever rule is in force.
+            const ScopedWordRule other(kAscii);
+            EXPECT_EQ(is_western_letter(c.byte), c.letter);
+            EXPECT_EQ(western_lower(c.byte), c.lower);
+        }
     }
 }
 

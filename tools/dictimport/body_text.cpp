@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/word_rule.h"
 #include "tools/demodict/ipa.h"
 #include "tools/dictimport/charset.h"
 
@@ -364,7 +365,7 @@ std::vector<std::string> text_words(std::string_view text)
     for (std::size_t i = 0; i <= text.size(); ++i) {
         const char c = i < text.size() ? text[i] : ' ';
         if (alnum(c)) {
-            word.push_back(static_cast<char>(cp1252_lower(static_cast<unsigned char>(c))));
+            word.push_back(static_cast<char>(western_lower(static_cast<unsigned char>(c))));
             continue;
         }
         // An apostrophe or a hyphen between two letters or digits belongs to the word.

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/word_rule.h"
+
 namespace dictimport {
 namespace {
 
@@ -134,56 +136,16 @@ char32_t from_cp1252(unsigned char byte)
     return c != 0 ? c : U'\uFFFD';
 }
 
-bool is_cp1252_letter(unsigned char b)
-{
-    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'))
-        return true;
-    switch (b) {
-    case 0x83:
-    case 0x8A:
-    case 0x8C:
-    case 0x8E:
-    case 0x9A:
-    case 0x9C:
-    case 0x9E:
-    case 0x9F:
-    case 0xAA:
-    case 0xB5:
-    case 0xBA:
-        return true;
-    default:
-        return b >= 0xC0 && b != 0xD7 && b != 0xF7;
-    }
-}
-
 bool is_cp1252_alnum(unsigned char byte)
 {
-    return (byte >= '0' && byte <= '9') || is_cp1252_letter(byte);
-}
-
-unsigned char cp1252_lower(unsigned char b)
-{
-    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7))
-        return static_cast<unsigned char>(b + 0x20);
-    switch (b) {
-    case 0x8A:
-        return 0x9A;
-    case 0x8C:
-        return 0x9C;
-    case 0x8E:
-        return 0x9E;
-    case 0x9F:
-        return 0xFF;
-    default:
-        return b;
-    }
+    return (byte >= '0' && byte <= '9') || is_western_letter(byte);
 }
 
 std::string cp1252_lower(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
-        c = static_cast<char>(cp1252_lower(static_cast<unsigned char>(c)));
+        c = static_cast<char>(western_lower(static_cast<unsigned char>(c)));
     return out;
 }
 

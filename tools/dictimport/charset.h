@@ -30,12 +30,11 @@ std::string cp1252_to_utf8(std::string_view text);
 // The code point of a Windows-1252 byte (an unused byte gives U+FFFD).
 char32_t from_cp1252(unsigned char byte);
 
-// Letters of Windows-1252: ASCII letters and the accented and other letters above 0x7F.
-bool is_cp1252_letter(unsigned char byte);
+// A digit or a letter of Windows-1252, as the engine's Western rule counts them.
 bool is_cp1252_alnum(unsigned char byte);
 
-// Lower case of a Windows-1252 byte: A-Z, the accented capitals, Š Œ Ž Ÿ.
-unsigned char cp1252_lower(unsigned char byte);
+// Lower case of Windows-1252 text, as the Western rule folds it (A-Z, the accented
+// capitals, Š Œ Ž Ÿ); the byte's own form is western_lower (engine/word_rule.h).
 std::string cp1252_lower(std::string_view text);
 
 // The script a character that Windows-1252 cannot hold belongs to, as the user knows it:

@@ -127,7 +127,7 @@ char32_t fold(char32_t c)
     if (c < 0x100) {
         const int byte = to_cp1252(c);
         if (byte >= 0)
-            return from_cp1252(cp1252_lower(static_cast<unsigned char>(byte)));
+            return from_cp1252(western_lower(static_cast<unsigned char>(byte)));
     }
     return c;
 }
