@@ -407,11 +407,18 @@ bool KQedApp::OpenReference(RefDoc* document, const WindowRequest* request)
     if (document != nullptr) {
         for (const RefDoc::PassedOver& passed : document->GetPassedOver()) {
             const configDict& description = *passed.description;
-            passedOver += "\n" + ShownName(description.description_file()) + " (" +
-                          description.ref_name().data() +
-                          ", base_dir=" + ShownName(description.base_dir().data()) +
-                          ", base_name=" + ShownName(description.base_name().data()) +
-                          "): " + ShownFileProblem(passed.problem);
+            // Appended piece by piece: one long chain of + here makes GCC's release build
+            // warn of an overlapping copy that cannot happen (-Wrestrict).
+            passedOver += '\n';
+            passedOver += ShownName(description.description_file());
+            passedOver += " (";
+            passedOver += description.ref_name().data();
+            passedOver += ", base_dir=";
+            passedOver += ShownName(description.base_dir().data());
+            passedOver += ", base_name=";
+            passedOver += ShownName(description.base_name().data());
+            passedOver += "): ";
+            passedOver += ShownFileProblem(passed.problem);
             untold = itsToldCannotOpen.insert(description.ref_name().data()).second || untold;
         }
     }

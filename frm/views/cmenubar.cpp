@@ -362,6 +362,7 @@ void FRM_CMenuBar::InitMenuDefEntry(s_mitem* theRecord, const FRM_CMenu* theMenu
     theRecord->checked = theMenu->IsChecked();
     theRecord->separator = (theMenu->GetFlags() & FRM_CMenu::SEPARATOR) != 0;
     theRecord->checkable = theMenu->IsCheckable();
+    theRecord->state = theMenu->GetState();
     if (theRecord->separator)
         theRecord->tag = -1;
 }

@@ -40,7 +40,7 @@ FRM_CMenu::FRM_CMenu(const FRM_CStringRW& theTitle, short theTag, short theMnemo
 // The notifier part of a copy starts fresh: controllers are never shared.
 FRM_CMenu::FRM_CMenu(const FRM_CMenu& other)
     : FRM_CNotifier(), itsText(other.itsText), itsTag(other.itsTag),
-      itsMnemonic(other.itsMnemonic), itsFlags(other.itsFlags)
+      itsMnemonic(other.itsMnemonic), itsFlags(other.itsFlags), itsState(other.itsState)
 {
 }
 
@@ -75,6 +75,7 @@ void FRM_CMenu::ReadRecord(const s_mitem& theRecord)
     SetTag(theRecord.tag);
     SetMnemonic(theRecord.mkey);
     SetFlags(FlagsOfRecord(theRecord));
+    SetState(theRecord.state);
 }
 
 FRM_CMenuItem::~FRM_CMenuItem() = default;

@@ -36,9 +36,13 @@ public:
     short IsEnabled() const { return (itsFlags & ENABLED) != 0 ? 1 : 0; }
     short IsChecked() const { return (itsFlags & CHECKED) != 0 ? 1 : 0; }
     short IsCheckable() const { return (itsFlags & CHECKABLE) != 0 ? 1 : 0; }
+    // The toolkit's state word of the record the entry was read from (VKO_MIS_RIGHT: the
+    // Help title at the bar's right end), given back whenever the bar's tree is built again.
+    void SetState(std::uint16_t theState) { itsState = theState; }
+    std::uint16_t GetState() const { return itsState; }
 
     // The one reading of a toolkit menu record (resources and the toolkit's own trees): takes
-    // the title, tag, mnemonic and the four flag bits of the record.
+    // the title, tag, mnemonic, the four flag bits and the state word of the record.
     void ReadRecord(const s_mitem& theRecord);
     // The flag word of a record's four bits.
     static long FlagsOfRecord(const s_mitem& theRecord);
@@ -50,6 +54,7 @@ private:
     std::int16_t itsTag = 0;
     std::int16_t itsMnemonic = 0;
     std::int32_t itsFlags = NONE;
+    std::uint16_t itsState = 0;
 };
 
 class FRM_CMenuItem : public FRM_CMenu {

@@ -174,6 +174,41 @@ TEST_F(MenuTest, BarBuildsZeroEndedToolkitRecords)
     vko_res_free_menu_tree(tree);
 }
 
+// A title the toolkit places at the bar's right end (the program's Help) stays there when the
+// bar's tree is built again after a change, as it is for every bar the program updates.
+TEST_F(MenuTest, ARightAlignedTitleKeepsItsPlaceThroughChanges)
+{
+    char helpText[] = "Help";
+    char aboutText[] = "About";
+    s_mitem about[2] = {};
+    about[0].tag = 51;
+    about[0].text = aboutText;
+    about[0].enabled = 1;
+    s_mitem help{};
+    help.tag = 50;
+    help.text = helpText;
+    help.enabled = 1;
+    help.state = VKO_MIS_RIGHT;
+    help.child = about;
+    FRM_CSubmenu helpMenu;
+    helpMenu.ReadRecord(help);
+    helpMenu.Append(FRM_CMenuItem("About", 51, 0, kEnabled));
+
+    BarProbe bar;
+    bar.AppendSubmenu(FileMenu());
+    bar.AppendSubmenu(helpMenu);
+    FRM_CMenuBar changed(bar);
+    changed.SetEnabled(51, 0); // the entry lists are copied before the change
+    const FRM_CMenuBar* bars[] = {&bar, &changed};
+    for (const FRM_CMenuBar* built : bars) {
+        s_mitem* tree = built->BuildMenuDef();
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree[0].state, 0) << "File stays at the left";
+        EXPECT_EQ(tree[1].state, VKO_MIS_RIGHT) << "Help left the right end";
+        vko_res_free_menu_tree(tree);
+    }
+}
+
 TEST_F(MenuTest, BarWithoutWindowChangesOnlyItsOwnEntries)
 {
     FrmErrorCapture capture;
