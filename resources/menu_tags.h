@@ -5,16 +5,22 @@
 
 #include <string>
 
+#include "vkobase/name_text.h"
+
 namespace menutag {
 
 // A menu item's title marks its mnemonic with '&' or '~'; text from outside (a bookmark's
 // name, a window's title, an entry word) has its own doubled so that it shows as written
-// and takes no mnemonic.
+// and takes no mnemonic. A file name the text holds (vkobase/name_text.h) is left as it is:
+// there each '&' and '~' is already the name's own.
 inline std::string Literal(const std::string& text)
 {
     std::string title;
+    bool inName = false;
     for (const char c : text) {
-        if (c == '&' || c == '~')
+        if (c == vkobase::name_text::kBegin || c == vkobase::name_text::kEnd)
+            inName = c == vkobase::name_text::kBegin;
+        if ((c == '&' || c == '~') && !inName)
             title += c;
         title += c;
     }

@@ -4,11 +4,10 @@
 #include <algorithm>
 
 #include "app/settings/shown_text.h"
+#include "app/shell/task_window.h"
 #include "frm/controls/nctrls.h"
-#include "frm/core/cobjrwc.h"
 #include "frm/drawing/cdrawctx.h"
 #include "frm/drawing/cenviron.h"
-#include "frm/runtime/cglblcls.h"
 #include "frm/runtime/cnav.h"
 #include "ruk/static/vkoruk.h"
 
@@ -30,18 +29,6 @@ constexpr int kWaitForLinesMs = 10;
 constexpr char kTitle[] = "Converting Dictionaries";
 constexpr char kWhat[] = "TavlinCD converts the system's dictionaries that are new to it, once:";
 constexpr char kSkipping[] = "Skip starts TavlinCD now; the rest is converted at the next start.";
-
-FRM_CDocument* TaskDocument()
-{
-    const FRM_CGlobalClassLib* library = FRM_CObjectRWC::GetG();
-    FRM_CWindow* task = library != nullptr ? library->GetTaskWin() : nullptr;
-    return task != nullptr ? task->GetDocument() : nullptr;
-}
-
-WINDOW ScreenWindow()
-{
-    return reinterpret_cast<WINDOW>(vko_vobj_get_attr(nullptr, VKO_ATTR_SCREEN_WINDOW));
-}
 
 } // namespace
 

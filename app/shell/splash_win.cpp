@@ -5,8 +5,7 @@
 
 #include "app/shell/kq_app.h"
 #include "app/shell/kq_factory.h"
-#include "frm/core/cobjrwc.h"
-#include "frm/runtime/cglblcls.h"
+#include "app/shell/task_window.h"
 #include "frm/views/cimage.h"
 #include "frm/views/cpicture.h"
 #include "ruk/static/vkoruk.h"
@@ -18,18 +17,6 @@ constexpr std::int32_t kLayoutPicture = 1071;
 constexpr long kSplashAttributes = 0x810;
 constexpr std::int32_t kTextSize = 8;
 constexpr char kCopyright[] = "Copyright (c) Dorvane-Kestle. All rights reserved.";
-
-FRM_CDocument* TaskDocument()
-{
-    const FRM_CGlobalClassLib* library = FRM_CObjectRWC::GetG();
-    FRM_CWindow* task = library != nullptr ? library->GetTaskWin() : nullptr;
-    return task != nullptr ? task->GetDocument() : nullptr;
-}
-
-WINDOW ScreenWindow()
-{
-    return reinterpret_cast<WINDOW>(vko_vobj_get_attr(nullptr, VKO_ATTR_SCREEN_WINDOW));
-}
 
 // Draws text centred across width with its baseline at y.
 void DrawCentred(WINDOW window, int width, int y, const char* text)

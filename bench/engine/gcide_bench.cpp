@@ -13,13 +13,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/engine/dict_server.h"
+#include "bench/tools/gcide_source.h"
 #include "engine/datafiles.h"
 #include "engine/entrytext.h"
 #include "engine/resultlist.h"
@@ -28,12 +28,11 @@
 #include "tests/support/scratch_dir.h"
 #include "tools/dictimport/converter.h"
 #include "tools/dictimport/sources.h"
-#include "tools/importfixture/fixture_writer.h"
 
 namespace {
 
-constexpr char kGcideIndex[] = "/usr/share/dictd/gcide.index";
-constexpr char kGcideData[] = "/usr/share/dictd/gcide.dict.dz";
+using bench_support::kGcideData;
+using bench_support::kGcideIndex;
 constexpr std::size_t kSliceTexts = 2000;
 constexpr std::size_t kLookupWords = 5000;
 constexpr int kTionRounds = 301;
@@ -55,32 +54,6 @@ std::string lower(std::string word)
     for (char& c : word)
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return word;
-}
-
-// gcide's first texts, with the index lines that name them, as a database of their own.
-bool write_slice(const std::string& folder, std::string* error)
-{
-    const dictimport::Located located = dictimport::locate_sources(kGcideIndex);
-    dictimport::LoadedDictionary loaded;
-    if (located.found.size() != 1 || !dictimport::load_dictionary(located.found[0], &loaded, error))
-        return false;
-    importfixture::DictdDatabase db;
-    std::map<std::pair<std::uint64_t, std::uint32_t>, int> bodies;
-    for (const dictimport::SourceRecord& record : loaded.records) {
-        const auto place = std::make_pair(record.offset, record.size);
-        auto found = bodies.find(place);
-        if (found == bodies.end()) {
-            if (bodies.size() >= kSliceTexts)
-                continue;
-            std::string text;
-            if (!loaded.data.read(record.offset, record.size, &text, error))
-                return false;
-            found = bodies.emplace(place, static_cast<int>(db.bodies.size())).first;
-            db.bodies.push_back(std::move(text));
-        }
-        db.lines.emplace_back(record.word, found->second);
-    }
-    return importfixture::write_dictd(folder, "gcide", db, 16384);
 }
 
 struct Setup {
@@ -112,7 +85,11 @@ const Setup& setup()
         });
         std::string source = kGcideIndex;
         if (smoke()) {
-            if (!write_slice(s->dir + "/slice", &s->skip))
+            dictimport::LoadedDictionary whole;
+            std::uint64_t text_bytes = 0;
+            if (!bench_support::load_gcide(&whole, &s->skip) ||
+                !bench_support::write_gcide_slice(&whole, kSliceTexts, s->dir + "/slice",
+                                                  &text_bytes, &s->skip))
                 return s;
             source = s->dir + "/slice/gcide.index";
         }

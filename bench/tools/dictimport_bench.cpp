@@ -13,21 +13,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/tools/gcide_source.h"
 #include "tests/support/scratch_dir.h"
-#include "tools/dictimport/sources.h"
-#include "tools/importfixture/fixture_writer.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr char kGcideIndex[] = "/usr/share/dictd/gcide.index";
+using bench_support::kGcideIndex;
 constexpr std::size_t kSliceTexts = 800;
 constexpr double kMaxPeakPerText = 6.0;
 
@@ -41,35 +39,17 @@ bool smoke()
 bool source_for(const std::string& dir, std::string* source, std::uint64_t* text_bytes,
                 std::string* error)
 {
-    const dictimport::Located located = dictimport::locate_sources(kGcideIndex);
     dictimport::LoadedDictionary loaded;
-    if (located.found.size() != 1 || !dictimport::load_dictionary(located.found[0], &loaded, error))
+    if (!bench_support::load_gcide(&loaded, error))
         return false;
     if (!smoke()) {
         *source = kGcideIndex;
         *text_bytes = loaded.data.size();
         return true;
     }
-    importfixture::DictdDatabase db;
-    std::map<std::pair<std::uint64_t, std::uint32_t>, int> bodies;
-    *text_bytes = 0;
-    for (const dictimport::SourceRecord& record : loaded.records) {
-        const auto place = std::make_pair(record.offset, record.size);
-        auto found = bodies.find(place);
-        if (found == bodies.end()) {
-            if (bodies.size() >= kSliceTexts)
-                continue;
-            std::string text;
-            if (!loaded.data.read(record.offset, record.size, &text, error))
-                return false;
-            *text_bytes += text.size();
-            found = bodies.emplace(place, static_cast<int>(db.bodies.size())).first;
-            db.bodies.push_back(std::move(text));
-        }
-        db.lines.emplace_back(record.word, found->second);
-    }
     *source = dir + "/slice/gcide.index";
-    return importfixture::write_dictd(dir + "/slice", "gcide", db, 16384);
+    return bench_support::write_gcide_slice(&loaded, kSliceTexts, dir + "/slice", text_bytes,
+                                            error);
 }
 
 // Runs the converter on source into into; its exit status, -1 when it did not exit.

@@ -2,17 +2,18 @@
 #include "frm/runtime/cnav.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string_view>
 
-#include "frm/views/cnativvw.h"
 #include "frm/controls/cradiogr.h"
 #include "frm/controls/nctrls.h"
 #include "frm/controls/nlistedt.h"
 #include "frm/core/cobjrwc.h"
 #include "frm/core/frmerror.h"
 #include "frm/runtime/cglblcls.h"
+#include "frm/views/cnativvw.h"
 #include "frm/views/csubview.h"
 #include "ruk/static/vkoruk.h"
+#include "vkobase/name_text.h"
 
 namespace {
 
@@ -242,11 +243,14 @@ bool FRM_CTabStop::GetTitleHotKey(FRM_CKey& key) const
     if (itsView == nullptr)
         return false;
     const FRM_CStringRW title = itsView->GetTitle();
-    const char* text = title.data();
-    const char* tilde = std::strchr(text, '~');
-    if (tilde == nullptr || tilde[1] == '\0')
+    const std::string_view text = title.data();
+    // The first '~' outside the file names the title holds (vkobase/name_text.h).
+    std::size_t tilde = text.find('~');
+    while (tilde != std::string_view::npos && vkobase::name_text::is_open(text, tilde))
+        tilde = text.find('~', tilde + 1);
+    if (tilde == std::string_view::npos || tilde + 1 == text.size())
         return false;
-    key = FRM_CKey(static_cast<unsigned char>(tilde[1]), 0, 0, 1, 0);
+    key = FRM_CKey(static_cast<unsigned char>(text[tilde + 1]), 0, 0, 1, 0);
     return true;
 }
 

@@ -21,29 +21,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/vkobase/xvfb_test_support.h"
-
-// Xlib last: its macros (None, Bool, Status) would break the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include "tests/platform/vkobase/x_errors.h"
+// Last: it includes Xlib, whose macros (None, Bool, Status) would break the headers above.
+#include "tests/support/program_as_user.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ReadFile;
 
 constexpr char kPrefix[] = "/opt/tavlincd";
 constexpr double kWait = 300; // seconds, scaled, for each wait on the program
 constexpr char kReference[] = "Fixture Dictionary of Animals";
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A number as a dictd index writes it: base 64, most significant digit first.
 std::string DictdNumber(std::size_t value)
@@ -84,65 +72,11 @@ void WriteFixture(const fs::path& folder)
     std::ofstream(folder / "fixture.index", std::ios::binary) << index;
 }
 
-// A command's exit status, its output in *output.
-int RunCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-               std::string* output)
-{
-    vkotest::child_group();
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const pid_t pid = vkotest::fork_child();
-    if (pid == 0) {
-        close(fds[0]);
-        dup2(fds[1], 1);
-        dup2(fds[1], 2);
-        for (const auto& [name, value] : env)
-            setenv(name.c_str(), value.c_str(), 1);
-        std::vector<char*> args;
-        for (const std::string& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    char buf[4096];
-    ssize_t got = 0;
-    while ((got = read(fds[0], buf, sizeof buf)) > 0)
-        output->append(buf, static_cast<std::size_t>(got));
-    close(fds[0]);
-    return vkotest::wait_for(pid, kWait);
-}
-
-// The share of dark pixels (text) in the right half of a picture of the main window: the
-// entry pane, white until an entry is shown.
-double EntryInk(const fs::path& png)
-{
-    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-    double share = -1;
-    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-        const int width = cairo_image_surface_get_width(image);
-        const int height = cairo_image_surface_get_height(image);
-        long dark = 0, all = 0;
-        for (int y = height / 4; y < height; ++y)
-            for (int x = width / 2; x < width; ++x) {
-                const std::uint32_t rgb = vkotest::pixel(image, x, y);
-                dark += ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 3 * 96 ? 1 : 0;
-                ++all;
-            }
-        share = all > 0 ? static_cast<double>(dark) / static_cast<double>(all) : -1;
-    }
-    cairo_surface_destroy(image);
-    return share;
-}
-
 struct User {
     std::string why; // "skip: ..." when the test cannot run here
     test_support::ScratchDir scratch{"vko_import_"};
     fs::path root, destdir, home, dataHome, folder, system, elsewhere;
-    vkotest::Xvfb server;
-    Display* dpy = nullptr;
+    test_support::PrivateScreen screen;
 
     User()
     {
@@ -165,33 +99,10 @@ struct User {
             fs::create_directories(made);
         WriteFixture(system / "dictd");
         // The build's install script, its manifest kept in the test's folder.
-        std::string script = ReadFile(fs::path(TAVLIN_BUILD_DIR) / "cmake_install.cmake");
-        const std::string written = std::string("\"") + TAVLIN_BUILD_DIR + "/${CMAKE_INSTALL_MANIFEST}\"";
-        const std::size_t at = script.rfind(written);
-        if (at != std::string::npos)
-            script.replace(at, written.size(), "\"" + (root / "manifest.txt").string() + "\"");
-        std::ofstream(root / "install.cmake") << script;
-        std::string output;
-        if (RunCommand({TAVLIN_CMAKE, std::string("-DCMAKE_INSTALL_PREFIX=") + kPrefix, "-P",
-                        (root / "install.cmake").string()},
-                       {{"DESTDIR", destdir.string()}}, &output) != 0) {
-            why = "the install failed: " + output;
-            return;
-        }
-        if (const std::string failed = vkotest::start_xvfb(server); !failed.empty()) {
-            why = failed;
-            return;
-        }
-        // The test walks the server's windows while the program opens and closes its own.
-        vkotest::record_x_errors();
-        dpy = XOpenDisplay(server.display().c_str());
-        if (dpy == nullptr)
-            why = "cannot connect to the private X server";
-    }
-    ~User()
-    {
-        if (dpy != nullptr)
-            XCloseDisplay(dpy);
+        why = test_support::InstallBuild(TAVLIN_BUILD_DIR, TAVLIN_CMAKE, kPrefix, destdir,
+                                         root / "manifest.txt", kWait);
+        if (why.empty())
+            why = screen.Open();
     }
 
     fs::path Launcher() const { return destdir / fs::path(kPrefix).relative_path() / TAVLIN_BINDIR / "tavlincd"; }
@@ -203,61 +114,30 @@ struct User {
                                           << "\nsearch_mode=0\n";
     }
 
-    // The viewable top-level window named title is there.
-    bool Shows(const std::string& title) const
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        bool found = false;
-        if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count) == 0)
-            return false;
-        for (unsigned i = 0; i < count && !found; ++i) {
-            XWindowAttributes a{};
-            char* name = nullptr;
-            if (XGetWindowAttributes(dpy, children[i], &a) != 0 && a.map_state == IsViewable &&
-                XFetchName(dpy, children[i], &name) != 0 && name != nullptr) {
-                found = title == name;
-                XFree(name);
-            }
-        }
-        if (children != nullptr)
-            XFree(children);
-        return found;
-    }
-
     // Starts the launcher from another folder to look word up; the share of the entry pane its
     // text covers, and in *seen whether the conversion's window came up meanwhile.
     double LookUp(const std::string& word, bool* seen = nullptr) const
     {
         const fs::path png = root / (word + ".png");
         const fs::path log = root / (word + ".log");
-        const pid_t pid = vkotest::fork_child();
-        if (pid == 0) {
-            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 1);
-            dup2(out, 2);
-            if (chdir(elsewhere.c_str()) != 0)
-                _exit(126);
-            setenv("DISPLAY", server.display().c_str(), 1);
-            setenv("HOME", home.c_str(), 1);
-            setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-            setenv("XDG_DATA_DIRS", system.c_str(), 1);
-            setenv("TAVLINCD_SNAPSHOT", png.c_str(), 1);
-            setenv("TAVLINCD_LOOKUP", word.c_str(), 1);
-            const std::string launcher = Launcher().string();
-            execl(launcher.c_str(), "tavlincd", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        test_support::UserStart start;
+        start.argv = {Launcher().string()};
+        start.folder = elsewhere;
+        start.log = log;
+        start.env = {{"DISPLAY", screen.name()},           {"HOME", home.string()},
+                     {"XDG_DATA_HOME", dataHome.string()}, {"XDG_DATA_DIRS", system.string()},
+                     {"TAVLINCD_SNAPSHOT", png.string()},  {"TAVLINCD_LOOKUP", word}};
+        const pid_t pid = test_support::StartAsUser(start);
         int status = -1;
         const bool ended = vkotest::wait_until([&] {
             if (seen != nullptr && !*seen)
-                *seen = Shows("Converting Dictionaries");
+                *seen = screen.Named("Converting Dictionaries") != 0;
             return waitpid(pid, &status, WNOHANG) == pid;
         }, kWait, 10);
         if (!ended)
             vkotest::wait_for(pid, 1);
         EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(log);
-        const double ink = EntryInk(png);
+        const double ink = test_support::DarkShare(png, 0.5, 1.0);
         fs::remove(png);
         fs::remove(log);
         return ink;

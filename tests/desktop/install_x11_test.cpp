@@ -30,33 +30,23 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/vkobase/xvfb_test_support.h"
 #include "tools/demodict/demo_writer.h"
 #include "tools/demodict/description.h"
 
-// Xlib last: its macros (None, Bool, Status) would break the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: it includes Xlib, whose macros (None, Bool, Status) would break the headers above.
+#include "tests/support/program_as_user.h"
 
-#include "tests/platform/vkobase/x_errors.h"
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::kUnset;
+using test_support::ReadFile;
 
 constexpr char kPrefix[] = "/opt/tavlincd";
 constexpr char kWordNet[] = "/usr/share/wordnet";
 constexpr double kWait = 180; // seconds, scaled, for each wait on the program
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Every regular file and link under root, by path relative to it.
 std::set<std::string> FilesUnder(const fs::path& root)
@@ -88,58 +78,6 @@ std::map<std::string, std::string> TreePicture(const fs::path& root)
     return picture;
 }
 
-// A command's exit status, its standard output and error in *output.
-int RunCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-        std::string* output)
-{
-    // The group's watchdog, forked at the first start, must not hold the pipe open.
-    vkotest::child_group();
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const pid_t pid = vkotest::fork_child();
-    if (pid == 0) {
-        close(fds[0]);
-        dup2(fds[1], 1);
-        dup2(fds[1], 2);
-        for (const auto& [name, value] : env)
-            setenv(name.c_str(), value.c_str(), 1);
-        std::vector<char*> args;
-        for (const std::string& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    char buf[4096];
-    ssize_t got = 0;
-    while ((got = read(fds[0], buf, sizeof buf)) > 0)
-        output->append(buf, static_cast<std::size_t>(got));
-    close(fds[0]);
-    return vkotest::wait_for(pid, kWait);
-}
-
-// The build's install script as `cmake --install` runs it, except that the manifest it writes
-// goes to the test's folder instead of the build folder.
-std::string InstallInto(const fs::path& destdir, const fs::path& scratch, fs::path* manifest)
-{
-    std::string script = ReadFile(fs::path(TAVLIN_BUILD_DIR) / "cmake_install.cmake");
-    const std::string written = std::string("\"") + TAVLIN_BUILD_DIR + "/${CMAKE_INSTALL_MANIFEST}\"";
-    const std::size_t at = script.rfind(written);
-    if (at == std::string::npos)
-        return "the install script writes its manifest elsewhere";
-    *manifest = scratch / "install_manifest.txt";
-    script.replace(at, written.size(), "\"" + manifest->string() + "\"");
-    const fs::path copy = scratch / "cmake_install.cmake";
-    std::ofstream(copy) << script;
-    std::string output;
-    const int status = RunCommand({TAVLIN_CMAKE, std::string("-DCMAKE_INSTALL_PREFIX=") + kPrefix, "-P", copy.string()},
-                           {{"DESTDIR", destdir.string()}}, &output);
-    fs::remove(copy);
-    return status == 0 ? std::string() : "the install failed: " + output;
-}
-
 std::vector<std::string> ManifestLines(const fs::path& manifest)
 {
     std::vector<std::string> lines;
@@ -167,7 +105,9 @@ struct Installed {
         }
         destdir = fs::path(scratch.path()) / "destdir";
         root = destdir / fs::path(kPrefix).relative_path();
-        why = InstallInto(destdir, scratch.path(), &manifest);
+        manifest = fs::path(scratch.path()) / "install_manifest.txt";
+        why = test_support::InstallBuild(TAVLIN_BUILD_DIR, TAVLIN_CMAKE, kPrefix, destdir, manifest,
+                                         kWait);
         if (!why.empty())
             return;
         installedFiles = FilesUnder(destdir);
@@ -222,9 +162,10 @@ TEST(Install, PutsEveryFileWhereTheProgramFindsItAndListsIt)
         EXPECT_EQ(access((install.destdir / bin / command).c_str(), X_OK), 0) << command << " cannot run";
     // The converter runs from where it was put: it finds its libraries from its own place.
     std::string version;
-    EXPECT_EQ(RunCommand({(install.destdir / program / "dictimport").string(), "--version"}, {},
-                         &version),
-              0)
+    EXPECT_EQ(
+        test_support::RunCommand({(install.destdir / program / "dictimport").string(), "--version"},
+                                 {}, &version, kWait),
+        0)
         << version;
     // The manifest lists each installed file, by its path under the prefix, and nothing else.
     std::set<std::string> listed;
@@ -299,7 +240,8 @@ TEST(Install, DesktopEntryIsValidAndStartsTheLauncher)
         GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is not installed";
     const fs::path entry = install.root / TAVLIN_DATADIR / "applications/tavlincd.desktop";
     std::string output;
-    EXPECT_EQ(RunCommand({validate, entry.string()}, {}, &output), 0) << output;
+    EXPECT_EQ(test_support::RunCommand({validate, entry.string()}, {}, &output, kWait), 0)
+        << output;
     EXPECT_EQ(output, "");
     const std::string text = ReadFile(entry);
     for (const char* line : {"\nExec=tavlincd\n", "\nIcon=tavlincd\n", "\nCategories=Office;Dictionary;\n",
@@ -362,9 +304,6 @@ private:
 // How the installation is kept from being written while the launcher runs.
 enum class ReadOnly { kMount, kModes };
 
-// An environment variable's value that means: unset it.
-const std::string kUnset = std::string(1, '\0');
-
 // The reference name of the user's own description of the installed demo data.
 constexpr char kMine[] = "My WordNet";
 
@@ -403,8 +342,7 @@ struct User {
     bool missing = false;
     test_support::ScratchDir scratch{"vko_user_"};
     fs::path home, dataHome, elsewhere, folder, launcher, installation;
-    vkotest::Xvfb server;
-    Display* dpy = nullptr;
+    test_support::PrivateScreen screen; // not opened for a user without a display
 
     explicit User(const Installed& install, bool withDisplay = true)
     {
@@ -422,22 +360,8 @@ struct User {
         folder = dataHome / "tavlincd";
         fs::create_directories(home);
         fs::create_directories(elsewhere);
-        if (!withDisplay)
-            return;
-        if (const std::string failed = vkotest::start_xvfb(server); !failed.empty()) {
-            why = failed;
-            return;
-        }
-        // The test walks the server's windows while the program opens and closes its own.
-        vkotest::record_x_errors();
-        dpy = XOpenDisplay(server.display().c_str());
-        if (dpy == nullptr)
-            why = "cannot connect to the private X server";
-    }
-    ~User()
-    {
-        if (dpy != nullptr)
-            XCloseDisplay(dpy);
+        if (withDisplay)
+            why = screen.Open();
     }
 
     // The working folder with the user's own description of the installed demo in it, and
@@ -459,93 +383,50 @@ struct User {
                 const std::vector<std::string>& args = {}, const fs::path& trace = {},
                 bool writesNothing = false) const
     {
-        const pid_t pid = vkotest::fork_child();
-        if (pid != 0)
-            return pid;
-        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(out, 2);
+        test_support::UserStart start;
+        if (!trace.empty())
+            start.argv = {vkotest::find_on_path("strace"),
+                          "-f",
+                          "-qq",
+                          "-v",
+                          "-s",
+                          "4096",
+                          "-e",
+                          "trace=execve",
+                          "-e",
+                          "signal=none",
+                          "-o",
+                          trace.string()};
+        start.argv.push_back(launcher.string());
+        start.argv.insert(start.argv.end(), args.begin(), args.end());
+        start.folder = elsewhere;
+        start.log = log;
+        start.env = {{"DISPLAY", screen.dpy() != nullptr ? screen.name() : kUnset},
+                     {"HOME", home.string()},
+                     {"XDG_DATA_HOME", dataHome.string()},
+                     // The system's dictd and StarDict folders of this test are empty ones of
+                     // its own: the machine's dictionaries are not converted at its starts.
+                     {"XDG_DATA_DIRS", (home / "system").string()}};
+        for (const auto& [name, value] : env)
+            start.env[name] = value;
         // A private mount namespace where the installation is read-only (or everything, for
         // a start that must write nothing); without one (not root), the installation's write
         // permissions are taken away while the test runs.
-        if (!writesNothing || !MountEverythingReadOnly())
-            MountReadOnly(installation);
-        if (chdir(elsewhere.c_str()) != 0)
-            _exit(126);
-        if (dpy != nullptr)
-            setenv("DISPLAY", server.display().c_str(), 1);
-        else
-            unsetenv("DISPLAY");
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-        // The system's dictd and StarDict folders of this test are empty ones of its own: the
-        // machine's dictionaries are not converted at its starts.
-        setenv("XDG_DATA_DIRS", (home / "system").c_str(), 1);
-        for (const auto& [name, value] : env) {
-            if (value == kUnset)
-                unsetenv(name.c_str());
-            else
-                setenv(name.c_str(), value.c_str(), 1);
-        }
-        std::vector<std::string> all;
-        if (!trace.empty())
-            all = {vkotest::find_on_path("strace"), "-f", "-qq", "-v", "-s", "4096", "-e",
-                   "trace=execve", "-e", "signal=none", "-o", trace.string()};
-        all.push_back(launcher.string());
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-
-    // The viewable top-level windows named title.
-    std::vector<Window> AllNamed(const std::string& title) const
-    {
-        std::vector<Window> found;
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count) == 0)
-            return found;
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes a{};
-            char* name = nullptr;
-            if (XGetWindowAttributes(dpy, children[i], &a) != 0 && a.map_state == IsViewable &&
-                XFetchName(dpy, children[i], &name) != 0 && name != nullptr) {
-                if (title == name)
-                    found.push_back(children[i]);
-                XFree(name);
-            }
-        }
-        if (children != nullptr)
-            XFree(children);
-        return found;
-    }
-
-    // The viewable top-level window named title, or 0.
-    Window Named(const std::string& title) const
-    {
-        const std::vector<Window> found = AllNamed(title);
-        return found.empty() ? 0 : found.front();
+        const fs::path readOnly = installation;
+        start.prepare = [readOnly, writesNothing] {
+            if (!writesNothing || !MountEverythingReadOnly())
+                MountReadOnly(readOnly);
+        };
+        return test_support::StartAsUser(start);
     }
 
     // The viewable top-level window highest in the stacking order, or 0.
     Window Topmost() const
     {
-        Window root = 0, parent = 0, *children = nullptr, top = 0;
-        unsigned count = 0;
-        if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count) == 0)
-            return 0;
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes a{};
-            if (XGetWindowAttributes(dpy, children[i], &a) != 0 && a.map_state == IsViewable &&
-                a.override_redirect == False)
-                top = children[i];
-        }
-        if (children != nullptr)
-            XFree(children);
+        Window top = 0;
+        for (const auto& [window, attributes] : screen.Viewable())
+            if (attributes.override_redirect == False)
+                top = window;
         return top;
     }
 
@@ -553,67 +434,28 @@ struct User {
     std::vector<Window> Unnamed() const
     {
         std::vector<Window> unnamed;
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count) == 0)
-            return unnamed;
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes a{};
-            char* name = nullptr;
-            if (XGetWindowAttributes(dpy, children[i], &a) == 0 || a.map_state != IsViewable || a.width < 20)
-                continue;
-            if (XFetchName(dpy, children[i], &name) == 0 || name == nullptr || *name == '\0')
-                unnamed.push_back(children[i]);
-            if (name != nullptr)
-                XFree(name);
-        }
-        if (children != nullptr)
-            XFree(children);
+        for (const auto& [window, attributes] : screen.Viewable())
+            if (attributes.width >= 20 && screen.TitleOf(window).empty())
+                unnamed.push_back(window);
         return unnamed;
     }
 
     // Waits for the main window of a start, and clicks the title window over it away.
     bool MainWindowShows(const std::string& title, std::size_t count = 1) const
     {
-        if (!vkotest::wait_until([&] { return AllNamed(title).size() == count; }, kWait))
+        if (!vkotest::wait_until([&] { return screen.AllNamed(title).size() == count; }, kWait))
             return false;
         return vkotest::wait_until(
             [&] {
                 const std::vector<Window> open = Unnamed();
                 for (Window w : open) {
                     XWindowAttributes a{};
-                    XGetWindowAttributes(dpy, w, &a);
-                    ClickAt(a.x + a.width / 2, a.y + a.height / 2);
+                    XGetWindowAttributes(screen.dpy(), w, &a);
+                    screen.ClickAt(a.x + a.width / 2, a.y + a.height / 2);
                 }
                 return open.empty();
             },
             kWait, 200);
-    }
-
-    void Key(KeySym sym, KeySym held = 0) const
-    {
-        if (held != 0)
-            XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, held), True, CurrentTime);
-        const KeyCode code = XKeysymToKeycode(dpy, sym);
-        XTestFakeKeyEvent(dpy, code, True, CurrentTime);
-        XTestFakeKeyEvent(dpy, code, False, CurrentTime);
-        if (held != 0)
-            XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, held), False, CurrentTime);
-        XFlush(dpy);
-    }
-
-    void Type(const std::string& word) const
-    {
-        for (char c : word)
-            Key(XStringToKeysym(std::string(1, c).c_str()));
-    }
-
-    void ClickAt(int x, int y) const
-    {
-        XTestFakeMotionEvent(dpy, -1, x, y, CurrentTime);
-        XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
-        XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
-        XFlush(dpy);
     }
 
     // Bookmarks > Add Bookmark > Main Level in the window that has the keys, until the
@@ -623,9 +465,9 @@ struct User {
         const fs::path bookmarks = folder / "BookMark.kq";
         return vkotest::wait_until(
             [&] {
-                Key(XK_b, XK_Alt_L);
-                Key(XK_a);
-                Key(XK_Return);
+                screen.Key(XK_b, XK_Alt_L);
+                screen.Key(XK_a);
+                screen.Key(XK_Return);
                 return vkotest::wait_until(
                     [&] { return ReadFile(bookmarks).find(word) != std::string::npos; }, 5);
             },
@@ -638,7 +480,7 @@ struct User {
     {
         return vkotest::wait_until(
             [&] {
-                Key(XK_Return);
+                screen.Key(XK_Return);
                 return waitpid(pid, status, WNOHANG) == pid;
             },
             kWait, 200);
@@ -649,28 +491,6 @@ struct User {
     if ((user).missing)                                                                            \
         GTEST_SKIP() << (user).why;                                                                \
     ASSERT_EQ((user).why, "")
-
-// The share of the picture's pixels, in the given columns, that are dark (text).
-double DarkShare(const fs::path& png, double fromColumn, double toColumn)
-{
-    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-    double share = -1;
-    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-        const int width = cairo_image_surface_get_width(image);
-        const int height = cairo_image_surface_get_height(image);
-        long dark = 0, all = 0;
-        for (int y = height / 4; y < height; ++y)
-            for (int x = static_cast<int>(width * fromColumn); x < static_cast<int>(width * toColumn); ++x) {
-                const std::uint32_t rgb = vkotest::pixel(image, x, y);
-                const int luma = ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
-                dark += luma < 3 * 96 ? 1 : 0;
-                ++all;
-            }
-        share = all > 0 ? static_cast<double>(dark) / static_cast<double>(all) : -1;
-    }
-    cairo_surface_destroy(image);
-    return share;
-}
 
 // Whether env leaves the user without a home: such a start runs on a read-only system (a
 // launcher that took "/" for HOME must not write there), so that what a case checks (nothing
@@ -844,7 +664,8 @@ TEST(LauncherRules, TheTestsRunItWithoutADisplayWhenTheyAskTo)
                                   {"TAVLINCD_LOOKUP", "cat"}},
                                  {}, kWait);
     EXPECT_EQ(ended.status, 0) << ended.told;
-    EXPECT_GT(DarkShare(png, 0.45, 1.0), 0.01) << "the look-up showed no entry: " << ended.told;
+    EXPECT_GT(test_support::DarkShare(png, 0.45, 1.0), 0.01)
+        << "the look-up showed no entry: " << ended.told;
     fs::remove(png);
 }
 
@@ -950,7 +771,7 @@ TEST(LauncherRulesX11, EachFolderRuleOnADisplay)
             kill(pid, SIGKILL);
             vkotest::wait_for(pid, kWait);
         } else {
-            EXPECT_TRUE(vkotest::wait_until([&] { return user.Named("Error") != 0; }, kWait))
+            EXPECT_TRUE(vkotest::wait_until([&] { return user.screen.Named("Error") != 0; }, kWait))
                 << "no box was shown: " << ReadFile(log);
             int status = -1;
             EXPECT_TRUE(user.AnswerAndEnd(pid, &status)) << "the program did not end with the box";
@@ -989,7 +810,7 @@ TEST(InstalledLauncherX11, RunsInTheUsersFolderAndNeverWritesTheInstallation)
         << "the start wrote more than its lock in the user's folder";
     EXPECT_EQ(FilesUnder(user.elsewhere), std::set<std::string>{}) << "the start wrote in its own folder";
     // The entry pane (the right of the window) holds the entry's text.
-    const double entry = DarkShare(found, 0.45, 1.0);
+    const double entry = test_support::DarkShare(found, 0.45, 1.0);
     EXPECT_GT(entry, 0.01) << "the look-up showed no entry";
 
     // Started with a word, as a user: its entry is shown, and Bookmarks > Add Bookmark >
@@ -1032,31 +853,31 @@ TEST(OneProgramX11, ASecondStartHandsItsWordToTheFirstAndBothBookmarksAreKept)
     // The second start ends at once, having handed its word over: a new main window shows it.
     const Ended second = RunToEnd(user, {}, {"dog"}, kWait);
     EXPECT_EQ(second.status, 0) << second.told;
-    ASSERT_TRUE(vkotest::wait_until([&] { return user.AllNamed(kMine).size() == 2; }, kWait))
+    ASSERT_TRUE(vkotest::wait_until([&] { return user.screen.AllNamed(kMine).size() == 2; }, kWait))
         << "no new main window for the second start's word";
     EXPECT_TRUE(user.Bookmark("dog")) << "the new window does not show the second start's word";
     const std::string both = ReadFile(user.folder / "BookMark.kq");
     EXPECT_NE(both.find("cat"), std::string::npos) << both;
 
     // Without a word, the program's window comes forward over another program's window.
-    Window other =
-        XCreateSimpleWindow(user.dpy, DefaultRootWindow(user.dpy), 0, 0, 1024, 768, 0, 0, 0);
-    XStoreName(user.dpy, other, "Another program");
-    XMapRaised(user.dpy, other);
-    XSync(user.dpy, False);
+    Window other = XCreateSimpleWindow(user.screen.dpy(), DefaultRootWindow(user.screen.dpy()), 0,
+                                       0, 1024, 768, 0, 0, 0);
+    XStoreName(user.screen.dpy(), other, "Another program");
+    XMapRaised(user.screen.dpy(), other);
+    XSync(user.screen.dpy(), False);
     ASSERT_TRUE(vkotest::wait_until([&] { return user.Topmost() == other; }, kWait));
     const Ended third = RunToEnd(user, {}, {}, kWait);
     EXPECT_EQ(third.status, 0) << third.told;
     EXPECT_TRUE(vkotest::wait_until(
         [&] {
-            const std::vector<Window> mine = user.AllNamed(kMine);
+            const std::vector<Window> mine = user.screen.AllNamed(kMine);
             return std::find(mine.begin(), mine.end(), user.Topmost()) != mine.end();
         },
         kWait))
         << "the program's window did not come forward";
-    EXPECT_EQ(user.AllNamed(kMine).size(), 2u) << "a start without a word opened a window";
-    XDestroyWindow(user.dpy, other);
-    XSync(user.dpy, False);
+    EXPECT_EQ(user.screen.AllNamed(kMine).size(), 2u) << "a start without a word opened a window";
+    XDestroyWindow(user.screen.dpy(), other);
+    XSync(user.screen.dpy(), False);
 
     // A scripted run, whose picture would be of its own window, says it wrote none.
     const fs::path png = scratch / "scripted.png";
@@ -1091,9 +912,9 @@ TEST(OneProgramX11, StartsAtOnceLeaveOneProgramWithAWindowForEachWord)
             all += word + ": " + ReadFile(scratch / (word + ".log")) + "\n";
         return all;
     };
-    ASSERT_TRUE(
-        vkotest::wait_until([&] { return user.AllNamed(kMine).size() == words.size(); }, kWait))
-        << "not one main window for each start: " << user.AllNamed(kMine).size() << "\n"
+    ASSERT_TRUE(vkotest::wait_until(
+        [&] { return user.screen.AllNamed(kMine).size() == words.size(); }, kWait))
+        << "not one main window for each start: " << user.screen.AllNamed(kMine).size() << "\n"
         << logs();
     // Each start but one ended, having handed its word over.
     std::vector<pid_t> running;
@@ -1123,16 +944,20 @@ TEST(OneProgramX11, ALaterStartIsTakenAtOnceAndWaitsForTheBoxTheFirstShows)
     const fs::path log = scratch / "first.log";
     // A word the dictionary does not hold: the first start's box waits for the user.
     const pid_t first = user.Start(log, {}, {"xyzzy"});
-    ASSERT_TRUE(vkotest::wait_until([&] { return user.Named("Note") != 0; }, kWait)) << ReadFile(log);
+    ASSERT_TRUE(vkotest::wait_until([&] { return user.screen.Named("Note") != 0; }, kWait))
+        << ReadFile(log);
     const Ended later = RunToEnd(user, {}, {"dog"}, kWait);
     EXPECT_EQ(later.status, 0) << later.told;
-    EXPECT_EQ(user.AllNamed(kMine).size(), 1u) << "a window opened while the box waits";
+    EXPECT_EQ(user.screen.AllNamed(kMine).size(), 1u) << "a window opened while the box waits";
     // Answered, the box goes, and the later start's window comes.
-    EXPECT_TRUE(vkotest::wait_until([&] {
-        if (user.Named("Note") != 0)
-            user.Key(XK_Return);
-        return user.AllNamed(kMine).size() == 2;
-    }, kWait, 200)) << "no window for the later start's word";
+    EXPECT_TRUE(vkotest::wait_until(
+        [&] {
+            if (user.screen.Named("Note") != 0)
+                user.screen.Key(XK_Return);
+            return user.screen.AllNamed(kMine).size() == 2;
+        },
+        kWait, 200))
+        << "no window for the later start's word";
     kill(first, SIGTERM);
     EXPECT_EQ(vkotest::wait_for(first, kWait), 0) << ReadFile(log);
     fs::remove(log);
@@ -1146,7 +971,7 @@ TEST(OneProgramX11, AKilledProgramStopsNoLaterStart)
     user.DescribeTheDemo(install);
     const fs::path scratch = user.scratch.path();
     const pid_t first = user.Start(scratch / "first.log", {}, {});
-    ASSERT_TRUE(vkotest::wait_until([&] { return user.Named(kMine) != 0; }, kWait));
+    ASSERT_TRUE(vkotest::wait_until([&] { return user.screen.Named(kMine) != 0; }, kWait));
     kill(first, SIGKILL);
     vkotest::wait_for(first, kWait);
     const fs::path png = scratch / "later.png";
@@ -1172,7 +997,7 @@ TEST(OneProgramX11, AProgramThatDoesNotAnswerIsToldAndNoSecondOneStarts)
     const auto folderBefore = TreePicture(user.folder);
     const fs::path log = scratch / "second.log";
     const pid_t second = user.Start(log, {}, {"dog"});
-    EXPECT_TRUE(vkotest::wait_until([&] { return user.Named("Error") != 0; }, kWait))
+    EXPECT_TRUE(vkotest::wait_until([&] { return user.screen.Named("Error") != 0; }, kWait))
         << "no box was shown: " << ReadFile(log);
     int status = -1;
     EXPECT_TRUE(user.AnswerAndEnd(second, &status)) << "the second start did not end with its box";
@@ -1183,7 +1008,7 @@ TEST(OneProgramX11, AProgramThatDoesNotAnswerIsToldAndNoSecondOneStarts)
               std::string::npos)
         << told;
     EXPECT_EQ(TreePicture(user.folder), folderBefore) << "the second start wrote in the folder";
-    EXPECT_EQ(user.AllNamed(kMine).size(), 1u) << "a second program started";
+    EXPECT_EQ(user.screen.AllNamed(kMine).size(), 1u) << "a second program started";
     kill(first, SIGCONT);
     kill(first, SIGTERM);
     EXPECT_EQ(vkotest::wait_for(first, kWait), 0) << ReadFile(firstLog);

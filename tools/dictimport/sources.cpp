@@ -41,48 +41,31 @@ std::string first_file(const std::string& base, std::initializer_list<const char
     return {};
 }
 
-void add_dictd(const std::string& base, Located* located)
+// The dictionary of format whose files begin with base: found, or failed naming the first of
+// its files that is missing (dictd: the index and the text; StarDict: the description, the
+// index and the text).
+void add_source(const std::string& base, SourceFormat format, Located* located)
 {
+    const bool dictd = format == SourceFormat::kDictd;
     SourceDictionary source;
-    source.format = SourceFormat::kDictd;
+    source.format = format;
     source.name = folder_name(base_of(base));
-    source.index_path = base + ".index";
+    source.index_path = base + (dictd ? ".index" : ".ifo");
     source.data_path = first_file(base, {".dict.dz", ".dict"});
-    if (!is_file(source.index_path)) {
-        located->failed.emplace_back(base, "the index " + source.index_path + " is missing");
-        return;
+    if (!dictd) {
+        source.idx_path = first_file(base, {".idx", ".idx.gz"});
+        source.syn_path = first_file(base, {".syn"});
     }
-    if (source.data_path.empty()) {
-        located->failed.emplace_back(source.index_path, "the text " + base + ".dict.dz (or " +
-                                                            base_of(base) + ".dict) is missing");
-        return;
-    }
-    located->found.push_back(source);
-}
-
-void add_stardict(const std::string& base, Located* located)
-{
-    SourceDictionary source;
-    source.format = SourceFormat::kStarDict;
-    source.name = folder_name(base_of(base));
-    source.index_path = base + ".ifo";
-    source.idx_path = first_file(base, {".idx", ".idx.gz"});
-    source.data_path = first_file(base, {".dict.dz", ".dict"});
-    source.syn_path = first_file(base, {".syn"});
-    if (!is_file(source.index_path)) {
-        located->failed.emplace_back(base, "the description " + source.index_path + " is missing");
-        return;
-    }
-    if (source.idx_path.empty()) {
+    if (!is_file(source.index_path))
+        located->failed.emplace_back(base, std::string(dictd ? "the index " : "the description ") +
+                                               source.index_path + " is missing");
+    else if (!dictd && source.idx_path.empty())
         located->failed.emplace_back(source.index_path, "the index " + base + ".idx is missing");
-        return;
-    }
-    if (source.data_path.empty()) {
+    else if (source.data_path.empty())
         located->failed.emplace_back(source.index_path, "the text " + base + ".dict.dz (or " +
                                                             base_of(base) + ".dict) is missing");
-        return;
-    }
-    located->found.push_back(source);
+    else
+        located->found.push_back(source);
 }
 
 std::string strip(const std::string& name, const std::string& ending)
@@ -110,13 +93,13 @@ void scan_folder(const fs::path& folder, bool top, Located* located)
         if (!is_file(entry))
             continue;
         if (ends_with(path, ".ifo")) {
-            add_stardict(strip(path, ".ifo"), located);
+            add_source(strip(path, ".ifo"), SourceFormat::kStarDict, located);
             continue;
         }
         if (!top)
             continue;
         if (ends_with(path, ".index")) {
-            add_dictd(strip(path, ".index"), located);
+            add_source(strip(path, ".index"), SourceFormat::kDictd, located);
             continue;
         }
         // A text file with neither index nor StarDict description beside it.
@@ -403,28 +386,28 @@ Located locate_sources(const std::string& given)
     }
     for (const char* ending : {".ifo", ".idx", ".idx.gz", ".syn"}) {
         if (ends_with(text, ending)) {
-            add_stardict(strip(text, ending), &located);
+            add_source(strip(text, ending), SourceFormat::kStarDict, &located);
             return located;
         }
     }
     if (ends_with(text, ".index")) {
-        add_dictd(strip(text, ".index"), &located);
+        add_source(strip(text, ".index"), SourceFormat::kDictd, &located);
         return located;
     }
     for (const char* ending : {".dict.dz", ".dict"}) {
         if (ends_with(text, ending)) {
             const std::string base = strip(text, ending);
             if (is_file(base + ".ifo"))
-                add_stardict(base, &located);
+                add_source(base, SourceFormat::kStarDict, &located);
             else
-                add_dictd(base, &located);
+                add_source(base, SourceFormat::kDictd, &located);
             return located;
         }
     }
     if (is_file(text + ".ifo"))
-        add_stardict(text, &located);
+        add_source(text, SourceFormat::kStarDict, &located);
     else if (is_file(text + ".index") || is_file(text + ".dict.dz") || is_file(text + ".dict"))
-        add_dictd(text, &located);
+        add_source(text, SourceFormat::kDictd, &located);
     else
         located.failed.emplace_back(text, "no dictd database or StarDict dictionary is there");
     return located;

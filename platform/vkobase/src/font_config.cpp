@@ -25,15 +25,50 @@ namespace {
 // library's own (see font_config).
 constexpr char kFontDirsXml[] = "<dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir>"
                                 "<dir prefix=\"xdg\">fonts</dir>";
-constexpr char kSharedCachesXml[] = "<cachedir>/var/cache/fontconfig</cachedir>"
-                                    "<cachedir prefix=\"xdg\">fontconfig</cachedir>";
-constexpr char kOwnCacheXml[] = "<cachedir prefix=\"xdg\">vkobase/fontconfig</cachedir>";
-// The record of the last check that passed, beside the library's own cache.
+constexpr char kSystemCacheXml[] = "<cachedir>/var/cache/fontconfig</cachedir>";
+// In the user's cache folder: the user's shared caches, the library's own cache, and the record
+// of the last check that passed, beside it.
+constexpr char kUserCacheName[] = "/fontconfig";
+constexpr char kOwnCacheName[] = "/vkobase/fontconfig";
 constexpr char kRecordName[] = "/vkobase/fontconfig-checked";
+
+// The user's cache folder: XDG_CACHE_HOME, or HOME's .cache when it is unset, empty or relative
+// (the XDG rules ignore a relative value; taken, it would be a folder of wherever the program
+// was started, and fontconfig would write the library's cache there). Empty when there is none.
+std::string user_cache_folder()
+{
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg != nullptr && xdg[0] == '/')
+        return xdg;
+    const FcChar8* home = FcConfigHome();
+    if (home != nullptr && home[0] == '/')
+        return reinterpret_cast<const char*>(home) + std::string("/.cache");
+    return "";
+}
+
+// A cache folder element of the user's cache folder followed by name; none without one.
+std::string user_cache_xml(const char* name)
+{
+    const std::string folder = user_cache_folder();
+    if (folder.empty())
+        return "";
+    std::string xml = "<cachedir>";
+    for (const char c : folder + name) {
+        if (c == '&')
+            xml += "&amp;";
+        else if (c == '<')
+            xml += "&lt;";
+        else if (c == '>')
+            xml += "&gt;";
+        else
+            xml += c;
+    }
+    return xml + "</cachedir>";
+}
 
 // A configuration of the font directories whose caches lie in the cache directories given (as
 // fontconfig elements); its fonts are not built yet. Null when it cannot be made.
-FcConfig* unbuilt_config(const char* cache_dirs_xml)
+FcConfig* unbuilt_config(const std::string& cache_dirs_xml)
 {
     FcConfig* made = FcConfigCreate();
     const std::string xml = std::string("<?xml version=\"1.0\"?><fontconfig>") + kFontDirsXml +
@@ -86,18 +121,12 @@ std::string rooted(const FcConfig* config, const std::string& folder)
     return root != nullptr ? reinterpret_cast<const char*>(root) + ("/" + folder) : folder;
 }
 
-// Where the last check that passed is remembered: beside the library's own cache, in the
-// user's cache folder as fontconfig finds it. Empty when there is none.
+// Where the last check that passed is remembered: beside the library's own cache. Empty when
+// the user has no cache folder.
 std::string record_path(const FcConfig* config)
 {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    const FcChar8* home = FcConfigHome();
-    if (xdg != nullptr && xdg[0] != '\0')
-        return rooted(config, xdg + std::string(kRecordName));
-    if (home != nullptr)
-        return rooted(config,
-                      reinterpret_cast<const char*>(home) + std::string("/.cache") + kRecordName);
-    return "";
+    const std::string folder = user_cache_folder();
+    return folder.empty() ? "" : rooted(config, folder + kRecordName);
 }
 
 // The record's first line: what a check's verdict depends on besides the folders themselves:
@@ -240,7 +269,7 @@ FcConfig* font_config()
 {
     static FcConfig* const config = [] {
         HeldCaches held; // the caches the check read, kept for the build
-        FcConfig* made = unbuilt_config(kSharedCachesXml);
+        FcConfig* made = unbuilt_config(kSystemCacheXml + user_cache_xml(kUserCacheName));
         const std::string path = made != nullptr ? record_path(made) : "";
         const std::string header = made != nullptr ? record_header(made) : "";
         if (made != nullptr && !still_current(made, path, header)) {
@@ -249,7 +278,7 @@ FcConfig* font_config()
                 remember(path, record);
             } else {
                 FcConfigDestroy(made);
-                made = unbuilt_config(kOwnCacheXml);
+                made = unbuilt_config(user_cache_xml(kOwnCacheName));
             }
         }
         if (made != nullptr && FcConfigBuildFonts(made) && FcConfigSetCurrent(made))

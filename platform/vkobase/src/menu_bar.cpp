@@ -8,6 +8,7 @@
 
 #include "font_internal.h"
 #include "menu_view_internal.h"
+#include "vkobase/name_text.h"
 #include "window_internal.h"
 
 namespace vkobase::menu_view {
@@ -59,9 +60,13 @@ Label parse_label(const char *title) {
         label.keys = text.substr(tab + 1);
         text.resize(tab);
     }
+    // A '&' or '~' inside a file name the title holds (vkobase/name_text.h) is the name's own.
+    bool in_name = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if ((c == '&' || c == '~') && i + 1 < text.size()) {
+        if (c == name_text::kBegin || c == name_text::kEnd)
+            in_name = c == name_text::kBegin;
+        if ((c == '&' || c == '~') && !in_name && i + 1 < text.size()) {
             ++i;
             if (text[i] != c && label.mnemonic < 0)
                 label.mnemonic = static_cast<int>(label.text.size());

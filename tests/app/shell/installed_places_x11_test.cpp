@@ -20,31 +20,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/vkobase/xvfb_test_support.h"
 #include "tests/support/child_process.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
 
-// Xlib last: its macros (None, Bool, Status) would break the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include "tests/platform/vkobase/x_errors.h"
+// Last: it includes Xlib, whose macros (None, Bool, Status) would break the headers above.
+#include "tests/support/program_as_user.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ReadFile;
 
 constexpr double kWait = 180; // seconds, scaled, for each wait on the program
 constexpr char kProgressTitle[] = "Converting Dictionaries";
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The stand-in converter: each source becomes NAME/ in the folder it is given, built beside
 // it first; it holds half way until the hold file is there, and logs each source it takes.
@@ -92,34 +81,11 @@ void WriteAnimals(const fs::path& base)
     ASSERT_TRUE(dictwriter::write_dictionary(source, base.string(), nullptr, &error)) << error;
 }
 
-// The share of dark pixels (text) in the right half of a picture of the main window: the
-// entry pane, which is white until an entry is shown.
-double EntryInk(const fs::path& png)
-{
-    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-    double share = -1;
-    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-        const int width = cairo_image_surface_get_width(image);
-        const int height = cairo_image_surface_get_height(image);
-        long dark = 0, all = 0;
-        for (int y = height / 4; y < height; ++y)
-            for (int x = width / 2; x < width; ++x) {
-                const std::uint32_t rgb = vkotest::pixel(image, x, y);
-                dark += ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 3 * 96 ? 1 : 0;
-                ++all;
-            }
-        share = all > 0 ? static_cast<double>(dark) / static_cast<double>(all) : -1;
-    }
-    cairo_surface_destroy(image);
-    return share;
-}
-
 struct Installation {
     std::string why;
     test_support::ScratchDir scratch{"vko_places_"};
     fs::path root, prefix, work, home, system;
-    vkotest::Xvfb server;
-    Display* dpy = nullptr;
+    test_support::PrivateScreen screen;
 
     Installation()
     {
@@ -144,20 +110,7 @@ struct Installation {
         std::ofstream(dictionary / "animals.dct")
             << "ref_name=Installed Animals\nbase_dir=data/\nbase_name=words\n"
                "search_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n";
-        if (const std::string failed = vkotest::start_xvfb(server); !failed.empty()) {
-            why = failed;
-            return;
-        }
-        // The test walks the server's windows while the program opens and closes its own.
-        vkotest::record_x_errors();
-        dpy = XOpenDisplay(server.display().c_str());
-        if (dpy == nullptr)
-            why = "cannot connect to the private X server";
-    }
-    ~Installation()
-    {
-        if (dpy != nullptr)
-            XCloseDisplay(dpy);
+        why = screen.Open();
     }
 
     fs::path ProgramFolder() const { return prefix / TAVLIN_LIBEXECDIR / "tavlincd"; }
@@ -175,24 +128,18 @@ struct Installation {
     // main window to png and ends.
     pid_t Start(const std::string& word, const fs::path& png, const fs::path& log) const
     {
-        const pid_t pid = vkotest::fork_child();
-        if (pid != 0)
-            return pid;
-        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(out, 2);
-        if (chdir(work.c_str()) != 0)
-            _exit(126);
-        setenv("DISPLAY", server.display().c_str(), 1);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_DATA_DIRS", system.c_str(), 1);
+        test_support::UserStart start{{Program().string()},
+                                      work,
+                                      log,
+                                      {{"DISPLAY", screen.name()},
+                                       {"HOME", home.string()},
+                                       {"XDG_DATA_DIRS", system.string()}},
+                                      {}};
         if (!word.empty()) {
-            setenv("TAVLINCD_SNAPSHOT", png.c_str(), 1);
-            setenv("TAVLINCD_LOOKUP", word.c_str(), 1);
+            start.env["TAVLINCD_SNAPSHOT"] = png.string();
+            start.env["TAVLINCD_LOOKUP"] = word;
         }
-        const std::string program = Program().string();
-        execl(program.c_str(), "TavlinCD", static_cast<char*>(nullptr));
-        _exit(127);
+        return test_support::StartAsUser(start);
     }
 
     // Runs the program to look word up; the share of the entry pane its text covers.
@@ -202,41 +149,19 @@ struct Installation {
         const fs::path log = root / (word + ".log");
         const pid_t pid = Start(word, png, log);
         EXPECT_EQ(vkotest::wait_for(pid, kWait), 0) << ReadFile(log);
-        const double ink = EntryInk(png);
+        const double ink = test_support::DarkShare(png, 0.5, 1.0);
         fs::remove(png);
         fs::remove(log);
         return ink;
-    }
-
-    // The viewable top-level window named title, or 0.
-    Window Named(const std::string& title) const
-    {
-        Window root = 0, parent = 0, *children = nullptr, found = 0;
-        unsigned count = 0;
-        if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count) == 0)
-            return 0;
-        for (unsigned i = 0; i < count && found == 0; ++i) {
-            XWindowAttributes a{};
-            char* name = nullptr;
-            if (XGetWindowAttributes(dpy, children[i], &a) != 0 && a.map_state == IsViewable &&
-                XFetchName(dpy, children[i], &name) != 0 && name != nullptr) {
-                if (title == name)
-                    found = children[i];
-                XFree(name);
-            }
-        }
-        if (children != nullptr)
-            XFree(children);
-        return found;
     }
 
     // The share of the widest row of the window filled with the progress bar's blue.
     double BarFilled(Window window) const
     {
         XWindowAttributes a{};
-        if (XGetWindowAttributes(dpy, window, &a) == 0)
+        if (XGetWindowAttributes(screen.dpy(), window, &a) == 0)
             return -1;
-        XImage* image = XGetImage(dpy, window, 0, 0, static_cast<unsigned>(a.width),
+        XImage* image = XGetImage(screen.dpy(), window, 0, 0, static_cast<unsigned>(a.width),
                                   static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
         if (image == nullptr)
             return -1;
@@ -284,11 +209,13 @@ TEST(InstalledPlacesX11, AConversionShowsHowFarItHasGotAndAKillLeavesNothingHalf
     const pid_t first = installed.Start("", "", log);
     Window window = 0;
     double filled = 0;
-    const bool shown = vkotest::wait_until([&] {
-        window = installed.Named(kProgressTitle);
-        filled = window != 0 ? installed.BarFilled(window) : 0;
-        return filled > 0.4;
-    }, kWait, 100);
+    const bool shown = vkotest::wait_until(
+        [&] {
+            window = installed.screen.Named(kProgressTitle);
+            filled = window != 0 ? installed.BarFilled(window) : 0;
+            return filled > 0.4;
+        },
+        kWait, 100);
     EXPECT_TRUE(shown) << "no progress window half filled (" << filled << "): " << ReadFile(log);
     EXPECT_LT(filled, 0.6);
 

@@ -118,8 +118,15 @@ TEST_F(NavigationTest, TitleHotKey_OnlyWithACharacterAfterTheTilde)
         bool has;
         std::uint16_t character;
     };
-    const Case cases[] = {{"~Name", true, 'N'}, {"Na~me", true, 'm'}, {"Name~", false, 0},
-                          {"Name", false, 0}};
+    // A '~' inside a file name the title holds (between the marks 0x0E and 0x0F, octal 016
+    // and 017) is the name's own.
+    const Case cases[] = {{"~Name", true, 'N'},
+                          {"Na~me", true, 'm'},
+                          {"Name~", false, 0},
+                          {"Name", false, 0},
+                          {"File \016R&D~1\017", false, 0},
+                          {"\016a~b\017 ~Name", true, 'N'},
+                          {"\016a~b\017 ~", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         FieldView view(itsWindow, c.title, 0);

@@ -346,6 +346,54 @@ TEST(FontRecord, AFifoInTheRecordsPlaceHoldsNoStart)
     EXPECT_EQ(root.OwnCaches(), 0) << "every cache was current, yet the start made its own";
 }
 
+// The library's own cache and the record of its last check lie in the user's cache folder:
+// XDG_CACHE_HOME when it is an absolute path, else HOME's .cache, as the XDG rules say (a
+// relative value is ignored); never in a folder relative to where the program was started.
+TEST(FontRecord, ARelativeOrEmptyCacheHomeIsIgnored)
+{
+    const std::string font = AnInstalledFont();
+    if (font.empty())
+        GTEST_SKIP() << "no font installed";
+    struct Case {
+        const char* why;
+        std::string cache_home; // in the test's folder when it begins with '/'
+        std::string folder;     // the cache folder taken, in the test's folder
+    };
+    const Case cases[] = {
+        {"an absolute path", "/cache", "/cache"},
+        {"a relative path", "cache", "/.cache"},
+        {"empty", "", "/.cache"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        FontRoot root;
+        fs::copy_file(font, root.Fonts() + "/face.ttf");
+        // Started in a folder of the test's own, so that a wrong start writes there.
+        const std::string started = root.path() + "/started";
+        fs::create_directories(started);
+        const std::string cache_home =
+            c.cache_home.rfind('/', 0) == 0 ? root.path() + c.cache_home : c.cache_home;
+        const auto start = [&] {
+            setenv("XDG_CACHE_HOME", cache_home.c_str(), 1);
+            return chdir(started.c_str()) == 0 ? Start({"face.ttf"}) : 3;
+        };
+        const char* told = "-1: no end; 1: no fonts; 2: other fonts; 3: no folder";
+        // Without the shared caches the start makes its own; with them it remembers its check.
+        ASSERT_EQ(root.Run(start), 0) << told;
+        ASSERT_EQ(root.Run(WriteCaches), 0);
+        ASSERT_EQ(root.Run(start), 0) << told;
+        std::set<std::string> folders; // of the record and of the own cache files
+        for (const auto& entry : fs::recursive_directory_iterator(root.path()))
+            if (entry.path().filename() == "fontconfig-checked" ||
+                (entry.path().extension().string().rfind(".cache-", 0) == 0 &&
+                 entry.path().parent_path() != root.SharedCaches()))
+                folders.insert(entry.path().parent_path().string());
+        const std::string taken = root.Root() + root.path() + c.folder;
+        EXPECT_EQ(folders,
+                  (std::set<std::string>{taken + "/vkobase", taken + "/vkobase/fontconfig"}));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Folders, FontCache,
                          testing::Combine(testing::Values("", "/truetype/added"),
                                           testing::Values(Change::None, Change::FontAdded,

@@ -10,7 +10,9 @@
 
 #include "../../../platform/vkobase/src/menu_internal.h"
 #include "../../../platform/vkobase/src/window_internal.h"
+#include "../../../resources/menu_tags.h"
 #include "core_test_support.h"
+#include "vkobase/name_text.h"
 #include "vkobase/surface_debug.h"
 
 namespace {
@@ -250,6 +252,48 @@ TEST_F(MenuViewTest, MouseSequencesChooseItemsAndSendTheirTags) {
         EXPECT_EQ(tags(), c.tags);
         EXPECT_EQ(vkobase::menu::level_count(), c.open_levels_after);
         vkobase::menu::close(nullptr);
+    }
+}
+
+// A label shows its text without the hot-key marks: '&' or '~' marks the letter after it, a
+// doubled one stands for itself. Inside a marked file name each is itself, and text from
+// outside (a bookmark's word, a window's title with a file's name), made literal, shows as
+// written and takes no hot key.
+TEST(MenuLabels, HotKeyMarksCountOutsideNamesOnly)
+{
+    const std::string name = vkobase::name_text::marked("R&D~1 a"); // as a title names a file
+    ASSERT_EQ(name.front(), vkobase::name_text::kBegin);
+    struct Case {
+        const char* why;
+        std::string title;
+        std::string text;
+        int mnemonic;
+        std::string keys;
+    };
+    const Case cases[] = {
+        {"an ampersand marks the letter after it", "E&xit", "Exit", 1, ""},
+        {"a tilde marks too", "~Open", "Open", 0, ""},
+        {"a doubled mark is itself", "R&&D ~~1", "R&D ~1", -1, ""},
+        {"inside a name each mark is itself", "Open " + name, "Open " + name, -1, ""},
+        {"a name after the hot key", "&Open " + name + "\tCtrl+O", "Open " + name, 0, "Ctrl+O"},
+        {"the first mark after a name", name + " &x", name + " x",
+         static_cast<int>(name.size()) + 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const vkobase::menu::Label label = vkobase::menu::parse_label(c.title.c_str());
+        EXPECT_EQ(label.text, c.text);
+        EXPECT_EQ(label.mnemonic, c.mnemonic);
+        EXPECT_EQ(label.keys, c.keys);
+    }
+    for (const std::string& outside :
+         {std::string("R&D~1"), std::string("a~~b&"), name, "Table of " + name + " & more"}) {
+        SCOPED_TRACE(vkobase::name_text::unmarked(outside));
+        const std::string title = menutag::Literal(outside);
+        const vkobase::menu::Label label = vkobase::menu::parse_label(title.c_str());
+        EXPECT_EQ(label.text, outside);
+        EXPECT_EQ(label.mnemonic, -1);
+        EXPECT_EQ(vkobase::menu::mnemonic_of(title.c_str()), 0);
     }
 }
 
