@@ -849,12 +849,25 @@ TEST(OneProgramX11, ASecondStartHandsItsWordToTheFirstAndBothBookmarksAreKept)
     const pid_t first = user.Start(log, {}, {"cat"});
     ASSERT_TRUE(user.MainWindowShows(kMine)) << ReadFile(log);
     ASSERT_TRUE(user.Bookmark("cat")) << "the first start's word was not shown";
+    const std::vector<Window> before = user.screen.AllNamed(kMine);
 
-    // The second start ends at once, having handed its word over: a new main window shows it.
+    // The second start ends at once, having handed its word over: a new main window shows it,
+    // and has the keys.
     const Ended second = RunToEnd(user, {}, {"dog"}, kWait);
     EXPECT_EQ(second.status, 0) << second.told;
     ASSERT_TRUE(vkotest::wait_until([&] { return user.screen.AllNamed(kMine).size() == 2; }, kWait))
         << "no new main window for the second start's word";
+    ASSERT_TRUE(vkotest::wait_until(
+        [&] {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(user.screen.dpy(), &focus, &revert);
+            const std::vector<Window> mine = user.screen.AllNamed(kMine);
+            return std::find(mine.begin(), mine.end(), focus) != mine.end() &&
+                   std::find(before.begin(), before.end(), focus) == before.end();
+        },
+        kWait))
+        << "the second start's window does not have the keys";
     EXPECT_TRUE(user.Bookmark("dog")) << "the new window does not show the second start's word";
     const std::string both = ReadFile(user.folder / "BookMark.kq");
     EXPECT_NE(both.find("cat"), std::string::npos) << both;
