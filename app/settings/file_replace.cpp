@@ -239,23 +239,6 @@ std::string keep_attributes(const SaveTarget& target, int fd, mode_t* mode)
     return told;
 }
 
-// Reads the whole file fd from its start into *text; answers 0 or the error.
-int read_whole(int fd, std::string* text)
-{
-    text->clear();
-    char block[8192];
-    for (;;) {
-        const ssize_t got = pread(fd, block, sizeof block, static_cast<off_t>(text->size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno;
-        if (got == 0)
-            return 0;
-        text->append(block, static_cast<std::size_t>(got));
-    }
-}
-
 // Writes text into the file fd at offset, whole; answers 0 or the error.
 int write_at(int fd, const std::string& text, off_t offset)
 {
@@ -436,7 +419,7 @@ std::string write_in_place(const SaveTarget& target, const std::string& temporar
         error = errno;
     std::string old;
     if (error == 0)
-        error = read_whole(fd, &old);
+        error = ReadWholeFile(fd, &old);
     if (error == 0 && std::rename(temporary.c_str(), pending.c_str()) != 0)
         error = errno;
     if (error != 0) {

@@ -55,22 +55,6 @@ std::string mark_of(const std::string& text)
 
 const std::size_t kMarkLength = mark_of(std::string()).size();
 
-// Reads the whole file fd into *text; answers 0 or the error.
-int read_all(int fd, std::string* text)
-{
-    char block[8192];
-    for (;;) {
-        const ssize_t got = read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno;
-        if (got == 0)
-            return 0;
-        text->append(block, static_cast<std::size_t>(got));
-    }
-}
-
 // Why bytes, a file's whole contents, are no whole copy, or "" when they are one.
 std::string not_whole(const std::string& bytes)
 {
@@ -134,7 +118,7 @@ PendingCopy CheckPendingCopy(const std::string& path)
     std::string bytes;
     const int error = fstat(fd, &info) != 0    ? errno
                       : !S_ISREG(info.st_mode) ? EINVAL
-                                               : read_all(fd, &bytes);
+                                               : ReadWholeFile(fd, &bytes);
     close(fd);
     if (error != 0) {
         copy.why = std::strerror(error);
@@ -163,4 +147,20 @@ bool IsMountedOverItsName(const std::string& path)
         return true;
     return (file.stx_mask & folder.stx_mask & STATX_MNT_ID) != 0 &&
            file.stx_mnt_id != folder.stx_mnt_id;
+}
+
+int ReadWholeFile(int fd, std::string* text)
+{
+    text->clear();
+    char block[8192];
+    for (;;) {
+        const ssize_t got = pread(fd, block, sizeof block, static_cast<off_t>(text->size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        text->append(block, static_cast<std::size_t>(got));
+    }
 }

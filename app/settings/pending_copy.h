@@ -29,6 +29,10 @@ struct PendingCopy {
 // Looks at path, a pending copy's name, without following a link there.
 PendingCopy CheckPendingCopy(const std::string& path);
 
+// Reads the whole file fd, from its start whatever its offset, into *text (replacing what it
+// held); answers 0 or the error. The settings writer reads the old text with it too.
+int ReadWholeFile(int fd, std::string* text);
+
 // Whether the file at path (the file itself, not a link to it) is mounted over its name, as a
 // container shares a single file: no rename may replace it, so its saves are written in place.
 bool IsMountedOverItsName(const std::string& path);
