@@ -43,7 +43,8 @@ struct Watch {
     std::vector<std::string> failingAttributes;  // fsetxattr of these fails with attributeError
     int attributeError = 0;
     std::string failingWrites;        // pwrite to the file of this path fails with ENOSPC
-    int lockRefusal = 0;              // flock fails so: ENOLCK always, EBADF unless open for writing
+    int lockRefusal = 0;              // flock fails so: ENOLCK or EOPNOTSUPP always, EBADF unless
+                                      // open for writing
     int writableLocks = 0;            // locks taken on what is open for writing
 };
 
@@ -96,7 +97,8 @@ extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t siz
 extern "C" int flock(int fd, int operation)
 {
     const bool writable = (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
-    if (watch().lockRefusal == ENOLCK || (watch().lockRefusal == EBADF && !writable)) {
+    if (watch().lockRefusal == ENOLCK || watch().lockRefusal == EOPNOTSUPP ||
+        (watch().lockRefusal == EBADF && !writable)) {
         errno = watch().lockRefusal;
         return -1;
     }
@@ -274,6 +276,7 @@ TEST(FileCalls, ASaveThatReadsTheFileFirstGoesOnWhereLocksAreFewOrNone)
         {"locks only on what is open for writing, and no file yet (a folder is never)", EBADF, false, 0},
         {"no locks at all", ENOLCK, true, 0},
         {"no locks at all, and no file yet", ENOLCK, false, 0},
+        {"a file system that does not support locks", EOPNOTSUPP, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

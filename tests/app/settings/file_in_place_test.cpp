@@ -20,12 +20,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/settings/prefs.h"
@@ -363,6 +366,127 @@ TEST(FileInPlace, AFailedSaveInPlaceLetsGoOfTheLock)
     EXPECT_EQ(status, 0) << "-2: a save waited for the lock a failed one kept; 1: a save went through; 2: not why; "
                             "3: no save after the folder went";
     EXPECT_EQ(files.shared.read(kPrefsFileName), "font_size=9\n");
+}
+
+// Whether a process waits for the lock (flock) of the file of inode: /proc/locks lists each
+// waiter with "->" before the lock it waits for, whose file it names "major:minor:inode".
+bool SomeoneWaitsForTheLockOf(ino_t inode)
+{
+    std::ifstream locks("/proc/locks");
+    const std::string file = ":" + std::to_string(inode) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("->") != std::string::npos && line.find(file) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(FileInPlace, AReaderAndASaveThatReadsFirstTakeTheFileAsTheHolderOfTheLockLeftIt)
+{
+    // Another program holds the file's lock while it writes the file in place, or until it has
+    // renamed a new file over the name: a reader waits and reads the new text, and a save that
+    // reads the file first (the bookmarks' merge) reads the new file, not the one whose lock
+    // it waited for.
+    const std::string held = "font_size=7\n";
+    const std::string written = "font_size=9\n";
+    struct Case {
+        const char* why;
+        std::function<void(int fd, const std::string& path)> write; // under the lock
+        std::function<std::string(const std::string& path)> act;    // answers the text it read
+        std::string result;                                         // the file at the end
+    };
+    const auto inPlace = [&](int fd, const std::string&) {
+        EXPECT_EQ(pwrite(fd, written.data(), written.size(), 0),
+                  static_cast<ssize_t>(written.size()));
+        EXPECT_EQ(ftruncate(fd, static_cast<off_t>(written.size())), 0);
+    };
+    const auto renamed = [&](int, const std::string& path) {
+        std::FILE* other = std::fopen((path + ".other").c_str(), "w");
+        ASSERT_NE(other, nullptr);
+        std::fputs(written.c_str(), other);
+        std::fclose(other);
+        EXPECT_EQ(std::rename((path + ".other").c_str(), path.c_str()), 0);
+    };
+    const auto read = [](const std::string& path) {
+        std::string why;
+        std::string left;
+        std::FILE* file = OpenSettingsToRead(path, &why, &left);
+        std::string text;
+        char block[64];
+        for (std::size_t got;
+             file != nullptr && (got = std::fread(block, 1, sizeof block, file)) > 0;)
+            text.append(block, got);
+        if (file != nullptr)
+            std::fclose(file);
+        return file == nullptr ? "<not read: " + why + ">" : text;
+    };
+    const auto update = [](const std::string& path) {
+        std::string seen = "<not read>";
+        const auto compose = [&seen](std::FILE* current, std::string* text, std::string*) {
+            seen.clear();
+            char block[64];
+            for (std::size_t got;
+                 current != nullptr && (got = std::fread(block, 1, sizeof block, current)) > 0;)
+                seen.append(block, got);
+            *text = seen + "search_mode=2\n";
+            return true;
+        };
+        std::string why;
+        return UpdateFileContents(path, compose, &why) == 1 ? seen : "<not saved: " + why + ">";
+    };
+    const Case cases[] = {
+        {"a reader while the file is written in place", inPlace, read, written},
+        {"a save that reads first while a new file is renamed over the name", renamed, update,
+         written + "search_mode=2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const TempDir dir;
+        dir.write(kPrefsFileName, held);
+        const std::string path = dir.path() + "/" + kPrefsFileName;
+        const int holder = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(flock(holder, LOCK_EX), 0);
+        struct stat info {};
+        ASSERT_EQ(fstat(holder, &info), 0);
+        std::atomic<bool> done{false};
+        std::string seen;
+        std::thread other([&] {
+            seen = c.act(path);
+            done = true;
+        });
+        const bool waiting =
+            vkotest::wait_until([&] { return done || SomeoneWaitsForTheLockOf(info.st_ino); });
+        EXPECT_TRUE(waiting && !done) << "it did not wait for the lock";
+        c.write(holder, path);
+        close(holder);
+        other.join();
+        EXPECT_EQ(seen, written);
+        EXPECT_EQ(dir.read(kPrefsFileName), c.result);
+    }
+}
+
+TEST(FileInPlace, ASaveThatReadsFirstReadsTheTextOfAWriteCutShort)
+{
+    // A write in place was cut short: the file is half written, and its whole new text waits in
+    // the pending copy. A save that reads the file first (the bookmarks' merge) reads the new
+    // text, and what it writes keeps it.
+    MountedSettings files("font_si");
+    files.work.write("settings.kq.pending", PendingCopyOf("font_size=9\n"));
+    const int status = WithMountedFile(files.file, files.name, [&] {
+        const auto compose = [](std::FILE* current, std::string* text, std::string*) {
+            char block[64];
+            for (std::size_t got;
+                 current != nullptr && (got = std::fread(block, 1, sizeof block, current)) > 0;)
+                text->append(block, got);
+            text->append("search_mode=2\n");
+            return true;
+        };
+        return UpdateFileContents(files.name, compose) == 1 ? 0 : 1;
+    });
+    SKIP_WITHOUT_MOUNTS(status);
+    EXPECT_EQ(status, 0) << "1: not saved";
+    EXPECT_EQ(files.shared.read("settings.kq"), "font_size=9\nsearch_mode=2\n");
+    EXPECT_EQ(files.work.names(), std::vector<std::string>{"settings.kq"}) << "the copy is gone";
 }
 
 TEST(FileInPlace, SavesKilledAtThirtyPointsLoseNothingAndTheNextStartIsClean)

@@ -61,11 +61,42 @@ TEST(ShownText, EveryPathOfAnEngineProblemIsMarked)
          "index file",
          "x.ndx: a device, a pipe or a socket, not an index file; /d/x.ndx: a folder, not an "
          "index file"},
+        {"a path holding '\" ('", "cannot open \"/srv/x\" (2)/x.cmp" + missing,
+         "cannot open \"" + M("/srv/x\" (2)/x.cmp") + missing},
         {"a problem naming no path", "no file name", "no file name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(ShownFileProblem(c.problem), c.shown);
+    }
+}
+
+// The file a box names when a dictionary cannot be opened: the last one the problem names,
+// the one looked for after the name in the working folder was passed over.
+TEST(ShownText, TheFileAProblemNamesLastIsTheOneShown)
+{
+    struct Case {
+        const char* why;
+        std::string problem;
+        std::string shown;
+        bool unopened;
+    };
+    const Case cases[] = {
+        {"two problems: the file looked for last",
+         "x.cmp: a folder, not a data file; cannot open \"/srv/B\xC3\xBC"
+         "cher/x.cmp\" (No such file or directory)",
+         M("/srv/B\xC3\xBC"
+           "cher/x.cmp"),
+         true},
+        {"a file that is there but wrong", "/srv/x.ndx: shorter than its descriptor table",
+         "/srv/x.ndx", false},
+        {"a problem naming no path: the whole of it", "no file name", M("no file name"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ShownProblemFile file = ProblemFileOf(c.problem);
+        EXPECT_EQ(file.shown, c.shown);
+        EXPECT_EQ(file.unopened, c.unopened);
     }
 }
 

@@ -309,6 +309,51 @@ TEST(BookmarkShared, ASaveOfAnUnchangedTreeChangesNothingWhateverTheFileHeld)
     }
 }
 
+TEST(BookmarkShared, ASaveTakesWhatAnotherProgramWroteIntoTheTreeShownAndKeepsTheRest)
+{
+    // Another program rewrote the file since this store read it. The next save here takes its
+    // changes in: its bookmarks are in the tree shown here, each as often as it wrote it, a
+    // bookmark it deleted once of two goes once here, and its lines that are no entries (one
+    // naming no word, one too deep for the tree) stay in the file.
+    std::string tooDeep = "Dict:";
+    for (int depth = 1; depth <= BookmarkStore::kDeepestFolder + 1; ++depth)
+        tooDeep += (depth == 1 ? "f" : "/f") + std::to_string(depth);
+    tooDeep += ":word";
+    struct Case {
+        const char* why;
+        std::string read;    // the file when this store read it
+        std::string written; // the file as the other program left it
+        const char* tree;    // here, once "zed" is added and saved
+        std::string kept;    // a line the file still holds
+    };
+    const Case cases[] = {
+        {"a bookmark added there", "", "Dict:<>:bee\n", "bee zed", "Dict:<>:bee"},
+        {"a bookmark added twice there", "", "Dict:<>:bee\nDict:<>:bee\n", "bee bee zed",
+         "Dict:<>:bee"},
+        {"one of two same bookmarks deleted there", "Dict:<>:cat\nDict:<>:cat\n", "Dict:<>:cat\n",
+         "cat zed", "Dict:<>:cat"},
+        {"a line naming no word written there", "Dict:<>:cat\n",
+         "Dict:<>:cat\nnot a line of entries\n", "cat zed", "not a line of entries"},
+        {"a line too deep for the tree written there", "", tooDeep + "\n", "zed", tooDeep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        dir.write(kBookmarkFileName, c.read);
+        BookmarkStore here;
+        ASSERT_EQ(here.Load(dir.path()), 1);
+        dir.write(kBookmarkFileName, c.written);
+        ASSERT_NE(here.AddBookmark(nullptr, "zed", kRef), nullptr);
+        EXPECT_FALSE(here.HasUnsavedChanges()) << here.SaveProblem();
+        EXPECT_EQ(Places(here), c.tree);
+        const std::string file = "\n" + dir.read(kBookmarkFileName);
+        EXPECT_NE(file.find("\n" + c.kept + "\n"), std::string::npos) << file;
+        BookmarkStore reread;
+        ASSERT_EQ(reread.Load(dir.path()), 1);
+        EXPECT_EQ(Places(reread), c.tree);
+    }
+}
+
 TEST(BookmarkShared, AnEntryTheOtherProgramDeletedStaysAliveForWhoeverPointsToIt)
 {
     TempDir dir;

@@ -31,6 +31,7 @@
 #include "../../support/child_process.h"
 #include "../../support/deep_folder.h"
 #include "../support/tavlin_fixture.h"
+#include "win32/kernel.h"
 
 namespace {
 
@@ -239,10 +240,19 @@ TEST_F(DeepFolders, EveryFileTheProgramFindsIsFoundInADeepFolder)
 // name relative to a folder on its way. This test program is linked into such a folder with
 // the help files, started from a folder 3,000 bytes deep (a working folder that the test
 // framework can still name), and, working in a folder of its own, finds help beside itself as
-// F1 does.
+// F1 does. Started by a symbolic link to it in a folder of its own, it never takes the link's
+// folder for its own.
 TEST_F(DeepFolders, HelpIsFoundBesideAProgramInAFolderDeeperThanASystemPath)
 {
     if (const char* folder = std::getenv("VKO_DEEP_PROGRAM_FOLDER")) {
+        if (std::getenv("VKO_DEEP_PROGRAM_BY_LINK") != nullptr) {
+            std::string path(8192, '\0');
+            path.resize(GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size())));
+            EXPECT_TRUE(path.empty() || path == std::string(folder) + "/program")
+                << "the program's path is " << path.size() << " bytes, ending "
+                << path.substr(path.size() - std::min<std::size_t>(path.size(), 30));
+            return;
+        }
         // The run in the deep folder.
         Start();
         HelpKeeper keeper;
@@ -262,18 +272,30 @@ TEST_F(DeepFolders, HelpIsFoundBesideAProgramInAFolderDeeperThanASystemPath)
     // The folder as the system names it, its links followed.
     const std::string folder =
         fs::canonical(itsDir.path()).string() + program.path().substr(itsDir.path().size());
+    ASSERT_EQ(mkdirat(program.fd(), "by-link", 0700), 0);
+    const int byLink = openat(program.fd(), "by-link", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(byLink, 0);
+    ASSERT_EQ(symlinkat("../program", byLink, "program"), 0);
+    close(byLink);
     const std::string name = "." + program.path().substr(start->path().size()) + "/program";
-    const pid_t child = fork();
-    if (child == 0) {
-        setenv("VKO_DEEP_PROGRAM_FOLDER", folder.c_str(), 1);
-        if (start->enter())
-            execl(name.c_str(), "program",
-                  "--gtest_filter=DeepFolders."
-                  "HelpIsFoundBesideAProgramInAFolderDeeperThanASystemPath",
-                  static_cast<char*>(nullptr));
-        _exit(127);
+    for (const bool started_by_link : {false, true}) {
+        SCOPED_TRACE(started_by_link ? "started by a link" : "started by its name");
+        const pid_t child = fork();
+        if (child == 0) {
+            setenv("VKO_DEEP_PROGRAM_FOLDER", folder.c_str(), 1);
+            if (started_by_link)
+                setenv("VKO_DEEP_PROGRAM_BY_LINK", "1", 1);
+            const std::string started =
+                started_by_link ? name.substr(0, name.size() - 8) + "/by-link/program" : name;
+            if (start->enter())
+                execl(started.c_str(), "program",
+                      "--gtest_filter=DeepFolders."
+                      "HelpIsFoundBesideAProgramInAFolderDeeperThanASystemPath",
+                      static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        EXPECT_EQ(test_support::ExitStatusOf(child), 0);
     }
-    EXPECT_EQ(test_support::ExitStatusOf(child), 0);
 }
 
 } // namespace

@@ -501,6 +501,28 @@ TEST_F(AppTest, ApplicationHook_SeesQueuedEventsFirstAndMayKeepThemBack) {
     EXPECT_EQ(types_of(doc), (std::vector<e_event>{E_FOCUS}));
 }
 
+TEST_F(AppTest, ApplicationHook_AnEventItKeptBackLeavesALaterQuitFree)
+{
+    // The program's hook takes some events for itself (F1 opens help): once it has, no handler
+    // runs any more, and a quit query that comes after goes out at once.
+    WINDOW doc = make_doc();
+    vkok_app_process_pending_events();
+    seen().clear();
+    int calls = 0;
+    vkov_vobj_set_attr(NULL_WIN, VKO_ATTR_APP_EVENT_HOOK,
+                       reinterpret_cast<intptr_t>(&keep_back_user_events));
+    vkov_vobj_set_attr(NULL_WIN, VKO_ATTR_APP_EVENT_HOOK_DATA, reinterpret_cast<intptr_t>(&calls));
+    vkobase::win_post_event(doc, user_event(1));
+    vkok_app_process_pending_events();
+    EVENT quit{};
+    quit.type = E_QUIT;
+    quit.v.quit.query = TRUE;
+    vkobase::win_post_event(doc, quit);
+    vkok_app_process_pending_events();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(count_quits(), 1) << "the quit was set aside as if a handler still ran";
+}
+
 // The ids of the E_USER events delivered, to any window.
 std::vector<int32_t> user_ids()
 {

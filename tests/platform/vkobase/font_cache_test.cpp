@@ -307,11 +307,12 @@ TEST(FontRecord, ARecordOfAnotherFontconfigIsCheckedAgain)
             std::ifstream in(root.Record());
             text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
-        ASSERT_EQ(text.rfind("fontconfig ", 0), 0u) << text;
+        // The record names the fontconfig that wrote it, by its version.
+        const std::string version = "fontconfig " + std::to_string(FcGetVersion()) + " ";
+        ASSERT_EQ(text.rfind(version, 0), 0u) << text;
         if (c.other_version) {
             // The version's last digit changed: a header as long as the true one.
-            const std::size_t end = text.find(' ', std::strlen("fontconfig "));
-            ASSERT_NE(end, std::string::npos);
+            const std::size_t end = version.size() - 1;
             text[end - 1] = text[end - 1] == '9' ? '8' : static_cast<char>(text[end - 1] + 1);
             std::ofstream(root.Record(), std::ios::trunc) << text;
         }

@@ -14,6 +14,7 @@
 #include "../../../platform/vkobase/src/font_internal.h"
 #include "vkobase/fmap.h"
 #include "vkobase/font.h"
+#include "vkobase/name_text.h"
 #include "vkobase/print.h"
 #include "vkobase/testing.h"
 #include "vkobase/vobj.h"
@@ -473,6 +474,33 @@ TEST_F(FontTest, Width_AgreesWithWhatIsDrawn) {
                   x - 5 + vkobase::font::text_width(font, 96, tail, -1));
         vkov_font_destroy(font);
     }
+}
+
+// A name in a script the font lacks is drawn in an installed face that has it, and the
+// program's text on either side of it stays in the font asked for: the line has the pixels
+// and the width of its three parts drawn one after the other at their measured widths. The
+// other face is taken at each size, as the font asked for is.
+TEST_F(FontTest, Width_TextAroundANameInAnotherFaceStaysInTheFontAskedFor)
+{
+    const std::string name = vkobase::name_text::marked("\xD9\x83\xD8\xAA\xD8\xA8"); // Arabic
+    const std::vector<std::string> parts = {"Cannot read ", name, " mmmm wwww."};
+    const std::string whole = parts[0] + parts[1] + parts[2];
+    FONT_OBJ font = make("helvetica", 0, 10);
+    Canvas one(400, 40);
+    Canvas two(400, 40);
+    vkobase::font::show_text(one.cr(), font, 96, 5, 25, whole.c_str(), -1);
+    int32_t x = 5;
+    for (const std::string& part : parts) {
+        vkobase::font::show_text(two.cr(), font, 96, x, 25, part.c_str(), -1);
+        x += vkobase::font::text_width(font, 96, part.c_str(), -1);
+    }
+    EXPECT_TRUE(one.same_pixels(two)) << "the parts are not drawn as they are alone";
+    EXPECT_EQ(vkobase::font::text_width(font, 96, whole.c_str(), -1), x - 5);
+    const int32_t small = vkobase::font::text_width(font, 96, name.c_str(), -1);
+    EXPECT_GT(small, 0);
+    EXPECT_GT(vkobase::font::text_width(font, 192, name.c_str(), -1), small * 3 / 2)
+        << "the other face was not taken at the larger size";
+    vkov_font_destroy(font);
 }
 
 // ---- Font maps ---------------------------------------------------------------------------
