@@ -296,7 +296,12 @@ void ConvertNewSystemDictionaries(const DictionaryPlaces& places)
     for (const ConversionOutcome::Failure& failure : outcome.failed) {
         if (const SystemDictionary* dictionary = dictionaryNamed(failure.name))
             failed.Remember(*dictionary, failure.reason);
-        told += "\n" + ShownName(failure.source) + ": " + failure.reason;
+        // Piece by piece: a chain of + starting at a literal makes GCC 12's release build
+        // warn of an overlapping copy that cannot happen (-Wrestrict).
+        told += '\n';
+        told += ShownName(failure.source);
+        told += ": ";
+        told += failure.reason;
     }
     std::string why;
     if (!failed.Save(&why))
