@@ -360,16 +360,25 @@ TEST(SpokenWords, EspeakGivesOneLineAWordAndAPeriodSound)
     if (std::system("espeak-ng --version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "espeak-ng is not installed";
     TempDir work;
-    const std::vector<std::string> words = {"dog", "St. John's wort", "a.m.", "peanut butter", "cat"};
+    // A comma would end a clause, and espeak-ng reads "()" as nothing (an empty line): head
+    // words of converted dictionaries hold both, and the words after them keep their own.
+    const std::vector<std::string> words = {"dog", "St. John's wort", "a.m.", "peanut butter",
+                                            "hello, wall!", "()", "cat"};
     std::vector<std::string> ipa;
     std::string error;
-    ASSERT_TRUE(ipa_for_words(words, work.path(), &ipa, &error)) << error;
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    ASSERT_TRUE(ipa_for_words(words, work.path(), &ipa, &error, "en-us",
+                              [&](std::size_t done, std::size_t all) { told.emplace_back(done, all); }))
+        << error;
     ASSERT_EQ(ipa.size(), words.size());
     EXPECT_EQ(ipa_to_alphabet(ipa[0]), "d!Ag") << ipa[0];
     EXPECT_NE(ipa[1].find(' '), std::string::npos) << "the abbreviation's dot splits no line";
-    EXPECT_EQ(ipa_to_alphabet(ipa[4]), "k!at") << ipa[4];
-    for (const std::string& one : ipa)
-        EXPECT_FALSE(one.empty());
+    EXPECT_NE(ipa[4].find(' '), std::string::npos) << "the comma splits no line";
+    EXPECT_EQ(ipa[5], "");
+    EXPECT_EQ(ipa_to_alphabet(ipa[6]), "k!at") << ipa[6];
+    EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{7, 7}}));
+    for (std::size_t i = 0; i < ipa.size(); ++i)
+        EXPECT_EQ(ipa[i].empty(), i == 5) << words[i];
 
     const std::string sound = spoken_word("dog", work.path(), 0);
     ASSERT_GT(sound.size(), 44u);

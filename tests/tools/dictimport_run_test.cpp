@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -150,16 +151,22 @@ TEST(DictimportProgram, TellsEachDictionaryAndEndsWithItsStatus)
     EXPECT_EQ(result.lines.front(), "begin\tfixture\t" + dir.file("dictd/fixture.index"));
     EXPECT_EQ(result.lines.back(), "end");
     const std::string real = fs::canonical(into).string();
-    bool done = false, failed = false, progress = false;
+    bool done = false, failed = false, progress = false, midway = false;
     for (const std::string& line : result.lines) {
         done = done || line == "done\tfixture\t" + real + "/fixture";
-        progress = progress || line.rfind("progress\tfixture\t", 0) == 0;
+        if (line.rfind("progress\tfixture\t", 0) == 0) {
+            progress = true;
+            // A stage done in a moment still moves the bar: not only its first and last line.
+            const unsigned long value = std::stoul(line.substr(std::strlen("progress\tfixture\t")));
+            midway = midway || (value >= 500 && value < 1000);
+        }
         failed =
             failed || line.rfind("failed\tfixture\t" + dir.file("damaged/bad-line/fixture.index") +
                                      "\t" + dir.file("damaged/bad-line/fixture.index") + " line 2:",
                                  0) == 0;
     }
     EXPECT_TRUE(done && progress && failed) << result.out;
+    EXPECT_TRUE(midway) << "the bar stood still from the first step to the end";
     EXPECT_NE(result.out.find("Converted: Fixture Dictionary of TavlinCD"), std::string::npos);
     EXPECT_NE(result.out.find("Failed: fixture"), std::string::npos);
 

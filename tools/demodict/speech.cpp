@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -48,7 +49,7 @@ bool write_text(const std::string& path, const std::string& text)
 std::string speakable(std::string word)
 {
     for (char& c : word) {
-        if (c == '_' || c == '.' || c == '!' || c == '?' || c == ';' || c == ':')
+        if (c == '_' || c == '.' || c == '!' || c == '?' || c == ';' || c == ':' || c == ',')
             c = ' ';
     }
     if (word.find_first_not_of(' ') == std::string::npos)
@@ -81,7 +82,39 @@ struct IpaJob {
     std::string work_dir;
     std::string voice;
     std::atomic<bool> failed{false};
+    const std::function<void(std::size_t, std::size_t)>* progress = nullptr;
+    std::mutex progress_lock;
+    std::size_t words_done = 0;
 };
+
+// The IPA of the words [first, end) into job's list, through file: one espeak-ng run for the
+// range. When its output has not one line a word (a word that espeak-ng splits into two
+// clauses, or reads as nothing), each half is run again, down to a single word, whose lines
+// are joined: a word that does so costs a few runs, not one run for every word of its chunk.
+bool speak_range(IpaJob* job, std::size_t first, std::size_t end, const std::string& file)
+{
+    std::string text;
+    for (std::size_t i = first; i < end; ++i)
+        text += speakable((*job->words)[i]) + "\n";
+    std::string output;
+    if (!write_text(file, text) || !capture(ipa_command(file, job->voice), &output))
+        return false;
+    const std::vector<std::string> lines = split_lines(output);
+    if (end - first == 1) {
+        std::string joined;
+        for (const std::string& line : lines)
+            joined += (joined.empty() ? "" : " ") + line;
+        (*job->ipa)[first] = joined;
+        return true;
+    }
+    if (lines.size() != end - first) {
+        const std::size_t middle = first + (end - first) / 2;
+        return speak_range(job, first, middle, file) && speak_range(job, middle, end, file);
+    }
+    for (std::size_t i = first; i < end; ++i)
+        (*job->ipa)[i] = lines[i - first];
+    return true;
+}
 
 void ipa_chunk(std::size_t chunk, void* context)
 {
@@ -89,34 +122,17 @@ void ipa_chunk(std::size_t chunk, void* context)
     const std::size_t first = chunk * kChunkWords;
     const std::size_t end = std::min(first + kChunkWords, job->words->size());
     const std::string file = job->work_dir + "/ipa" + std::to_string(chunk) + ".txt";
-    std::string text;
-    for (std::size_t i = first; i < end; ++i)
-        text += speakable((*job->words)[i]) + "\n";
-    std::string output;
-    if (!write_text(file, text) || !capture(ipa_command(file, job->voice), &output)) {
+    const bool spoken = speak_range(job, first, end, file);
+    std::remove(file.c_str());
+    if (!spoken) {
         job->failed = true;
         return;
     }
-    std::vector<std::string> lines = split_lines(output);
-    if (lines.size() != end - first) {
-        lines.clear();
-        for (std::size_t i = first; i < end; ++i) {
-            std::string one;
-            if (!write_text(file, speakable((*job->words)[i]) + "\n") ||
-                !capture(ipa_command(file, job->voice), &one)) {
-                job->failed = true;
-                return;
-            }
-            std::vector<std::string> pieces = split_lines(one);
-            std::string joined;
-            for (const std::string& piece : pieces)
-                joined += (joined.empty() ? "" : " ") + piece;
-            lines.push_back(joined);
-        }
+    if (job->progress != nullptr && *job->progress) {
+        const std::lock_guard<std::mutex> hold(job->progress_lock);
+        job->words_done += end - first;
+        (*job->progress)(job->words_done, job->words->size());
     }
-    std::remove(file.c_str());
-    for (std::size_t i = first; i < end; ++i)
-        (*job->ipa)[i] = lines[i - first];
 }
 
 std::uint32_t read_le(const std::string& bytes, std::size_t at, int width)
@@ -152,7 +168,8 @@ void run_parallel(std::size_t count, void (*job)(std::size_t, void*), void* cont
 }
 
 bool ipa_for_words(const std::vector<std::string>& words, const std::string& work_dir,
-                   std::vector<std::string>* ipa, std::string* error, const std::string& voice)
+                   std::vector<std::string>* ipa, std::string* error, const std::string& voice,
+                   const std::function<void(std::size_t, std::size_t)>& progress)
 {
     ipa->assign(words.size(), std::string());
     IpaJob job;
@@ -160,6 +177,7 @@ bool ipa_for_words(const std::vector<std::string>& words, const std::string& wor
     job.ipa = ipa;
     job.work_dir = work_dir;
     job.voice = voice;
+    job.progress = &progress;
     const std::size_t chunks = (words.size() + kChunkWords - 1) / kChunkWords;
     run_parallel(chunks, ipa_chunk, &job);
     if (job.failed) {

@@ -3,6 +3,7 @@
 // a work directory, so no word text reaches a shell command line.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,15 @@ namespace demodict {
 
 // The IPA (UTF-8) of each word, in order: one espeak-ng run per chunk of words, several
 // runs at once. A chunk whose output does not have one line per word (espeak-ng split a
-// word into two clauses) is run again one word at a time. Characters that end a clause
-// ('.', '!', '?', ';', ':') are taken out of the words first. voice is espeak-ng's name of
-// the language's voice. False with *error when espeak-ng cannot be run.
+// word into two clauses) is run again in halves, down to single words. Characters that end
+// a clause ('.', '!', '?', ';', ':', ',') are taken out of the words first. voice is
+// espeak-ng's name of the language's voice. progress, when given, is told the words done
+// and the words in all after each chunk, one call at a time. False with *error when
+// espeak-ng cannot be run.
 bool ipa_for_words(const std::vector<std::string>& words, const std::string& work_dir,
                    std::vector<std::string>* ipa, std::string* error,
-                   const std::string& voice = "en-us");
+                   const std::string& voice = "en-us",
+                   const std::function<void(std::size_t, std::size_t)>& progress = {});
 
 // The WAV image espeak-ng speaks for word, converted by to_period_wav. Empty when
 // espeak-ng failed or gave no sound.

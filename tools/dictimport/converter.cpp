@@ -532,7 +532,11 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
         }
         progress(550);
         std::vector<std::string> ipa;
-        if (!demodict::ipa_for_words(words, options.work_dir, &ipa, error, voice))
+        // espeak-ng takes most of a conversion's time: its chunks move the bar on.
+        const auto spoken = [&](std::size_t done, std::size_t total) {
+            progress(static_cast<std::uint32_t>(550 + 300 * done / total));
+        };
+        if (!demodict::ipa_for_words(words, options.work_dir, &ipa, error, voice, spoken))
             return false;
         for (std::size_t k = 0; k < to_speak.size(); ++k) {
             if (ipa[k].empty())

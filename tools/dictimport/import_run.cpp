@@ -54,10 +54,17 @@ public:
 
     void progress(const std::string& name, std::uint32_t done, std::uint32_t total)
     {
+        // At most ten lines a second, but never one held back that moves on by a twentieth
+        // or more: a step that comes just after another (the bodies read in a moment, then
+        // the long pronunciation stage) must still show before the long stage runs.
         const auto now = std::chrono::steady_clock::now();
-        if (done < total && now - itsLast < kProgressInterval)
+        const bool stepped = name != itsLastName || done < itsLastDone ||
+                             static_cast<std::uint64_t>(done - itsLastDone) * 20 >= total;
+        if (done < total && !stepped && now - itsLast < kProgressInterval)
             return;
         itsLast = now;
+        itsLastDone = done;
+        itsLastName = name;
         line({"progress", name, std::to_string(done), std::to_string(total)});
         if (itsOptions.progress_bar) {
             const int filled = static_cast<int>(kBarWidth * static_cast<double>(done) / total);
@@ -79,6 +86,8 @@ public:
 private:
     const ImportOptions& itsOptions;
     std::chrono::steady_clock::time_point itsLast{};
+    std::uint32_t itsLastDone = 0;
+    std::string itsLastName;
 };
 
 bool write_text(const std::string& path, const std::string& text, std::string* error)
