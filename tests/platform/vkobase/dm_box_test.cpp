@@ -11,9 +11,7 @@
 #include <map>
 #include <string>
 
-#include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
-
+#include "face_text.h"
 #include "ink_test_support.h"
 #include "vkobase/ctl.h"
 #include "vkobase/name_text.h"
@@ -552,39 +550,7 @@ TEST_F(DmBoxTest, NamesAreDrawnWholeAsTheirCharacters)
 // matches for family), at the box's size and with the library's font options, black on back.
 vkotest::Ink face_ink(const std::string& utf8, const char* family, std::uint32_t back)
 {
-    FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    FcConfigSubstitute(nullptr, want, FcMatchPattern);
-    FcDefaultSubstitute(want);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, want, &result);
-    FcPatternDestroy(want);
-    FcChar8* file = nullptr;
-    FcPatternGetString(match, FC_FILE, 0, &file);
-    FcPattern* exact = FcPatternCreate();
-    FcPatternAddString(exact, FC_FILE, file);
-    FcPatternAddInteger(exact, FC_INDEX, 0);
-    FcPatternDestroy(match);
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(exact);
-    FcPatternDestroy(exact);
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 40);
-    cairo_t* cr = cairo_create(image);
-    cairo_set_source_rgb(cr, ((back >> 16) & 0xFF) / 255.0, ((back >> 8) & 0xFF) / 255.0,
-                         (back & 0xFF) / 255.0);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_font_face(cr, face);
-    cairo_set_font_size(cr, 13);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
-    cairo_move_to(cr, 4, 25);
-    cairo_show_text(cr, utf8.c_str());
-    cairo_destroy(cr);
-    cairo_font_face_destroy(face);
-    cairo_surface_flush(image);
+    cairo_surface_t* image = vkotest::face_text_image(utf8, family, back);
     const unsigned char* data = cairo_image_surface_get_data(image);
     const int stride = cairo_image_surface_get_stride(image);
     const vkotest::Ink ink = vkotest::ink_of(400, 40, [&](int x, int y) {

@@ -8,14 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
-#include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
 
+#include "face_text.h"
 #include "vkobase/name_text.h"
 #include "vkobase/vkobase.h"
 #include "xtest_hand.h"
@@ -360,40 +359,7 @@ Ink ink_of(cairo_surface_t *image, int left, int top, int right, int bottom) {
 // The ink of text drawn straight by cairo in the box's font (Liberation Sans, 10 points on a
 // 96 dpi screen, with the hinting the library asks for), black on the background colour.
 Ink reference_ink(const std::string &utf8, std::uint32_t back) {
-    FcInit();
-    FcPattern *want = FcNameParse(reinterpret_cast<const FcChar8 *>("Liberation Sans:regular"));
-    FcConfigSubstitute(nullptr, want, FcMatchPattern);
-    FcDefaultSubstitute(want);
-    FcResult result = FcResultNoMatch;
-    FcPattern *match = FcFontMatch(nullptr, want, &result);
-    FcPatternDestroy(want);
-    FcChar8 *file = nullptr;
-    FcPatternGetString(match, FC_FILE, 0, &file);
-    FcPattern *exact = FcPatternCreate();
-    FcPatternAddString(exact, FC_FILE, file);
-    FcPatternAddInteger(exact, FC_INDEX, 0);
-    FcPatternDestroy(match);
-    cairo_font_face_t *face = cairo_ft_font_face_create_for_pattern(exact);
-    FcPatternDestroy(exact);
-    cairo_surface_t *image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 400, 40);
-    cairo_t *cr = cairo_create(image);
-    cairo_set_source_rgb(cr, ((back >> 16) & 0xFF) / 255.0, ((back >> 8) & 0xFF) / 255.0,
-                         (back & 0xFF) / 255.0);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_font_face(cr, face);
-    cairo_set_font_size(cr, 13);
-    cairo_font_options_t *options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
-    cairo_move_to(cr, 4, 25);
-    cairo_show_text(cr, utf8.c_str());
-    cairo_destroy(cr);
-    cairo_font_face_destroy(face);
-    cairo_surface_flush(image);
+    cairo_surface_t *image = vkotest::face_text_image(utf8, "Liberation Sans:regular", back);
     Ink ink = ink_of(image, 0, 0, 400, 40);
     cairo_surface_destroy(image);
     return ink;
