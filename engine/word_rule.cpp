@@ -162,6 +162,20 @@ unsigned char rule_lower(unsigned char c)
     return is_rule_upper(c) ? (*state.loose)[c] : c;
 }
 
+unsigned char rule_upper(unsigned char c)
+{
+    // The inverse of western_fold; sharp s and the other letters without a capital stay.
+    if (is_ascii_lower(c))
+        return static_cast<unsigned char>(c - 0x20);
+    if (state.rule != WordRule::kWestern)
+        return c;
+    if (c >= 0xE0 && c != 0xF7 && c != 0xFF)
+        return static_cast<unsigned char>(c - 0x20);
+    if (c == 0x9A || c == 0x9C || c == 0x9E)
+        return static_cast<unsigned char>(c - 0x10);
+    return c == 0xFF ? 0x9F : c;
+}
+
 unsigned char sound_letter(unsigned char c)
 {
     if (!is_rule_letter(c))

@@ -53,6 +53,7 @@ unsigned char next_loose_char(unsigned char c);
 bool is_rule_letter(unsigned char c);      // a letter (not a digit)
 bool is_rule_upper(unsigned char c);       // an upper-case letter
 unsigned char rule_lower(unsigned char c); // lower case; every other byte as it is
+unsigned char rule_upper(unsigned char c); // upper case where there is one; else as it is
 
 // The letters of Windows-1252 and their lower case as kWestern counts them, whatever rule is
 // in force: for text that is always in that code page, such as a dictionary being converted,

@@ -11,6 +11,7 @@
 
 #include "app/display/display_text.h"
 #include "app/display/entry_painter_internal.h"
+#include "engine/word_rule.h"
 #include "engine/worditem.h"
 #include "ruk/static/vkoruk.h"
 #include "vkobase/probe.h"
@@ -24,6 +25,15 @@ constexpr char kIndentSample[] = "jaHedM jgo4n aYEsjf ie;aKlkfgJLkjaq lajdfur";
 constexpr std::size_t kWidthCacheLimit = 50000;
 
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A letter of a word in the font fontIndex: the ASCII letters, and in the text faces also the
+// letters above 0x7F that the open dictionary's word rule counts (a umlaut, e acute ... of a
+// German or French dictionary), so that such a word is one run that wraps, reads and is
+// capitalised whole. The other faces map those bytes to symbols of their own.
+bool IsWordLetter(unsigned char c, int fontIndex)
+{
+    return IsLetter(c) || (c >= 0x80 && fontIndex <= 1 && is_rule_letter(c));
+}
 
 } // namespace
 
@@ -266,13 +276,14 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
             continue;
         }
         std::size_t updateAt;
-        if (!IsLetter(c)) {
+        const int font = itsSettings.font_index;
+        if (!IsWordLetter(c, font)) {
             run.text = std::string(1, static_cast<char>(c));
             *position += 1;
             updateAt = *position;
         } else {
             std::size_t end = *position;
-            while (end < text.size() && IsLetter(static_cast<unsigned char>(text[end])))
+            while (end < text.size() && IsWordLetter(static_cast<unsigned char>(text[end]), font))
                 ++end;
             run.text = text.substr(*position, end - *position);
             updateAt = *position;
@@ -280,9 +291,11 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
             if (end == text.size())
                 updateAt = end + 1;
         }
-        if (itsSettings.size_reduction != 0 && static_cast<unsigned char>(run.text[0]) < 0x80) {
+        if (itsSettings.size_reduction != 0 &&
+            (static_cast<unsigned char>(run.text[0]) < 0x80 ||
+             IsWordLetter(static_cast<unsigned char>(run.text[0]), font))) {
             for (char& ch : run.text)
-                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                ch = static_cast<char>(rule_upper(static_cast<unsigned char>(ch)));
         }
         run.width = CachedWidth(run.text);
         if (itsPenX + run.width > static_cast<float>(itsRight)) {

@@ -74,6 +74,13 @@ TEST_F(RuleTest, EachRuleClassifiesAndFoldsTheBytes)
         EXPECT_EQ(is_rule_letter(c.byte), c.letter);
         EXPECT_EQ(is_rule_upper(c.byte), c.upper);
         EXPECT_EQ(rule_lower(c.byte), c.lower);
+        // Upper case undoes lower case for every capital, and leaves what is no letter.
+        if (c.upper) {
+            EXPECT_EQ(rule_upper(c.lower), c.byte);
+        }
+        if (!c.letter) {
+            EXPECT_EQ(rule_upper(c.byte), c.byte);
+        }
         EXPECT_EQ(loose_chars()[c.byte], c.loose);
         EXPECT_EQ(sound_letter(c.byte), c.sound);
         if (c.rule == kWestern) {

@@ -3,6 +3,7 @@
 // 20 and first baseline 32.
 #include <cairo.h>
 
+#include "engine/word_rule.h"
 #include "entry_painter_support.h"
 #include "frm/views/cimage.h"
 #include "../support/png_bytes.h"
@@ -61,6 +62,34 @@ TEST_F(EntryPainterTest, LayOutText_CutsRunsAtEveryNonLetter)
                 xs.push_back(run.x);
             EXPECT_EQ(xs, c.xs);
         }
+    }
+}
+
+// A dictionary written under the Western word rule (a German one) has letters above 0x7F:
+// its words are whole runs and the small style capitalises them, in the text faces only.
+TEST_F(EntryPainterTest, LayOutText_TakesTheDictionarysOwnLettersAsLetters)
+{
+    struct Case {
+        const char* why;
+        std::string text;
+        std::vector<std::string> runs;
+    };
+    const Case cases[] = {
+        {"a word with an umlaut is one run", "am \xE4rgsten", {"am", " ", "\xE4rgsten"}},
+        {"the small style capitalises it whole",
+         "\x04" "am \xE4rgsten \xE9t\xFF\x01",
+         {"\x04" "a", "AM", " ", "\xC4RGSTEN", " ", "\xC9T\x9F", "\x01"}},
+        {"sharp s has no capital", "\x04" "stra\xDF" "e\x01", {"\x04" "s", "STRA\xDF" "E", "\x01"}},
+        {"the syllable break is no letter", "syl\xA3la", {"syl", "\xA3", "la"}},
+        {"in the phonetic face a high byte is a symbol of its own", "\x0B" "d\xE4g",
+         {"\x0B" "d", "d", "\xE4", "g"}},
+    };
+    const ScopedWordRule western(WordRule::kWestern);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        painter->Reset();
+        LayOut(c.text);
+        EXPECT_EQ(RunTexts(), c.runs);
     }
 }
 
