@@ -574,12 +574,19 @@ void draw_drop(WINDOW ctl, Ui *st) {
         const COLOR fore = has_focus(ctl) && !win_is_live(st->popup)
                                ? kSelectFore
                                : p.color(VKO_CC_FORE, VKO_COLOR_BLACK);
+        // An item wider than the field (a long dictionary name) is cut at the field's edge,
+        // never drawn on past the button.
+        cairo_t *cr = p.cr();
+        cairo_save(cr);
+        cairo_rectangle(cr, text.left, text.top, text.right - text.left, text.bottom - text.top);
+        cairo_clip(cr);
         if (p.enabled())
             p.text(text.left + 3, top + p.ascent(), shown.c_str(), static_cast<int>(shown.size()),
                    fore);
         else
             p.greyed_text(text.left + 3, top + p.ascent(), shown.c_str(),
                           static_cast<int>(shown.size()));
+        cairo_restore(cr);
     }
     const s_rct b = drop_button(ctl);
     const int bw = b.right - b.left, bh = b.bottom - b.top;

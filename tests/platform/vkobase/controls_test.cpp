@@ -168,6 +168,30 @@ TEST_F(ControlsTest, AStaticTextBrokenInsideANameDrawsItsCharacters)
         << "the two lines are not the name's two parts";
 }
 
+// A closed list button whose item is wider than its field (a long dictionary name) cuts the
+// item at the field: the button and the frame right of it look as they do with a short item.
+TEST_F(ControlsTest, AListButtonCutsALongItemAtItsField)
+{
+    const auto rightColumns = [&](const char* item) {
+        WINDOW list = make(WC_LISTBUTTON);
+        EXPECT_TRUE(vkov_list_add(list, -1, item));
+        EXPECT_TRUE(vkok_list_set_sel(list, 0, TRUE));
+        vkok_app_process_pending_events();
+        std::int32_t width = 0, height = 0;
+        vkov_debug_surface_size(list, &width, &height);
+        std::vector<std::uint32_t> pixels;
+        for (int x = width - 12; x < width; ++x) // the button and the frame beside it
+            for (int y = 0; y < height; ++y)
+                pixels.push_back(vkov_debug_surface_pixel(list, x, y));
+        vkok_vobj_destroy(list);
+        return pixels;
+    };
+    const std::vector<std::uint32_t> wide =
+        rightColumns("German - English Ding/FreeDict dictionary ver. 1.9-fd1");
+    ASSERT_FALSE(wide.empty());
+    EXPECT_EQ(wide, rightColumns("a")) << "the long item shows beside or over the button";
+}
+
 TEST_F(ControlsTest, ControlColoursAreSetMergedAndReset) {
     WINDOW text = make(WC_TEXT, "label");
     using Pairs = std::vector<std::pair<int32_t, COLOR>>;
