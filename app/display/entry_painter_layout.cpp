@@ -6,7 +6,6 @@
 #include "app/display/entry_painter.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "app/display/display_text.h"
@@ -24,15 +23,14 @@ namespace {
 constexpr char kIndentSample[] = "jaHedM jgo4n aYEsjf ie;aKlkfgJLkjaq lajdfur";
 constexpr std::size_t kWidthCacheLimit = 50000;
 
-bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
 // A letter of a word in the font fontIndex: the ASCII letters, and in the text faces also the
 // letters above 0x7F that the open dictionary's word rule counts (a umlaut, e acute ... of a
 // German or French dictionary), so that such a word is one run that wraps, reads and is
 // capitalised whole. The other faces map those bytes to symbols of their own.
 bool IsWordLetter(unsigned char c, int fontIndex)
 {
-    return IsLetter(c) || (c >= 0x80 && fontIndex <= 1 && is_rule_letter(c));
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           (c >= 0x80 && fontIndex <= 1 && is_rule_letter(c));
 }
 
 } // namespace
@@ -131,7 +129,7 @@ void EntryPainter::Wrap(Run* run, std::int32_t indent, bool* stop)
 {
     const auto first = static_cast<unsigned char>(run->text[0]);
     const bool blank = run->text == " ";
-    const bool letter = IsLetter(first);
+    const bool letter = IsWordLetter(first, itsSettings.font_index);
     const bool previousBlank = !itsRuns.empty() && itsRuns.back().text == " ";
     const float lineStart = static_cast<float>(itsLeft + std::max(0, indent));
     if (blank || (letter && previousBlank)) {
@@ -185,7 +183,7 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
     if (!itsSearchWords.empty()) {
         std::string lower = text;
         for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
         std::size_t from = 0;
         for (const std::string& word : itsSearchWords) {
             // Whole words only: a search word inside a longer word is no occurrence.
@@ -193,8 +191,9 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
                  at = lower.find(word, std::max(at + 1, from))) {
                 const std::size_t end = at + word.size();
                 const bool whole =
-                    (at == 0 || !IsLetter(static_cast<unsigned char>(lower[at - 1]))) &&
-                    (end == lower.size() || !IsLetter(static_cast<unsigned char>(lower[end])));
+                    (at == 0 || !IsWordLetter(static_cast<unsigned char>(lower[at - 1]), 0)) &&
+                    (end == lower.size() ||
+                     !IsWordLetter(static_cast<unsigned char>(lower[end]), 0));
                 if (!whole)
                     continue;
                 occurrences.emplace_back(at, end + 1);

@@ -85,6 +85,27 @@ TEST_F(EntryPainterTest, LayOutText_TakesTheDictionarysOwnLettersAsLetters)
          {"\x0B" "d", "d", "\xE4", "g"}},
     };
     const ScopedWordRule western(WordRule::kWestern);
+    // Such a word that does not fit wraps to the margin as any word does, not hanging into
+    // the margin as a high character would.
+    painter->Reset();
+    LayOut("a \xE4rgsten", 150);
+    ASSERT_EQ(RunTexts(), (std::vector<std::string>{"a", " ", "\xE4rgsten"}));
+    EXPECT_EQ(painter->runs()[2].x, 20);
+    EXPECT_EQ(painter->runs()[2].y, 48);
+
+    // A search word is whole between the dictionary's letters, and matches its capitals.
+    RWOrdered search;
+    search.insert(new RWCollectableString("\xE4rger"));
+    Order({}, &search);
+    search.clearAndDestroy();
+    painter->Reset();
+    LayOut("\xE4rgerlich \xC4rger.");
+    std::vector<std::string> highlighted;
+    for (const auto& run : painter->runs())
+        if (run.highlight != 0)
+            highlighted.push_back(run.text);
+    EXPECT_EQ(highlighted, (std::vector<std::string>{"\xC4rger", "."}));
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         painter->Reset();
