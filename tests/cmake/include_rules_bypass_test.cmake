@@ -10,9 +10,10 @@
 # search folder or a forced include; a source in no unit, of another extension or of a target
 # in a folder further down; a library of a folder outside the parts, linked into the program
 # after the check was set up, its objects given to the program as sources, or linked through
-# an interface target; the base library named by address, by a call broken over lines, from
-# the program, after a string, on a line that starts with "*", by pasted tokens or in a
-# header; and a call into a folder above with no include at all, or through a weak reference
+# an interface target, by a generator expression that names it first, or by an INTERFACE
+# link of the program's library or of the framework; the base library named by address, by a
+# call broken over lines, from the program, after a string, on a line that starts with "*", by
+# pasted tokens or in a header; and a call into a folder above with no include at all, or through a weak reference
 # (from the display code to the shell, from the base library to a hook of the program); a
 # source generated in the build tree or added from outside the tree; a search folder outside
 # the tree that links into the tree; a hand-declared call to the base library's inner
@@ -262,6 +263,19 @@ add_library(program_extras INTERFACE)
 target_link_libraries(program_extras INTERFACE bridge)
 target_link_libraries(TavlinCD PRIVATE program_extras)
 ]=])
+# Or by a link the check must read whole: a name inside a generator expression that is not
+# its last, and a link that a library of the program passes on to those that link it.
+foreach(link
+        "target_link_libraries(TavlinCD PRIVATE $<IF:$<BOOL:ON>,bridge,frm_views>)"
+        "target_link_libraries(tavlin_app INTERFACE bridge)"
+        "target_link_libraries(frm_views INTERFACE bridge)")
+    string(REGEX REPLACE "[^A-Za-z]+" "_" case "${link}")
+    bypass(library_by_${case}
+        "links bridge, defined in ${tree}/bridge, which is in no part of the tree"
+        bridge/CMakeLists.txt "add_library(bridge STATIC bridge.cpp)\ntarget_link_libraries(bridge PRIVATE frm_views)\n"
+        bridge/bridge.cpp "${bridge_source}"
+        +CMakeLists.txt "add_subdirectory(bridge)\n${link}\n")
+endforeach()
 bypass(other_extension "${pages_shell}"
     app/pages/extra.cc "#include \"app/shell/kq_app.h\"\nint Extra() { return ShellApp(); }\n"
     +app/CMakeLists.txt "target_sources(tavlin_app PRIVATE pages/extra.cc)\n")
