@@ -95,6 +95,14 @@ function(vko_check_includes)
                 set_property(TARGET ${target} PROPERTY ${language}_COMPILER_LAUNCHER
                              ${launcher} ${own})
             endforeach()
+            # A library or program that loads the tree's shared libraries may define no name
+            # they call or define: the dynamic linker would bind a lower layer's call to it.
+            if(type MATCHES "^(SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+                set_target_properties(${target} PROPERTIES RULE_LAUNCH_LINK
+                    "sh ${VKO_INCLUDE_RULES_DIR}/include_rules_link.sh ${CMAKE_READELF} ${PROJECT_BINARY_DIR}")
+                set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+                             ${VKO_INCLUDE_RULES_DIR}/include_rules_link.sh)
+            endif()
             set(stamp ${PROJECT_BINARY_DIR}/include_rules/${target}.checked)
             vko_target_units(${target} units)
             string(REPLACE ";" "|" units "${units}")
