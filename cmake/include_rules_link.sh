@@ -8,9 +8,10 @@
 # leaves undefined (weak) and the program defines, or a base-library name that the program
 # defines, would have the layer below call the one above, whatever the sources' texts and
 # the includes say.
-# What counts as a definition: a global function or variable of the file's dynamic symbols.
-# Not counted: the copies the linker makes in a program of a library's variables (copy
-# relocations), the shared definitions of inline functions and templates (weak or unique),
+# What counts: the functions and variables of the dynamic symbols, defined in the file (weak
+# or not), and called or defined (not weak) in the library below. Not counted: the copies the
+# linker makes in a program of a library's variables (copy relocations), the definitions of
+# inline functions and templates that both may hold (weak or unique in the library below),
 # and the linker's own marks (no type).
 set -eu
 export LC_ALL=C
@@ -39,7 +40,10 @@ defined='$7 != "UND" && $5 == "GLOBAL" && $4 ~ /^(FUNC|OBJECT|TLS|IFUNC)$/'
 
 scratch=$(mktemp -d "$build/link_layers.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-names "$file" "$defined" >"$scratch/all"
+# The file's own definitions, weak ones too: the dynamic linker binds to a weak definition
+# as to any other.
+names "$file" '$7 != "UND" && $5 ~ /^(GLOBAL|WEAK)$/ && $4 ~ /^(FUNC|OBJECT|TLS|IFUNC)$/' \
+    >"$scratch/all"
 "$readelf" --relocs --wide "$file" | awk '$3 ~ /_COPY$/ { sub(/@.*/, "", $5); print $5 }' |
     sort -u >"$scratch/copies"
 comm -23 "$scratch/all" "$scratch/copies" >"$scratch/defined"

@@ -352,10 +352,16 @@ extern "C" void vkok_dwin_hook() { if (__program_hook) __program_hook(); }
 ]=]
     +platform/vkobase/CMakeLists.txt "target_sources(vkobase_objects PRIVATE src/hook.cpp)\n"
     +app/tavlincd_main.cpp "extern \"C\" void __program_hook() {}\n${draws}")
-bypass(base_name_defined_in_the_program
-    "app/TavlinCD defines vkok_dwin_update, which ${build}/frm/libfrm_views.so below it calls"
-    +app/tavlincd_main.cpp "#define BASE(name) vkok##_##name
-extern \"C\" void BASE(dwin_update)(int) {}\n${draws}")
+foreach(binding strong weak)
+    set(attribute "")
+    if(binding STREQUAL weak)
+        set(attribute "__attribute__((weak)) ")
+    endif()
+    bypass(base_name_defined_${binding}_in_the_program
+        "app/TavlinCD defines vkok_dwin_update, which ${build}/frm/libfrm_views.so below it calls"
+        +app/tavlincd_main.cpp "#define BASE(name) vkok##_##name
+extern \"C\" ${attribute}void BASE(dwin_update)(int) {}\n${draws}")
+endforeach()
 # A source outside the tree follows the rules of its target's units: generated in the build
 # tree, or added by its path from elsewhere (to the pages' and the shell's library, whose
 # sources follow the rules of both).
