@@ -1,20 +1,20 @@
 # vko_check_includes(<folders...>): every target that these folders or the folders below them
-# define is checked against the include rules of ARCHITECTURE.md (cmake/include_rules.cmake)
-# as a step of the build, with what the compiler itself read: each compile of the target, C or
-# C++ of any extension, goes through the launcher include_rules_compile.sh, which keeps the
-# compile's list of the files it read, and one step per target
-# (include_rules_target.cmake) checks those lists and the objects' symbols. A wrong include,
-# in any form the compiler took it, a source in no unit of the rules, a base-library name
-# in the framework or the program, or a weak reference in any object fails the build. A source outside the tree (generated, or
-# added by its path from elsewhere) follows the rules of the units of its target's other
-# sources, or of the folder that defines the target (of the library it links alone, for a
-# vko_link_boundary target). A library or program links only once its
-# sources (and those of the archives it links) have passed; the step runs again when an
-# object of the target or the rules change. A library that one of these targets links
-# (directly, through an interface target, an archive or what a library passes on, by any name
-# of a generator expression, or by naming its objects among its sources) and these folders do
-# not define stops the configure. So do a generator other than
-# Ninja and a unity build.
+# define is checked against the include rules of ARCHITECTURE.md (cmake/include_rules.cmake) as a
+# step of the build, with what the compiler itself read: each compile of the target, C or C++ of
+# any extension, goes through the launcher include_rules_compile.sh, which keeps the compile's
+# list of the files it read, and one step per target (include_rules_target.cmake) checks those
+# lists and the objects' symbols. A wrong include, in any form the compiler took it, a source in
+# no unit of the rules, a base-library name in the framework or the program, or a weak reference
+# in any object fails the build. A source outside the tree (generated, or added by its path from
+# elsewhere) follows the rules of the units of its target's other sources, or of the folder that
+# defines the target (of the library it links alone, for a vko_link_boundary target). A library or
+# program links only once its sources (and those of the archives it links) have passed, and each
+# links through include_rules_link.sh, which fails when the linked file defines a name that a
+# shared library of the tree below it calls or defines; the step runs again when an object of the
+# target or the rules change. A library that one of these targets links (directly, through an
+# interface target, an archive or what a library passes on, by any name of a generator expression,
+# or by naming its objects among its sources) and these folders do not define stops the configure.
+# So do a generator other than Ninja and a unity build.
 set(VKO_INCLUDE_RULES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # The step waits for the objects of other targets and follows each compile's dependency file,
@@ -99,7 +99,8 @@ function(vko_check_includes)
             # they call or define: the dynamic linker would bind a lower layer's call to it.
             if(type MATCHES "^(SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
                 set_target_properties(${target} PROPERTIES RULE_LAUNCH_LINK
-                    "sh ${VKO_INCLUDE_RULES_DIR}/include_rules_link.sh ${CMAKE_READELF} ${PROJECT_BINARY_DIR}")
+                    "sh ${VKO_INCLUDE_RULES_DIR}/include_rules_link.sh ${CMAKE_READELF} \
+${PROJECT_BINARY_DIR}")
                 set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                              ${VKO_INCLUDE_RULES_DIR}/include_rules_link.sh)
             endif()

@@ -19,8 +19,8 @@
 # defines, to which the framework's calls would bind; a source generated in the build tree or
 # added from outside the tree; a search folder outside the tree that links into the tree; a
 # hand-declared call to the base library's inner function, and to the functions of the
-# libraries below the checking layer outside its vkok_/vkov_ families. Last, a configure with another generator than Ninja, and a unity
-# build, must stop with the reason.
+# libraries below the checking layer outside its vkok_/vkov_ families. Last, a configure with
+# another generator than Ninja, and a unity build, must stop with the reason.
 # Arguments: SOURCE_DIR (the real tree), SCRATCH_DIR, GENERATOR, CXX_COMPILER.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${SCRATCH_DIR})
@@ -346,7 +346,7 @@ int CallUp() { return _shell_hook ? _shell_hook() : 0; }
 ]=]
     +app/shell/kq_app.cpp "extern \"C\" int _shell_hook() { return 1; }\n")
 bypass(weak_reserved_hook_in_the_base_library
-    "app/TavlinCD defines __program_hook, which ${build}/platform/vkobase/libvkobase.so below it calls"
+    "app/TavlinCD defines __program_hook, which ${build}/platform/vkobase/libvkobase.so below"
     platform/vkobase/src/hook.cpp [=[extern "C" void __program_hook() __attribute__((weak));
 extern "C" void vkok_dwin_hook() { if (__program_hook) __program_hook(); }
 ]=]
