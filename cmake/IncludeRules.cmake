@@ -1,19 +1,20 @@
 # vko_check_includes(<folders...>): every target that these folders or the folders below them
-# define is checked against the include rules of ARCHITECTURE.md (cmake/include_rules.cmake)
-# as a step of the build, with what the compiler itself read: each compile of the target, C or
-# C++ of any extension, goes through the launcher include_rules_compile.sh, which keeps the
-# compile's list of the files it read, and one step per target
-# (include_rules_target.cmake) checks those lists and the objects' symbols. A wrong include,
-# in any form the compiler took it, a source in no unit of the rules, a base-library name
-# in the framework or the program, or a weak reference in any object fails the build. A source outside the tree (generated, or
-# added by its path from elsewhere) follows the rules of the units of its target's other
-# sources, or of the folder that defines the target (of the library it links alone, for a
-# vko_link_boundary target). A library or program links only once its
-# sources (and those of the archives it links) have passed; the step runs again when an
-# object of the target or the rules change. A library that one of these targets links
-# (directly, through an interface target or an archive, or by naming its objects among its
-# sources) and these folders do not define stops the configure. So do a generator other than
-# Ninja and a unity build.
+# define is checked against the include rules of ARCHITECTURE.md (cmake/include_rules.cmake) as a
+# step of the build, with what the compiler itself read: each compile of the target, C or C++ of
+# any extension, goes through the launcher include_rules_compile.sh, which keeps the compile's
+# list of the files it read, and one step per target (include_rules_target.cmake) checks those
+# lists and the objects' symbols. A wrong include, in any form the compiler took it, a source in
+# no unit of the rules, a base-library name in the framework or the program, or a weak reference
+# in any object fails the build. A source outside the tree (generated, or added by its path from
+# elsewhere) follows the rules of the units of its target's other sources, or of the folder that
+# defines the target (of the library it links alone, for a vko_link_boundary target). A library or
+# program links only once its sources (and those of the archives it links) have passed, and each
+# links through include_rules_link.sh, which fails when the linked file defines a name that a
+# shared library of the tree below it calls or defines; the step runs again when an object of the
+# target or the rules change. A library that one of these targets links (directly, through an
+# interface target, an archive or what a library passes on, by any name of a generator expression,
+# or by naming its objects among its sources) and these folders do not define stops the configure.
+# So do a generator other than Ninja and a unity build.
 set(VKO_INCLUDE_RULES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # The step waits for the objects of other targets and follows each compile's dependency file,
@@ -94,6 +95,15 @@ function(vko_check_includes)
                 set_property(TARGET ${target} PROPERTY ${language}_COMPILER_LAUNCHER
                              ${launcher} ${own})
             endforeach()
+            # A library or program that loads the tree's shared libraries may define no name
+            # they call or define: the dynamic linker would bind a lower layer's call to it.
+            if(type MATCHES "^(SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+                set_target_properties(${target} PROPERTIES RULE_LAUNCH_LINK
+                    "sh ${VKO_INCLUDE_RULES_DIR}/include_rules_link.sh ${CMAKE_READELF} \
+${PROJECT_BINARY_DIR}")
+                set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+                             ${VKO_INCLUDE_RULES_DIR}/include_rules_link.sh)
+            endif()
             set(stamp ${PROJECT_BINARY_DIR}/include_rules/${target}.checked)
             vko_target_units(${target} units)
             string(REPLACE ";" "|" units "${units}")
@@ -118,13 +128,31 @@ function(vko_check_includes)
         "cmake_language(DEFER CALL vko_wait_for_include_checks [[${checked_targets}]])")
 endfunction()
 
+# vko_link_names(<items> <out>): the names a list of link items or sources can name: an
+# item as it stands, and every name inside a generator expression, whichever branch its
+# condition takes ($<IF:...,a,b> names a and b; $<TARGET_OBJECTS:a> and $<LINK_ONLY:a> a).
+function(vko_link_names items out)
+    set(names)
+    foreach(item IN LISTS items)
+        if(item MATCHES "\\$<")
+            string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" found "${item}")
+            list(APPEND names ${found})
+        else()
+            list(APPEND names "${item}")
+        endif()
+    endforeach()
+    set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
 # vko_wait_for_include_checks(<checked targets>): each checked library or program links only
 # once the check of its sources, and of the archives it links (directly or through other
 # archives), has passed: an archive has no link step of its own to wait. What a target takes
-# in is what it links, directly, through an interface target or through an archive, and the
-# objects of another library its sources name ($<TARGET_OBJECTS:...>). A library taken in that
-# is not checked, defined in a folder outside the parts, stops the configure: its sources
-# would reach the program unread.
+# in is what it links, directly, through an interface target, through an archive or through
+# what a shared library passes on to those that link it, by any of the names a generator
+# expression holds, and with any of PRIVATE, PUBLIC or INTERFACE (the LINK_LIBRARIES and
+# INTERFACE_LINK_LIBRARIES of each), and the objects of another library its sources name
+# ($<TARGET_OBJECTS:...>). A library taken in that is not checked, defined in a folder outside
+# the parts, stops the configure: its sources would reach the program unread.
 function(vko_wait_for_include_checks checked)
     foreach(target IN LISTS checked)
         get_target_property(type ${target} TYPE)
@@ -136,24 +164,21 @@ function(vko_wait_for_include_checks checked)
         set(seen)
         while(pending)
             list(POP_FRONT pending library)
-            string(REGEX REPLACE "^\\$<.*[,:]([A-Za-z0-9_]+)>$" "\\1" library "${library}")
             if(NOT TARGET ${library} OR library IN_LIST seen)
                 continue()
             endif()
             list(APPEND seen ${library})
             get_target_property(library_type ${library} TYPE)
             get_target_property(imported ${library} IMPORTED)
+            # What a library passes on to those that link it is linked with them.
+            set(links INTERFACE_LINK_LIBRARIES)
+            set(own FALSE)
             if(library STREQUAL target)
                 # The target's own links and the objects its sources name, below.
+                list(APPEND links LINK_LIBRARIES)
+                set(own TRUE)
             elseif(imported OR library_type STREQUAL "INTERFACE_LIBRARY")
                 # An interface target links nothing itself: what it gathers is linked.
-                if(NOT imported)
-                    get_target_property(more ${library} INTERFACE_LINK_LIBRARIES)
-                    if(more)
-                        list(APPEND pending ${more})
-                    endif()
-                endif()
-                continue()
             elseif(library_type MATCHES "^(STATIC|OBJECT|SHARED|MODULE)_LIBRARY$")
                 get_target_property(stamp ${library} VKO_INCLUDE_STAMP)
                 if(NOT stamp)
@@ -163,21 +188,31 @@ is in no part of the tree (VKO_PARTS in CMakeLists.txt): its sources would go un
 the include rules of ARCHITECTURE.md. Place its folder in a part and in the units of \
 cmake/include_rules.cmake.")
                 endif()
-                # A shared library links on its own, once its own check has passed.
-                if(NOT library_type MATCHES "^(STATIC|OBJECT)_LIBRARY$")
-                    continue()
+                # A shared library links on its own, once its own check has passed; an archive
+                # or objects link into the target, with what they link.
+                if(library_type MATCHES "^(STATIC|OBJECT)_LIBRARY$")
+                    list(APPEND stamps ${stamp})
+                    list(APPEND links LINK_LIBRARIES)
+                    set(own TRUE)
                 endif()
-                list(APPEND stamps ${stamp})
             else()
                 continue()
             endif()
-            get_target_property(more ${library} LINK_LIBRARIES)
-            if(more)
-                list(APPEND pending ${more})
+            foreach(property IN LISTS links)
+                get_target_property(more ${library} ${property})
+                if(more)
+                    vko_link_names("${more}" more)
+                    list(APPEND pending ${more})
+                endif()
+            endforeach()
+            if(own)
+                get_target_property(sources ${library} SOURCES)
+                if(sources)
+                    list(FILTER sources INCLUDE REGEX "\\$<")
+                    vko_link_names("${sources}" objects)
+                    list(APPEND pending ${objects})
+                endif()
             endif()
-            get_target_property(sources ${library} SOURCES)
-            string(REGEX MATCHALL "\\$<TARGET_OBJECTS:[A-Za-z0-9_]+>" objects "${sources}")
-            list(APPEND pending ${objects})
         endwhile()
         set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stamps})
     endforeach()

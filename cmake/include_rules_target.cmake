@@ -18,8 +18,9 @@
 # - a weak reference (a function or variable declared weak that the object does not define)
 #   in any object of the target: a weak call links whether or not anything defines it, so it
 #   gets past the link of a library on its own, which stops a call up a layer. The names the
-#   C and C++ implementations keep for themselves (beginning with an underscore, or in std)
-#   are the toolchain's own.
+#   C and C++ implementations keep for themselves in every scope (beginning with two
+#   underscores or an underscore and a capital, or in std) are the toolchain's own; a hook of
+#   the tree named so in a shared library is caught at the link (include_rules_link.sh).
 # Every path a compile read is taken by its real path before it is placed in or outside the
 # tree: a folder outside the tree that links into it counts as the folder it links to. Each
 # file of the tree is read once for the whole target. On success the stamp is written.
@@ -148,7 +149,7 @@ ${errors}")
             set(object "${CMAKE_MATCH_1}")
         elseif(line MATCHES " WEAK +[A-Z]+ +UND +(.+)$")
             set(name "${CMAKE_MATCH_1}")
-            if(NOT name MATCHES "^(_|std::)")
+            if(NOT name MATCHES "^(__|_[A-Z]|std::)")
                 list(APPEND failures "${source_of_${object}}: a weak reference to ${name}, \
 which links whether or not anything defines it, so that a call up a layer gets past the \
 library's own link: declare the interface below and have the layer above fill it in")

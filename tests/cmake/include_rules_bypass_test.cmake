@@ -10,15 +10,17 @@
 # search folder or a forced include; a source in no unit, of another extension or of a target
 # in a folder further down; a library of a folder outside the parts, linked into the program
 # after the check was set up, its objects given to the program as sources, or linked through
-# an interface target; the base library named by address, by a call broken over lines, from
-# the program, after a string, on a line that starts with "*", by pasted tokens or in a
-# header; and a call into a folder above with no include at all, or through a weak reference
-# (from the display code to the shell, from the base library to a hook of the program); a
-# source generated in the build tree or added from outside the tree; a search folder outside
-# the tree that links into the tree; a hand-declared call to the base library's inner
-# function, and to the functions of the libraries below the checking layer outside its
-# vkok_/vkov_ families. Last, a configure with another generator than Ninja, and a unity
-# build, must stop with the reason.
+# an interface target, by a generator expression that names it first, or by an INTERFACE
+# link of the program's library or of the framework; the base library named by address, by a
+# call broken over lines, from the program, after a string, on a line that starts with "*", by
+# pasted tokens or in a header; a call into a folder above with no include at all, or through
+# a weak reference (from the display code to the shell, from the base library to a hook of the
+# program, also named with a leading underscore); a base-library name that the program
+# defines, to which the framework's calls would bind; a source generated in the build tree or
+# added from outside the tree; a search folder outside the tree that links into the tree; a
+# hand-declared call to the base library's inner function, and to the functions of the
+# libraries below the checking layer outside its vkok_/vkov_ families. Last, a configure with
+# another generator than Ninja, and a unity build, must stop with the reason.
 # Arguments: SOURCE_DIR (the real tree), SCRATCH_DIR, GENERATOR, CXX_COMPILER.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${SCRATCH_DIR})
@@ -262,6 +264,19 @@ add_library(program_extras INTERFACE)
 target_link_libraries(program_extras INTERFACE bridge)
 target_link_libraries(TavlinCD PRIVATE program_extras)
 ]=])
+# Or by a link the check must read whole: a name inside a generator expression that is not
+# its last, and a link that a library of the program passes on to those that link it.
+foreach(link
+        "target_link_libraries(TavlinCD PRIVATE $<IF:$<BOOL:ON>,bridge,frm_views>)"
+        "target_link_libraries(tavlin_app INTERFACE bridge)"
+        "target_link_libraries(frm_views INTERFACE bridge)")
+    string(REGEX REPLACE "[^A-Za-z]+" "_" case "${link}")
+    bypass(library_by_${case}
+        "links bridge, defined in ${tree}/bridge, which is in no part of the tree"
+        bridge/CMakeLists.txt "add_library(bridge STATIC bridge.cpp)\ntarget_link_libraries(bridge PRIVATE frm_views)\n"
+        bridge/bridge.cpp "${bridge_source}"
+        +CMakeLists.txt "add_subdirectory(bridge)\n${link}\n")
+endforeach()
 bypass(other_extension "${pages_shell}"
     app/pages/extra.cc "#include \"app/shell/kq_app.h\"\nint Extra() { return ShellApp(); }\n"
     +app/CMakeLists.txt "target_sources(tavlin_app PRIVATE pages/extra.cc)\n")
@@ -320,6 +335,33 @@ extern "C" void vkok_dwin_hook() { if (ProgramHook) ProgramHook(); }
 ]=]
     +platform/vkobase/CMakeLists.txt "target_sources(vkobase_objects PRIVATE src/hook.cpp)\n"
     +app/tavlincd_main.cpp "extern \"C\" void ProgramHook() {}\n")
+# The same with the names the checks of the objects leave to the toolchain: a hook whose name
+# begins with an underscore, weak in the display code and in the base library, and a base-
+# library name pasted together and defined in the program, to which the dynamic linker binds
+# the framework's calls. The program draws, so that it loads the framework.
+set(draws "void DrawView();\nvoid Draw() { DrawView(); }\n")
+bypass(weak_underscore_call_up "app/display/weak_hook.cpp: a weak reference to _shell_hook"
+    app/display/weak_hook.cpp [=[extern "C" int _shell_hook() __attribute__((weak));
+int CallUp() { return _shell_hook ? _shell_hook() : 0; }
+]=]
+    +app/shell/kq_app.cpp "extern \"C\" int _shell_hook() { return 1; }\n")
+bypass(weak_reserved_hook_in_the_base_library
+    "app/TavlinCD defines __program_hook, which ${build}/platform/vkobase/libvkobase.so below"
+    platform/vkobase/src/hook.cpp [=[extern "C" void __program_hook() __attribute__((weak));
+extern "C" void vkok_dwin_hook() { if (__program_hook) __program_hook(); }
+]=]
+    +platform/vkobase/CMakeLists.txt "target_sources(vkobase_objects PRIVATE src/hook.cpp)\n"
+    +app/tavlincd_main.cpp "extern \"C\" void __program_hook() {}\n${draws}")
+foreach(binding strong weak)
+    set(attribute "")
+    if(binding STREQUAL weak)
+        set(attribute "__attribute__((weak)) ")
+    endif()
+    bypass(base_name_defined_${binding}_in_the_program
+        "app/TavlinCD defines vkok_dwin_update, which ${build}/frm/libfrm_views.so below it calls"
+        +app/tavlincd_main.cpp "#define BASE(name) vkok##_##name
+extern \"C\" ${attribute}void BASE(dwin_update)(int) {}\n${draws}")
+endforeach()
 # A source outside the tree follows the rules of its target's units: generated in the build
 # tree, or added by its path from elsewhere (to the pages' and the shell's library, whose
 # sources follow the rules of both).

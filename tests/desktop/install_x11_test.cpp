@@ -151,6 +151,7 @@ TEST(Install, PutsEveryFileWhereTheProgramFindsItAndListsIt)
         (prefix / TAVLIN_MANDIR / "man1/tavlincd.1").string()};
     expected.push_back((prefix / TAVLIN_MANDIR / "man1/dictwrite.1").string());
     expected.push_back(program + "dictimport");
+    expected.push_back(data + "doc/tavlincd/copyright");
     for (const char* library : {"vkocoll", "vkobase", "vkowin32", "vkoframe", "vkotext", "vkohelp"})
         expected.push_back(libraries + "lib" + library + ".so");
     for (int size : {16, 32, 48, 64, 128})
@@ -167,6 +168,18 @@ TEST(Install, PutsEveryFileWhereTheProgramFindsItAndListsIt)
                                  {}, &version, kWait),
         0)
         << version;
+    // The package's copyright file, in Debian's machine-readable form, gives TavlinCD's own
+    // files their licence.
+    const std::string copyright = ReadFile(install.destdir / data / "doc/tavlincd/copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/"
+                              "copyright-format/1.0/\n",
+                              0),
+              0u)
+        << copyright;
+    EXPECT_NE(copyright.find("\nFiles: *\nCopyright: The TavlinCD developers\n"
+                             "License: GPL-3.0-or-later\n"),
+              std::string::npos)
+        << copyright;
     // The manifest lists each installed file, by its path under the prefix, and nothing else.
     std::set<std::string> listed;
     for (const std::string& line : ManifestLines(install.manifest))

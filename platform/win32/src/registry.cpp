@@ -69,6 +69,8 @@ std::string win32::find_on_path(const char *name) {
     return std::string();
 }
 
+// xdg-open (xdg-utils) is the desktop's own way to open an address, and the one the package
+// names; Debian's alternatives for the user's browser stand in where it is missing.
 std::string win32::find_opener() {
     for (const char *name : {"xdg-open", "sensible-browser", "x-www-browser"}) {
         std::string found = find_on_path(name);
