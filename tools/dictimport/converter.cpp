@@ -349,7 +349,23 @@ private:
     std::string unique_name(const std::string& wanted, std::size_t number);
     std::vector<std::string> list_words(const Entry& entry) const;
     std::string filed(const std::string& word) const;
+
+    // An entry's field stream while it is written: its first part, then its continuations
+    // (WORD[2], WORD[3], ...).
+    struct Stream {
+        std::size_t e = 0; // the entry
+        std::string main_word;
+        std::vector<std::string> listed; // its words in the word list
+        std::vector<dictwriter::EntryField> fields;
+        std::size_t used = 1; // bytes of the part's fields
+        std::size_t number = 1;
+        std::vector<std::uint32_t> found; // the terms of the part
+    };
     void write_entry(std::size_t e);
+    void add_references(Stream& stream, const Body& body);
+    void add_text_words(Stream& stream, const std::string& text);
+    void add_text(Stream& stream, std::string text);
+    void finish_part(Stream& stream);
 
     const SourceDictionary& dictionary;
     LoadedDictionary* loaded;
@@ -758,104 +774,117 @@ void Builder::write_entries()
 
 void Builder::write_entry(std::size_t e)
 {
-    dictwriter::DictionarySource& source = conversion->source;
-    const std::size_t header_stride = std::max<std::size_t>(1, entries.size() / 16);
-    Entry& entry = entries[e];
+    const Entry& entry = entries[e];
     // The entry starts with its name in the head-word index, as the program checks
     // when it opens a dictionary; a head word shortened there shows whole below it.
     const bool long_head = entry.head.size() > kMaxWordBytes;
-    const std::string main_word =
-        literal_word(long_head ? cut_at_bracket(entry_names[e]) : entry.head);
+    Stream stream;
+    stream.e = e;
+    stream.main_word = literal_word(long_head ? cut_at_bracket(entry_names[e]) : entry.head);
     if (long_head)
         ++summary.long_head_words;
-    const std::vector<std::string> listed = list_words(entry);
-    std::vector<dictwriter::EntryField> fields = {{kMainWordCode, main_word}};
+    stream.listed = list_words(entry);
+    stream.fields = {{kMainWordCode, stream.main_word}};
     if (!entry.ipa.empty())
-        fields.push_back({kPronunciationCode, pronunciation_field(entry.ipa)});
+        stream.fields.push_back({kPronunciationCode, pronunciation_field(entry.ipa)});
     if (long_head)
-        fields.push_back({kTextCode, literal_word(entry.head)});
-    std::size_t used = 1;
-    for (const auto& field : fields)
-        used += field_cost(field.text.size());
-    std::size_t number = 1;
-    std::vector<std::uint32_t> found; // the terms of the entry being built
-    dictwriter::SourceEntry current;
-    const auto add_term = [&](std::uint32_t t) { found.push_back(t); };
-    const auto add_text_words = [&](const std::string& text) {
-        for (const std::string& word : text_words(text)) {
-            if (word.size() > kMaxWordBytes) {
-                ++summary.long_index_words;
-                continue;
-            }
-            add_term(terms.term(kDefiningTextTerm, filed(word)));
-        }
-    };
-    const auto finish = [&] {
-        current.head_word = number == 1 ? entry_names[e] : unique_name(entry.head, number);
-        for (const std::string& word : listed)
-            add_term(terms.term(kWordListTerm, word));
-        if (!entry.ipa.empty() && number == 1) {
-            const std::string sounds = demodict::ipa_to_alphabet(entry.ipa);
-            if (rhymes(sounds)) {
-                current.pronunciations.push_back(sounds);
-                has_pronunciations = true;
-            } else {
-                ++summary.pronunciations_unsearchable;
-            }
-        }
-        current.fields = dictwriter::encode_field_stream(fields);
-        std::sort(found.begin(), found.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
-        current.shared_terms.assign(found.begin(), found.end());
-        if (e % header_stride == 0 && header.size() < kHeaderBytes)
-            header +=
-                current.fields.substr(0, std::min<std::size_t>(current.fields.size(), 512));
-        source.entries.push_back(std::move(current));
-        current = dictwriter::SourceEntry{};
-        found.clear();
-        fields = {{kMainWordCode, main_word}};
-        used = 1 + field_cost(main_word.size());
-        ++number;
-    };
+        stream.fields.push_back({kTextCode, literal_word(entry.head)});
+    for (const auto& field : stream.fields)
+        stream.used += field_cost(field.text.size());
     for (std::size_t k = 0; k < entry.bodies.size(); ++k) {
-        Body& body = bodies[entry.bodies[k]];
-        for (std::size_t at = body.references_at, end = 0; at < body.end; at = end + 1) {
-            end = arena.find('\n', at);
-            const std::string target = arena.substr(at, end - at);
-            if (target.size() > kMaxWordBytes) {
-                ++summary.long_index_words;
-                continue;
-            }
-            const std::string key = filed(target);
-            if (!key.empty()) {
-                add_term(terms.term(kCrossReferenceTerm, key));
-                has_references = true;
-            }
-        }
+        const Body& body = bodies[entry.bodies[k]];
+        add_references(stream, body);
         std::string text = k == 0 ? std::string() : "\n\n";
         text.append(arena, body.display_at, body.references_at - body.display_at);
-        while (!text.empty()) {
-            const std::size_t cost = field_cost(text.size());
-            if (used + cost <= kMaxEntryBytes) {
-                used += cost;
-                add_text_words(text);
-                fields.push_back({kTextCode, std::move(text)});
-                break;
-            }
-            const std::size_t room = kMaxEntryBytes - used - 8;
-            const std::size_t cut = room > 1024 ? split_point(text, room) : 0;
-            if (cut > 0) {
-                add_text_words(text.substr(0, cut));
-                fields.push_back({kTextCode, text.substr(0, cut)});
-                text.erase(0, cut);
-                while (!text.empty() && (text[0] == '\n' || text[0] == ' '))
-                    text.erase(0, 1);
-            }
-            finish();
-            ++summary.continued;
+        add_text(stream, std::move(text));
+    }
+    finish_part(stream);
+}
+
+void Builder::add_references(Stream& stream, const Body& body)
+{
+    for (std::size_t at = body.references_at, end = 0; at < body.end; at = end + 1) {
+        end = arena.find('\n', at);
+        const std::string target = arena.substr(at, end - at);
+        if (target.size() > kMaxWordBytes) {
+            ++summary.long_index_words;
+            continue;
+        }
+        const std::string key = filed(target);
+        if (!key.empty()) {
+            stream.found.push_back(terms.term(kCrossReferenceTerm, key));
+            has_references = true;
         }
     }
-    finish();
+}
+
+void Builder::add_text_words(Stream& stream, const std::string& text)
+{
+    for (const std::string& word : text_words(text)) {
+        if (word.size() > kMaxWordBytes) {
+            ++summary.long_index_words;
+            continue;
+        }
+        stream.found.push_back(terms.term(kDefiningTextTerm, filed(word)));
+    }
+}
+
+// A text into the stream, the part continued where it would pass the entry's size.
+void Builder::add_text(Stream& stream, std::string text)
+{
+    while (!text.empty()) {
+        const std::size_t cost = field_cost(text.size());
+        if (stream.used + cost <= kMaxEntryBytes) {
+            stream.used += cost;
+            add_text_words(stream, text);
+            stream.fields.push_back({kTextCode, std::move(text)});
+            break;
+        }
+        const std::size_t room = kMaxEntryBytes - stream.used - 8;
+        const std::size_t cut = room > 1024 ? split_point(text, room) : 0;
+        if (cut > 0) {
+            add_text_words(stream, text.substr(0, cut));
+            stream.fields.push_back({kTextCode, text.substr(0, cut)});
+            text.erase(0, cut);
+            while (!text.empty() && (text[0] == '\n' || text[0] == ' '))
+                text.erase(0, 1);
+        }
+        finish_part(stream);
+        ++summary.continued;
+    }
+}
+
+// The part built so far as an entry of its own; the next part starts with the main word.
+void Builder::finish_part(Stream& stream)
+{
+    const Entry& entry = entries[stream.e];
+    const std::size_t header_stride = std::max<std::size_t>(1, entries.size() / 16);
+    dictwriter::SourceEntry current;
+    current.head_word =
+        stream.number == 1 ? entry_names[stream.e] : unique_name(entry.head, stream.number);
+    for (const std::string& word : stream.listed)
+        stream.found.push_back(terms.term(kWordListTerm, word));
+    if (!entry.ipa.empty() && stream.number == 1) {
+        const std::string sounds = demodict::ipa_to_alphabet(entry.ipa);
+        if (rhymes(sounds)) {
+            current.pronunciations.push_back(sounds);
+            has_pronunciations = true;
+        } else {
+            ++summary.pronunciations_unsearchable;
+        }
+    }
+    current.fields = dictwriter::encode_field_stream(stream.fields);
+    std::vector<std::uint32_t>& found = stream.found;
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    current.shared_terms.assign(found.begin(), found.end());
+    if (stream.e % header_stride == 0 && header.size() < kHeaderBytes)
+        header += current.fields.substr(0, std::min<std::size_t>(current.fields.size(), 512));
+    conversion->source.entries.push_back(std::move(current));
+    found.clear();
+    stream.fields = {{kMainWordCode, stream.main_word}};
+    stream.used = 1 + field_cost(stream.main_word.size());
+    ++stream.number;
 }
 
 // The summary's count, the header sample, the key tables and the search types.
