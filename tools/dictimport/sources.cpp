@@ -119,7 +119,7 @@ bool files_in(const fs::path& folder, std::vector<fs::path>* files)
 }
 
 // The dictionaries of a folder: dictd databases directly in it, StarDict dictionaries in it
-// and in its subfolders, and the text files with no index beside them.
+// and in the folders directly in it, and the text files with no index beside them.
 void scan_folder(const fs::path& top, Located* located)
 {
     for (const std::string& folder : dictfiles::dictionary_folders(top.string())) {
