@@ -14,9 +14,9 @@ inline constexpr char kStarDictDescription[] = ".ifo";
 
 // The endings each file of a dictionary may have beside its naming file, the one taken
 // first where both are there.
-const std::vector<std::string>& text_endings();     // the text: .dict.dz, .dict
-const std::vector<std::string>& idx_endings();      // StarDict's index: .idx, .idx.gz
-const std::vector<std::string>& synonym_endings();  // StarDict's synonyms: .syn
+const std::vector<std::string>& text_endings();    // the text: .dict.dz, .dict
+const std::vector<std::string>& idx_endings();     // StarDict's index: .idx, .idx.gz
+const std::vector<std::string>& synonym_endings(); // StarDict's synonyms: .syn
 
 // Every ending a conversion of a dictionary reads beside its naming file (dictd's or
 // StarDict's).

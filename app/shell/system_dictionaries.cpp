@@ -65,7 +65,8 @@ void AddDictionary(const fs::path& source, const std::string& extension,
     dictionary.source = (error ? source : real).string();
     dictionary.files.push_back(dictionary.source);
     const fs::path folder = fs::path(dictionary.source).parent_path();
-    for (const std::string& data : dictfiles::data_endings(extension == dictfiles::kStarDictDescription))
+    for (const std::string& data :
+         dictfiles::data_endings(extension == dictfiles::kStarDictDescription))
         if (IsFile(folder / (base + data)))
             dictionary.files.push_back((folder / (base + data)).string());
     found->push_back(dictionary);

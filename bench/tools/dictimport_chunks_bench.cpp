@@ -1,9 +1,9 @@
 // dictimport_chunks_bench.cpp: the dictzip reader over a dictionary whose index lists its
-// texts in another order than its data file holds them, as a dictd index does when the
-// data keeps a section's capitalised words before the others and the index lists the
-// section alphabetically, case aside. Read in the index's order, the reader must inflate
-// about as many chunks as in the data's order: the counted inflations of the two orders
-// (inflations_index, inflations_data) may differ by at most 2 times.
+// texts in another order than its data file holds them, as gcide's index does: the data
+// keeps a section's capitalised words before the others while the index lists the section
+// alphabetically, case aside, and now and then a word of the index names a text far away.
+// Read in the index's order, the reader may inflate only a chunk more than in the data's
+// order for each of those far texts: inflations_index at most inflations_data + far_reads.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -20,8 +20,8 @@ namespace {
 
 constexpr std::uint32_t kChunkLength = 16384; // dictzip's own
 constexpr std::size_t kSections = 40;
-constexpr std::size_t kHalf = 130; // texts of each kind in a section: about two chunks
-constexpr double kMostRatio = 2.0;
+constexpr std::size_t kHalf = 130;    // texts of each kind in a section: about two chunks
+constexpr std::size_t kFarEvery = 20; // one index line in this many names a far text
 
 using Place = std::pair<std::uint64_t, std::uint32_t>; // offset, size
 
@@ -29,6 +29,7 @@ struct Fixture {
     std::string text;
     std::vector<Place> data_order;
     std::vector<Place> index_order;
+    std::size_t far_reads = 0;
 };
 
 // Texts of 150 to 350 bytes; each section's capitalised words, then its others.
@@ -46,10 +47,16 @@ Fixture make_fixture()
                                             static_cast<std::uint32_t>(body.size()));
             fixture.text += body;
         }
-        // The index: the section's words alphabetically, the two kinds in turn.
+        // The index: the section's words alphabetically, the two kinds in turn, and now
+        // and then a word whose text stands in a section written long before.
         for (std::size_t k = 0; k < kHalf; ++k) {
             fixture.index_order.push_back(fixture.data_order[first + k]);
             fixture.index_order.push_back(fixture.data_order[first + kHalf + k]);
+            if (s >= kSections / 2 && k % (kFarEvery / 2) == 0) {
+                fixture.index_order.push_back(
+                    fixture.data_order[(s - kSections / 2) * 2 * kHalf + k]);
+                ++fixture.far_reads;
+            }
         }
     }
     return fixture;
@@ -80,13 +87,15 @@ void BM_Dictzip_IndexOrderInflatesAsDataOrder(benchmark::State& state)
         const double data = inflations(path, fixture.data_order);
         state.counters["inflations_index"] = index;
         state.counters["inflations_data"] = data;
+        state.counters["far_reads"] = static_cast<double>(fixture.far_reads);
         if (index < 0 || data < 0) {
             state.SkipWithError("the fixture could not be written or read");
             break;
         }
-        if (index > kMostRatio * data) {
-            state.SkipWithError("reading in the index's order inflated more than twice the "
-                                "chunks of the data's order: the reader keeps too few chunks");
+        if (index > data + static_cast<double>(fixture.far_reads)) {
+            state.SkipWithError("reading in the index's order inflated more chunks than the "
+                                "data's order and one for each far text: the reader keeps too "
+                                "few chunks");
             break;
         }
     }

@@ -381,7 +381,8 @@ private:
     bool writes_ipa = false;
     std::size_t kept = 0;
     std::string arena;
-    std::vector<std::string> first_lines; // dictd: each text's first line (UTF-8), for the head word
+    // dictd: each text's first line (UTF-8), for the head word
+    std::vector<std::string> first_lines;
     std::vector<Entry> entries;
     std::set<std::string> names;
     std::vector<std::string> entry_names;
@@ -447,11 +448,11 @@ void Builder::place_bodies()
 
 std::size_t Builder::body_of(const SourceRecord& record) const
 {
-    const auto found = std::lower_bound(
-        bodies.begin(), bodies.end(), std::make_pair(record.offset, record.size),
-        [](const Body& b, const std::pair<std::uint64_t, std::uint32_t>& p) {
-            return std::make_pair(b.offset, b.size) < p;
-        });
+    const auto found =
+        std::lower_bound(bodies.begin(), bodies.end(), std::make_pair(record.offset, record.size),
+                         [](const Body& b, const std::pair<std::uint64_t, std::uint32_t>& p) {
+                             return std::make_pair(b.offset, b.size) < p;
+                         });
     return static_cast<std::size_t>(found - bodies.begin());
 }
 
@@ -466,8 +467,8 @@ bool Builder::read_text(const Body& body, std::u32string* text, std::string* pho
     }
     RecordText record;
     if (!stardict_record_text(raw, loaded->info.type_sequence, &record)) {
-        *error = dictionary.data_path + ": the record at offset " +
-                 std::to_string(body.offset) + " runs past its end";
+        *error = dictionary.data_path + ": the record at offset " + std::to_string(body.offset) +
+                 " runs past its end";
         return false;
     }
     summary.parts_left_out += record.parts_left_out;
@@ -710,8 +711,7 @@ void Builder::name_entries()
 std::vector<std::string> Builder::list_words(const Entry& entry) const
 {
     std::vector<std::string> words = {cp1252_lower(shortened(entry.head, kMaxWordBytes))};
-    const std::string listed =
-        cp1252_lower(shortened(without_brackets(entry.head), kMaxWordBytes));
+    const std::string listed = cp1252_lower(shortened(without_brackets(entry.head), kMaxWordBytes));
     for (const std::string& word : entry.words)
         if (word != words[0] && word != listed)
             words.push_back(word);
@@ -919,8 +919,7 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
     if (!build.check_showable() || !build.add_pronunciations())
         return false;
     build.name_entries();
-    const ScopedWordRule rule(build.words_past_ascii() ? ::WordRule::kWestern
-                                                       : ::WordRule::kAscii);
+    const ScopedWordRule rule(build.words_past_ascii() ? ::WordRule::kWestern : ::WordRule::kAscii);
     build.file_first_heads();
     build.write_entries();
     build.finish();

@@ -38,8 +38,8 @@ Found ByTheConverter(const std::vector<std::string>& folders)
     Found found;
     for (const std::string& folder : folders) {
         const dictimport::Located located = dictimport::locate_sources(folder);
-        EXPECT_TRUE(located.failed.empty()) << located.failed[0].first << ": "
-                                            << located.failed[0].second;
+        EXPECT_TRUE(located.failed.empty())
+            << located.failed[0].first << ": " << located.failed[0].second;
         for (const dictimport::SourceDictionary& source : located.found) {
             EXPECT_EQ(found.count(source.name), 0u) << source.name << " found twice";
             found[source.name] = FileNames(dictimport::source_files(source));
