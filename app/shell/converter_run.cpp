@@ -4,14 +4,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "win32/child_process.h"
 
 namespace {
 
@@ -78,50 +78,22 @@ ConverterRun::~ConverterRun()
 bool ConverterRun::Start(const std::string& converter, const std::string& into,
                          const std::vector<std::string>& sources, std::string* why)
 {
-    int ends[2] = {-1, -1};
-    if (pipe2(ends, O_CLOEXEC) != 0) {
-        *why = std::string("no pipe for its progress: ") + std::strerror(errno);
+    win32::ChildSetup setup;
+    setup.argv = {converter, "--into", into, "--status-fd", std::to_string(kStatusFd)};
+    setup.argv.insert(setup.argv.end(), sources.begin(), sources.end());
+    setup.pipe_fd = kStatusFd;
+    setup.child_writes = true;
+    // A group of its own, so that Stop ends what it starts too; it goes when the program
+    // goes, rather than write on after it. One that cannot run ends at once with status 127.
+    setup.own_group = true;
+    const win32::Child child = win32::start_child(setup);
+    if (child.pid < 0) {
+        *why = std::string("it cannot be started: ") + std::strerror(child.error);
         return false;
     }
-    std::vector<std::string> arguments = {converter, "--into", into, "--status-fd",
-                                          std::to_string(kStatusFd)};
-    arguments.insert(arguments.end(), sources.begin(), sources.end());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const pid_t parent = getpid();
-    const pid_t child = fork();
-    if (child < 0) {
-        *why = std::string("it cannot be started: ") + std::strerror(errno);
-        close(ends[0]);
-        close(ends[1]);
-        return false;
-    }
-    if (child == 0) {
-        // A group of its own, so that Stop ends what it starts too; it goes when the
-        // program goes, rather than write on after it.
-        setpgid(0, 0);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(127);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        signal(SIGPIPE, SIG_DFL);
-        signal(SIGXFSZ, SIG_DFL);
-        if (dup2(ends[1], kStatusFd) < 0)
-            _exit(127);
-        // Nothing else of the program's is the converter's to hold.
-        syscall(SYS_close_range, kStatusFd + 1, ~0U, 0);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    setpgid(child, child); // before any Stop, whichever of the two runs first
-    close(ends[1]);
-    fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
-    itsProcess = child;
-    itsStatus = ends[0];
+    fcntl(child.pipe, F_SETFL, fcntl(child.pipe, F_GETFL) | O_NONBLOCK);
+    itsProcess = child.pid;
+    itsStatus = child.pipe;
     itsPending.clear();
     itsEnd.clear();
     return true;
@@ -171,9 +143,7 @@ void ConverterRun::Reap(bool wait)
     if (itsProcess <= 0)
         return;
     int status = 0;
-    pid_t reaped;
-    while ((reaped = waitpid(itsProcess, &status, wait ? 0 : WNOHANG)) < 0 && errno == EINTR) {
-    }
+    const pid_t reaped = win32::wait_child(itsProcess, &status, wait);
     if (reaped == 0)
         return;
     itsProcess = -1;

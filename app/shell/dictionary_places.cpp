@@ -16,6 +16,7 @@
 #include "app/settings/file_replace.h"
 #include "app/settings/settings_files.h"
 #include "app/settings/shown_text.h"
+#include "engine/dict_files.h"
 #include "vkocoll/ordered.h"
 #include "vkocoll/readfile.h"
 
@@ -56,21 +57,6 @@ std::vector<std::string> AbsoluteFolders(const std::string& list)
         start = end + 1;
     }
     return folders;
-}
-
-// The folders directly in folder, by name, but those whose name begins with '.'.
-std::vector<std::string> SubfoldersOf(const std::string& folder)
-{
-    std::vector<std::string> found;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        std::error_code kind;
-        if (!name.empty() && name[0] != '.' && it->is_directory(kind))
-            found.push_back(it->path().string());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
 }
 
 // Whether the main data files of a description are there, in either place the engine looks.
@@ -154,7 +140,7 @@ std::string HowToGetInstalledDictionariesBack(const DictionaryPlaces& places)
         return "No dictionaries are installed with this TavlinCD: put a description file (*.dct) "
                "of a dictionary in the working folder.";
     bool installed = false;
-    for (const std::string& folder : SubfoldersOf(places.installed)) {
+    for (const std::string& folder : dictfiles::subfolders(places.installed)) {
         std::error_code error;
         for (fs::directory_iterator it(folder, error), end; !error && it != end;
              it.increment(error))
@@ -207,8 +193,8 @@ DescriptionsFound ReadEveryDescription(const DictionaryPlaces& places, RWOrdered
     const std::size_t ownCount = descriptions->entries();
     const std::vector<std::string> hiddenNames = ReadHiddenList(&found.hiddenProblem);
     const std::set<std::string> hidden(hiddenNames.begin(), hiddenNames.end());
-    std::vector<std::string> folders = SubfoldersOf(places.installed);
-    const std::vector<std::string> converted = SubfoldersOf(places.converted);
+    std::vector<std::string> folders = dictfiles::subfolders(places.installed);
+    const std::vector<std::string> converted = dictfiles::subfolders(places.converted);
     folders.insert(folders.end(), converted.begin(), converted.end());
     for (const std::string& folder : folders) {
         RWOrdered read;

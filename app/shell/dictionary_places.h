@@ -32,7 +32,7 @@ struct DictionaryPlaces {
     // program is not installed): the system's dictionaries are then not looked for.
     std::string converter;
     // Where the system's dictd databases (NAME.index) and StarDict dictionaries (NAME.ifo, also
-    // one folder down) lie, the first folders first.
+    // in the subfolders directly below, hidden ones aside) lie, the first folders first.
     std::vector<std::string> dictdFolders;
     std::vector<std::string> stardictFolders;
 

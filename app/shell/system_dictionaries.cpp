@@ -14,6 +14,7 @@
 #include "app/shell/convert_win.h"
 #include "app/shell/dictionary_places.h"
 #include "engine/converted_version.h"
+#include "engine/dict_files.h"
 #include "ruk/static/vkoruk.h"
 #include "vkocoll/readfile.h"
 
@@ -27,44 +28,23 @@ constexpr char kCouldNotConvert[] =
     "These dictionaries could not be converted and are not under \"Select a reference:\". "
     "TavlinCD tries them again once their files change:";
 
-// The extensions of a dictionary's files beside its source, by the source's own.
-const std::vector<std::string>& DataExtensions(const std::string& sourceExtension)
-{
-    static const std::vector<std::string> kDictd = {".dict", ".dict.dz"};
-    static const std::vector<std::string> kStarDict = {".idx",     ".idx.gz", ".idx.dz", ".dict",
-                                                       ".dict.dz", ".syn",    ".syn.dz"};
-    return sourceExtension == ".index" ? kDictd : kStarDict;
-}
-
 bool IsFile(const fs::path& path)
 {
     std::error_code error;
     return fs::is_regular_file(path, error);
 }
 
-// The files named *extension directly in folder, by name.
+// The files named *extension directly in folder, by name (extension itself names one with
+// an empty base name).
 std::vector<fs::path> FilesEndingIn(const fs::path& folder, const std::string& extension)
 {
     std::vector<fs::path> found;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (name.size() > extension.size() &&
+        if (name.size() >= extension.size() &&
             name.compare(name.size() - extension.size(), extension.size(), extension) == 0 &&
             IsFile(it->path()))
-            found.push_back(it->path());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-std::vector<fs::path> SubfoldersOf(const fs::path& folder)
-{
-    std::vector<fs::path> found;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code kind;
-        if (it->is_directory(kind))
             found.push_back(it->path());
     }
     std::sort(found.begin(), found.end());
@@ -78,16 +58,15 @@ void AddDictionary(const fs::path& source, const std::string& extension,
     const std::string base = file.substr(0, file.size() - extension.size());
     SystemDictionary dictionary;
     dictionary.name = ConvertedName(base);
-    // A name the converter would take for a folder of its own, or a hidden one, is none.
-    if (dictionary.name.empty() || dictionary.name[0] == '.' ||
-        !names->insert(dictionary.name).second)
+    if (!names->insert(dictionary.name).second)
         return;
     std::error_code error;
     const fs::path real = fs::canonical(source, error);
     dictionary.source = (error ? source : real).string();
     dictionary.files.push_back(dictionary.source);
     const fs::path folder = fs::path(dictionary.source).parent_path();
-    for (const std::string& data : DataExtensions(extension))
+    for (const std::string& data :
+         dictfiles::data_endings(extension == dictfiles::kStarDictDescription))
         if (IsFile(folder / (base + data)))
             dictionary.files.push_back((folder / (base + data)).string());
     found->push_back(dictionary);
@@ -127,14 +106,7 @@ std::vector<std::string> StampsOf(const SystemDictionary& dictionary)
 
 std::string ConvertedName(const std::string& base)
 {
-    std::string name = base;
-    for (char& c : name) {
-        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                          (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '+' || c == '-';
-        if (!kept)
-            c = '_';
-    }
-    return name;
+    return dictfiles::converted_folder_name(base);
 }
 
 std::string FileStamp(const std::string& path)
@@ -153,16 +125,13 @@ std::vector<SystemDictionary> FindSystemDictionaries(const DictionaryPlaces& pla
     std::set<std::string> names;
     // The user's StarDict folder comes first among the places (ForThisProgram); dictd's
     // folders and StarDict's of one data folder are taken in the places' order.
-    for (const std::string& folder : places.stardictFolders) {
-        for (const fs::path& ifo : FilesEndingIn(folder, ".ifo"))
-            AddDictionary(ifo, ".ifo", &names, &found);
-        for (const fs::path& sub : SubfoldersOf(folder))
-            for (const fs::path& ifo : FilesEndingIn(sub, ".ifo"))
-                AddDictionary(ifo, ".ifo", &names, &found);
-    }
+    for (const std::string& folder : places.stardictFolders)
+        for (const std::string& below : dictfiles::dictionary_folders(folder))
+            for (const fs::path& ifo : FilesEndingIn(below, dictfiles::kStarDictDescription))
+                AddDictionary(ifo, dictfiles::kStarDictDescription, &names, &found);
     for (const std::string& folder : places.dictdFolders)
-        for (const fs::path& index : FilesEndingIn(folder, ".index"))
-            AddDictionary(index, ".index", &names, &found);
+        for (const fs::path& index : FilesEndingIn(folder, dictfiles::kDictdIndex))
+            AddDictionary(index, dictfiles::kDictdIndex, &names, &found);
     return found;
 }
 

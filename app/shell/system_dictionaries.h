@@ -22,7 +22,7 @@ struct SystemDictionary {
 };
 
 // The converted folder's name of a dictionary whose source file is named base (without its
-// extension): bytes other than letters, digits and "._+-" become '_'.
+// extension), as the converter names it (dictfiles::converted_folder_name).
 std::string ConvertedName(const std::string& base);
 
 // A file's stamp as source.txt writes it, "<path>:<size>:<mtime in ns>", or "" when the path

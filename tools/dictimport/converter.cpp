@@ -225,6 +225,46 @@ struct Progress {
     }
 };
 
+// Terms are shared: each (index, word) is stored once and named by its number. The table
+// holds the numbers; the candidate stands last in the list while it is looked up.
+constexpr std::uint8_t kWordListTerm = 0, kDefiningTextTerm = 1, kCrossReferenceTerm = 2;
+
+class TermTable {
+public:
+    dictwriter::SharedTerms* shared = nullptr;
+
+    std::uint32_t term(std::uint8_t code, const std::string& word)
+    {
+        const std::size_t at = slot_of(code, word);
+        if (slots[at] != kNoTerm)
+            return slots[at];
+        const auto number = static_cast<std::uint32_t>(shared->words.size());
+        shared->words.push_back(word);
+        shared->code.push_back(code);
+        slots[at] = number;
+        if (2 * shared->words.size() > slots.size()) {
+            slots.assign(slots.size() * 2, kNoTerm);
+            for (std::uint32_t t = 0; t < shared->words.size(); ++t)
+                slots[slot_of(shared->code[t], shared->words[t])] = t;
+        }
+        return number;
+    }
+
+private:
+    // An open-addressing table of term numbers (kNoTerm where empty), at most half full.
+    static constexpr std::uint32_t kNoTerm = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(1 << 16, kNoTerm);
+
+    std::size_t slot_of(std::uint8_t code, const std::string& word) const
+    {
+        std::size_t at = (std::hash<std::string>()(word) * 3 + code) & (slots.size() - 1);
+        while (slots[at] != kNoTerm &&
+               (shared->code[slots[at]] != code || shared->words[slots[at]] != word))
+            at = (at + 1) & (slots.size() - 1);
+        return at;
+    }
+};
+
 } // namespace
 
 std::string speech_voice(const std::string& name)
@@ -276,18 +316,89 @@ std::u32string head_word_of(const std::u32string& text, const std::u32string& in
     return index_word;
 }
 
-bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* loaded,
-                      const ConvertOptions& options, Conversion* conversion, std::string* error)
-{
-    const Progress progress{options};
-    ImportSummary& summary = conversion->summary;
-    const bool dictd = dictionary.format == SourceFormat::kDictd;
+namespace {
 
-    // The meta entries, and the records of the entries.
+// A conversion in its steps, each reading what the steps before it left.
+class Builder {
+public:
+    Builder(const SourceDictionary& dictionary, LoadedDictionary* loaded,
+            const ConvertOptions& options, Conversion* conversion, std::string* error)
+        : dictionary(dictionary), loaded(loaded), options(options), conversion(conversion),
+          error(error), progress{options}, summary(conversion->summary),
+          dictd(dictionary.format == SourceFormat::kDictd)
+    {
+    }
+
+    bool read_meta_entries();
+    void place_bodies();
+    bool find_ipa_writing();
+    bool format_bodies();
+    void gather_entries();
+    bool check_showable();
+    bool add_pronunciations();
+    void name_entries();
+    bool words_past_ascii();
+    void file_first_heads();
+    void write_entries();
+    void finish();
+
+private:
+    std::size_t body_of(const SourceRecord& record) const;
+    bool read_text(const Body& body, std::u32string* text, std::string* phonetic);
+    void add_word(Entry& entry, const std::string& word);
+    std::string unique_name(const std::string& wanted, std::size_t number);
+    std::vector<std::string> list_words(const Entry& entry) const;
+    std::string filed(const std::string& word) const;
+
+    // An entry's field stream while it is written: its first part, then its continuations
+    // (WORD[2], WORD[3], ...).
+    struct Stream {
+        std::size_t e = 0; // the entry
+        std::string main_word;
+        std::vector<std::string> listed; // its words in the word list
+        std::vector<dictwriter::EntryField> fields;
+        std::size_t used = 1; // bytes of the part's fields
+        std::size_t number = 1;
+        std::vector<std::uint32_t> found; // the terms of the part
+    };
+    void write_entry(std::size_t e);
+    void add_references(Stream& stream, const Body& body);
+    void add_text_words(Stream& stream, const std::string& text);
+    void add_text(Stream& stream, std::string text);
+    void finish_part(Stream& stream);
+
+    const SourceDictionary& dictionary;
+    LoadedDictionary* loaded;
+    const ConvertOptions& options;
+    Conversion* conversion;
+    std::string* error;
+    const Progress progress;
+    ImportSummary& summary;
+    const bool dictd;
+
+    std::vector<const SourceRecord*> records;
+    std::vector<Body> bodies;
+    bool writes_ipa = false;
+    std::size_t kept = 0;
+    std::string arena;
+    // dictd: each text's first line (UTF-8), for the head word
+    std::vector<std::string> first_lines;
+    std::vector<Entry> entries;
+    std::set<std::string> names;
+    std::vector<std::string> entry_names;
+    std::unordered_map<std::string, std::uint32_t> first_head; // word -> entry number
+    TermTable terms;
+    bool has_references = false;
+    bool has_pronunciations = false;
+    std::string header;
+};
+
+// The meta entries, and the records of the entries.
+bool Builder::read_meta_entries()
+{
     std::string short_name = loaded->info.bookname;
     std::string info = strip_markup(loaded->info.description);
     std::string url;
-    std::vector<const SourceRecord*> records;
     for (const SourceRecord& record : loaded->records) {
         // An index line without a word can never be looked up (freedict has a few).
         if (record.word.empty()) {
@@ -316,78 +427,84 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
     std::replace(name.begin(), name.end(), ',', ';');
     std::replace(name.begin(), name.end(), '=', '-');
     summary.reference_name = name.empty() ? dictionary.name : name;
+    return true;
+}
 
-    // The distinct texts, read in the order of the data file.
-    std::vector<Body> bodies;
-    {
-        std::vector<std::pair<std::uint64_t, std::uint32_t>> places;
-        places.reserve(records.size());
-        for (const SourceRecord* record : records)
-            places.emplace_back(record->offset, record->size);
-        std::sort(places.begin(), places.end());
-        places.erase(std::unique(places.begin(), places.end()), places.end());
-        bodies.resize(places.size());
-        for (std::size_t i = 0; i < places.size(); ++i) {
-            bodies[i].offset = places[i].first;
-            bodies[i].size = places[i].second;
-        }
+// The distinct texts, read in the order of the data file.
+void Builder::place_bodies()
+{
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> places;
+    places.reserve(records.size());
+    for (const SourceRecord* record : records)
+        places.emplace_back(record->offset, record->size);
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    bodies.resize(places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        bodies[i].offset = places[i].first;
+        bodies[i].size = places[i].second;
     }
-    const auto body_of = [&](const SourceRecord& record) {
-        const auto found = std::lower_bound(
-            bodies.begin(), bodies.end(), std::make_pair(record.offset, record.size),
-            [](const Body& b, const std::pair<std::uint64_t, std::uint32_t>& p) {
-                return std::make_pair(b.offset, b.size) < p;
-            });
-        return static_cast<std::size_t>(found - bodies.begin());
-    };
+}
 
-    // Whether the dictionary writes IPA between slashes: most of the slashed spellings
-    // of a sample of its texts hold IPA letters (freedict's do, jargon's respellings not).
-    const auto read_text = [&](const Body& body, std::u32string* text, std::string* phonetic) {
-        std::string raw;
-        if (!loaded->data.read(body.offset, body.size, &raw, error))
-            return false;
-        if (dictd) {
-            *text = decode_text(raw);
-            return true;
-        }
-        RecordText record;
-        if (!stardict_record_text(raw, loaded->info.type_sequence, &record)) {
-            *error = dictionary.data_path + ": the record at offset " +
-                     std::to_string(body.offset) + " runs past its end";
-            return false;
-        }
-        summary.parts_left_out += record.parts_left_out;
-        *text = decode_text(record.text);
-        *phonetic = record.phonetic;
+std::size_t Builder::body_of(const SourceRecord& record) const
+{
+    const auto found =
+        std::lower_bound(bodies.begin(), bodies.end(), std::make_pair(record.offset, record.size),
+                         [](const Body& b, const std::pair<std::uint64_t, std::uint32_t>& p) {
+                             return std::make_pair(b.offset, b.size) < p;
+                         });
+    return static_cast<std::size_t>(found - bodies.begin());
+}
+
+bool Builder::read_text(const Body& body, std::u32string* text, std::string* phonetic)
+{
+    std::string raw;
+    if (!loaded->data.read(body.offset, body.size, &raw, error))
+        return false;
+    if (dictd) {
+        *text = decode_text(raw);
         return true;
-    };
-    bool writes_ipa = false;
-    {
-        std::size_t candidates = 0;
-        std::size_t ipa = 0;
-        const std::size_t step = std::max<std::size_t>(1, bodies.size() / kIpaSample);
-        for (std::size_t i = 0; i < bodies.size(); i += step) {
-            std::u32string text;
-            std::string phonetic;
-            const std::size_t parts = summary.parts_left_out;
-            if (!read_text(bodies[i], &text, &phonetic))
-                return false;
-            summary.parts_left_out = parts;
-            const std::u32string candidate = ipa_candidate(text);
-            if (candidate.empty())
-                continue;
-            ++candidates;
-            if (looks_like_ipa(candidate))
-                ++ipa;
-        }
-        writes_ipa = ipa != 0 && 2 * ipa >= candidates;
     }
+    RecordText record;
+    if (!stardict_record_text(raw, loaded->info.type_sequence, &record)) {
+        *error = dictionary.data_path + ": the record at offset " + std::to_string(body.offset) +
+                 " runs past its end";
+        return false;
+    }
+    summary.parts_left_out += record.parts_left_out;
+    *text = decode_text(record.text);
+    *phonetic = record.phonetic;
+    return true;
+}
 
-    std::size_t kept = 0;
-    std::string arena;
-    std::vector<std::string>
-        first_lines; // dictd: each text's first line (UTF-8), for the head word
+// Whether the dictionary writes IPA between slashes: most of the slashed spellings
+// of a sample of its texts hold IPA letters (freedict's do, jargon's respellings not).
+bool Builder::find_ipa_writing()
+{
+    std::size_t candidates = 0;
+    std::size_t ipa = 0;
+    const std::size_t step = std::max<std::size_t>(1, bodies.size() / kIpaSample);
+    for (std::size_t i = 0; i < bodies.size(); i += step) {
+        std::u32string text;
+        std::string phonetic;
+        const std::size_t parts = summary.parts_left_out;
+        if (!read_text(bodies[i], &text, &phonetic))
+            return false;
+        summary.parts_left_out = parts;
+        const std::u32string candidate = ipa_candidate(text);
+        if (candidate.empty())
+            continue;
+        ++candidates;
+        if (looks_like_ipa(candidate))
+            ++ipa;
+    }
+    writes_ipa = ipa != 0 && 2 * ipa >= candidates;
+    return true;
+}
+
+// Each text's display text and references, into the arena.
+bool Builder::format_bodies()
+{
     if (dictd)
         first_lines.reserve(bodies.size());
     {
@@ -422,20 +539,25 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
         if (i % 256 == 0)
             progress(static_cast<std::uint32_t>(500 * i / bodies.size()));
     }
+    return true;
+}
 
-    // One entry per head word, its texts in the order of the index.
-    std::vector<Entry> entries;
+void Builder::add_word(Entry& entry, const std::string& word)
+{
+    if (word.size() > kMaxWordBytes) {
+        ++summary.long_index_words;
+        return;
+    }
+    if (std::find(entry.words.begin(), entry.words.end(), word) == entry.words.end())
+        entry.words.push_back(word);
+}
+
+// One entry per head word, its texts in the order of the index.
+void Builder::gather_entries()
+{
     std::unordered_map<std::string, std::size_t> entry_of_head;
     std::set<std::string> left_out;
     std::vector<std::size_t> entry_of_record(loaded->records.size(), SIZE_MAX);
-    const auto add_word = [&](Entry& entry, const std::string& word) {
-        if (word.size() > kMaxWordBytes) {
-            ++summary.long_index_words;
-            return;
-        }
-        if (std::find(entry.words.begin(), entry.words.end(), word) == entry.words.end())
-            entry.words.push_back(word);
-    };
     for (const SourceRecord* record : records) {
         const std::size_t b = body_of(*record);
         const std::u32string index_word =
@@ -476,7 +598,11 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
     release(first_lines);
     // What is left of the source is the synonyms' (read above) and the texts (read): free.
     release(*loaded);
+}
 
+// False with the reason when the entries' words or most of the text cannot be shown.
+bool Builder::check_showable()
+{
     if (entries.empty()) {
         std::string script = "a script";
         std::size_t most = 0;
@@ -497,8 +623,12 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
         *error = "most of its text is written in " + script + ", which TavlinCD cannot show yet";
         return false;
     }
+    return true;
+}
 
-    // Pronunciations: the text's own IPA, else espeak-ng's in the dictionary's language.
+// Pronunciations: the text's own IPA, else espeak-ng's in the dictionary's language.
+bool Builder::add_pronunciations()
+{
     std::vector<std::size_t> to_speak;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         for (const std::size_t b : entries[e].bodies) {
@@ -547,56 +677,67 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
         }
     }
     progress(850);
+    return true;
+}
 
-    // The names in the head-word index: unique, without brackets, at most 79 bytes. Each
-    // entry's own name first, so that a continuation's never takes one.
-    std::set<std::string> names;
-    const auto unique_name = [&](const std::string& wanted, std::size_t number) {
-        for (;; ++number) {
-            std::string suffix;
-            if (number >= 2) {
-                suffix = std::to_string(number);
-                suffix.insert(suffix.begin(), '[');
-                suffix.push_back(']');
-            }
-            const std::string name_of =
-                shortened(without_brackets(wanted), kMaxWordBytes - suffix.size()) + suffix;
-            if (names.insert(name_of).second)
-                return name_of;
+std::string Builder::unique_name(const std::string& wanted, std::size_t number)
+{
+    for (;; ++number) {
+        std::string suffix;
+        if (number >= 2) {
+            suffix = std::to_string(number);
+            suffix.insert(suffix.begin(), '[');
+            suffix.push_back(']');
         }
-    };
-    std::vector<std::string> entry_names;
+        const std::string name_of =
+            shortened(without_brackets(wanted), kMaxWordBytes - suffix.size()) + suffix;
+        if (names.insert(name_of).second)
+            return name_of;
+    }
+}
+
+// The names in the head-word index: unique, without brackets, at most 79 bytes. Each
+// entry's own name first, so that a continuation's never takes one.
+void Builder::name_entries()
+{
     entry_names.reserve(entries.size());
     for (const Entry& entry : entries)
         entry_names.push_back(unique_name(entry.head, 1));
+}
 
-    // The word list: each entry's head word and index words, lower case, and the head word
-    // as the head-word index lists it when that differs ("cancelmoose(tm)" for
-    // "Cancelmoose[tm]"), so that a word read in the list can be typed; and the first entry
-    // (in the head-word index's order) that each word finds.
-    std::unordered_map<std::string, std::uint32_t> first_head; // word -> entry number
-    const auto list_words = [&](const Entry& entry) {
-        std::vector<std::string> words = {cp1252_lower(shortened(entry.head, kMaxWordBytes))};
-        const std::string listed =
-            cp1252_lower(shortened(without_brackets(entry.head), kMaxWordBytes));
-        for (const std::string& word : entry.words)
-            if (word != words[0] && word != listed)
-                words.push_back(word);
-        if (listed != words[0])
-            words.push_back(listed);
-        return words;
-    };
-    // A word list with letters past ASCII compares by the Western rule; the entries' order
-    // below must be the one the writer and the engine use, so the rule holds from here on.
+// The word list: each entry's head word and index words, lower case, and the head word
+// as the head-word index lists it when that differs ("cancelmoose(tm)" for
+// "Cancelmoose[tm]"), so that a word read in the list can be typed.
+std::vector<std::string> Builder::list_words(const Entry& entry) const
+{
+    std::vector<std::string> words = {cp1252_lower(shortened(entry.head, kMaxWordBytes))};
+    const std::string listed = cp1252_lower(shortened(without_brackets(entry.head), kMaxWordBytes));
+    for (const std::string& word : entry.words)
+        if (word != words[0] && word != listed)
+            words.push_back(word);
+    if (listed != words[0])
+        words.push_back(listed);
+    return words;
+}
+
+// A word list with letters past ASCII compares by the Western rule; the entries' order
+// must be the one the writer and the engine use, so the rule holds from here on.
+bool Builder::words_past_ascii()
+{
     bool western = false;
     for (std::size_t e = 0; e < entries.size() && !western; ++e) {
         for (const std::string& word : list_words(entries[e]))
             for (const char c : word)
                 western = western || static_cast<unsigned char>(c) > 0x7F;
     }
-    dictwriter::DictionarySource& source = conversion->source;
-    source.word_rule = western ? dictwriter::WordRule::kWestern : dictwriter::WordRule::kAscii;
-    const ScopedWordRule rule(western ? ::WordRule::kWestern : ::WordRule::kAscii);
+    conversion->source.word_rule =
+        western ? dictwriter::WordRule::kWestern : dictwriter::WordRule::kAscii;
+    return western;
+}
+
+// The first entry (in the head-word index's order) that each word of the word list finds.
+void Builder::file_first_heads()
+{
     for (std::size_t e = 0; e < entries.size(); ++e) {
         for (const std::string& word : list_words(entries[e])) {
             const auto [found, added] = first_head.emplace(word, static_cast<std::uint32_t>(e));
@@ -604,153 +745,152 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
                 found->second = static_cast<std::uint32_t>(e);
         }
     }
+}
 
-    // Terms are shared: each (index, word) is stored once and named by its number. The set
-    // holds the numbers; the candidate stands last in the list while it is looked up.
-    dictwriter::SharedTerms& shared = source.shared_terms;
-    shared.codes = {kWordList, kDefiningText, kCrossReference};
-    // An open-addressing table of term numbers (kNoTerm where empty), at most half full.
-    constexpr std::uint32_t kNoTerm = 0xFFFFFFFFu;
-    std::vector<std::uint32_t> slots(1 << 16, kNoTerm);
-    const auto slot_of = [&](std::uint8_t code, const std::string& word) {
-        std::size_t at = (std::hash<std::string>()(word) * 3 + code) & (slots.size() - 1);
-        while (slots[at] != kNoTerm &&
-               (shared.code[slots[at]] != code || shared.words[slots[at]] != word))
-            at = (at + 1) & (slots.size() - 1);
-        return at;
-    };
-    const auto term = [&](std::uint8_t code, const std::string& word) {
-        const std::size_t at = slot_of(code, word);
-        if (slots[at] != kNoTerm)
-            return slots[at];
-        const auto number = static_cast<std::uint32_t>(shared.words.size());
-        shared.words.push_back(word);
-        shared.code.push_back(code);
-        slots[at] = number;
-        if (2 * shared.words.size() > slots.size()) {
-            slots.assign(slots.size() * 2, kNoTerm);
-            for (std::uint32_t t = 0; t < shared.words.size(); ++t)
-                slots[slot_of(shared.code[t], shared.words[t])] = t;
-        }
-        return number;
-    };
-    constexpr std::uint8_t kWordListTerm = 0, kDefiningTextTerm = 1, kCrossReferenceTerm = 2;
-    // A word of the text and a cross reference are filed as the engine makes a typed word
-    // before it searches "df" or "sy": lower case, and, when that is a word of the word
-    // list, the head word (cut at '[') of its first entry.
-    const auto filed = [&](const std::string& word) {
-        const std::string lower = cp1252_lower(word);
-        const auto found = first_head.find(lower);
-        return found != first_head.end() ? cut_at_bracket(entry_names[found->second]) : lower;
-    };
-    bool has_references = false;
-    bool has_pronunciations = false;
+// A word of the text and a cross reference are filed as the engine makes a typed word
+// before it searches "df" or "sy": lower case, and, when that is a word of the word
+// list, the head word (cut at '[') of its first entry.
+std::string Builder::filed(const std::string& word) const
+{
+    const std::string lower = cp1252_lower(word);
+    const auto found = first_head.find(lower);
+    return found != first_head.end() ? cut_at_bracket(entry_names[found->second]) : lower;
+}
 
-    // The entries' field streams, a long one continued as WORD[2], WORD[3], ...
+// The entries' field streams, a long one continued as WORD[2], WORD[3], ...
+void Builder::write_entries()
+{
+    dictwriter::DictionarySource& source = conversion->source;
+    source.shared_terms.codes = {kWordList, kDefiningText, kCrossReference};
+    terms.shared = &source.shared_terms;
     source.entries.reserve(entries.size() + entries.size() / 64);
-    std::string header;
-    const std::size_t header_stride = std::max<std::size_t>(1, entries.size() / 16);
     for (std::size_t e = 0; e < entries.size(); ++e) {
-        Entry& entry = entries[e];
-        // The entry starts with its name in the head-word index, as the program checks
-        // when it opens a dictionary; a head word shortened there shows whole below it.
-        const bool long_head = entry.head.size() > kMaxWordBytes;
-        const std::string main_word =
-            literal_word(long_head ? cut_at_bracket(entry_names[e]) : entry.head);
-        if (long_head)
-            ++summary.long_head_words;
-        const std::vector<std::string> listed = list_words(entry);
-        std::vector<dictwriter::EntryField> fields = {{kMainWordCode, main_word}};
-        if (!entry.ipa.empty())
-            fields.push_back({kPronunciationCode, pronunciation_field(entry.ipa)});
-        if (long_head)
-            fields.push_back({kTextCode, literal_word(entry.head)});
-        std::size_t used = 1;
-        for (const auto& field : fields)
-            used += field_cost(field.text.size());
-        std::size_t number = 1;
-        std::vector<std::uint32_t> found; // the terms of the entry being built
-        dictwriter::SourceEntry current;
-        const auto add_term = [&](std::uint32_t t) { found.push_back(t); };
-        const auto add_text_words = [&](const std::string& text) {
-            for (const std::string& word : text_words(text)) {
-                if (word.size() > kMaxWordBytes) {
-                    ++summary.long_index_words;
-                    continue;
-                }
-                add_term(term(kDefiningTextTerm, filed(word)));
-            }
-        };
-        const auto finish = [&] {
-            current.head_word = number == 1 ? entry_names[e] : unique_name(entry.head, number);
-            for (const std::string& word : listed)
-                add_term(term(kWordListTerm, word));
-            if (!entry.ipa.empty() && number == 1) {
-                const std::string sounds = demodict::ipa_to_alphabet(entry.ipa);
-                if (rhymes(sounds)) {
-                    current.pronunciations.push_back(sounds);
-                    has_pronunciations = true;
-                } else {
-                    ++summary.pronunciations_unsearchable;
-                }
-            }
-            current.fields = dictwriter::encode_field_stream(fields);
-            std::sort(found.begin(), found.end());
-            found.erase(std::unique(found.begin(), found.end()), found.end());
-            current.shared_terms.assign(found.begin(), found.end());
-            if (e % header_stride == 0 && header.size() < kHeaderBytes)
-                header +=
-                    current.fields.substr(0, std::min<std::size_t>(current.fields.size(), 512));
-            source.entries.push_back(std::move(current));
-            current = dictwriter::SourceEntry{};
-            found.clear();
-            fields = {{kMainWordCode, main_word}};
-            used = 1 + field_cost(main_word.size());
-            ++number;
-        };
-        for (std::size_t k = 0; k < entry.bodies.size(); ++k) {
-            Body& body = bodies[entry.bodies[k]];
-            for (std::size_t at = body.references_at, end = 0; at < body.end; at = end + 1) {
-                end = arena.find('\n', at);
-                const std::string target = arena.substr(at, end - at);
-                if (target.size() > kMaxWordBytes) {
-                    ++summary.long_index_words;
-                    continue;
-                }
-                const std::string key = filed(target);
-                if (!key.empty()) {
-                    add_term(term(kCrossReferenceTerm, key));
-                    has_references = true;
-                }
-            }
-            std::string text = k == 0 ? std::string() : "\n\n";
-            text.append(arena, body.display_at, body.references_at - body.display_at);
-            while (!text.empty()) {
-                const std::size_t cost = field_cost(text.size());
-                if (used + cost <= kMaxEntryBytes) {
-                    used += cost;
-                    add_text_words(text);
-                    fields.push_back({kTextCode, std::move(text)});
-                    break;
-                }
-                const std::size_t room = kMaxEntryBytes - used - 8;
-                const std::size_t cut = room > 1024 ? split_point(text, room) : 0;
-                if (cut > 0) {
-                    add_text_words(text.substr(0, cut));
-                    fields.push_back({kTextCode, text.substr(0, cut)});
-                    text.erase(0, cut);
-                    while (!text.empty() && (text[0] == '\n' || text[0] == ' '))
-                        text.erase(0, 1);
-                }
-                finish();
-                ++summary.continued;
-            }
-        }
-        finish();
-        release(entry);
+        write_entry(e);
+        release(entries[e]);
         if (e % 1024 == 0)
             progress(static_cast<std::uint32_t>(850 + 50 * e / entries.size()));
     }
+}
+
+void Builder::write_entry(std::size_t e)
+{
+    const Entry& entry = entries[e];
+    // The entry starts with its name in the head-word index, as the program checks
+    // when it opens a dictionary; a head word shortened there shows whole below it.
+    const bool long_head = entry.head.size() > kMaxWordBytes;
+    Stream stream;
+    stream.e = e;
+    stream.main_word = literal_word(long_head ? cut_at_bracket(entry_names[e]) : entry.head);
+    if (long_head)
+        ++summary.long_head_words;
+    stream.listed = list_words(entry);
+    stream.fields = {{kMainWordCode, stream.main_word}};
+    if (!entry.ipa.empty())
+        stream.fields.push_back({kPronunciationCode, pronunciation_field(entry.ipa)});
+    if (long_head)
+        stream.fields.push_back({kTextCode, literal_word(entry.head)});
+    for (const auto& field : stream.fields)
+        stream.used += field_cost(field.text.size());
+    for (std::size_t k = 0; k < entry.bodies.size(); ++k) {
+        const Body& body = bodies[entry.bodies[k]];
+        add_references(stream, body);
+        std::string text = k == 0 ? std::string() : "\n\n";
+        text.append(arena, body.display_at, body.references_at - body.display_at);
+        add_text(stream, std::move(text));
+    }
+    finish_part(stream);
+}
+
+void Builder::add_references(Stream& stream, const Body& body)
+{
+    for (std::size_t at = body.references_at, end = 0; at < body.end; at = end + 1) {
+        end = arena.find('\n', at);
+        const std::string target = arena.substr(at, end - at);
+        if (target.size() > kMaxWordBytes) {
+            ++summary.long_index_words;
+            continue;
+        }
+        const std::string key = filed(target);
+        if (!key.empty()) {
+            stream.found.push_back(terms.term(kCrossReferenceTerm, key));
+            has_references = true;
+        }
+    }
+}
+
+void Builder::add_text_words(Stream& stream, const std::string& text)
+{
+    for (const std::string& word : text_words(text)) {
+        if (word.size() > kMaxWordBytes) {
+            ++summary.long_index_words;
+            continue;
+        }
+        stream.found.push_back(terms.term(kDefiningTextTerm, filed(word)));
+    }
+}
+
+// A text into the stream, the part continued where it would pass the entry's size.
+void Builder::add_text(Stream& stream, std::string text)
+{
+    while (!text.empty()) {
+        const std::size_t cost = field_cost(text.size());
+        if (stream.used + cost <= kMaxEntryBytes) {
+            stream.used += cost;
+            add_text_words(stream, text);
+            stream.fields.push_back({kTextCode, std::move(text)});
+            break;
+        }
+        const std::size_t room = kMaxEntryBytes - stream.used - 8;
+        const std::size_t cut = room > 1024 ? split_point(text, room) : 0;
+        if (cut > 0) {
+            add_text_words(stream, text.substr(0, cut));
+            stream.fields.push_back({kTextCode, text.substr(0, cut)});
+            text.erase(0, cut);
+            while (!text.empty() && (text[0] == '\n' || text[0] == ' '))
+                text.erase(0, 1);
+        }
+        finish_part(stream);
+        ++summary.continued;
+    }
+}
+
+// The part built so far as an entry of its own; the next part starts with the main word.
+void Builder::finish_part(Stream& stream)
+{
+    const Entry& entry = entries[stream.e];
+    const std::size_t header_stride = std::max<std::size_t>(1, entries.size() / 16);
+    dictwriter::SourceEntry current;
+    current.head_word =
+        stream.number == 1 ? entry_names[stream.e] : unique_name(entry.head, stream.number);
+    for (const std::string& word : stream.listed)
+        stream.found.push_back(terms.term(kWordListTerm, word));
+    if (!entry.ipa.empty() && stream.number == 1) {
+        const std::string sounds = demodict::ipa_to_alphabet(entry.ipa);
+        if (rhymes(sounds)) {
+            current.pronunciations.push_back(sounds);
+            has_pronunciations = true;
+        } else {
+            ++summary.pronunciations_unsearchable;
+        }
+    }
+    current.fields = dictwriter::encode_field_stream(stream.fields);
+    std::vector<std::uint32_t>& found = stream.found;
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    current.shared_terms.assign(found.begin(), found.end());
+    if (stream.e % header_stride == 0 && header.size() < kHeaderBytes)
+        header += current.fields.substr(0, std::min<std::size_t>(current.fields.size(), 512));
+    conversion->source.entries.push_back(std::move(current));
+    found.clear();
+    stream.fields = {{kMainWordCode, stream.main_word}};
+    stream.used = 1 + field_cost(stream.main_word.size());
+    ++stream.number;
+}
+
+// The summary's count, the header sample, the key tables and the search types.
+void Builder::finish()
+{
+    dictwriter::DictionarySource& source = conversion->source;
     summary.entries = source.entries.size();
     source.header = header.empty() ? kHeaderSample : header.substr(0, kHeaderBytes);
     source.key_tables = {"tr", "is", "lb", "sc"};
@@ -762,6 +902,27 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
     if (has_references)
         conversion->search_types.push_back({"Cross reference is...", kCrossReference});
     progress(900);
+}
+
+} // namespace
+
+bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* loaded,
+                      const ConvertOptions& options, Conversion* conversion, std::string* error)
+{
+    Builder build(dictionary, loaded, options, conversion, error);
+    if (!build.read_meta_entries())
+        return false;
+    build.place_bodies();
+    if (!build.find_ipa_writing() || !build.format_bodies())
+        return false;
+    build.gather_entries();
+    if (!build.check_showable() || !build.add_pronunciations())
+        return false;
+    build.name_entries();
+    const ScopedWordRule rule(build.words_past_ascii() ? ::WordRule::kWestern : ::WordRule::kAscii);
+    build.file_first_heads();
+    build.write_entries();
+    build.finish();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // data_file.cpp: plain, gzip and dictzip text files.
 #include "tools/dictimport/data_file.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <zlib.h>
@@ -68,7 +69,8 @@ bool inflate_raw(const unsigned char* data, std::size_t size, bool final, std::s
 bool DataFile::open(const std::string& path, std::string* error)
 {
     itsPath = path;
-    itsCachedChunk = static_cast<std::size_t>(-1);
+    itsCache.clear();
+    itsInflations = 0;
     if (!read_all(path, &itsFile)) {
         *error = path + ": cannot be read";
         return false;
@@ -182,20 +184,34 @@ bool DataFile::check_whole(std::string* error)
     return true;
 }
 
-bool DataFile::read_chunk(std::size_t chunk, std::string* error)
+// The chunk expanded, from the cache or inflated into the place of the chunk least
+// recently read; null with *error when it does not inflate.
+const std::string* DataFile::read_chunk(std::size_t chunk, std::string* error)
 {
-    if (chunk == itsCachedChunk)
-        return true;
+    ++itsReads;
+    for (CachedChunk& cached : itsCache) {
+        if (cached.chunk == chunk) {
+            cached.used = itsReads;
+            return &cached.text;
+        }
+    }
+    if (itsCache.size() < kCachedChunks)
+        itsCache.emplace_back();
+    CachedChunk& slot = *std::min_element(
+        itsCache.begin(), itsCache.end(),
+        [](const CachedChunk& a, const CachedChunk& b) { return a.used < b.used; });
     const auto* data =
         reinterpret_cast<const unsigned char*>(itsFile.data()) + itsChunkStart[chunk];
-    if (!inflate_raw(data, itsChunkSize[chunk], false, &itsChunk)) {
+    ++itsInflations;
+    if (!inflate_raw(data, itsChunkSize[chunk], false, &slot.text)) {
         *error = itsPath + ": dictzip chunk " + std::to_string(chunk + 1) +
                  " does not inflate (the file is damaged)";
-        itsCachedChunk = static_cast<std::size_t>(-1);
-        return false;
+        itsCache.erase(itsCache.begin() + (&slot - itsCache.data()));
+        return nullptr;
     }
-    itsCachedChunk = chunk;
-    return true;
+    slot.chunk = chunk;
+    slot.used = itsReads;
+    return &slot.text;
 }
 
 bool DataFile::read(std::uint64_t offset, std::uint32_t size, std::string* out, std::string* error)
@@ -218,11 +234,12 @@ bool DataFile::read(std::uint64_t offset, std::uint32_t size, std::string* out, 
     const std::uint64_t end = offset + size;
     while (at < end) {
         const std::size_t chunk = static_cast<std::size_t>(at / itsChunkLength);
-        if (!read_chunk(chunk, error))
+        const std::string* text = read_chunk(chunk, error);
+        if (text == nullptr)
             return false;
         const std::uint64_t in_chunk = at - static_cast<std::uint64_t>(chunk) * itsChunkLength;
-        const std::uint64_t take = std::min<std::uint64_t>(end - at, itsChunk.size() - in_chunk);
-        out->append(itsChunk, in_chunk, take);
+        const std::uint64_t take = std::min<std::uint64_t>(end - at, text->size() - in_chunk);
+        out->append(*text, in_chunk, take);
         at += take;
     }
     return true;

@@ -27,8 +27,22 @@ public:
     // does not inflate.
     bool read(std::uint64_t offset, std::uint32_t size, std::string* out, std::string* error);
 
+    // How many dictzip chunks were inflated since the file was opened (its check at open
+    // aside): the work a sequence of reads cost.
+    std::uint64_t inflations() const { return itsInflations; }
+
 private:
-    bool read_chunk(std::size_t chunk, std::string* error);
+    // A chunk kept expanded, and when it was last read.
+    struct CachedChunk {
+        std::size_t chunk = 0;
+        std::uint64_t used = 0;
+        std::string text;
+    };
+    // The chunks kept: texts read in another order than the file's (an index's) come back
+    // to a few chunks in turn.
+    static constexpr std::size_t kCachedChunks = 5;
+
+    const std::string* read_chunk(std::size_t chunk, std::string* error);
     bool check_whole(std::string* error);
 
     std::string itsPath;
@@ -41,8 +55,9 @@ private:
     std::uint32_t itsChunkLength = 0;
     std::vector<std::uint64_t> itsChunkStart; // offset of each chunk's data in itsFile
     std::vector<std::uint32_t> itsChunkSize;
-    std::size_t itsCachedChunk = static_cast<std::size_t>(-1);
-    std::string itsChunk; // the cached chunk, expanded
+    std::vector<CachedChunk> itsCache; // at most kCachedChunks
+    std::uint64_t itsReads = 0;        // the clock of CachedChunk::used
+    std::uint64_t itsInflations = 0;
 };
 
 } // namespace dictimport

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/dict_files.h"
 #include "tools/dictimport/converter.h"
 #include "tools/dictimport/import_folder.h"
 #include "tools/dictimport/sources.h"
@@ -157,8 +158,9 @@ bool convert_one(const SourceDictionary& dictionary, ImportFolder& folder,
 std::string name_of_path(const std::string& path)
 {
     std::string base = fs::path(path).filename().string();
-    for (const char* ending : {".dict.dz", ".dict", ".index", ".ifo", ".idx.gz", ".idx", ".syn"}) {
-        const std::string e = ending;
+    std::vector<std::string> endings = dictfiles::data_endings(true);
+    endings.insert(endings.end(), {dictfiles::kDictdIndex, dictfiles::kStarDictDescription});
+    for (const std::string& e : endings) {
         if (base.size() > e.size() && base.compare(base.size() - e.size(), e.size(), e) == 0) {
             base.erase(base.size() - e.size());
             break;

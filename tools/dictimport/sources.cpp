@@ -7,12 +7,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/dict_files.h"
+
 namespace fs = std::filesystem;
 
 namespace dictimport {
 namespace {
 
 constexpr char kIfoMagic[] = "StarDict's dict ifo file";
+constexpr const char* kIndex = dictfiles::kDictdIndex;
+constexpr const char* kIfo = dictfiles::kStarDictDescription;
+using dictfiles::text_endings;
 
 bool ends_with(const std::string& text, const std::string& end)
 {
@@ -32,9 +37,9 @@ std::string base_of(const fs::path& path)
 }
 
 // The first of base + each ending that is a file, or "".
-std::string first_file(const std::string& base, std::initializer_list<const char*> endings)
+std::string first_file(const std::string& base, const std::vector<std::string>& endings)
 {
-    for (const char* ending : endings) {
+    for (const std::string& ending : endings) {
         if (is_file(base + ending))
             return base + ending;
     }
@@ -50,11 +55,11 @@ void add_source(const std::string& base, SourceFormat format, Located* located)
     SourceDictionary source;
     source.format = format;
     source.name = folder_name(base_of(base));
-    source.index_path = base + (dictd ? ".index" : ".ifo");
-    source.data_path = first_file(base, {".dict.dz", ".dict"});
+    source.index_path = base + (dictd ? kIndex : kIfo);
+    source.data_path = first_file(base, text_endings());
     if (!dictd) {
-        source.idx_path = first_file(base, {".idx", ".idx.gz"});
-        source.syn_path = first_file(base, {".syn"});
+        source.idx_path = first_file(base, dictfiles::idx_endings());
+        source.syn_path = first_file(base, dictfiles::synonym_endings());
     }
     if (!is_file(source.index_path))
         located->failed.emplace_back(base, std::string(dictd ? "the index " : "the description ") +
@@ -73,50 +78,58 @@ std::string strip(const std::string& name, const std::string& ending)
     return name.substr(0, name.size() - ending.size());
 }
 
-void scan_folder(const fs::path& folder, bool top, Located* located)
+void scan_file(const std::string& path, bool top, Located* located)
 {
-    std::error_code code;
-    std::vector<fs::path> entries;
-    for (const auto& entry : fs::directory_iterator(folder, code))
-        entries.push_back(entry.path());
-    if (code) {
-        located->failed.emplace_back(folder.string(), "the folder cannot be read");
+    if (ends_with(path, kIfo)) {
+        add_source(strip(path, kIfo), SourceFormat::kStarDict, located);
         return;
     }
-    std::sort(entries.begin(), entries.end());
-    for (const fs::path& entry : entries) {
-        const std::string path = entry.string();
-        if (fs::is_directory(entry, code)) {
-            scan_folder(entry, false, located);
+    if (!top)
+        return;
+    if (ends_with(path, kIndex)) {
+        add_source(strip(path, kIndex), SourceFormat::kDictd, located);
+        return;
+    }
+    // A text file with neither index nor StarDict description beside it.
+    for (const std::string& ending : dictfiles::text_endings()) {
+        if (!ends_with(path, ending))
             continue;
-        }
-        if (!is_file(entry))
-            continue;
-        if (ends_with(path, ".ifo")) {
-            add_source(strip(path, ".ifo"), SourceFormat::kStarDict, located);
-            continue;
-        }
-        if (!top)
-            continue;
-        if (ends_with(path, ".index")) {
-            add_source(strip(path, ".index"), SourceFormat::kDictd, located);
-            continue;
-        }
-        // A text file with neither index nor StarDict description beside it.
-        for (const char* ending : {".dict.dz", ".dict"}) {
-            if (!ends_with(path, ending))
-                continue;
-            const std::string base = strip(path, ending);
-            if (is_file(base + ".index") || is_file(base + ".ifo") ||
-                (std::string(ending) == ".dict" && is_file(base + ".dict.dz")))
-                break;
-            // A StarDict index beside it: the description is what is missing.
-            if (is_file(base + ".idx") || is_file(base + ".idx.gz"))
-                located->failed.emplace_back(path, "the description " + base + ".ifo is missing");
-            else
-                located->failed.emplace_back(path, "the index " + base + ".index is missing");
+        const std::string base = strip(path, ending);
+        if (is_file(base + kIndex) || is_file(base + kIfo) ||
+            (ending != text_endings().front() && is_file(base + text_endings().front())))
             break;
+        // A StarDict index beside it: the description is what is missing.
+        if (!first_file(base, dictfiles::idx_endings()).empty())
+            located->failed.emplace_back(path, "the description " + base + ".ifo is missing");
+        else
+            located->failed.emplace_back(path, "the index " + base + ".index is missing");
+        break;
+    }
+}
+
+// The files directly in folder, by name; false when it cannot be read.
+bool files_in(const fs::path& folder, std::vector<fs::path>* files)
+{
+    std::error_code code;
+    for (const auto& entry : fs::directory_iterator(folder, code))
+        if (is_file(entry.path()))
+            files->push_back(entry.path());
+    std::sort(files->begin(), files->end());
+    return !code;
+}
+
+// The dictionaries of a folder: dictd databases directly in it, StarDict dictionaries in it
+// and in the folders directly in it, and the text files with no index beside them.
+void scan_folder(const fs::path& top, Located* located)
+{
+    for (const std::string& folder : dictfiles::dictionary_folders(top.string())) {
+        std::vector<fs::path> files;
+        if (!files_in(folder, &files)) {
+            located->failed.emplace_back(folder, "the folder cannot be read");
+            continue;
         }
+        for (const fs::path& file : files)
+            scan_file(file.string(), folder == top.string(), located);
     }
 }
 
@@ -358,17 +371,7 @@ std::vector<std::string> source_files(const SourceDictionary& source)
 
 std::string folder_name(const std::string& base_name)
 {
-    std::string name = base_name;
-    for (char& c : name) {
-        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                          (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '+' || c == '-';
-        if (!kept)
-            c = '_';
-    }
-    // A leading '.' would hide the folder and could pass for a half-made one.
-    if (!name.empty() && name[0] == '.')
-        name[0] = '_';
-    return name.empty() ? "_" : name;
+    return dictfiles::converted_folder_name(base_name);
 }
 
 Located locate_sources(const std::string& given)
@@ -378,35 +381,40 @@ Located locate_sources(const std::string& given)
     const std::string text = path.string();
     std::error_code code;
     if (fs::is_directory(path, code)) {
-        scan_folder(path, true, &located);
+        scan_folder(path, &located);
         if (located.found.empty() && located.failed.empty())
             located.failed.emplace_back(text, "the folder holds no dictd database or StarDict "
                                               "dictionary");
         return located;
     }
-    for (const char* ending : {".ifo", ".idx", ".idx.gz", ".syn"}) {
+    // A StarDict file other than the text names its dictionary by its base.
+    std::vector<std::string> stardict_endings = dictfiles::idx_endings();
+    stardict_endings.push_back(kIfo);
+    for (const std::string& ending : dictfiles::synonym_endings())
+        stardict_endings.push_back(ending);
+    for (const std::string& ending : stardict_endings) {
         if (ends_with(text, ending)) {
             add_source(strip(text, ending), SourceFormat::kStarDict, &located);
             return located;
         }
     }
-    if (ends_with(text, ".index")) {
-        add_source(strip(text, ".index"), SourceFormat::kDictd, &located);
+    if (ends_with(text, kIndex)) {
+        add_source(strip(text, kIndex), SourceFormat::kDictd, &located);
         return located;
     }
-    for (const char* ending : {".dict.dz", ".dict"}) {
+    for (const std::string& ending : text_endings()) {
         if (ends_with(text, ending)) {
             const std::string base = strip(text, ending);
-            if (is_file(base + ".ifo"))
+            if (is_file(base + kIfo))
                 add_source(base, SourceFormat::kStarDict, &located);
             else
                 add_source(base, SourceFormat::kDictd, &located);
             return located;
         }
     }
-    if (is_file(text + ".ifo"))
+    if (is_file(text + kIfo))
         add_source(text, SourceFormat::kStarDict, &located);
-    else if (is_file(text + ".index") || is_file(text + ".dict.dz") || is_file(text + ".dict"))
+    else if (is_file(text + kIndex) || !first_file(text, text_endings()).empty())
         add_source(text, SourceFormat::kDictd, &located);
     else
         located.failed.emplace_back(text, "no dictd database or StarDict dictionary is there");

@@ -34,15 +34,15 @@ std::vector<std::string> source_files(const SourceDictionary& source);
 
 // What a command-line SOURCE names: a file of a dictd database or a StarDict dictionary,
 // the base path of a dictd database, or a folder (every database directly in it, and
-// every StarDict dictionary in it or its subfolders). A database whose index or data is
-// missing is a failure naming the missing file.
+// every StarDict dictionary in it or in the subfolders directly in it, hidden ones
+// aside). A database whose index or data is missing is a failure naming the missing file.
 struct Located {
     std::vector<SourceDictionary> found;
     std::vector<std::pair<std::string, std::string>> failed; // (path, reason)
 };
 Located locate_sources(const std::string& path);
 
-// The folder name of a base name.
+// The folder name of a base name (the program's rule: engine/dict_files.h).
 std::string folder_name(const std::string& base_name);
 
 struct SourceRecord {

@@ -1,19 +1,12 @@
-// shell.cpp: "open" through the system's browser opener, started without a shell. The opener
-// runs in a grandchild so that it is never left as a zombie of ours; a pipe that closes on
-// exec tells whether the exec itself worked, and the child between them reports an opener
-// that gives up at once (xdg-open with no browser set up exits non-zero within moments).
+// shell.cpp: "open" through the system's browser opener, started detached without a shell.
 #include "win32/shell.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "vkobase/testing.h"
+#include "win32/child_process.h"
 #include "win32/testing.h"
 #include "win32_internal.h"
 
@@ -21,7 +14,6 @@ namespace {
 
 // How long the opener may take to give up before the browser is taken as started.
 constexpr int kOpenerGraceMs = 2000;
-constexpr int kOpenerPollMs = 20;
 
 struct ShellState {
     bool live = false;              // test mode: start for real anyway
@@ -37,70 +29,16 @@ HINSTANCE result(ULONG_PTR code) noexcept {
     return reinterpret_cast<HINSTANCE>(code);
 }
 
-// Starts opener with file as its one argument, in dir when given. True when the exec worked
-// and the opener did not end in failure within the grace period.
-bool start(const std::string &opener, const char *file, const char *dir) noexcept {
-    const int grace_ms = state().grace_ms;
-    int status_pipe[2];
-    if (pipe2(status_pipe, O_CLOEXEC) != 0)
-        return false;
-    const pid_t child = fork();
-    if (child < 0) {
-        close(status_pipe[0]);
-        close(status_pipe[1]);
-        return false;
-    }
-    if (child == 0) {
-        // Child: fork the opener and leave at once, so the opener is nobody's zombie.
-        close(status_pipe[0]);
-        const pid_t grandchild = fork();
-        if (grandchild == 0) {
-            if (dir != nullptr && dir[0] != '\0' && chdir(dir) != 0) {
-                const int err = errno;
-                (void)!write(status_pipe[1], &err, sizeof err);
-                _exit(127);
-            }
-            char *const argv[] = {const_cast<char *>(opener.c_str()), const_cast<char *>(file),
-                                  nullptr};
-            execv(opener.c_str(), argv);
-            const int err = errno;
-            (void)!write(status_pipe[1], &err, sizeof err);
-            _exit(127);
-        }
-        if (grandchild < 0) {
-            const int err = errno;
-            (void)!write(status_pipe[1], &err, sizeof err);
-            _exit(0);
-        }
-        // An opener still running after the grace period has handed the address to a
-        // browser that stays in the foreground: that counts as started.
-        for (int waited_ms = 0; waited_ms < grace_ms; waited_ms += kOpenerPollMs) {
-            int opener_status = 0;
-            const pid_t done = waitpid(grandchild, &opener_status, WNOHANG);
-            if (done == grandchild) {
-                if (!WIFEXITED(opener_status) || WEXITSTATUS(opener_status) != 0) {
-                    const int err = ECHILD;
-                    (void)!write(status_pipe[1], &err, sizeof err);
-                }
-                break;
-            }
-            if (done < 0)
-                break;
-            usleep(kOpenerPollMs * 1000);
-        }
-        _exit(0);
-    }
-    close(status_pipe[1]);
-    int child_status = 0;
-    while (waitpid(child, &child_status, 0) < 0 && errno == EINTR) {
-    }
-    int err = 0;
-    ssize_t got = 0;
-    do {
-        got = read(status_pipe[0], &err, sizeof err);
-    } while (got < 0 && errno == EINTR);
-    close(status_pipe[0]);
-    return got == 0; // end of file with nothing written: started, and not given up
+// Starts opener with file as its one argument, in dir when given, detached: the opener is
+// nobody's zombie. True when the exec worked and the opener did not end in failure within
+// the grace period (xdg-open with no browser set up exits non-zero within moments); one
+// still running after it has handed the address to a browser that stays in the foreground.
+bool start(const std::string &opener, const char *file, const char *dir) {
+    win32::ChildSetup setup;
+    setup.argv = {opener, file};
+    setup.dir = dir != nullptr ? dir : "";
+    setup.detach_watch_ms = state().grace_ms;
+    return win32::start_child(setup).error == 0;
 }
 
 } // namespace

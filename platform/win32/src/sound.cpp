@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "vkobase/testing.h"
+#include "win32/child_process.h"
 #include "win32/testing.h"
 #include "win32_internal.h"
 
@@ -110,44 +111,37 @@ bool play(const unsigned char *image, uint32_t size) noexcept {
     }
     if (player == nullptr)
         return false;
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    const pid_t child = fork();
-    if (child < 0) {
-        close(fds[0]);
-        close(fds[1]);
+    win32::Child child;
+    try {
+        win32::ChildSetup setup;
+        setup.argv = {path};
+        if (player->arg != nullptr)
+            setup.argv.push_back(player->arg);
+        setup.pipe_fd = STDIN_FILENO;
+        child = win32::start_child(setup);
+    } catch (...) {
         return false;
     }
-    if (child == 0) {
-        dup2(fds[0], STDIN_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        char *const argv[] = {const_cast<char *>(path.c_str()), const_cast<char *>(player->arg),
-                              nullptr};
-        execv(path.c_str(), argv);
-        _exit(127);
-    }
-    close(fds[0]);
+    if (child.pid < 0)
+        return false;
     // A player that stops reading must not end us through SIGPIPE.
     struct sigaction ignore {};
     struct sigaction previous {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &previous);
     uint32_t sent = 0;
-    while (sent < size) {
-        const ssize_t n = write(fds[1], image + sent, size - sent);
+    while (child.error == 0 && sent < size) {
+        const ssize_t n = write(child.pipe, image + sent, size - sent);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         sent += static_cast<uint32_t>(n);
     }
-    close(fds[1]);
+    close(child.pipe);
     sigaction(SIGPIPE, &previous, nullptr);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    win32::wait_child(child.pid, &status);
     return sent == size && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

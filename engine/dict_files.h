@@ -1,0 +1,39 @@
+// dict_files.h: what the program and the converter dictimport agree on about the dictd
+// databases and StarDict dictionaries of a system: the endings of the files a conversion
+// reads, the name of the folder a conversion is written into, and the folders in which
+// dictionaries are looked for.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace dictfiles {
+
+// The file that names a dictionary: a dictd database's index, a StarDict description.
+inline constexpr char kDictdIndex[] = ".index";
+inline constexpr char kStarDictDescription[] = ".ifo";
+
+// The endings each file of a dictionary may have beside its naming file, the one taken
+// first where both are there.
+const std::vector<std::string>& text_endings();    // the text: .dict.dz, .dict
+const std::vector<std::string>& idx_endings();     // StarDict's index: .idx, .idx.gz
+const std::vector<std::string>& synonym_endings(); // StarDict's synonyms: .syn
+
+// Every ending a conversion of a dictionary reads beside its naming file (dictd's or
+// StarDict's).
+std::vector<std::string> data_endings(bool stardict);
+
+// The converted folder's name of a dictionary whose naming file is base_name and an ending:
+// bytes other than letters, digits and "._+-" become '_', and so do a leading '.', which
+// would hide the folder and could pass for a half-made one, and an empty name.
+std::string converted_folder_name(const std::string& base_name);
+
+// The folders directly in folder, by name: a link to a folder is followed, each folder is
+// taken once however many links lead to it (folder itself never), and a folder whose name
+// begins with '.' is passed over.
+std::vector<std::string> subfolders(const std::string& folder);
+
+// Where dictionaries are looked for in a folder: the folder, then its subfolders, as a
+// StarDict archive unpacks (NAME/NAME.ifo); no deeper.
+std::vector<std::string> dictionary_folders(const std::string& folder);
+
+} // namespace dictfiles
