@@ -171,6 +171,22 @@ TEST_F(ConvertedWordsTest, EveryHeadWordOfJargonTypedInFull_ShowsItsOwnEntry)
         ExpectOwnEntry(typed, head);
 }
 
+// english-german names itself under the older key "00databaseshort", with a ',' in its
+// name, and writes a dash of a head word as the C1 control U+0096: the reference is chosen
+// by its own name, and the word typed as it reads shows its entry.
+TEST_F(ConvertedWordsTest, ADictionaryIsNamedAsItNamesItselfAndMisEncodedWordsAreFound)
+{
+    importfixture::DictdDatabase db;
+    db.bodies = {"00-database-short\n     English-German, from the Ding list\n",
+                 "I\u0096V curve\n Strom-Spannungs-Kennlinie\n"};
+    db.lines = {{"00databaseshort", 0}, {"i\u0096v curve", 1}};
+    ASSERT_TRUE(importfixture::write_dictd(itsDir.path() + "/sources", "english-german", db));
+    StartOn(itsDir.path() + "/sources/english-german.index");
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "English-German, from the Ding list");
+    ExpectOwnEntry("I\x96V curve", "I\x96V curve");
+    EXPECT_NE(Drawn().find("Strom-Spannungs-Kennlinie"), std::string::npos) << Drawn();
+}
+
 // The pronunciation searches find a capitalised head word, typed as written or in lower
 // case: its word in the list, and its entry shown.
 TEST_F(ConvertedWordsTest, RhymesWith_FindsACapitalisedHeadWord)
