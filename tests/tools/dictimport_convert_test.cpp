@@ -144,9 +144,9 @@ TEST(DictimportText, EveryCharacterShowsAsWritten)
         {"a letter it lacks becomes its base letter, counted", "Ōtsu", "Otsu", 1},
         {"a box drawing becomes lines", "┌─┐│", "+-+|", 4},
         {"a script it lacks becomes '?', counted", "λόγος", "?????", 5},
-        {"a cross reference is small, its braces go", "see {Dog} and {Cat Fish}.",
-         "see \x04"
-         "Dog\x01 and \x04"
+        {"a cross reference is italic in its own case, its braces go", "see {Dog} and {Cat Fish}.",
+         "see \x03"
+         "Dog\x01 and \x03"
          "Cat Fish\x01.",
          0},
         {"bytes that are not UTF-8 are Windows-1252's", "caf\xE9 \x93x\x94", "caf\xE9 \x93x\x94",

@@ -187,6 +187,25 @@ TEST_F(ConvertedWordsTest, ADictionaryIsNamedAsItNamesItselfAndMisEncodedWordsAr
     EXPECT_NE(Drawn().find("Strom-Spannungs-Kennlinie"), std::string::npos) << Drawn();
 }
 
+// A cross reference shows in its own case, a German noun's capital kept, in italics.
+TEST_F(ConvertedWordsTest, CrossReferencesShowInTheirOwnCase)
+{
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(itsDir.path() + "/sources", &error)) << error;
+    StartOn(itsDir.path() + "/sources/dictd/fixture.index");
+    FrontPage()->SearchFor("Bank");
+    // The word drawn as written, just after the switch to italics.
+    const auto in_italics = [&](const std::string& word) {
+        const auto& runs = Painter().runs();
+        for (std::size_t i = 1; i < runs.size(); ++i)
+            if (runs[i].text == word && runs[i - 1].text[0] == '\x03')
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(in_italics("Shore")) << Drawn();
+    EXPECT_TRUE(in_italics("\xC4rger")) << Drawn();
+}
+
 // The pronunciation searches find a capitalised head word, typed as written or in lower
 // case: its word in the list, and its entry shown.
 TEST_F(ConvertedWordsTest, RhymesWith_FindsACapitalisedHeadWord)
