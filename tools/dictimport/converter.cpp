@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/datafiles.h"
+#include "engine/word_order.h"
 #include "engine/word_rule.h"
 #include "tools/demodict/ipa.h"
 #include "tools/demodict/speech.h"
@@ -604,6 +605,11 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
     dictwriter::DictionarySource& source = conversion->source;
     source.word_rule = western ? dictwriter::WordRule::kWestern : dictwriter::WordRule::kAscii;
     const ScopedWordRule rule(western ? ::WordRule::kWestern : ::WordRule::kAscii);
+    // Words with letters past ASCII sort by their language's collation ("cœur" before
+    // "cyprès"), which the index records; ASCII words keep the loose order.
+    const std::string language = speech_voice(dictionary.name);
+    source.word_order = western ? language_number(language.substr(0, language.find('-'))) : 0;
+    const ScopedWordOrder collation(source.word_order);
     for (std::size_t e = 0; e < entries.size(); ++e) {
         for (const std::string& word : list_words(entries[e])) {
             const auto [found, added] = first_head.emplace(word, static_cast<std::uint32_t>(e));

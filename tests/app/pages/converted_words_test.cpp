@@ -206,6 +206,44 @@ TEST_F(ConvertedWordsTest, CrossReferencesShowInTheirOwnCase)
     EXPECT_TRUE(in_italics("\xC4rger")) << Drawn();
 }
 
+// A French dictionary's words follow French order: "cœur" among the c's, "à" and "école"
+// before the b's and f's, in the type-ahead list, on the Browse page and looked up.
+TEST_F(ConvertedWordsTest, WordsFollowTheirLanguagesOrder)
+{
+    importfixture::DictdDatabase db;
+    const std::vector<std::string> heads = {"zèbre", "cyprès", "cœur",   "cuir", "abricot",
+                                            "à",     "école",  "bateau", "fleur"};
+    for (const std::string& head : heads) {
+        db.bodies.push_back(head + "\n a French word\n");
+        db.lines.emplace_back(head, static_cast<int>(db.lines.size()));
+    }
+    ASSERT_TRUE(importfixture::write_dictd(itsDir.path() + "/sources", "freedict-fra-eng", db));
+    StartOn(itsDir.path() + "/sources/freedict-fra-eng.index");
+    const auto cp1252 = [](const std::vector<std::string>& words) {
+        std::vector<std::string> out;
+        for (const std::string& word : words)
+            out.push_back(Cp1252(word));
+        return out;
+    };
+
+    FrontPage()->SetTypedText("c");
+    FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
+    EXPECT_EQ(Lines(), cp1252({"à", "abricot", "bateau", "cœur", "cuir", "cyprès", "école", "fleur",
+                               "zèbre"}));
+    EXPECT_STREQ(FrontPage()->GetHitList()->GetSelectedText().data(), Cp1252("cœur").c_str());
+
+    for (const std::string& head : heads)
+        ExpectOwnEntry(Cp1252(head), Cp1252(head));
+
+    MainWindow()->ShowPage(2);
+    for (const auto& [typed, lines] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"c", {"cœur", "cuir", "cyprès"}}, {"cy", {"cyprès"}}, {"z", {"zèbre"}}}) {
+        SCOPED_TRACE(typed);
+        FrontPage()->SearchFor(typed);
+        EXPECT_EQ(Lines(), cp1252(lines));
+    }
+}
+
 // The pronunciation searches find a capitalised head word, typed as written or in lower
 // case: its word in the list, and its entry shown.
 TEST_F(ConvertedWordsTest, RhymesWith_FindsACapitalisedHeadWord)
