@@ -206,6 +206,27 @@ TEST_F(ConvertedWordsTest, CrossReferencesShowInTheirOwnCase)
     EXPECT_TRUE(in_italics("\xC4rger")) << Drawn();
 }
 
+// A cross-reference search marks the word where it stands whole, not inside "kind" or "king".
+TEST_F(ConvertedWordsTest, ACrossReferenceSearchMarksWholeWordsOnly)
+{
+    importfixture::DictdDatabase db;
+    db.bodies = {"Cousin\n next of {kin}; a kind word, fit for a king\n", "Kin\n relatives\n"};
+    db.lines = {{"cousin", 0}, {"kin", 1}};
+    ASSERT_TRUE(importfixture::write_dictd(itsDir.path() + "/sources", "relatives", db));
+    StartOn(itsDir.path() + "/sources/relatives.index");
+    const int references =
+        SearchTypePosition("converted/relatives/relatives.dct", "Cross reference is...");
+    ASSERT_GE(references, 0);
+    ASSERT_TRUE(FrontPage()->ChooseSearchType(references));
+    FrontPage()->SearchFor("kin");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"Cousin"});
+    std::vector<std::string> marked;
+    for (const EntryPainter::Run& run : Painter().runs())
+        if (run.highlight != 0 && static_cast<unsigned char>(run.text[0]) > ' ')
+            marked.push_back(run.text); // the words, not the colour switch or blanks
+    EXPECT_EQ(marked, std::vector<std::string>{"kin"}) << Drawn();
+}
+
 // A French dictionary's words follow French order: "cœur" among the c's, "à" and "école"
 // before the b's and f's, in the type-ahead list, on the Browse page and looked up.
 TEST_F(ConvertedWordsTest, WordsFollowTheirLanguagesOrder)
