@@ -1,7 +1,8 @@
 // dictimport.cpp: converts dictd databases and StarDict dictionaries for TavlinCD.
 //   dictimport --into DIR [--status-fd N] [--quiet] SOURCE...
 // Each dictionary NAME goes to DIR/NAME (its description NAME.dct, its files, summary.txt,
-// "left out.txt" when head words were left out, and source.txt); see tools/dictimport/import_run.h for the status lines.
+// "left out.txt" when head words were left out, and source.txt); see
+// tools/dictimport/import_run.h for the status lines.
 #include <malloc.h>
 #include <unistd.h>
 
