@@ -27,6 +27,7 @@
 #include "engine/idlist.h"
 #include "engine/report.h"
 #include "engine/scramble.h"
+#include "engine/word_order.h"
 #include "engine/word_rule.h"
 #include "vkocoll/readfile.h"
 
@@ -234,24 +235,30 @@ const std::uint8_t* descriptor_entry(const char* code)
     return nullptr;
 }
 
+// The third number of the descriptor entry code, or 0 when the table has none (or its number
+// runs past its slot: damage, which the open's checks tell).
+std::uint32_t stored_setting(const char* code)
+{
+    const std::uint8_t* entry = descriptor_entry(code);
+    if (entry == nullptr)
+        return 0;
+    std::uint32_t value = 0;
+    for (int i = 0; i < kPackedSlot; ++i) {
+        const std::uint8_t byte = entry[13 + i];
+        value = (value << 7) | (byte & 0x7Fu);
+        if ((byte & 0x80u) == 0)
+            return value;
+    }
+    return 0;
+}
+
 // The word rule the descriptor table records; kAscii when it records none (every index
 // written before the rule was recorded) or one this engine does not know.
 WordRule stored_word_rule()
 {
-    const std::uint8_t* entry = descriptor_entry(kWordRuleCode);
-    if (entry == nullptr)
-        return WordRule::kAscii;
-    // Read without ending the program: a number that runs past its slot is damage, which
-    // leaves the rule unknown here and is the open's checks to tell.
-    std::uint32_t rule = 0;
-    for (int i = 0; i < kPackedSlot; ++i) {
-        const std::uint8_t byte = entry[13 + i];
-        rule = (rule << 7) | (byte & 0x7Fu);
-        if ((byte & 0x80u) == 0)
-            return rule == static_cast<std::uint32_t>(WordRule::kWestern) ? WordRule::kWestern
-                                                                          : WordRule::kAscii;
-    }
-    return WordRule::kAscii;
+    return stored_setting(kWordRuleCode) == static_cast<std::uint32_t>(WordRule::kWestern)
+               ? WordRule::kWestern
+               : WordRule::kAscii;
 }
 
 } // namespace
@@ -300,6 +307,7 @@ std::int16_t DataFilesPresent(const char* directory, const char* base_name)
     load_descriptor();
     // The pair's words compare, sort and key by the rule they were written by.
     set_word_rule(stored_word_rule());
+    set_word_order(stored_setting(kWordOrderCode));
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/query_internal.h"
 #include "engine/resultlist.h"
 #include "engine/word_matcher.h"
+#include "engine/word_order.h"
 #include "engine/word_rule.h"
 #include "engine/wordindex.h"
 #include "engine/wordkeys.h"
@@ -67,6 +68,10 @@ void narrow_range(const std::string& prefix, std::uint32_t* first, std::uint32_t
     if (prefix.empty())
         return;
     *first = search_blocks(prefix.c_str(), *first, *last, block_size);
+    // Under a collation no byte is the next letter ("z" is followed by "ž", not by what the
+    // next byte is): the scan goes on to the end.
+    if (word_order() != 0)
+        return;
     // The words beginning with the prefix end before the prefix with its last character
     // raised to the next letter or digit; after the last one (z in ASCII) nothing sorts.
     const unsigned char raised = next_loose_char(static_cast<unsigned char>(prefix.back()));

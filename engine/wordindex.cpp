@@ -25,6 +25,7 @@
 #include "engine/decoded_words.h"
 #include "engine/report.h"
 #include "engine/resultlist.h"
+#include "engine/word_order.h"
 #include "engine/word_rule.h"
 
 namespace {
@@ -260,6 +261,8 @@ CompareRoutine compare_routine()
 
 int loose_compare(const char* a, const char* b)
 {
+    if (word_order() != 0)
+        return collated_compare(a, b);
     std::size_t decided_at = 0;
     return loose_compare_at(a, b, &decided_at);
 }

@@ -1,7 +1,8 @@
 // dictimport.cpp: converts dictd databases and StarDict dictionaries for TavlinCD.
 //   dictimport --into DIR [--status-fd N] [--quiet] SOURCE...
-// Each dictionary NAME goes to DIR/NAME (its description NAME.dct, its files, summary.txt
-// and source.txt); see tools/dictimport/import_run.h for the status lines.
+// Each dictionary NAME goes to DIR/NAME (its description NAME.dct, its files, summary.txt,
+// "left out.txt" when head words were left out, and source.txt); see
+// tools/dictimport/import_run.h for the status lines.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -34,7 +35,8 @@ constexpr char kUsage[] =
     "\n"
     "At the end a summary tells, for every dictionary, how many entries it has and what was\n"
     "left out and why (head words and characters that Windows-1252 cannot hold, words longer\n"
-    "than 79 bytes, searches the format cannot hold); DIR/NAME/summary.txt keeps it.\n"
+    "than 79 bytes, searches the format cannot hold); DIR/NAME/summary.txt keeps it, and\n"
+    "DIR/NAME/left out.txt lists the head words left out.\n"
     "Pronunciations come from the dictionary's IPA, else from espeak-ng in its language;\n"
     "DICTIMPORT_NO_SPEECH=1 turns espeak-ng off.\n"
     "\n"

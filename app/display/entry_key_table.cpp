@@ -13,6 +13,7 @@
 #include "app/settings/config_dict.h"
 #include "app/settings/shown_text.h"
 #include "engine/engine.h"
+#include "engine/word_rule.h"
 #include "ruk/static/vkoruk.h"
 #include "win32/sound.h"
 
@@ -244,9 +245,16 @@ std::string EntryKeyTable::Marked(const std::string& text) const
         const std::string target = str(*word);
         for (std::size_t at = out.find(target); at != std::string::npos;
              at = out.find(target, at)) {
-            // Not inside a word, and not the character of an escape.
-            if (at > 0 &&
-                (is_letter(out[at - 1]) || IsEscapeByte(static_cast<unsigned char>(out[at - 1])))) {
+            // A whole word only ("kin" is not marked in "kind"), and not the character of
+            // an escape. Letters past ASCII are those of the dictionary's word rule.
+            const auto in_word = [](char c) {
+                const auto byte = static_cast<unsigned char>(c);
+                return is_letter(c) || (byte >= 0x80 && is_rule_letter(byte));
+            };
+            const std::size_t end = at + target.size();
+            if ((at > 0 &&
+                 (in_word(out[at - 1]) || IsEscapeByte(static_cast<unsigned char>(out[at - 1])))) ||
+                (end < out.size() && in_word(out[end]))) {
                 at += target.size();
                 continue;
             }

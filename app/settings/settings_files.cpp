@@ -32,7 +32,23 @@ std::string in_directory(const std::string& directory, const std::string& name)
     return directory.empty() ? name : (fs::path(directory) / name).string();
 }
 
+// Where a value that opens with '"' at at closes: the line's last '"' that ends a token
+// (the line's end or a separator follows it, CRs aside), npos when none does.
+std::size_t closing_quote(const std::string& line, std::size_t at)
+{
+    for (std::size_t q = line.size(); q-- > at + 1;) {
+        if (line[q] != '"')
+            continue;
+        const std::size_t next = line.find_first_not_of('\r', q + 1);
+        if (next == std::string::npos || line[next] == '=' || line[next] == ',')
+            return q;
+    }
+    return std::string::npos;
+}
+
 // The tokens of one line as both files split them, or none for a comment or blank line.
+// A token in double quotes is taken whole, its separators with it: a dictionary's name
+// may hold ',' or '='.
 std::vector<std::string> tokens_of(std::string line)
 {
     // Values are kept as C strings and written back one a line, so a NUL byte ends the line
@@ -51,7 +67,15 @@ std::vector<std::string> tokens_of(std::string line)
         token.clear();
     };
     for (std::size_t i = first; i < line.size(); ++i) {
-        if (line[i] == '=' || line[i] == ',')
+        const std::size_t close =
+            token.empty() && line[i] == '"' ? closing_quote(line, i) : std::string::npos;
+        if (close != std::string::npos) {
+            token = line.substr(i + 1, close - i - 1);
+            if (!token.empty())
+                tokens.push_back(token);
+            token.clear();
+            i = close;
+        } else if (line[i] == '=' || line[i] == ',')
             end_token();
         else
             token.push_back(line[i]);
@@ -363,6 +387,12 @@ int SettingsFiles::ReadPrefs(Prefs* prefs, const std::string& directory, std::st
     return 1;
 }
 
+std::string QuotedValue(const std::string& value)
+{
+    const bool quoted = value.find_first_of(",=") != std::string::npos || value.rfind('"', 0) == 0;
+    return quoted ? '"' + value + '"' : value;
+}
+
 int SettingsFiles::WritePrefs(const Prefs& prefs, const std::string& directory, std::string* why,
                               std::string* parted)
 {
@@ -374,7 +404,7 @@ int SettingsFiles::WritePrefs(const Prefs& prefs, const std::string& directory, 
     text += "highlight_color=" + decimal(static_cast<std::int32_t>(prefs.highlight_color)) + "\n";
     text += "audio_color=" + decimal(static_cast<std::int32_t>(prefs.audio_color)) + "\n";
     text += "use_in_results=" + decimal(prefs.use_in_results) + "\n";
-    text += std::string("reference=") + prefs.reference.data() + "\n";
+    text += "reference=" + QuotedValue(prefs.reference.data()) + "\n";
     text += "search_type=" + decimal(prefs.search_type) + "\n";
     text += "search_mode=" + decimal(prefs.search_mode) + "\n";
 

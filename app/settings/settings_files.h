@@ -6,7 +6,9 @@
 //     ends it;
 //   - a line splits into tokens at '=' and ','; a run of them is one separator and leading
 //     ones are skipped; blanks are ordinary characters (so "key =" is an unknown key), but
-//     CRs at the end of a token are dropped;
+//     CRs at the end of a token are dropped; a token that opens with '"' runs to the line's
+//     last '"' that ends a token, and is taken whole without its quotes, separators and
+//     all (a dictionary's name may hold ',' or '=');
 //   - keys are exact and case-sensitive; unknown keys are ignored (a description's are
 //     listed for the user); a missing value reads as an empty string or as 0;
 //   - only regular files are read (a FIFO or a device is refused without waiting on it), and
@@ -71,3 +73,7 @@ inline constexpr std::size_t kLongestSettingsLine = 1024 * 1024;
 
 // The preferences file's name.
 inline constexpr char kPrefsFileName[] = "Pref.kq";
+
+// value as a settings line writes it: in double quotes when it holds a separator or opens
+// with '"', so that it reads back whole; else as it is.
+std::string QuotedValue(const std::string& value);

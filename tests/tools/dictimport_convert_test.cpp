@@ -144,13 +144,15 @@ TEST(DictimportText, EveryCharacterShowsAsWritten)
         {"a letter it lacks becomes its base letter, counted", "Ōtsu", "Otsu", 1},
         {"a box drawing becomes lines", "┌─┐│", "+-+|", 4},
         {"a script it lacks becomes '?', counted", "λόγος", "?????", 5},
-        {"a cross reference is small, its braces go", "see {Dog} and {Cat Fish}.",
-         "see \x04"
-         "Dog\x01 and \x04"
+        {"a cross reference is italic in its own case, its braces go", "see {Dog} and {Cat Fish}.",
+         "see \x03"
+         "Dog\x01 and \x03"
          "Cat Fish\x01.",
          0},
         {"bytes that are not UTF-8 are Windows-1252's", "caf\xE9 \x93x\x94", "caf\xE9 \x93x\x94",
          0},
+        {"a C1 control stands for the Windows-1252 character of its byte",
+         "I\u0096V curve, it\u0092s \u0080\u009F", "I\x96V curve, it\x92s \x80\x9F", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -396,6 +398,70 @@ TEST_F(ConvertedFixture, StarDictRecordsOfOneWordShareAnEntry)
     ASSERT_EQ(houses.size(), 1u);
     EXPECT_EQ(word_at(houses[0]), "Haus");
     EXPECT_EQ(c.conversion.summary.pronunciations_written, 4u) << "the phonetic parts";
+}
+
+TEST(DictimportConvert, TheNameIsTheDictionarysOwnUnderEitherKey)
+{
+    struct Case {
+        const char* why;
+        const char* key;
+        const char* text;
+        const char* name;
+        const char* line; // of the description
+    };
+    const Case cases[] = {
+        {"the older key, its text naming the newer one", "00databaseshort",
+         "00-database-short\n     The Devil's Dictionary\n", "The Devil's Dictionary",
+         "\nref_name=The Devil's Dictionary\n"},
+        {"the word and the name on one line", "00-database-short",
+         "00-database-short English, German\n", "English, German",
+         "\nref_name=\"English, German\"\n"},
+        {"separators kept, quoted whole", "00databaseshort", "00databaseshort\n  A=B, C\n",
+         "A=B, C", "\nref_name=\"A=B, C\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        importfixture::DictdDatabase db;
+        db.bodies = {c.text, "Wort\n word\n"};
+        db.lines = {{c.key, 0}, {"wort", 1}};
+        ASSERT_TRUE(importfixture::write_dictd(dir.path(), "named", db));
+        Converted converted;
+        ASSERT_TRUE(convert(dir.file("named.index"), dir.file("out"), &converted))
+            << converted.error;
+        EXPECT_EQ(converted.conversion.summary.reference_name, c.name);
+        const std::string description =
+            dictimport::description_text(converted.conversion, converted.source, "/f/");
+        EXPECT_NE(description.find(c.line), std::string::npos) << description;
+        close_data_files();
+    }
+}
+
+TEST(DictimportConvert, MisEncodedHeadWordsAreKeptAndTheWordsLeftOutAreListed)
+{
+    // english-german writes "I–V curve" with the C1 control U+0096 for its dash.
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    db.bodies = {"I\u0096V curve\n current against voltage\n",
+                 "it\u0092s\n it is\n", "λόγος\n word\n", "σοφία\n wisdom\n"};
+    db.lines = {{"i\u0096v curve", 0}, {"it\u0092s", 1}, {"λόγος", 2}, {"σοφία", 3}};
+    ASSERT_TRUE(importfixture::write_dictd(dir.path(), "english-german", db));
+    Converted c;
+    ASSERT_TRUE(convert(dir.file("english-german.index"), dir.file("out"), &c)) << c.error;
+    for (const char* head : {"I\x96V curve", "it\x92s"}) {
+        const std::uint32_t position = LookUpWord(head, kBlockSize);
+        ASSERT_NE(position, 0u) << head;
+        EXPECT_EQ(fields_at(position)[0].second, head);
+    }
+    const dictimport::ImportSummary& s = c.conversion.summary;
+    EXPECT_EQ(s.head_words_left_out, 2u);
+    EXPECT_EQ(dictimport::left_out_text(s), "λόγος (Greek)\nσοφία (Greek)\n");
+    const std::string summary = dictimport::summary_text(c.conversion, c.source);
+    EXPECT_NE(summary.find("Left out: 2 head words that Windows-1252 cannot hold (Greek: 2), "
+                           "listed in \"left out.txt\""),
+              std::string::npos)
+        << summary;
+    close_data_files();
 }
 
 TEST(DictimportConvert, ADictionaryWithNothingToShowIsRefusedNamingItsScript)

@@ -171,8 +171,12 @@ TEST(DictimportProgram, TellsEachDictionaryAndEndsWithItsStatus)
     EXPECT_NE(result.out.find("Failed: fixture"), std::string::npos);
 
     EXPECT_EQ(names_in(into + "/fixture"),
-              (std::vector<std::string>{"fixture.cmp", "fixture.dct", "fixture.ndx", "source.txt",
-                                        "summary.txt"}));
+              (std::vector<std::string>{"fixture.cmp", "fixture.dct", "fixture.ndx",
+                                        "left out.txt", "source.txt", "summary.txt"}));
+    std::ifstream left_out(into + "/fixture/left out.txt");
+    std::stringstream left_out_words;
+    left_out_words << left_out.rdbuf();
+    EXPECT_EQ(left_out_words.str(), "λόγος (Greek)\n") << "the head word the summary counts";
     std::ifstream dct(into + "/fixture/fixture.dct");
     std::stringstream description;
     description << dct.rdbuf();

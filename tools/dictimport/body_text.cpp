@@ -313,7 +313,7 @@ BodyText format_body(const std::u32string& text, bool ipa)
                 const std::size_t nested = paragraph.find(U'{', i + 1);
                 if (close != std::u32string::npos && close > i + 1 && nested > close) {
                     const std::u32string target = paragraph.substr(i + 1, close - i - 1);
-                    body.display.push_back(kSmallStyle);
+                    body.display.push_back(kReferenceStyle);
                     for (const char32_t t : target)
                         put_character(t, &body);
                     body.display.push_back(kPlainStyle);

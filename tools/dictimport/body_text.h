@@ -3,7 +3,8 @@
 // paragraph starts at a blank line, a sense number ("1.", "(a)"), a note ("Note:",
 // "Syn."), a quotation after a finished sentence, a change of indent, or after a line that
 // ends well before the text's wrap width. Cross references "{word}" show as the word in
-// small capitals and are kept for the cross-reference search. An IPA pronunciation
+// italics, in its own case (small capitals would hide a German noun's capital), and are
+// kept for the cross-reference search. An IPA pronunciation
 // between slashes on the first line, when the dictionary writes IPA, shows in the phonetic
 // font. Every character of the text shows as written: '~', a control byte or a byte that
 // the display takes for a code of its own is written as a one-character escape; a tab is a
@@ -20,7 +21,8 @@ namespace dictimport {
 // Display bytes the converter writes.
 inline constexpr char kLiteral = '\x10'; // the next byte is a character, nothing else
 inline constexpr char kPlainStyle = '\x01';
-inline constexpr char kSmallStyle = '\x04';   // cross references
+inline constexpr char kSmallStyle = '\x04';
+inline constexpr char kReferenceStyle = '\x03'; // italic: cross references
 inline constexpr char kPhoneticFont = '\x0B'; // font 3: the phonetic font
 inline constexpr char kTextFont = '\x09';     // font 1, the text's own
 

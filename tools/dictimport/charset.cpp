@@ -62,7 +62,11 @@ std::u32string decode_text(std::string_view bytes)
             ++i;
             continue;
         }
-        out.push_back(c);
+        // A C1 control in a text stands for the Windows-1252 character of its byte: the
+        // dash or quote of a text once mis-read as Latin-1 ("I\u0096V curve" for "I–V").
+        const char32_t meant =
+            c >= 0x80 && c <= 0x9F ? from_cp1252(static_cast<unsigned char>(c)) : c;
+        out.push_back(meant != U'\uFFFD' ? meant : c);
         i += n;
     }
     return out;

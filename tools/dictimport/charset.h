@@ -9,7 +9,9 @@
 
 namespace dictimport {
 
-// The code points of bytes: UTF-8 where well formed, else each byte as Windows-1252.
+// The code points of bytes: UTF-8 where well formed, else each byte as Windows-1252. A C1
+// control (U+0080 to U+009F) is read as the Windows-1252 character of its byte, where the
+// code page has one: such a text was mis-read as Latin-1 on its way to UTF-8.
 std::u32string decode_text(std::string_view bytes);
 
 // UTF-8 of code points.

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/datafiles.h"
+#include "engine/word_order.h"
 #include "engine/word_rule.h"
 #include "tools/demodict/ipa.h"
 #include "tools/demodict/speech.h"
@@ -62,16 +63,24 @@ bool is_meta_word(const std::string& word)
     return word.rfind("00-", 0) == 0 || word.rfind("00database", 0) == 0;
 }
 
-// The text of a dictd meta entry without the line that repeats its word (dictfmt writes
-// one first), each line trimmed.
+std::string without_hyphens(std::string word)
+{
+    word.erase(std::remove(word.begin(), word.end(), '-'), word.end());
+    return word;
+}
+
+// The text of a dictd meta entry without the word that dictfmt writes first, each line
+// trimmed. An index of the older key "00databaseshort" may still lead to a text that
+// starts "00-database-short": either spelling is the word.
 std::string meta_text(const std::string& raw, const std::string& word)
 {
     std::string text = raw;
-    const std::size_t newline = text.find('\n');
-    const std::string first = text.substr(0, newline);
-    if (!word.empty() && first.find_first_not_of(" \t\r") != std::string::npos &&
-        first.substr(first.find_first_not_of(" \t\r")).rfind(word, 0) == 0)
-        text = newline == std::string::npos ? std::string() : text.substr(newline + 1);
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (!word.empty() && start != std::string::npos) {
+        const std::size_t end = std::min(text.find_first_of(" \t\r\n", start), text.size());
+        if (without_hyphens(text.substr(start, end - start)) == without_hyphens(word))
+            text.erase(0, end);
+    }
     std::string out;
     std::size_t at = 0;
     while (at <= text.size()) {
@@ -423,9 +432,6 @@ bool Builder::read_meta_entries()
     conversion->about = to_cp1252_text(info + (url.empty() ? "" : "\n" + url), true);
     std::string name = to_cp1252_text(meta_text(short_name, std::string()), false);
     std::replace(name.begin(), name.end(), '\n', ' ');
-    // A description's values hold no ',' or '=': they separate its values.
-    std::replace(name.begin(), name.end(), ',', ';');
-    std::replace(name.begin(), name.end(), '=', '-');
     summary.reference_name = name.empty() ? dictionary.name : name;
     return true;
 }
@@ -556,7 +562,7 @@ void Builder::add_word(Entry& entry, const std::string& word)
 void Builder::gather_entries()
 {
     std::unordered_map<std::string, std::size_t> entry_of_head;
-    std::set<std::string> left_out;
+    std::map<std::string, const char*> left_out; // head word -> its script
     std::vector<std::size_t> entry_of_record(loaded->records.size(), SIZE_MAX);
     for (const SourceRecord* record : records) {
         const std::size_t b = body_of(*record);
@@ -567,7 +573,7 @@ void Builder::gather_entries()
         std::string head_cp;
         const char* script = "";
         if (!word_in_cp1252(head, &head_cp, &script)) {
-            if (left_out.insert(encode_utf8(head)).second) {
+            if (left_out.emplace(encode_utf8(head), script).second) {
                 ++summary.head_words_left_out;
                 ++summary.left_out_scripts[script];
             }
@@ -593,6 +599,8 @@ void Builder::gather_entries()
         if (e != SIZE_MAX && word_in_cp1252(decode_text(word), &word_cp, &script))
             add_word(entries[e], cp1252_lower(word_cp));
     }
+    for (const auto& [word, script] : left_out)
+        summary.left_out_words.push_back(word + " (" + script + ")");
     release(entry_of_head);
     release(entry_of_record);
     release(first_lines);
@@ -730,8 +738,12 @@ bool Builder::words_past_ascii()
             for (const char c : word)
                 western = western || static_cast<unsigned char>(c) > 0x7F;
     }
-    conversion->source.word_rule =
-        western ? dictwriter::WordRule::kWestern : dictwriter::WordRule::kAscii;
+    dictwriter::DictionarySource& source = conversion->source;
+    source.word_rule = western ? dictwriter::WordRule::kWestern : dictwriter::WordRule::kAscii;
+    // Words with letters past ASCII sort by their language's collation ("cœur" before
+    // "cyprès"), which the index records; ASCII words keep the loose order.
+    const std::string language = speech_voice(dictionary.name);
+    source.word_order = western ? language_number(language.substr(0, language.find('-'))) : 0;
     return western;
 }
 
@@ -920,6 +932,7 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
         return false;
     build.name_entries();
     const ScopedWordRule rule(build.words_past_ascii() ? ::WordRule::kWestern : ::WordRule::kAscii);
+    const ScopedWordOrder collation(conversion->source.word_order);
     build.file_first_heads();
     build.write_entries();
     build.finish();
@@ -986,7 +999,10 @@ std::string description_text(const Conversion& conversion, const SourceDictionar
         text += "; " + about.substr(at, end - at) + "\n";
         at = end + 1;
     }
-    text += "ref_name=" + conversion.summary.reference_name + "\n";
+    // ',' and '=' separate a description's values: a name holding them is quoted whole.
+    const std::string& name = conversion.summary.reference_name;
+    const bool quoted = name.find_first_of(",=") != std::string::npos || name.rfind('"', 0) == 0;
+    text += "ref_name=" + (quoted ? '"' + name + '"' : name) + "\n";
     text += "base_dir=" + base_dir + "\n";
     text += "base_name=" + dictionary.name + "\n";
     text += "sound_exist=0\nart_exist=0\n";
@@ -1018,7 +1034,8 @@ std::string summary_text(const Conversion& conversion, const SourceDictionary& d
                 " entries continue as WORD[2], WORD[3], ...\n";
     if (s.head_words_left_out != 0)
         text += "Left out: " + std::to_string(s.head_words_left_out) +
-                " head words that Windows-1252 cannot hold" + scripts(s.left_out_scripts) + ".\n";
+                " head words that Windows-1252 cannot hold" + scripts(s.left_out_scripts) +
+                ", listed in \"" + kLeftOutFileName + "\" in the dictionary's folder.\n";
     if (s.characters_replaced != 0)
         text += "Replaced: " + std::to_string(s.characters_replaced) +
                 " characters of the texts that Windows-1252 cannot hold, shown as a close "
@@ -1049,6 +1066,14 @@ std::string summary_text(const Conversion& conversion, const SourceDictionary& d
     text += "\n";
     for (const std::string& missing : s.missing)
         text += "Missing search: " + missing + "\n";
+    return text;
+}
+
+std::string left_out_text(const ImportSummary& summary)
+{
+    std::string text;
+    for (const std::string& word : summary.left_out_words)
+        text += word + "\n";
     return text;
 }
 

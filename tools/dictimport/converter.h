@@ -34,6 +34,7 @@ struct ImportSummary {
     std::size_t continued = 0;           // continuations: WORD[2], WORD[3], ...
     std::size_t head_words_left_out = 0; // head words Windows-1252 cannot hold
     std::map<std::string, std::size_t> left_out_scripts;
+    std::vector<std::string> left_out_words; // those head words (UTF-8), each once, sorted
     std::size_t characters_replaced = 0; // characters of the texts shown as '?'
     std::map<std::string, std::size_t> replaced_scripts;
     std::size_t long_head_words = 0;             // shortened in the word list
@@ -76,6 +77,11 @@ std::string description_text(const Conversion& conversion, const SourceDictionar
 
 // What the user is told of the conversion, UTF-8.
 std::string summary_text(const Conversion& conversion, const SourceDictionary& dictionary);
+
+// The file beside the summary that lists the head words left out, and its text: one word a
+// line, with the script that kept it out; "" when none was left out.
+inline constexpr char kLeftOutFileName[] = "left out.txt";
+std::string left_out_text(const ImportSummary& summary);
 
 // espeak-ng's voice for the dictionary's language ("de" for freedict-deu-eng), "" when its
 // language has none.

@@ -144,6 +144,9 @@ bool convert_one(const SourceDictionary& dictionary, ImportFolder& folder,
     if (!write_text(base + ".dct", description_text(*conversion, dictionary, final_dir + "/"),
                     error) ||
         !write_text(partial + "/summary.txt", summary_text(*conversion, dictionary), error) ||
+        (!conversion->summary.left_out_words.empty() &&
+         !write_text(partial + "/" + kLeftOutFileName, left_out_text(conversion->summary),
+                     error)) ||
         !source_record(kConverterVersion, dictionary.index_path, source_files(dictionary), &record,
                        error) ||
         !write_text(partial + "/source.txt", record, error))

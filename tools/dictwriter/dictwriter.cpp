@@ -11,6 +11,7 @@
 #include "engine/datafiles.h"
 #include "engine/entrytext.h"
 #include "engine/resultlist.h"
+#include "engine/word_order.h"
 #include "engine/word_rule.h"
 #include "engine/wordindex.h"
 #include "tools/dictwriter/data_writer.h"
@@ -61,6 +62,7 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     // The words sort and key by the dictionary's rule, which the index records.
     const bool western = source.word_rule == WordRule::kWestern;
     const ScopedWordRule rule(western ? ::WordRule::kWestern : ::WordRule::kAscii);
+    const ScopedWordOrder collation(source.word_order);
     const std::size_t n = source.entries.size();
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), 0);
@@ -230,6 +232,8 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     // A dictionary of the ASCII rule records none: it reads as every dictionary before.
     if (western &&
         !index.add_setting(kWordRuleCode, static_cast<std::uint32_t>(::WordRule::kWestern), error))
+        return false;
+    if (source.word_order != 0 && !index.add_setting(kWordOrderCode, source.word_order, error))
         return false;
 
     const std::vector<std::uint8_t> index_file = index.finish();

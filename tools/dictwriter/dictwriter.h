@@ -47,6 +47,9 @@ struct DictionarySource {
     // How the dictionary's words compare, sort and key: kAscii as every dictionary written
     // before; kWestern counts the letters of Windows-1252 (ä ö ü ß é ...) as letters.
     WordRule word_rule = WordRule::kAscii;
+    // The order the words sort in: 0 the loose order, as every dictionary written before;
+    // else the language (language_number, engine/word_order.h) whose collation it is.
+    std::uint32_t word_order = 0;
 };
 
 // Loose order of the engine: letters and digits only, case-blind (loose_compare).
@@ -65,8 +68,9 @@ struct WrittenDictionary {
 // than 20 indexes, a "va" index reaching past the 16 MiB that the three-byte offsets of
 // key tables and friends matrices hold, an unwritable path). The indexes are written
 // "hw", "va", then the other search indexes, then the tables. Words are sorted and keyed
-// by source.word_rule; a kWestern dictionary records its rule in one more descriptor
-// entry (so it holds 19 indexes at most), a kAscii one records none.
+// by source.word_rule and sorted by source.word_order; a kWestern dictionary records its
+// rule, and a collated one its language, in one more descriptor entry each (so it holds 18
+// indexes at most), a kAscii one in loose order records none.
 bool write_dictionary(const DictionarySource& source, const std::string& base_path,
                       WrittenDictionary* written, std::string* error);
 

@@ -22,6 +22,7 @@
 #include "app/display/search_text.h"
 #include "app/settings/config_dict.h"
 #include "engine/engine.h"
+#include "engine/word_rule.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
 #include "vkobase/dm.h"
@@ -218,13 +219,19 @@ TEST_F(Formatter, LabelsLayoutTextsAndPartOrderGoToTheEngine)
     EXPECT_EQ(itsTarget.order, (std::vector<int>{0, 1, 9, 5, 2, 0, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST_F(Formatter, HighlightsStartAtWordBoundaries)
+TEST_F(Formatter, HighlightsMarkWholeWordsOnly)
 {
-    WriteMain({{"dog", {{0xEC, "a dog, hotdog, dogs; Dog"}}}});
+    WriteMain({{"dog",
+                {{0xEC, "a dog, hotdog, dogs, dog\xE4; Dog \xE4"
+                        "dog dog."}}}});
     RWOrdered words;
     words.insert(new RWCollectableString("dog"));
-    EXPECT_EQ(Format("dog", &words)[9],
-              "\x01" "a \x0F" "dog\x0F, hotdog, \x0F" "dog\x0Fs; Dog");
+    const ScopedWordRule western(WordRule::kWestern);
+    EXPECT_EQ(Format("dog", &words)[9], "\x01"
+                                        "a \x0F"
+                                        "dog\x0F, hotdog, dogs, dog\xE4; Dog \xE4"
+                                        "dog \x0F"
+                                        "dog\x0F.");
     EXPECT_EQ(itsTarget.search_words, 1u);
     words.clearAndDestroy();
 }

@@ -171,6 +171,100 @@ TEST_F(ConvertedWordsTest, EveryHeadWordOfJargonTypedInFull_ShowsItsOwnEntry)
         ExpectOwnEntry(typed, head);
 }
 
+// english-german names itself under the older key "00databaseshort", with a ',' in its
+// name, and writes a dash of a head word as the C1 control U+0096: the reference is chosen
+// by its own name, and the word typed as it reads shows its entry.
+TEST_F(ConvertedWordsTest, ADictionaryIsNamedAsItNamesItselfAndMisEncodedWordsAreFound)
+{
+    importfixture::DictdDatabase db;
+    db.bodies = {"00-database-short\n     English-German, from the Ding list\n",
+                 "I\u0096V curve\n Strom-Spannungs-Kennlinie\n"};
+    db.lines = {{"00databaseshort", 0}, {"i\u0096v curve", 1}};
+    ASSERT_TRUE(importfixture::write_dictd(itsDir.path() + "/sources", "english-german", db));
+    StartOn(itsDir.path() + "/sources/english-german.index");
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "English-German, from the Ding list");
+    ExpectOwnEntry("I\x96V curve", "I\x96V curve");
+    EXPECT_NE(Drawn().find("Strom-Spannungs-Kennlinie"), std::string::npos) << Drawn();
+}
+
+// A cross reference shows in its own case, a German noun's capital kept, in italics.
+TEST_F(ConvertedWordsTest, CrossReferencesShowInTheirOwnCase)
+{
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(itsDir.path() + "/sources", &error)) << error;
+    StartOn(itsDir.path() + "/sources/dictd/fixture.index");
+    FrontPage()->SearchFor("Bank");
+    // The word drawn as written, just after the switch to italics.
+    const auto in_italics = [&](const std::string& word) {
+        const auto& runs = Painter().runs();
+        for (std::size_t i = 1; i < runs.size(); ++i)
+            if (runs[i].text == word && runs[i - 1].text[0] == '\x03')
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(in_italics("Shore")) << Drawn();
+    EXPECT_TRUE(in_italics("\xC4rger")) << Drawn();
+}
+
+// A cross-reference search marks the word where it stands whole, not inside "kind" or "king".
+TEST_F(ConvertedWordsTest, ACrossReferenceSearchMarksWholeWordsOnly)
+{
+    importfixture::DictdDatabase db;
+    db.bodies = {"Cousin\n next of {kin}; a kind word, fit for a king\n", "Kin\n relatives\n"};
+    db.lines = {{"cousin", 0}, {"kin", 1}};
+    ASSERT_TRUE(importfixture::write_dictd(itsDir.path() + "/sources", "relatives", db));
+    StartOn(itsDir.path() + "/sources/relatives.index");
+    const int references =
+        SearchTypePosition("converted/relatives/relatives.dct", "Cross reference is...");
+    ASSERT_GE(references, 0);
+    ASSERT_TRUE(FrontPage()->ChooseSearchType(references));
+    FrontPage()->SearchFor("kin");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"Cousin"});
+    std::vector<std::string> marked;
+    for (const EntryPainter::Run& run : Painter().runs())
+        if (run.highlight != 0 && static_cast<unsigned char>(run.text[0]) > ' ')
+            marked.push_back(run.text); // the words, not the colour switch or blanks
+    EXPECT_EQ(marked, std::vector<std::string>{"kin"}) << Drawn();
+}
+
+// A French dictionary's words follow French order: "cœur" among the c's, "à" and "école"
+// before the b's and f's, in the type-ahead list, on the Browse page and looked up.
+TEST_F(ConvertedWordsTest, WordsFollowTheirLanguagesOrder)
+{
+    importfixture::DictdDatabase db;
+    const std::vector<std::string> heads = {"zèbre", "cyprès", "cœur",   "cuir", "abricot",
+                                            "à",     "école",  "bateau", "fleur"};
+    for (const std::string& head : heads) {
+        db.bodies.push_back(head + "\n a French word\n");
+        db.lines.emplace_back(head, static_cast<int>(db.lines.size()));
+    }
+    ASSERT_TRUE(importfixture::write_dictd(itsDir.path() + "/sources", "freedict-fra-eng", db));
+    StartOn(itsDir.path() + "/sources/freedict-fra-eng.index");
+    const auto cp1252 = [](const std::vector<std::string>& words) {
+        std::vector<std::string> out;
+        for (const std::string& word : words)
+            out.push_back(Cp1252(word));
+        return out;
+    };
+
+    FrontPage()->SetTypedText("c");
+    FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
+    EXPECT_EQ(Lines(), cp1252({"à", "abricot", "bateau", "cœur", "cuir", "cyprès", "école", "fleur",
+                               "zèbre"}));
+    EXPECT_STREQ(FrontPage()->GetHitList()->GetSelectedText().data(), Cp1252("cœur").c_str());
+
+    for (const std::string& head : heads)
+        ExpectOwnEntry(Cp1252(head), Cp1252(head));
+
+    MainWindow()->ShowPage(2);
+    for (const auto& [typed, lines] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"c", {"cœur", "cuir", "cyprès"}}, {"cy", {"cyprès"}}, {"z", {"zèbre"}}}) {
+        SCOPED_TRACE(typed);
+        FrontPage()->SearchFor(typed);
+        EXPECT_EQ(Lines(), cp1252(lines));
+    }
+}
+
 // The pronunciation searches find a capitalised head word, typed as written or in lower
 // case: its word in the list, and its entry shown.
 TEST_F(ConvertedWordsTest, RhymesWith_FindsACapitalisedHeadWord)

@@ -102,6 +102,15 @@ TEST(Descriptions, LineRules)
          "ref_name=My Dict, second\nsearch_text=A label ,xy\n",
          "ref=My Dict|base=/|art=/|table=/|help=|sound=|icons=|images=|flags=0,0"
          "|search=A label :xy;|order=|parts="},
+        {"a quoted value is whole, its separators and inner quotes with it",
+         "ref_name=\"Devil's Dictionary, The (1911)\"\r\nbase_name=\"x=\"y\", z\"\n"
+         "search_text=\"Label, long\",va\n",
+         "ref=Devil's Dictionary, The (1911)|base=/x=\"y\", z|art=/|table=/|help=|sound=|icons="
+         "|images=|flags=0,0|search=Label, long:va;|order=|parts="},
+        {"a quote that closes no token is an ordinary character",
+         "ref_name=\"Open, still\nbase_name=a\"b\n",
+         "ref=\"Open|base=/a\"b|art=/|table=/|help=|sound=|icons=|images=|flags=0,0|search="
+         "|order=|parts="},
         {"missing values read as empty strings and 0",
          "ref_name=Demo\nref_name\nsound_exist=\nart_exist\nsearch_text=Only label\n"
          "main_entry\n",
@@ -421,6 +430,20 @@ TEST(Preferences, WritesNineLinesAndReadsThemBack)
     ASSERT_EQ(SettingsFiles().WritePrefs(prefs, dir.path()), 1);
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write)
         << "a rewrite keeps the old file's permissions";
+}
+
+TEST(Preferences, AReferenceNameHoldingSeparatorsReadsBackWhole)
+{
+    for (const char* name : {"Webster's, 1913", "A=B", "\"Quoted\" Dictionary", "Plain"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        Prefs prefs = defaults();
+        prefs.reference = name;
+        ASSERT_EQ(SettingsFiles().WritePrefs(prefs, dir.path()), 1);
+        Prefs read = defaults();
+        EXPECT_EQ(SettingsFiles().ReadPrefs(&read, dir.path()), 1);
+        EXPECT_STREQ(read.reference.data(), name);
+    }
 }
 
 TEST(Preferences, LineRules)

@@ -1,0 +1,118 @@
+// word_order.cpp: the order in force and ICU's collators.
+#include "engine/word_order.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucol.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Order {
+    std::uint32_t language = 0;
+    UCollator* collator = nullptr;
+    UConverter* cp1252 = nullptr;
+};
+
+Order order;
+
+// A collator that compares as the loose order does, but by the language's alphabet: case and
+// the variants of a letter's form aside (strength 2 keeps accents apart, as distinct letters
+// of the loose order are), blanks, punctuation, symbols and currency signs passed over.
+UCollator* open_collator(const std::string& code)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* collator = ucol_open(code.c_str(), &status);
+    if (U_FAILURE(status)) {
+        status = U_ZERO_ERROR;
+        collator = ucol_open("", &status);
+    }
+    ucol_setStrength(collator, UCOL_SECONDARY);
+    ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, &status);
+    ucol_setMaxVariable(collator, UCOL_REORDER_CODE_CURRENCY, &status);
+    return collator;
+}
+
+// A word as UTF-16: in a buffer of its own for the words of an index, which are short, so
+// that the comparisons of a search allocate nothing.
+class Utf16 {
+public:
+    explicit Utf16(const char* cp1252)
+    {
+        const auto length = static_cast<std::int32_t>(std::strlen(cp1252));
+        UChar* to = itsShort;
+        if (length >= kShort) {
+            itsLong.resize(static_cast<std::size_t>(length) + 1);
+            to = itsLong.data();
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        itsLength = ucnv_toUChars(order.cp1252, to, length + 1, cp1252, length, &status);
+        if (U_FAILURE(status))
+            itsLength = 0;
+        itsText = to;
+    }
+    const UChar* text() const { return itsText; }
+    std::int32_t length() const { return itsLength; }
+
+private:
+    static constexpr std::int32_t kShort = 256;
+    UChar itsShort[kShort];
+    std::vector<UChar> itsLong;
+    const UChar* itsText = nullptr;
+    std::int32_t itsLength = 0;
+};
+
+} // namespace
+
+std::uint32_t language_number(const std::string& code)
+{
+    if (code.size() < 2 || code.size() > 3)
+        return 0;
+    std::uint32_t number = 0;
+    for (const char c : code) {
+        if (c < 'a' || c > 'z')
+            return 0;
+        number = (number << 8) | static_cast<unsigned char>(c);
+    }
+    return number;
+}
+
+std::string language_code(std::uint32_t number)
+{
+    std::string code;
+    for (; number != 0; number >>= 8)
+        code.insert(code.begin(), static_cast<char>(number & 0xFF));
+    return code;
+}
+
+std::uint32_t word_order()
+{
+    return order.language;
+}
+
+void set_word_order(std::uint32_t language)
+{
+    if (language == order.language)
+        return;
+    if (order.collator != nullptr)
+        ucol_close(order.collator);
+    order.collator = nullptr;
+    order.language = language;
+    if (language == 0)
+        return;
+    order.collator = open_collator(language_code(language));
+    if (order.cp1252 == nullptr) {
+        UErrorCode status = U_ZERO_ERROR;
+        order.cp1252 = ucnv_open("windows-1252", &status);
+    }
+}
+
+int collated_compare(const char* a, const char* b)
+{
+    const Utf16 ua(a);
+    const Utf16 ub(b);
+    const UCollationResult result =
+        ucol_strcoll(order.collator, ua.text(), ua.length(), ub.text(), ub.length());
+    return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}

@@ -1,0 +1,155 @@
+// Tests of the word order: a dictionary that records its language's collation sorts its words
+// in that language's order, over many word blocks, and every search of it compares by the same
+// order: each word looked up finds its own entry, and a prefix scan finds every word it should.
+#include "engine/word_order.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/datafiles.h"
+#include "engine/engine.h"
+#include "engine/resultlist.h"
+#include "engine/scan.h"
+#include "engine/word_rule.h"
+#include "engine/wordindex.h"
+#include "tools/dictwriter/data_writer.h"
+#include "tools/dictwriter/dictwriter.h"
+
+#include "../support/temp_dir.h"
+
+namespace {
+
+// French words of Windows-1252: each start with 150 endings, so that each start's words fill
+// word blocks of their own.
+std::vector<std::string> french_words()
+{
+    const std::vector<std::string> starts = {"a",    "\xE0", "b", "c",     "c\x9C", "cy",
+                                             "\xE9", "e",    "z", "z\xE8", "\xE8"};
+    std::vector<std::string> words;
+    for (const std::string& start : starts) {
+        for (int i = 0; i < 150; ++i) {
+            std::string word = start;
+            for (int n = i + 26 * 26; n > 0; n /= 26)
+                word.push_back(static_cast<char>('a' + n % 26));
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
+// The word with its accents and ligatures written out plainly, as a reader orders it.
+std::string plain(const std::string& word)
+{
+    std::string out;
+    for (const char c : word) {
+        switch (static_cast<unsigned char>(c)) {
+        case 0xE0:
+            out += 'a';
+            break;
+        case 0xE8:
+        case 0xE9:
+            out += 'e';
+            break;
+        case 0x9C:
+            out += "oe";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+class WordOrderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dictwriter::DictionarySource source;
+        source.word_rule = dictwriter::WordRule::kWestern;
+        source.word_order = language_number("fr");
+        for (const std::string& word : french_words()) {
+            dictwriter::SourceEntry entry;
+            entry.head_word = word;
+            entry.fields = dictwriter::encode_field_stream({{0xA3, word}, {0x82, "a word"}});
+            entry.terms.push_back({"va", word});
+            source.entries.push_back(entry);
+        }
+        std::string error;
+        ASSERT_TRUE(dictwriter::write_dictionary(source, itsDir.path() + "/fr", nullptr, &error))
+            << error;
+        ASSERT_EQ(DataFilesPresent("", (itsDir.path() + "/fr").c_str()), 0);
+    }
+    void TearDown() override
+    {
+        close_data_files();
+        set_word_order(0);
+        set_word_rule(WordRule::kAscii);
+    }
+
+    static std::vector<std::string> words_of(const ResultList& list)
+    {
+        std::vector<std::string> words;
+        char word[kWordBufferSize];
+        for (const IdNode* node = list.values.head(); node != nullptr; node = node->next) {
+            get_word(word, sizeof word, node->value, kBlockSize);
+            words.push_back(word);
+        }
+        return words;
+    }
+
+    test_support::TempDir itsDir;
+};
+
+TEST_F(WordOrderTest, TheIndexListsTheWordsInTheLanguagesOrder)
+{
+    EXPECT_EQ(language_code(word_order()), "fr") << "the open pair's order is in force";
+    ResultList list;
+    ASSERT_NE(regex_scan(&list, "*", "va", kBlockSize), 0);
+    const std::vector<std::string> listed = words_of(list);
+    ASSERT_EQ(listed.size(), french_words().size());
+    std::uint32_t first = 0, last = 0;
+    ASSERT_TRUE(index_block_range("va", kBlockSize, &first, &last));
+    EXPECT_GT(last - first, 10u) << "the words fill many blocks";
+    // Read plainly, the words stand in alphabetical order: "cœ..." among the c's, "à..." among
+    // the a's, "é..." and "è..." among the e's, before the z's.
+    for (std::size_t i = 1; i < listed.size(); ++i)
+        EXPECT_LE(plain(listed[i - 1]), plain(listed[i])) << listed[i - 1] << " " << listed[i];
+}
+
+TEST_F(WordOrderTest, EveryWordIsFoundAndEveryPrefixScanFindsAllItsWords)
+{
+    const std::vector<std::string> words = french_words();
+    for (const std::string& word : words) {
+        const std::uint32_t position = LookUpWord(word.c_str(), kBlockSize);
+        ASSERT_NE(position, 0u) << word;
+        char found[kWordBufferSize];
+        get_word(found, sizeof found, position, kBlockSize);
+        EXPECT_EQ(found, word);
+    }
+    for (const std::string prefix : {"z", "z\xE8", "c", "c\x9C", "\xE0", "e", "\xE8"}) {
+        SCOPED_TRACE(prefix);
+        ResultList list;
+        regex_scan(&list, (prefix + "*").c_str(), "va", kBlockSize);
+        std::vector<std::string> expected;
+        for (const std::string& word : words)
+            if (word.rfind(prefix, 0) == 0)
+                expected.push_back(word);
+        std::vector<std::string> scanned = words_of(list);
+        std::sort(scanned.begin(), scanned.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(scanned, expected);
+    }
+}
+
+TEST(WordOrder, LanguageCodesRoundTripAndOthersAreLooseOrder)
+{
+    for (const char* code : {"fr", "de", "eng"})
+        EXPECT_EQ(language_code(language_number(code)), code);
+    for (const char* code : {"", "f", "fren", "FR", "f-"})
+        EXPECT_EQ(language_number(code), 0u) << code;
+}
+
+} // namespace
