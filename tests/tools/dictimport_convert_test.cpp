@@ -142,7 +142,7 @@ TEST(DictimportText, EveryCharacterShowsAsWritten)
         {"Windows-1252's letters and marks are kept", "Äpfel “quoted” – ß",
          "\xC4pfel \x93quoted\x94 \x96 \xDF", 0},
         {"a letter it lacks becomes its base letter, counted", "Ōtsu", "Otsu", 1},
-        {"a box drawing becomes lines", "┌─┐│", "+-+|", 4},
+        {"a box drawing becomes lines, in the monospace font", "┌─┐│", "\x08+-+|\x09", 4},
         {"a script it lacks becomes '?', counted", "λόγος", "?????", 5},
         {"a cross reference is small, its braces go", "see {Dog} and {Cat Fish}.",
          "see \x04"

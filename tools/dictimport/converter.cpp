@@ -343,6 +343,7 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
 
     // Whether the dictionary writes IPA between slashes: most of the slashed spellings
     // of a sample of its texts hold IPA letters (freedict's do, jargon's respellings not).
+    bool lines_meant = false; // the text last read is markup, whose line ends are meant
     const auto read_text = [&](const Body& body, std::u32string* text, std::string* phonetic) {
         std::string raw;
         if (!loaded->data.read(body.offset, body.size, &raw, error))
@@ -360,6 +361,7 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
         summary.parts_left_out += record.parts_left_out;
         *text = decode_text(record.text);
         *phonetic = record.phonetic;
+        lines_meant = record.markup;
         return true;
     };
     bool writes_ipa = false;
@@ -402,7 +404,7 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
         std::string phonetic;
         if (!read_text(body, &text, &phonetic))
             return false;
-        BodyText formatted = format_body(text, writes_ipa);
+        BodyText formatted = format_body(text, writes_ipa, lines_meant);
         body.display_at = arena.size();
         arena += formatted.display;
         body.references_at = arena.size();
