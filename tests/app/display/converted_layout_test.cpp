@@ -210,21 +210,28 @@ protected:
 
 TEST_F(ConvertedLayoutTest, ATableKeepsItsColumns)
 {
-    // Cells of letters of very different widths: in a proportional face the bars part.
-    ShowDictd("grid", "grid",
-              "grid\n"
-              "    A table of letters wide and narrow, which its writer drew with boxes\n"
-              "    around them.\n"
-              "\n"
-              "    ┌───┬──────────┐\n"
-              "    │W  │mmmmmmmmmm│\n"
-              "    │il │iiiiiiiiii│\n"
-              "    │{x}│lllll     │\n"
-              "    └───┴──────────┘\n");
-    const auto rows = TableBars(3);
-    ASSERT_EQ(rows.size(), 3u) << "three lines of the table, each with its bars";
-    EXPECT_EQ(rows[1], rows[0]);
-    EXPECT_EQ(rows[2], rows[0]);
+    // Cells of letters of very different widths: in a proportional face the bars part. In a
+    // pane narrower than the table its lines are not broken (what passes the edge is cut).
+    for (const std::int32_t right : {kWidth, 160}) {
+        SCOPED_TRACE("a pane " + std::to_string(right) + " pixels wide");
+        pane.frame.right = static_cast<std::int16_t>(right);
+        painter->SetView(&pane);
+        painter->Reset();
+        ShowDictd("grid", "grid",
+                  "grid\n"
+                  "    A table of letters wide and narrow, which its writer drew with boxes\n"
+                  "    around them.\n"
+                  "\n"
+                  "    ┌───┬──────────┐\n"
+                  "    │W  │mmmmmmmmmm│\n"
+                  "    │il │iiiiiiiiii│\n"
+                  "    │{x}│lllll     │\n"
+                  "    └───┴──────────┘\n");
+        const auto rows = TableBars(3);
+        ASSERT_EQ(rows.size(), 3u) << "three lines of the table, each with its bars";
+        EXPECT_EQ(rows[1], rows[0]);
+        EXPECT_EQ(rows[2], rows[0]);
+    }
 }
 
 TEST_F(ConvertedLayoutTest, LinesThatCarryMeaningStayLines)
@@ -246,9 +253,9 @@ TEST_F(ConvertedLayoutTest, LinesThatCarryMeaningStayLines)
              example + " 1\n   " + example + " 2\n   " + example + " 3\n",
          1 + 1 + 1 + 1 + 3},
         {"the head line alone, the translation below it", "freedict-deu-eng",
-         "Übungsaufgabensammlung",
-         "Übungsaufgabensammlung /ˈyːbʊŋsʔaʊfɡaːbənzamlʊŋ/ <n, f>\n"
-         "collection of exercises\n",
+         "Aufbereitungsanlage für abgebrannte Kernbrennstoffe",
+         "Aufbereitungsanlage für abgebrannte Kernbrennstoffe /ˈaʊfbəʁaɪtʊŋsʔanlaːɡə/ <n, f>\n"
+         "reprocessing plant\n",
          1 + 1 + 1 + 1},
         {"prose still joins", "prose", "prose",
          "prose\n"
