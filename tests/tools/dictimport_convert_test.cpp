@@ -86,6 +86,12 @@ TEST(DictimportText, HardWrappedLinesJoinIntoParagraphs)
          "      " + wide + "\n   less\n",
          {wide, "less"}},
         {"trailing blanks and blank lines go", "  one  \n\n\n", {"one"}},
+        {"columns set apart by gaps stay lines, their blanks and tabs as they stood",
+         wide + "\n\n    high   low\n    0\t1     2\n      (x)\n",
+         {wide, "", "\uE001high   low", "\uE001" "0   1     2", "\uE001  (x)"}},
+        {"one gap in a paragraph of prose is prose",
+         "    " + wide + "\n    and so   on\n    " + wide + "\n",
+         {wide + " and so   on " + wide}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -191,46 +191,43 @@ bool is_column_line(const std::u32string& line)
     return false;
 }
 
-// The lines that are drawn line for line: every line of a block (lines between blank
-// lines) that draws a box, or in which most lines, two at least, are laid out by columns.
-std::vector<bool> preformatted_lines(const std::vector<std::u32string>& lines)
+// For each line drawn line for line, the least indent of its block; npos for the others.
+// Such lines are every line of a block (lines between blank lines) that draws a box, or in
+// which most lines, two at least, are laid out by columns.
+std::vector<std::size_t> preformatted_lines(const std::vector<std::u32string>& lines)
 {
-    std::vector<bool> out(lines.size(), false);
+    std::vector<std::size_t> out(lines.size(), std::u32string::npos);
     for (std::size_t first = 0; first < lines.size();) {
-        if (lines[first].empty() || trimmed(lines[first]).empty()) {
+        if (trimmed(lines[first]).empty()) {
             ++first;
             continue;
         }
         std::size_t end = first;
         std::size_t columns = 0;
+        std::size_t least = SIZE_MAX;
         bool box = false;
         while (end < lines.size() && !trimmed(lines[end]).empty()) {
             if (is_column_line(lines[end]))
                 ++columns;
             box = box || std::any_of(lines[end].begin(), lines[end].end(), is_box_drawing);
+            least = std::min(least, indent_of(lines[end]));
             ++end;
         }
         if (box || (columns >= 2 && 2 * columns >= end - first))
             std::fill(out.begin() + static_cast<std::ptrdiff_t>(first),
-                      out.begin() + static_cast<std::ptrdiff_t>(end), true);
+                      out.begin() + static_cast<std::ptrdiff_t>(end), least);
         first = end;
     }
     return out;
 }
 
-// Line n of a preformatted block, behind the preformatted mark: its indent beyond the
-// block's least indent and its tabs as blanks, so that its columns stay where they stood.
-std::u32string preformatted_line(const std::vector<std::u32string>& lines, std::size_t n)
+// A preformatted line behind the preformatted mark: its indent beyond its block's least
+// indent and its tabs as blanks, so that its columns stay where they stood.
+std::u32string preformatted_line(const std::u32string& line, std::size_t least)
 {
-    std::size_t first = n;
-    while (first > 0 && !trimmed(lines[first - 1]).empty())
-        --first;
-    std::size_t least = SIZE_MAX;
-    for (std::size_t k = first; k < lines.size() && !trimmed(lines[k]).empty(); ++k)
-        least = std::min(least, indent_of(lines[k]));
     std::u32string out(1, kPreformattedMark);
     std::size_t column = 0;
-    for (const char32_t c : lines[n]) {
+    for (const char32_t c : line) {
         const std::size_t width = c == U'\t' ? 8 - column % 8 : 1;
         for (std::size_t k = 0; k < width; ++k, ++column)
             if (column >= least)
@@ -293,7 +290,7 @@ std::vector<std::u32string> join_paragraphs(const std::u32string& text)
     std::size_t width = kLeastWrapWidth;
     for (const std::u32string& line : lines)
         width = std::max(width, line.size());
-    const std::vector<bool> preformatted = preformatted_lines(lines);
+    const std::vector<std::size_t> preformatted = preformatted_lines(lines);
     // The head line, when it gives the word's pronunciation, is the head line alone.
     const bool head_line_apart = !ipa_candidate(text).empty();
 
@@ -319,9 +316,9 @@ std::vector<std::u32string> join_paragraphs(const std::u32string& text)
         }
         if (first_line == nullptr)
             first_line = &line;
-        if (preformatted[n]) {
+        if (preformatted[n] != std::u32string::npos) {
             flush();
-            paragraphs.push_back(Paragraph{preformatted_line(lines, n), 0, 1, true});
+            paragraphs.push_back(Paragraph{preformatted_line(line, preformatted[n]), 0, 1, true});
             previous = nullptr;
             continue;
         }
