@@ -210,7 +210,8 @@ protected:
 
 TEST_F(ConvertedLayoutTest, ATableKeepsItsColumns)
 {
-    // Cells of letters of very different widths: in a proportional face the bars part. In a
+    // Cells of letters of very different widths: in a proportional face the bars part. A
+    // '~' is drawn by itself, and the rest of its line must go on at its columns. In a
     // pane narrower than the table its lines are not broken (what passes the edge is cut).
     for (const std::int32_t right : {kWidth, 160}) {
         SCOPED_TRACE("a pane " + std::to_string(right) + " pixels wide");
@@ -225,7 +226,7 @@ TEST_F(ConvertedLayoutTest, ATableKeepsItsColumns)
                   "    ┌───┬──────────┐\n"
                   "    │W  │mmmmmmmmmm│\n"
                   "    │il │iiiiiiiiii│\n"
-                  "    │{x}│lllll     │\n"
+                  "    │{x}│lll ~ l   │\n"
                   "    └───┴──────────┘\n");
         const auto rows = TableBars(3);
         ASSERT_EQ(rows.size(), 3u) << "three lines of the table, each with its bars";
@@ -343,6 +344,8 @@ TEST_F(ConvertedLayoutTest, JargonsAsciiTableIsDrawnInColumns)
     if (!std::filesystem::exists(kJargon))
         GTEST_SKIP() << "dict-jargon is not installed (scripts/install-deps installs it)";
     Show(kJargon, "ASCII");
+
+
     // Every line of the character table starts with a bar, its character and a bar, and
     // ends with a bar.
     std::vector<std::vector<std::int32_t>> rows;
