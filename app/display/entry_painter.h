@@ -247,9 +247,6 @@ private:
     bool FitsOnPage();
     bool NextPage(std::size_t drawEnd);
     void Wrap(Run* run, std::int32_t indent, bool* stop);
-    // In the monospace font: puts a run of characters at its columns of the line, counted
-    // from where the font's text began on it; elsewhere forgets the columns.
-    void PlaceInColumns(Run* run, std::size_t characters);
     // Draws runs [from, to) shifted up by originY, replaying style bytes from *state.
     void DrawRunRange(std::size_t from, std::size_t to, float originY, DisplaySettings* state,
                       float clipTop, float clipBottom);
@@ -292,8 +289,6 @@ private:
     DisplaySettings itsEntryStart;              // the settings at the start of the layout
     EntryPrintJob* itsJob = nullptr;
     float itsPenX = 0, itsPenY = 0;
-    std::int32_t itsMonoColumn = -1;  // the monospace column at the pen, -1 outside such text
-    float itsMonoStart = 0;           // where column 0 of the line lies
     std::size_t itsPageFirstRun = 0;            // printing: first run of the current page
     DisplaySettings itsPrintState;              // printing: settings at itsPageFirstRun
 

@@ -104,12 +104,8 @@ void EntryPainter::DrawRunRange(std::size_t from, std::size_t to, float originY,
         } else if (visible) {
             const std::int32_t x = ToInt(run.x);
             const std::int32_t baseline = ToInt(y) + state->baseline_shift;
-            // The monospace font's runs are drawn each at its own column: a string drawn
-            // whole may advance its glyphs by other than the whole pixels the layout
-            // measured, and columns of lines split at another place would part.
             const bool follows = !pending.empty() && baseline == pendingY && x == pendingEnd &&
-                                 TargetFont(*state, run.highlight != 0) == itsWindowFont &&
-                                 state->font_index != kMonospaceFontIndex;
+                                 TargetFont(*state, run.highlight != 0) == itsWindowFont;
             if (IsMarker(run.text)) {
                 flush();
                 DrawMarker(run, originY);

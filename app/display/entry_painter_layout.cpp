@@ -234,7 +234,6 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
                 itsPenY += itsLineHeight;
                 ++itsPageLines;
                 *position += 1;
-                itsMonoColumn = -1;
             } else if (c < 0x10) {
                 ApplyStyleByte(c, &itsSettings, true);
                 *position += 1;
@@ -245,13 +244,12 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
                     const DisplaySettings saved = itsSettings;
                     ApplyStyleByte(c, &itsSettings, false);
                     run.width = CachedWidth(run.text.substr(1));
-                    PlaceInColumns(&run, 1);
                     if (!noHitItems) {
                         const auto ch = static_cast<unsigned char>(run.text[1]);
                         AddHitItem(&run, ch < 0x80 ? run.text.substr(1) : std::string("*"));
                     }
                     itsSettings = saved;
-                    itsPenX = run.x + std::floor(run.width);
+                    itsPenX += std::floor(run.width);
                 }
             }
             update(*position);
@@ -310,39 +308,15 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
         }
         run.x = itsPenX;
         run.y = itsPenY;
-        PlaceInColumns(&run, run.text.size());
         if (!noHitItems)
             AddHitItem(&run, run.text);
         run.highlight = highlight ? -1 : 0;
         run.group = inGroup();
         run.phonetic = itsSettings.font_index == kPhoneticFontIndex;
-        itsPenX = run.x + std::floor(run.width);
+        itsPenX += std::floor(run.width);
         itsRuns.push_back(std::move(run));
         update(updateAt);
     }
-}
-
-void EntryPainter::PlaceInColumns(Run* run, std::size_t characters)
-{
-    if (itsSettings.font_index != kMonospaceFontIndex) {
-        itsMonoColumn = -1;
-        return;
-    }
-    // Whole-pixel widths of each run would add up their roundings along a line, and a
-    // column would stand a few pixels apart from the same column of the line above.
-    constexpr int kSample = 64;
-    const float advance = CachedWidth(std::string(kSample, 'M')) / kSample;
-    if (itsMonoColumn < 0) {
-        itsMonoColumn = 0;
-        itsMonoStart = run->x;
-    }
-    const auto at = [&](std::int32_t column) {
-        return itsMonoStart + std::round(static_cast<float>(column) * advance);
-    };
-    const auto next = itsMonoColumn + static_cast<std::int32_t>(characters);
-    run->x = at(itsMonoColumn);
-    run->width = at(next) - run->x;
-    itsMonoColumn = next;
 }
 
 std::unique_ptr<WordItem> EntryPainter::NextDelimitedPiece(std::size_t* position,
@@ -430,7 +404,6 @@ void EntryPainter::StartLayout()
     UpdateMetrics();
     itsPenX = static_cast<float>(itsLeft);
     itsPenY = static_cast<float>(itsTop);
-    itsMonoColumn = -1;
     Reset();
     itsEntryStart = itsSettings;
     itsPrintState = itsSettings;
