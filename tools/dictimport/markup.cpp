@@ -60,8 +60,8 @@ std::string entity(const std::string& text, std::size_t at, std::size_t* length)
 std::string attribute(const std::string& tag, std::string_view name)
 {
     for (std::size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
-        const bool starts = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\t' ||
-                                       tag[at - 1] == '\n' || tag[at - 1] == ';');
+        const bool starts = at == 0 || tag[at - 1] == ' ' || tag[at - 1] == '\t' ||
+                            tag[at - 1] == '\n' || tag[at - 1] == ';';
         std::size_t i = at + name.size();
         while (i < tag.size() && tag[i] == ' ')
             ++i;
@@ -131,9 +131,11 @@ Style style_of(const std::string& name, const std::string& tag, char type, Style
     else if (name == "sub")
         style.code = kMarkSubscript;
     else if (name == "span" || name == "font" || name == "c") {
-        // Pango's span attributes, HTML's font colour and style, XDXF's colour (red when
-        // it names none).
-        const std::string css = attribute(tag, "style");
+        // Pango's span attributes, HTML's font colour and CSS, XDXF's colour (red when it
+        // names none). Pango's style attribute names a slant; HTML's holds CSS properties.
+        const std::string style_attribute = attribute(tag, "style");
+        const bool css_given = style_attribute.find(':') != std::string::npos;
+        const std::string css = css_given ? style_attribute : std::string();
         std::string colour = attribute(tag, "foreground");
         for (const std::string& other : {attribute(tag, "fgcolor"), attribute(tag, "color"),
                                          attribute(tag, "c"), attribute(css, "color")})
@@ -143,10 +145,11 @@ Style style_of(const std::string& name, const std::string& tag, char type, Style
             colour = "red";
         if (!colour.empty())
             style.red = is_red(colour);
-        const std::string weight = attribute(tag, "weight") + attribute(css, "font-weight");
+        const std::string weight =
+            css_given ? attribute(css, "font-weight") : attribute(tag, "weight");
         if (weight == "bold" || weight == "heavy" || weight == "700" || weight == "800")
             style.code = kMarkBold;
-        const std::string slant = attribute(tag, "style") + attribute(css, "font-style");
+        const std::string slant = css_given ? attribute(css, "font-style") : style_attribute;
         if (slant == "italic" || slant == "oblique")
             style.code = kMarkItalic;
         if (attribute(tag, "variant") == "smallcaps" ||

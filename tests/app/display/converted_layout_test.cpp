@@ -314,6 +314,9 @@ TEST_F(ConvertedLayoutTest, MarkupIsDrawnAsStylesNeverAsTags)
          "<p><font color=red>rouge</font> &amp; <a href=\"bword://Haus\">Haus</a></p>\n"
          "<div>second <u>line</u></div>",
          true, 1 + 2, "rouge & "},
+        {"HTML: a colour in CSS, first of its properties", 'h',
+         "<span style=\"color:#c00; font-weight:bold\">rot</span> text", true, 1 + 1,
+         "rot text"},
         {"XDXF: a keyword, a transcription, an example, a coloured word", 'x',
          "<k>word</k> <tr>w3:d</tr>\n<ex>an example</ex> <c c=\"crimson\">red</c>", true, 1 + 2,
          "[w3:d]"},
