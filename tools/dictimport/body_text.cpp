@@ -291,8 +291,9 @@ std::vector<std::u32string> join_paragraphs(const std::u32string& text)
     for (const std::u32string& line : lines)
         width = std::max(width, line.size());
     const std::vector<std::size_t> preformatted = preformatted_lines(lines);
-    // The head line, when it gives the word's pronunciation, is the head line alone.
-    const bool head_line_apart = !ipa_candidate(text).empty();
+    // The head line, when it gives the word's IPA (taken out by format_body), is the head
+    // line alone: a long one would take the translation onto it.
+    const bool head_line_apart = ipa_candidate(text) == std::u32string(1, kIpaMark);
 
     std::vector<Paragraph> paragraphs;
     Paragraph current;

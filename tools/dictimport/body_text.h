@@ -35,7 +35,7 @@ inline constexpr char32_t kPreformattedMark = 0xE001;
 // columns (box drawing, ASCII art, aligned columns) gives one paragraph per line, each
 // starting with kPreformattedMark and keeping its blanks; verse (lines in a row kept
 // apart) keeps its indent beyond the text's as blanks; freedict's examples stand one to a
-// line; a head line that gives a pronunciation between slashes stands alone.
+// line; a head line whose IPA format_body took out (the pronunciation) stands alone.
 std::vector<std::u32string> join_paragraphs(const std::u32string& text);
 
 struct BodyText {
