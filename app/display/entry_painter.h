@@ -54,10 +54,12 @@ struct EntryPrintJob {
     bool failed = false;
 };
 
-// The font families, indexed by the display text's font bytes (0x08 + index).
-inline constexpr const char* kEntryFontFamilies[5] = {"DorvaneRegular", "DorvaneRegular",
+// The font families, indexed by the display text's font bytes (0x08 + index). Font 0 is
+// the monospace face of preformatted lines (tables, art), whose columns must line up.
+inline constexpr const char* kEntryFontFamilies[5] = {"courier", "DorvaneRegular",
                                                       "DorvaneExt", "DorvaneIPA",
                                                       "Dorvane KestleSpecial"};
+inline constexpr int kMonospaceFontIndex = 0;
 inline constexpr int kPhoneticFontIndex = 3;
 // The notice printed at the foot of every printed page.
 inline constexpr char kPrintFooterNotice[] =

@@ -297,7 +297,10 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
                 ch = static_cast<char>(rule_upper(static_cast<unsigned char>(ch)));
         }
         run.width = CachedWidth(run.text);
-        if (itsPenX + run.width > static_cast<float>(itsRight)) {
+        // A preformatted line is never broken: its columns would part. What passes the
+        // right edge is cut off with the pane.
+        if (itsPenX + run.width > static_cast<float>(itsRight) &&
+            itsSettings.font_index != kMonospaceFontIndex) {
             bool stop = false;
             Wrap(&run, indent, &stop);
             if (stop)

@@ -86,6 +86,12 @@ TEST(DictimportText, HardWrappedLinesJoinIntoParagraphs)
          "      " + wide + "\n   less\n",
          {wide, "less"}},
         {"trailing blanks and blank lines go", "  one  \n\n\n", {"one"}},
+        {"columns set apart by gaps stay lines, their blanks and tabs as they stood",
+         wide + "\n\n    high   low\n    0\t1     2\n      (x)\n",
+         {wide, "", "\uE001high   low", "\uE001" "0   1     2", "\uE001  (x)"}},
+        {"one gap in a paragraph of prose is prose",
+         "    " + wide + "\n    and so   on\n    " + wide + "\n",
+         {wide + " and so   on " + wide}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -142,7 +148,7 @@ TEST(DictimportText, EveryCharacterShowsAsWritten)
         {"Windows-1252's letters and marks are kept", "Äpfel “quoted” – ß",
          "\xC4pfel \x93quoted\x94 \x96 \xDF", 0},
         {"a letter it lacks becomes its base letter, counted", "Ōtsu", "Otsu", 1},
-        {"a box drawing becomes lines", "┌─┐│", "+-+|", 4},
+        {"a box drawing becomes lines, in the monospace font", "┌─┐│", "\x08+-+|\x09", 4},
         {"a script it lacks becomes '?', counted", "λόγος", "?????", 5},
         {"a cross reference is italic in its own case, its braces go", "see {Dog} and {Cat Fish}.",
          "see \x03"

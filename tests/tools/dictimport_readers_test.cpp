@@ -244,8 +244,9 @@ TEST(DictimportStarDict, RecordsSplitIntoTheirParts)
         {"one text part runs to the end", "house", "m", true, "house", "", 0},
         {"phonetic then meaning", std::string("haus\0house", 10), "tm", true, "house", "haus", 0},
         {"a sound first: its size, then the text", wav + "cat", "Wm", true, "cat", "", 1},
-        {"typed parts with their letters", std::string("mone\0gtwo <b>x</b>\0", 19), "", true,
-         "one\n\ntwo x", "", 0},
+        {"typed parts with their letters, markup's bold as its marks",
+         std::string("mone\0gtwo <b>x</b>\0", 19), "", true,
+         "one\n\ntwo \xEE\x80\x91x\xEE\x80\x90", "", 0},
         {"a sized part past the end",
          std::string("\0\0\0\x09"
                      "ab",

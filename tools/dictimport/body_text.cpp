@@ -7,6 +7,7 @@
 #include "engine/word_rule.h"
 #include "tools/demodict/ipa.h"
 #include "tools/dictimport/charset.h"
+#include "tools/dictimport/markup.h"
 
 namespace dictimport {
 namespace {
@@ -136,6 +137,8 @@ std::string collapse_blanks(const std::u32string& text)
 {
     std::u32string out;
     for (const char32_t c : text) {
+        if (is_style_mark(c))
+            continue;
         if (is_blank(c) || c == U'\n') {
             if (!out.empty() && out.back() != U' ')
                 out.push_back(U' ');
@@ -151,6 +154,122 @@ std::string collapse_blanks(const std::u32string& text)
         cp.push_back(byte < 0 ? stand_in(c) : static_cast<char>(byte));
     }
     return cp;
+}
+
+// A paragraph as the joining found it: its text, the indent of its first line, how many
+// lines it joins, and whether it is a preformatted line.
+struct Paragraph {
+    std::u32string text;
+    std::size_t indent = 0;
+    std::size_t lines = 0;
+    bool preformatted = false;
+};
+
+bool is_box_drawing(char32_t c)
+{
+    return c >= 0x2500 && c <= 0x257F;
+}
+
+// Whether a line is laid out by columns: it draws with box-drawing characters, or sets text
+// apart by a gap of three blanks or more after its start (ASCII art, aligned columns).
+bool is_column_line(const std::u32string& line)
+{
+    std::size_t gap = 0;
+    bool started = false;
+    for (const char32_t c : line) {
+        if (is_box_drawing(c))
+            return true;
+        if (!is_blank(c)) {
+            if (started && gap >= 3)
+                return true;
+            started = true;
+            gap = 0;
+        } else if (started) {
+            ++gap;
+        }
+    }
+    return false;
+}
+
+// For each line drawn line for line, the least indent of its block; npos for the others.
+// Such lines are every line of a block (lines between blank lines) that draws a box, or in
+// which most lines, two at least, are laid out by columns.
+std::vector<std::size_t> preformatted_lines(const std::vector<std::u32string>& lines)
+{
+    std::vector<std::size_t> out(lines.size(), std::u32string::npos);
+    for (std::size_t first = 0; first < lines.size();) {
+        if (trimmed(lines[first]).empty()) {
+            ++first;
+            continue;
+        }
+        std::size_t end = first;
+        std::size_t columns = 0;
+        std::size_t least = SIZE_MAX;
+        bool box = false;
+        while (end < lines.size() && !trimmed(lines[end]).empty()) {
+            if (is_column_line(lines[end]))
+                ++columns;
+            box = box || std::any_of(lines[end].begin(), lines[end].end(), is_box_drawing);
+            least = std::min(least, indent_of(lines[end]));
+            ++end;
+        }
+        if (box || (columns >= 2 && 2 * columns >= end - first))
+            std::fill(out.begin() + static_cast<std::ptrdiff_t>(first),
+                      out.begin() + static_cast<std::ptrdiff_t>(end), least);
+        first = end;
+    }
+    return out;
+}
+
+// A preformatted line behind the preformatted mark: its indent beyond its block's least
+// indent and its tabs as blanks, so that its columns stay where they stood.
+std::u32string preformatted_line(const std::u32string& line, std::size_t least)
+{
+    std::u32string out(1, kPreformattedMark);
+    std::size_t column = 0;
+    for (const char32_t c : line) {
+        const std::size_t width = c == U'\t' ? 8 - column % 8 : 1;
+        for (std::size_t k = 0; k < width; ++k, ++column)
+            if (column >= least)
+                out.push_back(c == U'\t' ? U' ' : c);
+    }
+    return out;
+}
+
+// freedict's example: a quotation and its translation after a dash ("Übung macht den
+// Meister." - Practice makes perfect.), on a line of its own.
+bool is_example(const std::u32string& line)
+{
+    if (line.empty() || !is_quote_mark(line[0]))
+        return false;
+    for (const std::u32string_view dash : {U"\" - ", U"\" \u2013 ", U"\u201C - ", U"\u201D - "})
+        if (line.find(dash, 1) != std::u32string::npos)
+            return true;
+    return false;
+}
+
+// Verse: two or more lines in a row kept apart keep their indent beyond the text's own
+// (that of its joined paragraphs, else of its lines after the head line), as blanks.
+void indent_verse(std::vector<Paragraph>* paragraphs)
+{
+    std::size_t base = SIZE_MAX;
+    for (const Paragraph& p : *paragraphs)
+        if (p.lines > 1)
+            base = std::min(base, p.indent);
+    for (std::size_t k = 1; base == SIZE_MAX && k < paragraphs->size(); ++k)
+        if ((*paragraphs)[k].lines == 1 && !(*paragraphs)[k].preformatted)
+            base = std::min(base, (*paragraphs)[k].indent);
+    const auto single = [&](std::size_t k) {
+        const Paragraph& p = (*paragraphs)[k];
+        return k > 0 && p.lines == 1 && !p.preformatted;
+    };
+    for (std::size_t k = 1; k < paragraphs->size(); ++k) {
+        const bool in_verse = single(k) && ((k + 1 < paragraphs->size() && single(k + 1)) ||
+                                            single(k - 1));
+        Paragraph& p = (*paragraphs)[k];
+        if (in_verse && p.indent > base)
+            p.text.insert(0, p.indent - base, U' ');
+    }
 }
 
 } // namespace
@@ -171,56 +290,71 @@ std::vector<std::u32string> join_paragraphs(const std::u32string& text)
     std::size_t width = kLeastWrapWidth;
     for (const std::u32string& line : lines)
         width = std::max(width, line.size());
+    const std::vector<std::size_t> preformatted = preformatted_lines(lines);
+    // The head line, when it gives the word's IPA (taken out by format_body), is the head
+    // line alone: a long one would take the translation onto it.
+    const bool head_line_apart = ipa_candidate(text) == std::u32string(1, kIpaMark);
 
-    std::vector<std::u32string> paragraphs;
-    std::u32string current;
-    std::size_t first_indent = 0;
+    std::vector<Paragraph> paragraphs;
+    Paragraph current;
     std::size_t next_indent = 0; // the indent of the paragraph's second line
-    std::size_t line_count = 0;
     const std::u32string* previous = nullptr;
+    const std::u32string* first_line = nullptr;
     const auto flush = [&] {
-        if (line_count != 0)
+        if (current.lines != 0)
             paragraphs.push_back(current);
-        current.clear();
-        line_count = 0;
+        current = Paragraph{};
     };
-    for (const std::u32string& line : lines) {
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::u32string& line = lines[n];
         const std::u32string content = trimmed(line);
         if (content.empty()) {
             flush();
-            if (!paragraphs.empty() && !paragraphs.back().empty())
+            if (!paragraphs.empty() && !paragraphs.back().text.empty())
                 paragraphs.emplace_back();
             previous = nullptr;
             continue;
         }
+        if (first_line == nullptr)
+            first_line = &line;
+        if (preformatted[n] != std::u32string::npos) {
+            flush();
+            paragraphs.push_back(Paragraph{preformatted_line(line, preformatted[n]), 0, 1, true});
+            previous = nullptr;
+            continue;
+        }
         const std::size_t indent = indent_of(line);
-        bool fresh =
-            line_count == 0 || previous == nullptr || is_sense_number(content) || is_note(content);
+        bool fresh = current.lines == 0 || previous == nullptr || is_sense_number(content) ||
+                     is_note(content) || is_example(content) ||
+                     (head_line_apart && previous == first_line);
         if (!fresh) {
             const std::u32string before = trimmed(*previous);
             // A line that ended well before the wrap width ended where its writer meant.
             const bool full = 10 * (previous->size() + 1 + first_word_length(content)) > 8 * width;
             fresh = !full || (is_quote_mark(content[0]) && ends_sentence(before)) ||
-                    (line_count == 1 ? indent < first_indent : indent != next_indent);
+                    (current.lines == 1 ? indent < current.indent : indent != next_indent);
         }
         if (fresh) {
             flush();
-            current = content;
-            first_indent = indent;
-            line_count = 1;
+            current = Paragraph{content, indent, 1, false};
         } else {
-            if (line_count == 1)
+            if (current.lines == 1)
                 next_indent = indent;
-            current += U' ';
-            current += content;
-            ++line_count;
+            current.text += U' ';
+            current.text += content;
+            ++current.lines;
         }
         previous = &line;
     }
     flush();
-    while (!paragraphs.empty() && paragraphs.back().empty())
+    while (!paragraphs.empty() && paragraphs.back().text.empty())
         paragraphs.pop_back();
-    return paragraphs;
+    indent_verse(&paragraphs);
+    std::vector<std::u32string> texts;
+    texts.reserve(paragraphs.size());
+    for (Paragraph& paragraph : paragraphs)
+        texts.push_back(std::move(paragraph.text));
+    return texts;
 }
 
 std::u32string ipa_candidate(const std::u32string& text)
@@ -276,7 +410,41 @@ std::vector<std::pair<std::size_t, std::size_t>> ipa_spans(const std::u32string&
     return spans;
 }
 
-BodyText format_body(const std::u32string& text, bool ipa)
+// The display byte of a style mark.
+char style_byte(char32_t mark)
+{
+    switch (mark) {
+    case kMarkBold: return '\x02';
+    case kMarkItalic: return '\x03';
+    case kMarkSmallCaps: return kSmallStyle;
+    case kMarkSuperscript: return '\x05';
+    case kMarkSubscript: return '\x06';
+    case kMarkRedToggle: return kRedToggle;
+    default: return kPlainStyle;
+    }
+}
+
+// The lines of a text whose line ends are meant, each a paragraph; blank lines in a row
+// are one empty paragraph.
+std::vector<std::u32string> meant_lines(const std::u32string& text)
+{
+    std::vector<std::u32string> paragraphs;
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t end = text.find(U'\n', at);
+        if (end == std::u32string::npos)
+            end = text.size();
+        std::u32string line = trimmed(text.substr(at, end - at));
+        at = end + 1;
+        if (line.empty() && (paragraphs.empty() || paragraphs.back().empty()))
+            continue;
+        paragraphs.push_back(std::move(line));
+    }
+    while (!paragraphs.empty() && paragraphs.back().empty())
+        paragraphs.pop_back();
+    return paragraphs;
+}
+
+BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant)
 {
     BodyText body;
     std::u32string source = text;
@@ -292,13 +460,22 @@ BodyText format_body(const std::u32string& text, bool ipa)
         }
     }
     std::size_t next_ipa = 0;
-    const std::vector<std::u32string> paragraphs = join_paragraphs(source);
+    const std::vector<std::u32string> paragraphs =
+        lines_meant ? meant_lines(source) : join_paragraphs(source);
     for (std::size_t p = 0; p < paragraphs.size(); ++p) {
         if (p > 0)
             body.display.push_back('\n');
         const std::u32string& paragraph = paragraphs[p];
-        for (std::size_t i = 0; i < paragraph.size(); ++i) {
+        // A preformatted line is set in the monospace font, every character in its column.
+        const bool preformatted = !paragraph.empty() && paragraph[0] == kPreformattedMark;
+        if (preformatted)
+            body.display.push_back(kMonospaceFont);
+        for (std::size_t i = preformatted ? 1 : 0; i < paragraph.size(); ++i) {
             const char32_t c = paragraph[i];
+            if (is_style_mark(c)) {
+                body.display.push_back(style_byte(c));
+                continue;
+            }
             if (c == kIpaMark && next_ipa < ipa_texts.size()) {
                 const std::u32string& span = ipa_texts[next_ipa++];
                 body.display.push_back(kPhoneticFont);
@@ -313,10 +490,11 @@ BodyText format_body(const std::u32string& text, bool ipa)
                 const std::size_t nested = paragraph.find(U'{', i + 1);
                 if (close != std::u32string::npos && close > i + 1 && nested > close) {
                     const std::u32string target = paragraph.substr(i + 1, close - i - 1);
-                    body.display.push_back(kReferenceStyle);
+                    // In a preformatted line the braces' columns stay, as blanks.
+                    body.display.push_back(preformatted ? ' ' : kReferenceStyle);
                     for (const char32_t t : target)
                         put_character(t, &body);
-                    body.display.push_back(kPlainStyle);
+                    body.display.push_back(preformatted ? ' ' : kPlainStyle);
                     body.references.push_back(collapse_blanks(target));
                     i = close;
                     continue;
@@ -324,6 +502,8 @@ BodyText format_body(const std::u32string& text, bool ipa)
             }
             put_character(c, &body);
         }
+        if (preformatted)
+            body.display.push_back(kTextFont);
     }
     // The words of the text as shown, escapes and codes left out.
     std::string plain;

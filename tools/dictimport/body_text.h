@@ -2,7 +2,8 @@
 // into the entry display's text. Hard-wrapped lines are joined into paragraphs; a new
 // paragraph starts at a blank line, a sense number ("1.", "(a)"), a note ("Note:",
 // "Syn."), a quotation after a finished sentence, a change of indent, or after a line that
-// ends well before the text's wrap width. Cross references "{word}" show as the word in
+// ends well before the text's wrap width. Lines whose layout carries meaning (tables, art,
+// examples, verse) are kept as lines. Cross references "{word}" show as the word in
 // italics, in its own case (small capitals would hide a German noun's capital), and are
 // kept for the cross-reference search. An IPA pronunciation
 // between slashes on the first line, when the dictionary writes IPA, shows in the phonetic
@@ -25,9 +26,18 @@ inline constexpr char kSmallStyle = '\x04';
 inline constexpr char kReferenceStyle = '\x03'; // italic: cross references
 inline constexpr char kPhoneticFont = '\x0B'; // font 3: the phonetic font
 inline constexpr char kTextFont = '\x09';     // font 1, the text's own
+inline constexpr char kMonospaceFont = '\x08'; // font 0: preformatted lines
+inline constexpr char kRedToggle = '\x0F';     // red on, and back to the text colour
+
+// Stands at the start of a paragraph that is one preformatted line.
+inline constexpr char32_t kPreformattedMark = 0xE001;
 
 // The paragraphs of a text, leading indents and line ends taken out. An empty
-// paragraph stands for a blank line between two others.
+// paragraph stands for a blank line between two others. A block of lines laid out by
+// columns (box drawing, ASCII art, aligned columns) gives one paragraph per line, each
+// starting with kPreformattedMark and keeping its blanks; verse (lines in a row kept
+// apart) keeps its indent beyond the text's as blanks; freedict's examples stand one to a
+// line; a head line whose IPA format_body took out (the pronunciation) stands alone.
 std::vector<std::u32string> join_paragraphs(const std::u32string& text);
 
 struct BodyText {
@@ -47,8 +57,10 @@ std::u32string ipa_candidate(const std::u32string& text);
 // phonetic font's code page that plain respellings do not use.
 bool looks_like_ipa(const std::u32string& candidate);
 
-// The display text of a decoded text; ipa: the dictionary writes IPA between slashes.
-BodyText format_body(const std::u32string& text, bool ipa);
+// The display text of a decoded text; ipa: the dictionary writes IPA between slashes;
+// lines_meant: every line end of the text is meant (markup), none is joined. The style
+// marks of markup.h become style bytes.
+BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant = false);
 
 // Windows-1252 text with every byte the entry display would take for a code of its own
 // written as a one-character escape: for a head word ('.' too, which a head word's field

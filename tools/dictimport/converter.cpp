@@ -388,6 +388,7 @@ private:
     std::vector<const SourceRecord*> records;
     std::vector<Body> bodies;
     bool writes_ipa = false;
+    bool lines_meant = false; // the text last read is markup, whose line ends are meant
     std::size_t kept = 0;
     std::string arena;
     // dictd: each text's first line (UTF-8), for the head word
@@ -480,6 +481,7 @@ bool Builder::read_text(const Body& body, std::u32string* text, std::string* pho
     summary.parts_left_out += record.parts_left_out;
     *text = decode_text(record.text);
     *phonetic = record.phonetic;
+    lines_meant = record.markup;
     return true;
 }
 
@@ -525,7 +527,7 @@ bool Builder::format_bodies()
         std::string phonetic;
         if (!read_text(body, &text, &phonetic))
             return false;
-        BodyText formatted = format_body(text, writes_ipa);
+        BodyText formatted = format_body(text, writes_ipa, lines_meant);
         body.display_at = arena.size();
         arena += formatted.display;
         body.references_at = arena.size();

@@ -1,10 +1,7 @@
-// record_text.cpp: StarDict record parts and markup.
+// record_text.cpp: StarDict record parts; markup is read by markup.cpp.
 #include "tools/dictimport/record_text.h"
 
 #include <cctype>
-#include <cstdint>
-
-#include "tools/dictimport/charset.h"
 
 namespace dictimport {
 namespace {
@@ -15,93 +12,7 @@ bool is_text_type(char type)
            type == 'x' || type == 'k' || type == 'w';
 }
 
-std::string lower_ascii(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The entity at text[at] ('&' ... ';') as UTF-8; *length gets its length, 0 when none.
-std::string entity(const std::string& text, std::size_t at, std::size_t* length)
-{
-    *length = 0;
-    const std::size_t semi = text.find(';', at);
-    if (semi == std::string::npos || semi - at > 10)
-        return {};
-    const std::string name = text.substr(at + 1, semi - at - 1);
-    char32_t c = 0;
-    if (name == "lt")
-        c = U'<';
-    else if (name == "gt")
-        c = U'>';
-    else if (name == "amp")
-        c = U'&';
-    else if (name == "quot")
-        c = U'"';
-    else if (name == "apos")
-        c = U'\'';
-    else if (name == "nbsp")
-        c = U' ';
-    else if (name.size() > 1 && name[0] == '#') {
-        const bool hex = name[1] == 'x' || name[1] == 'X';
-        const std::string digits = name.substr(hex ? 2 : 1);
-        if (digits.empty() || digits.size() > 6 ||
-            digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
-                std::string::npos)
-            return {};
-        c = static_cast<char32_t>(std::stoul(digits, nullptr, hex ? 16 : 10));
-        if (c == 0 || c > 0x10FFFF)
-            return {};
-    } else {
-        return {};
-    }
-    *length = semi - at + 1;
-    return encode_utf8(std::u32string(1, c));
-}
-
 } // namespace
-
-std::string strip_markup(const std::string& markup)
-{
-    std::string out;
-    bool in_reference = false;
-    for (std::size_t i = 0; i < markup.size(); ++i) {
-        const char c = markup[i];
-        if (c == '&') {
-            std::size_t length = 0;
-            const std::string decoded = entity(markup, i, &length);
-            if (length != 0) {
-                out += decoded;
-                i += length - 1;
-                continue;
-            }
-        }
-        if (c != '<') {
-            out.push_back(c == '\r' ? ' ' : c);
-            continue;
-        }
-        const std::size_t close = markup.find('>', i);
-        if (close == std::string::npos) {
-            out.push_back(c);
-            continue;
-        }
-        const std::string tag = lower_ascii(markup.substr(i + 1, close - i - 1));
-        i = close;
-        const std::string name = tag.substr(0, tag.find_first_of(" /\t\n"));
-        if (name == "br" || tag == "/p" || tag == "/div" || tag == "/li" || name == "p" ||
-            tag == "/tr" || tag == "/blockquote") {
-            out.push_back('\n');
-        } else if (name == "kref" || (name == "a" && tag.find("bword://") != std::string::npos)) {
-            out.push_back('{');
-            in_reference = true;
-        } else if ((tag == "/kref" || tag == "/a") && in_reference) {
-            out.push_back('}');
-            in_reference = false;
-        }
-    }
-    return out;
-}
 
 bool stardict_record_text(const std::string& record, const std::string& types, RecordText* out)
 {
@@ -158,7 +69,8 @@ bool stardict_record_text(const std::string& record, const std::string& types, R
         const bool markup = type == 'g' || type == 'h' || type == 'x' || type == 'k';
         if (!out->text.empty())
             out->text += "\n\n";
-        out->text += markup ? strip_markup(data) : data;
+        out->text += markup ? markup_text(data, type) : data;
+        out->markup = out->markup || markup;
     }
     return true;
 }

@@ -10,20 +10,19 @@
 #include <cstddef>
 #include <string>
 
+#include "tools/dictimport/markup.h"
+
 namespace dictimport {
 
 struct RecordText {
     std::string text;     // UTF-8 (or as the record writes it), lines separated by '\n'
     std::string phonetic; // the 't' part, "" when there is none
     std::size_t parts_left_out = 0;
+    bool markup = false; // text holds a markup part: its line ends are meant, its styles marked
 };
 
 // false when the record's parts run past its end.
 bool stardict_record_text(const std::string& record, const std::string& type_sequence,
                           RecordText* out);
-
-// Markup without its tags: line breaks for <br>, </p>, </div> and </li>, entities
-// decoded; an XDXF <kref> and an HTML link to "bword://" become a cross reference {word}.
-std::string strip_markup(const std::string& markup);
 
 } // namespace dictimport

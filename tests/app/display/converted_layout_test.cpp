@@ -1,0 +1,374 @@
+// Tests of entries of dictionaries the converter made, drawn by the entry painter in the
+// program's own fonts, as a user reads them: tables in columns, examples and verse line by
+// line, the head line apart, and the markup of StarDict texts as styles and colours rather
+// than tags. Each dictionary is written at test time; dict-jargon's "ASCII" is drawn when the
+// package is installed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../../support/temp_dir.h"
+#include "app/display/entry_key_table.h"
+#include "app/display/entry_painter.h"
+#include "entry_painter_support.h"
+#include "tools/dictimport/charset.h"
+#include "tools/dictimport/converter.h"
+#include "tools/dictimport/sources.h"
+#include "tools/importfixture/fixture_writer.h"
+
+namespace {
+
+constexpr char kJargon[] = "/usr/share/dictd/jargon.index";
+constexpr std::int32_t kWidth = 1400;
+constexpr std::int32_t kHeight = 6000;
+
+// A pixel with ink: darker than the white page in some channel.
+bool IsInk(std::uint32_t argb)
+{
+    return ((argb >> 16) & 0xFF) < 0xA0 || ((argb >> 8) & 0xFF) < 0xA0 || (argb & 0xFF) < 0xA0;
+}
+
+bool IsRed(std::uint32_t argb)
+{
+    const std::uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    return r > 0xB0 && g < 0x60 && b < 0x60;
+}
+
+class ConvertedLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        vkov_test_reset_all();
+        pane.frame = s_rct{0, 0, kHeight, kWidth};
+        const s_rct rect{0, 0, kHeight, kWidth};
+        window = vkok_win_create(W_DOC, &rect, "entry", 0, NULL_WIN, 0, VKO_EVENT_MASK_ALL,
+                                 entrytest::NoEvents, 0);
+        ASSERT_NE(window, nullptr);
+        painter = std::make_unique<EntryPainter>(&pane, window);
+    }
+    void TearDown() override
+    {
+        painter.reset();
+        vkov_test_reset_all();
+    }
+
+    // Converts the dictionary at path and draws the entry of head word head.
+    void Show(const std::string& path, const std::string& head)
+    {
+        const dictimport::Located located = dictimport::locate_sources(path);
+        ASSERT_EQ(located.found.size(), 1u) << path;
+        dictimport::LoadedDictionary loaded;
+        dictimport::Conversion conversion;
+        dictimport::ConvertOptions options;
+        options.speech = false;
+        options.work_dir = dir.path();
+        std::string error;
+        ASSERT_TRUE(dictimport::load_dictionary(located.found[0], &loaded, &error)) << error;
+        ASSERT_TRUE(
+            dictimport::build_conversion(located.found[0], &loaded, options, &conversion, &error))
+            << error;
+        std::string listed; // the head word as the program holds it, in Windows-1252
+        for (const char32_t c : dictimport::decode_text(head))
+            listed.push_back(static_cast<char>(dictimport::to_cp1252(c)));
+        const auto entry =
+            std::find_if(conversion.source.entries.begin(), conversion.source.entries.end(),
+                         [&](const dictwriter::SourceEntry& e) { return e.head_word == listed; });
+        ASSERT_NE(entry, conversion.source.entries.end()) << head;
+        EntryKeyTable table;
+        table.FormatFieldStream(entry->fields, nullptr, nullptr);
+        WordItem* parts[11] = {};
+        for (int k = 1; k <= 10; ++k)
+            parts[k] = table.part(k);
+        entrytest::HandDisplayOrder(*painter);
+        painter->ShowEntry(parts);
+        // A picture of it for a person to look at, when asked for.
+        if (const char* png = std::getenv("VKO_LAYOUT_PNG"))
+            vkov_debug_surface_write_png(window, (png + listed + ".png").c_str());
+    }
+
+    // Writes a dictd database of one text for head and shows it.
+    void ShowDictd(const std::string& name, const std::string& head, const std::string& body)
+    {
+        importfixture::DictdDatabase db;
+        db.bodies = {body};
+        db.lines = {{head, 0}};
+        ASSERT_TRUE(importfixture::write_dictd(dir.path(), name, db));
+        Show(dir.path() + "/" + name + ".index", head);
+    }
+
+    std::uint32_t Pixel(std::int32_t x, std::int32_t y) const
+    {
+        return vkov_debug_surface_pixel(window, x, y);
+    }
+
+    // The pixel rows of each line laid out that holds ink between the middle of its letters'
+    // height and its baseline (an accent reaching into the line above is not that line's
+    // ink), top and bottom (exclusive).
+    std::vector<std::pair<std::int32_t, std::int32_t>> InkedLines() const
+    {
+        std::vector<std::pair<std::int32_t, std::int32_t>> lines;
+        const std::int32_t height = painter->lineHeight();
+        const std::int32_t first = painter->top() - painter->ascentOffset();
+        const std::int32_t end = std::min(kHeight, first + (painter->pageLineCount() + 2) * height);
+        for (std::int32_t top = first; top + height <= end; top += height) {
+            bool ink = false;
+            const std::int32_t baseline = top + painter->ascentOffset();
+            for (std::int32_t y = baseline - painter->ascentOffset() / 2; y <= baseline && !ink;
+                 ++y)
+                for (std::int32_t x = 0; x < kWidth && !ink; ++x)
+                    ink = IsInk(Pixel(x, y));
+            if (ink)
+                lines.emplace_back(top, top + height);
+        }
+        return lines;
+    }
+
+    // The leftmost column with ink in rows top to bottom; -1 for none.
+    std::int32_t LeftInk(std::pair<std::int32_t, std::int32_t> rows) const
+    {
+        for (std::int32_t x = 0; x < kWidth; ++x)
+            for (std::int32_t y = rows.first; y < rows.second; ++y)
+                if (IsInk(Pixel(x, y)))
+                    return x;
+        return -1;
+    }
+
+    // The rightmost column with ink in rows top to bottom; -1 for none.
+    std::int32_t RightInk(std::pair<std::int32_t, std::int32_t> rows) const
+    {
+        for (std::int32_t x = kWidth - 1; x >= 0; --x)
+            for (std::int32_t y = rows.first; y < rows.second; ++y)
+                if (IsInk(Pixel(x, y)))
+                    return x;
+        return -1;
+    }
+
+    // The columns of a line in which ink runs from the middle of the letters' height down
+    // below the baseline: the vertical bars of a table ('|' reaches below the baseline, no
+    // letter of the text does both).
+    std::vector<std::int32_t> Bars(std::pair<std::int32_t, std::int32_t> rows) const
+    {
+        const std::int32_t baseline = rows.first + painter->ascentOffset();
+        const std::int32_t descent = painter->lineHeight() - painter->ascentOffset();
+        std::vector<std::int32_t> bars;
+        bool previous = false;
+        for (std::int32_t x = 0; x < kWidth; ++x) {
+            bool bar = true;
+            for (std::int32_t y = baseline - painter->ascentOffset() / 2;
+                 y <= baseline + descent / 3 && bar; ++y)
+                bar = IsInk(Pixel(x, y));
+            // A bar more than one pixel wide counts once, at its first column.
+            if (bar && !previous)
+                bars.push_back(x);
+            previous = bar;
+        }
+        return bars;
+    }
+
+    // The first two bar columns of each line that has two or more.
+    std::vector<std::vector<std::int32_t>> TableBars(std::size_t count) const
+    {
+        std::vector<std::vector<std::int32_t>> rows;
+        for (const auto& line : InkedLines()) {
+            std::vector<std::int32_t> bars = Bars(line);
+            if (bars.size() >= count) {
+                bars.resize(count);
+                rows.push_back(bars);
+            }
+        }
+        return rows;
+    }
+
+    std::size_t RedPixels() const
+    {
+        std::size_t red = 0;
+        for (std::int32_t y = 0; y < 600; ++y)
+            for (std::int32_t x = 0; x < kWidth; ++x)
+                red += IsRed(Pixel(x, y)) ? 1 : 0;
+        return red;
+    }
+
+    // The text of the runs drawn, style bytes left out.
+    std::string DrawnText() const
+    {
+        std::string text;
+        for (const EntryPainter::Run& run : painter->runs())
+            if (!run.text.empty() && static_cast<unsigned char>(run.text[0]) >= 0x20)
+                text += run.text;
+        return text;
+    }
+
+    test_support::TempDir dir{"vko_layout_"};
+    entrytest::FakePane pane;
+    WINDOW window = nullptr;
+    std::unique_ptr<EntryPainter> painter;
+};
+
+TEST_F(ConvertedLayoutTest, ATableKeepsItsColumns)
+{
+    // Cells of letters of very different widths: in a proportional face the bars part. A
+    // '~' is drawn by itself, and the rest of its line must go on at its columns. In a
+    // pane narrower than the table its lines are not broken (what passes the edge is cut).
+    for (const std::int32_t right : {kWidth, 160}) {
+        SCOPED_TRACE("a pane " + std::to_string(right) + " pixels wide");
+        pane.frame.right = static_cast<std::int16_t>(right);
+        painter->SetView(&pane);
+        painter->Reset();
+        ShowDictd("grid", "grid",
+                  "grid\n"
+                  "    A table of letters wide and narrow, which its writer drew with boxes\n"
+                  "    around them.\n"
+                  "\n"
+                  "    ┌───┬──────────┐\n"
+                  "    │W  │mmmmmmmmmm│\n"
+                  "    │il │iiiiiiiiii│\n"
+                  "    │{x}│lll ~ l   │\n"
+                  "    └───┴──────────┘\n");
+        const auto rows = TableBars(3);
+        ASSERT_EQ(rows.size(), 3u) << "three lines of the table, each with its bars";
+        EXPECT_EQ(rows[1], rows[0]);
+        EXPECT_EQ(rows[2], rows[0]);
+    }
+}
+
+TEST_F(ConvertedLayoutTest, LinesThatCarryMeaningStayLines)
+{
+    struct Case {
+        const char* why;
+        const char* name;
+        const char* head;
+        std::string body;
+        std::size_t lines; // inked lines: head word, pronunciation, the text from its head line
+    };
+    const std::string example = "\"Übung macht den Meister, sagt man immer wieder gern\" - "
+                                "practice makes perfect";
+    const Case cases[] = {
+        {"freedict's examples, one to a line", "freedict-deu-eng", "Übung",
+         "Übung /ˈyːbʊŋ/ <n, f>\n"
+         "practice\n"
+         "   " +
+             example + " 1\n   " + example + " 2\n   " + example + " 3\n",
+         1 + 1 + 1 + 1 + 3},
+        {"the head line alone, the translation below it", "freedict-deu-eng",
+         "Aufbereitungsanlage für abgebrannte Kernbrennstoffe",
+         "Aufbereitungsanlage für abgebrannte Kernbrennstoffe /ˈaʊfbəʁaɪtʊŋsʔanlaːɡə/ <n, f>\n"
+         "reprocessing plant\n",
+         1 + 1 + 1 + 1},
+        {"prose still joins", "prose", "prose",
+         "prose\n"
+         "    A paragraph that its writer wrapped at the usual width of a terminal so\n"
+         "    that it reads well there, and which the display joins into one line.\n",
+         1 + 1 + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        painter->Reset();
+        ShowDictd(c.name, c.head, c.body);
+        EXPECT_EQ(InkedLines().size(), c.lines);
+    }
+}
+
+TEST_F(ConvertedLayoutTest, VerseKeepsItsIndents)
+{
+    ShowDictd("devil", "ABSTAINER",
+              "ABSTAINER, n.  A weak person who yields to the temptation of denying\n"
+              "himself a pleasure.\n"
+              "\n"
+              "    Said a man to a crapulent youth:  \"I thought\n"
+              "        You a total abstainer, my son.\"\n"
+              "    \"So I am, so I am,\" said the scapegrace --\n"
+              "        \"But not, sir, a bigoted one.\"\n");
+    const auto lines = InkedLines();
+    ASSERT_EQ(lines.size(), 1u + 1u + 4u) << "head word, prose in one line, four lines of verse";
+    const std::int32_t prose = LeftInk(lines[1]);
+    const std::int32_t outer = LeftInk(lines[2]);
+    const std::int32_t inner = LeftInk(lines[3]);
+    EXPECT_GT(outer, prose + 10) << "the verse stands in from the prose";
+    EXPECT_GT(inner, outer + 10) << "its second line further in";
+    EXPECT_NEAR(LeftInk(lines[4]), outer, 3);
+    EXPECT_NEAR(LeftInk(lines[5]), inner, 3);
+}
+
+TEST_F(ConvertedLayoutTest, MarkupIsDrawnAsStylesNeverAsTags)
+{
+    struct Case {
+        const char* why;
+        char type;
+        std::string markup;
+        bool red;          // red ink where the markup colours text red
+        std::size_t lines; // inked lines: the head word's, then the text's
+        const char* shown; // a text the runs draw
+    };
+    const Case cases[] = {
+        {"Pango: bold sense numbers, an author in red", 'g',
+         "<b>1.</b> <i>Quotation</i> <span foreground=\"#ff0000\">Author</span>\n"
+         "<b>2.</b> <big>&lt;second&gt;</big>",
+         true, 1 + 2, "<second>"},
+        {"Pango without colour draws no red", 'g', "<b>1.</b> plain text", false, 1 + 1,
+         "1. plain text"},
+        {"HTML: a font colour, line breaks, a link to a word", 'h',
+         "<p><font color=red>rouge</font> &amp; <a href=\"bword://Haus\">Haus</a></p>\n"
+         "<div>second <u>line</u></div>",
+         true, 1 + 2, "rouge & "},
+        {"HTML: a colour in CSS, first of its properties", 'h',
+         "<span style=\"color:#c00; font-weight:bold\">rot</span> text", true, 1 + 1,
+         "rot text"},
+        {"XDXF: a keyword, a transcription, an example, a coloured word", 'x',
+         "<k>word</k> <tr>w3:d</tr>\n<ex>an example</ex> <c c=\"crimson\">red</c>", true, 1 + 2,
+         "[w3:d]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        painter->Reset();
+        importfixture::StarDictDictionary sd;
+        sd.bookname = "Marked";
+        sd.type_sequence = std::string(1, c.type);
+        sd.records = {{"word", {{c.type, c.markup}}}};
+        const std::string folder =
+            dir.path() + "/sd" + std::string(1, c.type) + std::to_string(c.red) + "/marked";
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(importfixture::write_stardict(folder, "marked", sd));
+        Show(folder + "/marked.ifo", "word");
+        EXPECT_EQ(RedPixels() > 0, c.red);
+        EXPECT_EQ(InkedLines().size(), c.lines);
+        std::string drawn = DrawnText();
+        EXPECT_NE(drawn.find(c.shown), std::string::npos) << drawn;
+        for (const char* tag : {"<b>", "</", "<span", "<font", "<a ", "&amp;", "<k>", "<c "})
+            EXPECT_EQ(drawn.find(tag), std::string::npos) << tag << " in " << drawn;
+    }
+}
+
+TEST_F(ConvertedLayoutTest, JargonsAsciiTableIsDrawnInColumns)
+{
+    if (!std::filesystem::exists(kJargon))
+        GTEST_SKIP() << "dict-jargon is not installed (scripts/install-deps installs it)";
+    Show(kJargon, "ASCII");
+
+
+    // Every line of the character table starts with a bar, its character and a bar, and
+    // ends with a bar.
+    std::vector<std::vector<std::int32_t>> rows;
+    for (const auto& line : InkedLines()) {
+        const std::vector<std::int32_t> bars = Bars(line);
+        if (bars.size() >= 3 && bars.front() == LeftInk(line) && bars.back() + 4 > RightInk(line))
+            rows.push_back({bars.front(), bars.back()});
+    }
+    ASSERT_GT(rows.size(), 50u);
+    std::map<std::vector<std::int32_t>, std::size_t> columns;
+    for (const auto& row : rows)
+        ++columns[row];
+    const auto most =
+        std::max_element(columns.begin(), columns.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::string seen;
+    for (const auto& [bars, count] : columns)
+        seen += std::to_string(bars[0]) + ".." + std::to_string(bars[1]) + ": " +
+                std::to_string(count) + "\n";
+    EXPECT_EQ(most->second, rows.size()) << "every line's bars at the same columns:\n" << seen;
+}
+
+} // namespace
