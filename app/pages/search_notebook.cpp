@@ -89,7 +89,8 @@ void SearchNotebook::ShowFrontCount()
             itsWindow->ShowCount(itsCounts[i] == kWordsListed ? std::string()
                                  : itsCounts[i] == 0
                                      ? std::string(FRM_CStringRW(kNoHitsString).data())
-                                     : std::to_string(itsCounts[i]) + " Entries Found");
+                                     : std::to_string(itsCounts[i]) +
+                                           (itsCounts[i] == 1 ? " Entry Found" : " Entries Found"));
 }
 
 void SearchNotebook::ShowMoves()

@@ -166,7 +166,8 @@ TEST_F(BasicPageTest, TypeAhead_SelectsTheBestWordAndReturnSearchesIt)
         EXPECT_FALSE(FrontPage()->IsPicking());
         EXPECT_EQ(FrontPage()->GetTypedText(), c.field);
         EXPECT_EQ(Lines(), c.hits);
-        EXPECT_EQ(MainWindow()->GetCountText(), std::to_string(c.hits.size()) + " Entries Found");
+        EXPECT_EQ(MainWindow()->GetCountText(), c.hits.size() == 1 ? "1 Entry Found"
+                                                : std::to_string(c.hits.size()) + " Entries Found");
     }
 }
 
@@ -391,7 +392,7 @@ TEST_F(ManyWordsTest, ACutList_CountsEveryHitAndSaysItListsTheFirstOnes)
                   "Only the first " + std::to_string(listed) + " are listed");
     // A list that fits says nothing of the kind.
     FrontPage()->SearchFor("word000001");
-    EXPECT_EQ(MainWindow()->GetCountText(), "1 Entries Found");
+    EXPECT_EQ(MainWindow()->GetCountText(), "1 Entry Found");
     EXPECT_EQ(FrontPage()->GetListLabel(), "Click on a word to view it");
 }
 

@@ -355,7 +355,7 @@ TEST_F(NotebookTest, TakingOverCopiesTheOtherWindowsHistoriesAndShowsWhereItWas)
     EXPECT_EQ(word, "cat");
     EXPECT_EQ(fresh->GetNotebook()->HistoryItems(true), (std::vector<std::string>{"cat", "dog"}));
     EXPECT_EQ(HitLines(fresh->GetNotebook()->GetPage(0)), (std::vector<std::string>{"dog"}));
-    EXPECT_EQ(fresh->GetCountText(), "1 Entries Found");
+    EXPECT_EQ(fresh->GetCountText(), "1 Entry Found");
     // Taking over itself changes nothing.
     SearchNotebook::CmdTakeOver::Send(*fresh->GetNotebook(), *fresh->GetNotebook());
     EXPECT_EQ(fresh->GetNotebook()->GetHistories().entries.Count(), 2u);

@@ -324,7 +324,7 @@ TEST_F(MainWindowTest, StatusLineCountsTheHitsAndHelpsOverTheControls)
     // A list emptied, by a search that found nothing or by Clear, counts nothing.
     for (const char* text : {"zebra", ""}) {
         FrontPage()->SearchFor("dog");
-        EXPECT_STREQ(count->GetTitle().data(), "1 Entries Found");
+        EXPECT_STREQ(count->GetTitle().data(), "1 Entry Found");
         FrontPage()->SearchFor(text);
         EXPECT_STREQ(count->GetTitle().data(), "0 Entries found.") << text;
     }
@@ -549,7 +549,7 @@ TEST_F(MainWindowTest, HistoryMovesShowEachListAndEntryInItsOwnDictionary)
             EXPECT_EQ(HitLines(MainWindow()->GetPage(page)), (std::vector<std::string>{step.firstLine}));
         }
         EXPECT_EQ(FrontPage()->GetTypedText(), step.firstLine);
-        EXPECT_EQ(MainWindow()->GetCountText(), "1 Entries Found");
+        EXPECT_EQ(MainWindow()->GetCountText(), "1 Entry Found");
     }
     // Another dictionary chosen by the user in the selector starts the pages afresh.
     auto* selector = dynamic_cast<FRM_NListButton*>(MainWindow()->FindSubview(1060));
