@@ -173,6 +173,9 @@ void SearchNotebook::ShowHit(int index)
     entry->entry = word->entry_offset();
     entry->highlights = results->highlights;
     entry->reference = results->reference;
+    // The list may be another dictionary's than the one open (a move back through the
+    // entries went there): its hits are read from their own.
+    itsWindow->SwitchReference(results->reference);
     ShowEntry(*word, results->highlights);
     // The entry history holds the entries viewed: the entry shown again (its line chosen
     // once more) is not a new one.

@@ -563,6 +563,30 @@ TEST_F(MainWindowTest, HistoryMovesShowEachListAndEntryInItsOwnDictionary)
     EXPECT_EQ(MainWindow()->GetCountText(), "0 Entries found.");
 }
 
+// Back to an entry of another dictionary leaves the list of the last search shown: a line
+// of it chosen shows its entry from the dictionary it was found in, which the window goes
+// back to, and tells of no damage.
+TEST_F(MainWindowTest, AHitChosenAfterAMoveToAnotherDictionaryShowsItsOwnEntry)
+{
+    Start();
+    FrontPage()->SearchFor("dog");
+    long beta = 1;
+    MainRefWin::CmdSelectReference::Send(*MainWindow(), beta);
+    FrontPage()->SearchFor("red");
+    MainWindow()->DoMenuCommand(menutag::kPreviousEntry, 0, 0);
+    ASSERT_EQ(MainWindow()->GetReferenceName(), "Alpha");
+    ASSERT_NE(Drawn().find("barks"), std::string::npos) << Drawn();
+    ASSERT_EQ(Lines(), (std::vector<std::string>{"red"}));
+    const int asked = vkov_dm_test_count();
+    int line = 0;
+    SearchNotebook::CmdHitChosen::Send(*MainWindow()->GetNotebook(), line);
+    EXPECT_EQ(vkov_dm_test_count(), asked) << vkov_dm_test_text(vkov_dm_test_count() - 1);
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "Beta");
+    EXPECT_STREQ(MainWindow()->GetTitle().data(), "Beta");
+    EXPECT_NE(Drawn().find("red"), std::string::npos) << Drawn();
+    EXPECT_EQ(Drawn().find("barks"), std::string::npos) << Drawn();
+}
+
 TEST_F(MainWindowTest, OpenInNewWindowGoesOnFromThisWindowAndLooksThePopUpWordUp)
 {
     Start();
