@@ -551,12 +551,15 @@ TEST_F(MainWindowTest, HistoryMovesShowEachListAndEntryInItsOwnDictionary)
         EXPECT_EQ(FrontPage()->GetTypedText(), step.firstLine);
         EXPECT_EQ(MainWindow()->GetCountText(), "1 Entry Found");
     }
-    // Another dictionary chosen by the user in the selector starts the pages afresh.
+    // Another dictionary chosen by the user in the selector starts the pages afresh, and
+    // the entry pane: the other dictionary's entry does not stay under the new title.
     auto* selector = dynamic_cast<FRM_NListButton*>(MainWindow()->FindSubview(1060));
     ASSERT_NE(selector, nullptr);
+    ASSERT_NE(Drawn().find("red"), std::string::npos) << Drawn();
     selector->SelectItem(0);
     MainWindow()->DoCommand(MainRefWin::kCmdReferenceChosen, nullptr);
     EXPECT_EQ(MainWindow()->GetReferenceName(), "Alpha");
+    EXPECT_EQ(Drawn(), "");
     for (int page = 0; page < MainRefWin::kPageCount; ++page)
         EXPECT_TRUE(HitLines(MainWindow()->GetPage(page)).empty()) << page;
     EXPECT_EQ(FrontPage()->GetTypedText(), "");
