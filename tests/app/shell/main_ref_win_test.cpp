@@ -392,6 +392,36 @@ TEST_F(MainWindowTest, EntryPopUpFindsTheWordInEachDictionaryAndNoFurther)
     EXPECT_STREQ(MainWindow()->GetTitle().data(), "Beta");
 }
 
+// A double-click in the entry looks the word under it up; one on the blank between two words
+// lands on no word and changes nothing: the field, the list and the count stay, and no note.
+TEST_F(MainWindowTest, ADoubleClickLooksUpTheWordUnderItAndNothingBetweenWords)
+{
+    const struct {
+        const char* run;   // the run of cat's entry double-clicked
+        const char* field; // the field and the only hit afterwards
+    } cases[] = {
+        {"dog", "dog"},
+        {" ", "cat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.run + "\"");
+        Start();
+        FrontPage()->SearchFor("cat");
+        const EntryPainter::Run* target = nullptr;
+        for (const EntryPainter::Run& run : Painter().runs())
+            if (run.text == c.run && target == nullptr && run.x > 0)
+                target = &run;
+        ASSERT_NE(target, nullptr) << Drawn();
+        const int asked = vkov_dm_test_count();
+        PaneDoubleClick::Send(*FrontPage(), FRM_CPoint(target->x + target->width / 2, target->y - 2));
+        EXPECT_EQ(vkov_dm_test_count(), asked) << vkov_dm_test_text(vkov_dm_test_count() - 1);
+        EXPECT_EQ(FrontPage()->GetTypedText(), c.field);
+        EXPECT_EQ(Lines(), (std::vector<std::string>{c.field}));
+        EXPECT_EQ(MainWindow()->GetCountText(), "1 Entry Found");
+        Stop();
+    }
+}
+
 TEST_F(MainWindowTest, NotebookHoldsTheThreePagesAndTheMenuFollowsTheFrontOne)
 {
     Start();
