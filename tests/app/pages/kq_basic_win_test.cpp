@@ -61,6 +61,11 @@ TEST_F(BasicPageTest, Search_ListsTheHitsAndDrawsTheFirstEntry)
         {"a head word", "dog", {"dog"}, "barks"},
         {"upper case is lowered for the entry-word index", "DOG", {"dog"}, "barks"},
         {"a wildcard", "cat*", {"cat", "catalog", "caterpillar"}, "domestic"},
+        // A dot is one letter of a pattern that matches whole words, as a "?" is: "c.t"
+        // finds no word that only holds "c", a letter and "t".
+        {"a dot", "c.t", {"cat"}, "domestic"},
+        {"a dot and a star", "c.t*", {"cat", "catalog", "caterpillar"}, "domestic"},
+        {"a dot at the end", "do.", {"dog"}, "barks"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
