@@ -134,14 +134,10 @@ bool convert_one(const SourceDictionary& dictionary, ImportFolder& folder,
         return fail();
     conversion->source = dictwriter::DictionarySource{};
     reporter.progress(dictionary.name, 990, 1000);
-    const std::string final_dir = folder.path() + "/" + dictionary.name;
-    if (final_dir.find_first_of(",=") != std::string::npos) {
-        *error = final_dir + ": a description cannot name a folder whose path holds ',' or '='";
-        return fail();
-    }
+    // The description names its data beside it, wherever the folder is moved to later (a
+    // home folder on a new disk): the program reads its paths from the description's folder.
     std::string record;
-    if (!write_text(base + ".dct", description_text(*conversion, dictionary, final_dir + "/"),
-                    error) ||
+    if (!write_text(base + ".dct", description_text(*conversion, dictionary, "./"), error) ||
         !write_text(partial + "/summary.txt", summary_text(*conversion, dictionary), error) ||
         !source_record(kConverterVersion, dictionary.index_path, source_files(dictionary), &record,
                        error) ||
