@@ -264,9 +264,16 @@ void SearchNotebook::OpenHistoryWindow()
     auto* document = dynamic_cast<RefDoc*>(itsWindow->GetDocument());
     if (document == nullptr)
         return;
+    // Each entry with its dictionary: the history runs through every dictionary viewed.
+    const std::vector<std::string> dictionaries = document->GetReferenceNames();
     RefDoc::HistoryRequest request;
-    for (std::size_t p = 1; p <= itsHistories.entries.Count(); ++p)
-        request.names.push_back(itsHistories.entries.At(p)->word);
+    for (std::size_t p = 1; p <= itsHistories.entries.Count(); ++p) {
+        const EntryRecord& entry = *itsHistories.entries.At(p);
+        const bool known =
+            entry.reference >= 0 && static_cast<std::size_t>(entry.reference) < dictionaries.size();
+        request.names.push_back(EntryWithDictionary(
+            entry.word, known ? dictionaries[static_cast<std::size_t>(entry.reference)] : ""));
+    }
     const auto before = static_cast<std::int32_t>(itsHistories.entries.Position());
     request.position = before;
     RefDoc::CmdHistoryWindow::Send(*document, request);

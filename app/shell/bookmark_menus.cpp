@@ -23,7 +23,12 @@ namespace {
 
 FRM_CMenuItem Separator() { return FRM_CMenuItem(FRM_CStringRW(""), 0, 0, FRM_CMenu::SEPARATOR); }
 
-FRM_CStringRW Label(const BMItem& entry) { return FRM_CStringRW(entry.name.c_str()); }
+// A bookmark's node names its dictionary too: the same word may be kept from several.
+FRM_CStringRW Label(const BMItem& entry)
+{
+    return FRM_CStringRW(
+        (entry.isFolder ? entry.name : EntryWithDictionary(entry.name, entry.text)).c_str());
+}
 
 // Menu items show at most this many characters of a name: a longer one is cut and ends in
 // "...", so that a menu stays on the screen whatever the file holds.

@@ -582,7 +582,7 @@ TEST_F(BookWinTest, TreeShowsTheStoreAndSelectionEnablesTheButtons)
 {
     Open();
     EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()),
-              "Main Level{Animals{cat Big{lion}} dog Colours{red}}");
+              "Main Level{Animals{cat (Alpha) Big{lion (Alpha)}} dog (Alpha) Colours{red (Beta)}}");
     EXPECT_FALSE(Enabled(BookWin::kCmdDelete));
     EXPECT_FALSE(Enabled(BookWin::kCmdSort));
     EXPECT_FALSE(Enabled(BookWin::kCmdNewFolder));
@@ -601,7 +601,7 @@ TEST_F(BookWinTest, DeleteRemovesTheChosenEntry)
     Open("Alpha:<>:cat\n<>:Animals:<>\nAlpha:Animals:cat\n");
     Select(Node({1, 0}));  // the cat inside Animals
     itsWindow->DoCommand(BookWin::kCmdDelete, nullptr);
-    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{cat Animals}");
+    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{cat (Alpha) Animals}");
     EXPECT_EQ(File(), "Alpha:<>:cat\n<>:Animals:<>\n");
     EXPECT_FALSE(Enabled(BookWin::kCmdDelete));
 
@@ -638,7 +638,7 @@ TEST_F(BookWinTest, DeletePressedByTheKeyboardHandsTheFocusOn)
     space.v.chr.ch = ' ';
     vkov_test_post_event(del->GetVKOWindow(), &space);
     vkok_app_process_pending_events();
-    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{Animals{cat Big{lion}} Colours{red}}");
+    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{Animals{cat (Alpha) Big{lion (Alpha)}} Colours{red (Beta)}}");
     EXPECT_FALSE(Enabled(BookWin::kCmdDelete));
     const auto focused = reinterpret_cast<FRM_CView*>(vko_vobj_get_data(vkok_scr_get_focus_vobj()));
     EXPECT_EQ(focused, itsWindow->GetButton(BookWin::kCmdHelp)) << "the next button that can be pressed";
@@ -658,9 +658,9 @@ TEST_F(BookWinTest, DeletingTheRootAsksFirst)
         const char* file;
     };
     const Case cases[] = {
-        {"Return", {13}, "Main Level{cat Animals{dog}}", "Alpha:<>:cat\n<>:Animals:<>\nAlpha:Animals:dog\n"},
-        {"Escape", {27}, "Main Level{cat Animals{dog}}", "Alpha:<>:cat\n<>:Animals:<>\nAlpha:Animals:dog\n"},
-        {"Cancel", {0, 1}, "Main Level{cat Animals{dog}}", "Alpha:<>:cat\n<>:Animals:<>\nAlpha:Animals:dog\n"},
+        {"Return", {13}, "Main Level{cat (Alpha) Animals{dog (Alpha)}}", "Alpha:<>:cat\n<>:Animals:<>\nAlpha:Animals:dog\n"},
+        {"Escape", {27}, "Main Level{cat (Alpha) Animals{dog (Alpha)}}", "Alpha:<>:cat\n<>:Animals:<>\nAlpha:Animals:dog\n"},
+        {"Cancel", {0, 1}, "Main Level{cat (Alpha) Animals{dog (Alpha)}}", "Alpha:<>:cat\n<>:Animals:<>\nAlpha:Animals:dog\n"},
         {"Delete All", {0, 2}, "Main Level", ""},
     };
     for (const Case& c : cases) {
@@ -690,14 +690,14 @@ TEST_F(BookWinTest, NewFolderNamesAreCheckedAtThePrompt)
         const char* tree;
     };
     const std::vector<Case> cases = {
-        {{nullptr}, {}, "Main Level{Animals{cat Big{lion}} dog Colours{red}}"},
+        {{nullptr}, {}, "Main Level{Animals{cat (Alpha) Big{lion (Alpha)}} dog (Alpha) Colours{red (Beta)}}"},
         {{"Animals", "Birds"},
          {"Duplicate folder names at the same level are not allowed."},
-         "Main Level{Animals{cat Big{lion}} dog Colours{red} Birds}"},
+         "Main Level{Animals{cat (Alpha) Big{lion (Alpha)}} dog (Alpha) Colours{red (Beta)} Birds}"},
         {{"a:b", "a/b", "", "<>", nullptr},
          {"Folder names cannot contain ':' or '/'.", "Folder names cannot contain ':' or '/'.",
           "A folder needs a name.", "\"<>\" cannot be a folder name."},
-         "Main Level{Animals{cat Big{lion}} dog Colours{red} Birds}"},
+         "Main Level{Animals{cat (Alpha) Big{lion (Alpha)}} dog (Alpha) Colours{red (Beta)} Birds}"},
     };
     for (const Case& c : cases) {
         Select(Node({}));
@@ -752,12 +752,12 @@ TEST_F(BookWinTest, DropMovesOntoFoldersOnly)
     itsWindow->DragFrom(Node({1}));
     itsWindow->DropAt(onBig);
     EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()),
-              "Main Level{Animals{cat Big{lion dog}} Colours{red}}");
+              "Main Level{Animals{cat (Alpha) Big{lion (Alpha) dog (Alpha)}} Colours{red (Beta)}}");
     EXPECT_NE(File().find("Alpha:Animals/Big:dog\n"), std::string::npos);
 
     // Big onto the root: to the top level, its contents with it.
     EXPECT_TRUE(itsWindow->Move(Node({0, 1}), Node({})));
-    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{Animals{cat} Colours{red} Big{lion dog}}");
+    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{Animals{cat (Alpha)} Colours{red (Beta)} Big{lion (Alpha) dog (Alpha)}}");
     BookmarkStore reread;
     reread.Load();
     EXPECT_EQ(reread.TopLevel().back()->name, "Big");
@@ -795,7 +795,7 @@ TEST_F(BookWinTest, DraggingWithTheMouseMovesOntoTheFolderUnderTheRelease)
             post(E_MOUSE_MOVE, s_pnt{static_cast<std::int16_t>(from.v + (to.v - from.v) * i / moves),
                                      from.h});
         post(E_MOUSE_UP, to);
-        EXPECT_EQ(Dump(tree->GetRoot()), "Main Level{Animals{cat Big{lion dog}} Colours{red}}");
+        EXPECT_EQ(Dump(tree->GetRoot()), "Main Level{Animals{cat (Alpha) Big{lion (Alpha) dog (Alpha)}} Colours{red (Beta)}}");
         EXPECT_NE(File().find("Alpha:Animals/Big:dog\n"), std::string::npos);
         ASSERT_TRUE(itsWindow->Move(Node({0, 1, 1}), Node({})));
         dog = {2};
@@ -820,11 +820,11 @@ TEST_F(BookWinTest, SortOrdersTheTreeAndTheFile)
     };
     const Case cases[] = {
         {"Alpha:<>:zebra\n<>:mammals:<>\nAlpha:mammals:yak\nAlpha:mammals:ant\nAlpha:<>:bee\n",
-         "Main Level{bee mammals{ant yak} zebra}",
+         "Main Level{bee (Alpha) mammals{ant (Alpha) yak (Alpha)} zebra (Alpha)}",
          "Alpha:<>:bee\n<>:mammals:<>\nAlpha:mammals:ant\nAlpha:mammals:yak\nAlpha:<>:zebra\n"},
         {"Beta:<>:cat\nAlpha:<>:Zoo\nAlpha:<>:cat\n<>:Birds:<>\n<>:Birds/owls:<>\nAlpha:owls:snowy\n"
          "Alpha:owls:barn\n",
-         "Main Level{Birds{owls{barn snowy}} Zoo cat cat}",
+         "Main Level{Birds{owls{barn (Alpha) snowy (Alpha)}} Zoo (Alpha) cat (Alpha) cat (Beta)}",
          "<>:Birds:<>\n<>:Birds/owls:<>\nAlpha:Birds/owls:barn\nAlpha:Birds/owls:snowy\nAlpha:<>:Zoo\n"
          "Beta:<>:cat\nAlpha:<>:cat\n"},
     };
@@ -847,12 +847,12 @@ TEST_F(BookWinTest, AfterASortMovedAndNewEntriesKeepTheOrder)
     itsWindow->DoCommand(BookWin::kCmdSort, nullptr);
     ASSERT_TRUE(itsWindow->Move(Node({2}), Node({1})));  // zebra into mammals
     ASSERT_TRUE(itsWindow->Move(Node({0}), Node({1})));  // bee into mammals
-    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{mammals{bee yak zebra}}");
+    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{mammals{bee (Alpha) yak (Alpha) zebra (Alpha)}}");
     EXPECT_EQ(File(), "<>:mammals:<>\nAlpha:mammals:bee\nAlpha:mammals:yak\nAlpha:mammals:zebra\n");
     vkov_dm_test_push_answer(1, "ants", 0);
     Select(Node({}));
     itsWindow->DoCommand(BookWin::kCmdNewFolder, nullptr);
-    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{ants mammals{bee yak zebra}}");
+    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{ants mammals{bee (Alpha) yak (Alpha) zebra (Alpha)}}");
     EXPECT_EQ(File(), "<>:ants:<>\n<>:mammals:<>\nAlpha:mammals:bee\nAlpha:mammals:yak\nAlpha:mammals:zebra\n");
 }
 
@@ -979,7 +979,7 @@ TEST_F(BookWinTest, ReturnOpensTheSelectedBookmarkAndDeletesNothing)
     vkok_app_process_pending_events();
     EXPECT_EQ(File(), before);
     EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()),
-              "Main Level{Animals{cat Big{lion}} dog Colours{red}}");
+              "Main Level{Animals{cat (Alpha) Big{lion (Alpha)}} dog (Alpha) Colours{red (Beta)}}");
     EXPECT_EQ(itsWindow->PendingTag(), bookmarktag::Open(4)) << "dog opens";
 }
 

@@ -17,6 +17,7 @@
 #include "frm/views/nscrllbr.h"
 #include "app/settings/config_dict.h"
 #include "app/shell/kq_factory.h"
+#include "app/shell/w_hist_win.h"
 #include "app/display/kq_list_box.h"
 #include "resources/menu_tags.h"
 #include "frm/core/cunits.h"
@@ -618,6 +619,36 @@ TEST_F(MainWindowTest, AHitChosenAfterAMoveToAnotherDictionaryShowsItsOwnEntry)
     EXPECT_STREQ(MainWindow()->GetTitle().data(), "Beta");
     EXPECT_NE(Drawn().find("red"), std::string::npos) << Drawn();
     EXPECT_EQ(Drawn().find("barks"), std::string::npos) << Drawn();
+}
+
+// The History List names each entry's dictionary: one word viewed in two dictionaries is two
+// lines the user can tell apart.
+TEST_F(MainWindowTest, TheHistoryListNamesEachEntrysDictionary)
+{
+    itsDir.write("c.dct", "ref_name=Alpha Again\nbase_dir=data/\nbase_name=alpha\n"
+                          "search_text=Entry word is...,va\nmain_entry=Entry:,N\n");
+    Start();
+    FrontPage()->SearchFor("dog");
+    long other = 2;
+    MainRefWin::CmdSelectReference::Send(*MainWindow(), other);
+    FrontPage()->SearchFor("dog");
+    long beta = 1;
+    MainRefWin::CmdSelectReference::Send(*MainWindow(), beta);
+    FrontPage()->SearchFor("red");
+    MainWindow()->GetNotebook()->DoCommand(SearchNotebook::kCmdHistoryWindow, nullptr);
+    // The test's modal loop ends when idle, leaving the window open.
+    WHistWin* window = nullptr;
+    const RWOrdered& windows = ReferenceDocuments().front()->GetWindows();
+    for (std::size_t i = 0; i < windows.entries(); ++i)
+        if (auto* history = dynamic_cast<WHistWin*>(static_cast<FRM_CWindow*>(windows[i])))
+            window = history;
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> lines;
+    for (int i = 0; i < window->GetList()->GetNumItems(); ++i)
+        lines.push_back(window->GetList()->GetItem(i, 100).data());
+    EXPECT_EQ(lines, (std::vector<std::string>{"dog (Alpha)", "dog (Alpha Again)", "red (Beta)"}));
+    window->Close();
+    vkok_app_process_pending_events();
 }
 
 TEST_F(MainWindowTest, OpenInNewWindowGoesOnFromThisWindowAndLooksThePopUpWordUp)
