@@ -140,16 +140,17 @@ TEST_F(BookmarksTest, MenuShowsTheStoreAndFollowsItsChanges)
     EXPECT_EQ(Dump(BookmarksMenu()),
               "&Add Bookmark=24{Main Level=999{Main Level=999 - Animals=22000{Animals=22000 - Big=22002} "
               "Colours=22005}} &Organize Bookmarks...=25 - "
-              "Animals=12000{cat=12001 Big=12002{lion=12003}} dog=12004 Colours=12005{red=12006}");
+              "Animals=12000{cat (Alpha)=12001 Big=12002{lion (Alpha)=12003}} dog (Alpha)=12004 "
+              "Colours=12005{red (Beta)=12006}");
 
     // A change of the store rebuilds the menus of every main window.
     Store().DeleteItem(Store().FindByNumber(0));
     EXPECT_EQ(Dump(BookmarksMenu()),
               "&Add Bookmark=24{Main Level=999{Main Level=999 - Colours=22005}} "
-              "&Organize Bookmarks...=25 - dog=12004 Colours=12005{red=12006}");
+              "&Organize Bookmarks...=25 - dog (Alpha)=12004 Colours=12005{red (Beta)=12006}");
     Store().DeleteItem(Store().FindByNumber(5));
     EXPECT_EQ(Dump(BookmarksMenu()),
-              "&Add Bookmark=24{Main Level=999} &Organize Bookmarks...=25 - dog=12004");
+              "&Add Bookmark=24{Main Level=999} &Organize Bookmarks...=25 - dog (Alpha)=12004");
 }
 
 TEST_F(BookmarksTest, AKillOfTheProgramWhileItSavesBookmarksLeavesTheOldFileOrTheNewOneWhole)
@@ -208,7 +209,7 @@ TEST_F(BookmarksTest, ABookmarkThatCannotBeSavedIsKeptSaidAndSavedLater)
     MainWindow()->DoMenuCommand(bookmarktag::kMainLevel, 0, 0);
     EXPECT_EQ(ShownSince(before), std::vector<std::string>{"warning: Can't save bookmarks file (BookMark.kq).\n"
                                                            "BookMark.kq: a folder, not a file."});
-    EXPECT_NE(Dump(BookmarksMenu()).find("dog=12004 Colours=12005{red=12006} cat=12007"), std::string::npos);
+    EXPECT_NE(Dump(BookmarksMenu()).find("dog (Alpha)=12004 Colours=12005{red (Beta)=12006} cat (Alpha)=12007"), std::string::npos);
 
     // Room again: the next change writes both.
     std::filesystem::remove_all(file);
@@ -358,7 +359,7 @@ TEST_F(BookmarksTest, AnUnreadableFileIsReportedAtStartAndNeverOverwritten)
     EXPECT_EQ(ShownSince(added),
               std::vector<std::string>{"warning: Can't save bookmarks file (BookMark.kq).\nBookMark.kq: it could "
                                        "not be read at start (a folder, not a file) and is left as it is."});
-    EXPECT_NE(Dump(BookmarksMenu()).find("cat=12000"), std::string::npos) << "kept for this run";
+    EXPECT_NE(Dump(BookmarksMenu()).find("cat (Alpha)=12000"), std::string::npos) << "kept for this run";
     const std::string asked =
         "ask: Can't save bookmarks file (BookMark.kq).\nBookMark.kq: a folder, not a file.\nThe bookmarks "
         "made in this session are lost if "
@@ -396,7 +397,7 @@ TEST_F(BookmarksTest, LinesThatAreNotBookmarksAreSkippedAndReportedOnceAndLongNa
               std::vector<std::string>{"warning: 3 lines of BookMark.kq were skipped; they stay in the file "
                                        "(line 2: a line holding control characters)."});
     const std::string menu = Dump(BookmarksMenu());
-    EXPECT_NE(menu.find("- dog=12000 " + std::string(61, 'w') + "...=12001"), std::string::npos) << menu.substr(0, 200);
+    EXPECT_NE(menu.find("- dog (Alpha)=12000 " + std::string(61, 'w') + "... (Alpha)=12001"), std::string::npos) << menu.substr(0, 200);
     EXPECT_EQ(menu.find(std::string(62, 'w')), std::string::npos);
 
     // The skipped lines stay in the file, and the long word whole.
@@ -412,7 +413,7 @@ TEST_F(BookmarksTest, MenuShowsNamesAsTypedWithoutMnemonics)
     StartWithBookmarks("<>:Salt & pepper:<>\nAlpha:Salt & pepper:R&D\nAlpha:<>:a~b\n");
     EXPECT_EQ(Dump(BookmarksMenu()),
               "&Add Bookmark=24{Main Level=999{Main Level=999 - Salt && pepper=22000}} "
-              "&Organize Bookmarks...=25 - Salt && pepper=12000{R&&D=12001} a~~b=12002");
+              "&Organize Bookmarks...=25 - Salt && pepper=12000{R&&D (Alpha)=12001} a~~b (Alpha)=12002");
 
     // The toolkit shows the doubled mark once and takes no mnemonic from it.
     char shown[64];
@@ -453,7 +454,7 @@ TEST_F(BookmarksTest, MenuAddsTheEntryShownToTheChosenFolder)
     EXPECT_EQ(File(), std::string(kBookmarks).substr(0, std::string(kBookmarks).find("Alpha:<>:dog")) +
                           "Alpha:Animals/Big:caterpillar\nAlpha:<>:dog\n<>:Colours:<>\nBeta:Colours:red\n"
                           "Alpha:<>:caterpillar\n");
-    EXPECT_NE(Dump(BookmarksMenu()).find("Big=12002{lion=12003 caterpillar=12007}"), std::string::npos);
+    EXPECT_NE(Dump(BookmarksMenu()).find("Big=12002{lion (Alpha)=12003 caterpillar (Alpha)=12007}"), std::string::npos);
 }
 
 TEST_F(BookmarksTest, MenuOpensABookmarkInItsDictionarysWindow)
