@@ -43,9 +43,9 @@ std::string CutForMenu(const std::string& text)
 // A bookmark's item names its dictionary too, as its node in the organiser does.
 FRM_CStringRW MenuLabel(const BMItem& entry)
 {
-    const std::string shown = entry.isFolder ? CutForMenu(entry.name)
-                                             : EntryWithDictionary(CutForMenu(entry.name),
-                                                                   CutForMenu(entry.text));
+    const std::string shown =
+        entry.isFolder ? CutForMenu(entry.name)
+                       : EntryWithDictionary(CutForMenu(entry.name), CutForMenu(entry.text));
     return FRM_CStringRW(menutag::Literal(shown).c_str());
 }
 

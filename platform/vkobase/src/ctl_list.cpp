@@ -446,7 +446,8 @@ void open_popup(WINDOW ctl, Ui *st) {
     const int room = rows < n ? bar_width() : 0;
     for (int i = 0; i < n; ++i) {
         const std::string text = item_text(ctl, i);
-        width = std::max(width, measure(ctl, text.c_str(), static_cast<int>(text.size())) + 8 + room);
+        const int shown = measure(ctl, text.c_str(), static_cast<int>(text.size()));
+        width = std::max(width, shown + 8 + room);
     }
     width = std::min(width, screen.right - screen.left);
     // Below the field when it fits on the screen, else above it; never past the right edge.

@@ -171,8 +171,9 @@ TEST_F(BasicPageTest, TypeAhead_SelectsTheBestWordAndReturnSearchesIt)
         EXPECT_FALSE(FrontPage()->IsPicking());
         EXPECT_EQ(FrontPage()->GetTypedText(), c.field);
         EXPECT_EQ(Lines(), c.hits);
-        EXPECT_EQ(MainWindow()->GetCountText(), c.hits.size() == 1 ? "1 Entry Found"
-                                                : std::to_string(c.hits.size()) + " Entries Found");
+        EXPECT_EQ(MainWindow()->GetCountText(),
+                  c.hits.size() == 1 ? "1 Entry Found"
+                                     : std::to_string(c.hits.size()) + " Entries Found");
     }
 }
 

@@ -246,9 +246,9 @@ TEST_F(Discovery, AConvertedDictionaryOpensAfterItsFolderMoved)
     options.summary = false;
     options.speech = false;
     std::ostringstream summary;
-    ASSERT_EQ(dictimport::run_import({itsDir.path() + "/sources/dictd/fixture.index"}, options,
-                                     summary),
-              0)
+    ASSERT_EQ(
+        dictimport::run_import({itsDir.path() + "/sources/dictd/fixture.index"}, options, summary),
+        0)
         << summary.str();
     fs::rename(itsDir.path() + "/home", itsDir.path() + "/moved");
     DictionaryPlaces moved = itsPlaces;

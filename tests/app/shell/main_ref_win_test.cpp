@@ -414,7 +414,8 @@ TEST_F(MainWindowTest, ADoubleClickLooksUpTheWordUnderItAndNothingBetweenWords)
                 target = &run;
         ASSERT_NE(target, nullptr) << Drawn();
         const int asked = vkov_dm_test_count();
-        PaneDoubleClick::Send(*FrontPage(), FRM_CPoint(target->x + target->width / 2, target->y - 2));
+        PaneDoubleClick::Send(*FrontPage(),
+                              FRM_CPoint(target->x + target->width / 2, target->y - 2));
         EXPECT_EQ(vkov_dm_test_count(), asked) << vkov_dm_test_text(vkov_dm_test_count() - 1);
         EXPECT_EQ(FrontPage()->GetTypedText(), c.field);
         EXPECT_EQ(Lines(), (std::vector<std::string>{c.field}));

@@ -23,15 +23,17 @@
 #include "app/display/scroll_view_win.h"
 #include "app/pages/search_notebook.h"
 #include "app/pages/search_page_win.h"
+#include "app/settings/config_dict.h"
 #include "app/shell/kq_app.h"
 #include "app/shell/main_ref_win.h"
 #include "app/shell/ref_doc.h"
 #include "app/shell/splash_win.h"
-#include "frm/views/cpicture.h"
-#include "app/settings/config_dict.h"
 #include "frm/controls/nctrls.h"
+#include "frm/views/cpicture.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
+
+// These bring Xlib with them, whose macros would break the headers above.
 #include "../../platform/vkobase/wm_test_support.h"
 #include "../../support/temp_dir.h"
 #include "../support/script_steps.h"
@@ -53,8 +55,14 @@ Script& script()
     static Script s;
     return s;
 }
-void Log(const std::string& line) { script().Log(line); }
-bool TakenIn() { return script().TakenIn(); }
+void Log(const std::string& line)
+{
+    script().Log(line);
+}
+bool TakenIn()
+{
+    return script().TakenIn();
+}
 
 // Waits for what a step needs; past patience it says what did not come and goes on.
 bool Await(const std::function<bool()>& done, const std::string& what)
@@ -118,14 +126,23 @@ s_pnt CentreOf(const FRM_CView* view)
 
 // --- the program -----------------------------------------------------------------------------
 
-KQedApp& App() { return *KQedApp::Instance(); }
+KQedApp& App()
+{
+    return *KQedApp::Instance();
+}
 MainRefWin* Main()
 {
     const auto& windows = App().GetWindowList();
     return windows.empty() ? nullptr : dynamic_cast<MainRefWin*>(windows[0]);
 }
-SearchPageWin* Page() { return Main()->GetFrontPage(); }
-bool BoxShown() { return vkobase::app_innermost_modal() != nullptr; }
+SearchPageWin* Page()
+{
+    return Main()->GetFrontPage();
+}
+bool BoxShown()
+{
+    return vkobase::app_innermost_modal() != nullptr;
+}
 
 std::string Shown()
 {
@@ -176,8 +193,9 @@ int PaneInk()
     const int width = r.right - r.left, height = r.bottom - r.top;
     if (width <= 0 || height <= 0)
         return -1;
-    XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), r.left, r.top, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(dpy, DefaultRootWindow(dpy), r.left, r.top, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (image == nullptr)
         return -1;
     std::map<unsigned long, int> counts;
@@ -243,9 +261,9 @@ std::vector<Step> Plan()
     std::vector<Step> steps;
     // The main window up; the splash closed by a click.
     steps.push_back([] {
-        if (Main() == nullptr || !vkotest::shown_and_framed(script().probe,
-                                                            vkobase::display_xwindow_of(Main()->GetVKOWindow()),
-                                                            script().wm))
+        if (Main() == nullptr ||
+            !vkotest::shown_and_framed(
+                script().probe, vkobase::display_xwindow_of(Main()->GetVKOWindow()), script().wm))
             return false;
         if (App().GetSplash() == nullptr)
             return true;
@@ -279,7 +297,8 @@ std::vector<Step> Plan()
 
     // View > Previous Entry, back to Alpha's entry: the list stays Beta's.
     steps.push_back(Act([] { Press('v', XK_Alt_L); }));
-    steps.push_back([] { return Await([] { return vkobase::menu::level_count() == 1; }, "the View menu"); });
+    steps.push_back(
+        [] { return Await([] { return vkobase::menu::level_count() == 1; }, "the View menu"); });
     steps.push_back(Act([] { Press('p'); }));
     steps.push_back([] {
         if (!Await([] { return Shown() == "dog" && TakenIn(); }, "the entry before"))
@@ -296,9 +315,11 @@ std::vector<Step> Plan()
                       static_cast<std::int16_t>(list.h - frame.Width() / 4)});
     }));
     steps.push_back([] {
-        if (!Await([] { return (Shown() == "red" || BoxShown()) && TakenIn(); }, "the line's entry"))
+        if (!Await([] { return (Shown() == "red" || BoxShown()) && TakenIn(); },
+                   "the line's entry"))
             return false;
-        Log("red clicked: showing " + Shown() + " in " + Dictionary() + (BoxShown() ? ", a box" : ", no box"));
+        Log("red clicked: showing " + Shown() + " in " + Dictionary() +
+            (BoxShown() ? ", a box" : ", no box"));
         if (BoxShown())
             Press(XK_Return);
         return true;
@@ -320,8 +341,8 @@ std::vector<Step> Plan()
     steps.push_back([] {
         if (!TakenIn())
             return false;
-        Log("double-click between two words: field \"" + Page()->GetTypedText() + "\", hits " + Hits() +
-            ", showing " + Shown() + (BoxShown() ? ", a box" : ", no box"));
+        Log("double-click between two words: field \"" + Page()->GetTypedText() + "\", hits " +
+            Hits() + ", showing " + Shown() + (BoxShown() ? ", a box" : ", no box"));
         if (BoxShown())
             Press(XK_Return);
         return true;
@@ -339,7 +360,8 @@ int32_t ScriptHandler(WINDOW, EVENT* event)
         vkov_app_destroy();
         return 0;
     }
-    if (static_cast<std::size_t>(s.step) < s.steps.size() && s.steps[static_cast<std::size_t>(s.step)]())
+    if (static_cast<std::size_t>(s.step) < s.steps.size() &&
+        s.steps[static_cast<std::size_t>(s.step)]())
         s.Next(s.step + 1);
     return 0;
 }
@@ -370,10 +392,12 @@ bool WriteDictionaries(const std::string& folder, std::string* error)
         if (!dictwriter::write_dictionary(source, folder + "/data/" + name, nullptr, error))
             return false;
     }
-    std::ofstream(folder + "/a.dct") << "ref_name=Alpha\nbase_dir=data/\nbase_name=alpha\n"
-                                        "search_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n";
-    std::ofstream(folder + "/b.dct") << "ref_name=Beta\nbase_dir=data/\nbase_name=beta\n"
-                                        "search_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n";
+    std::ofstream(folder + "/a.dct")
+        << "ref_name=Alpha\nbase_dir=data/\nbase_name=alpha\n"
+           "search_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n";
+    std::ofstream(folder + "/b.dct")
+        << "ref_name=Beta\nbase_dir=data/\nbase_name=beta\n"
+           "search_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n";
     return true;
 }
 
@@ -403,8 +427,14 @@ void CheckTwoDictionaries(bool wm)
               "double-click between two words: field \"red\", hits red, showing red, no box\n");
 }
 
-TEST(TwoDictionariesX11, WithoutAWindowManager) { CheckTwoDictionaries(false); }
+TEST(TwoDictionariesX11, WithoutAWindowManager)
+{
+    CheckTwoDictionaries(false);
+}
 
-TEST(TwoDictionariesX11, UnderOpenbox) { CheckTwoDictionaries(true); }
+TEST(TwoDictionariesX11, UnderOpenbox)
+{
+    CheckTwoDictionaries(true);
+}
 
 } // namespace

@@ -778,7 +778,8 @@ TEST_F(ListTest, AListButtonsOpenListWidensToItsLongestItemWithinTheScreen) {
     const int text = vkok_dwin_get_text_width(its_doc, long_name.c_str(),
                                               static_cast<int32_t>(long_name.size()));
     EXPECT_GT(wide.right - wide.left, text) << "the long item is cut";
-    const auto screen = reinterpret_cast<WINDOW>(vkok_vobj_get_attr(NULL_WIN, VKO_ATTR_SCREEN_WINDOW));
+    const auto screen =
+        reinterpret_cast<WINDOW>(vkok_vobj_get_attr(NULL_WIN, VKO_ATTR_SCREEN_WINDOW));
     s_rct bounds{};
     ASSERT_NE(vkok_vobj_get_client_rect(screen, &bounds), nullptr);
     const s_rct widest = open_width(std::string(400, 'w'));
