@@ -237,12 +237,26 @@ void SearchNotebook::ShowCurrentResults()
     ShowMoves();
 }
 
+std::vector<std::string>
+SearchNotebook::HistoryLines(const std::vector<const EntryRecord*>& records) const
+{
+    // Each entry with its dictionary: the history runs through every dictionary viewed.
+    const auto* document = dynamic_cast<const RefDoc*>(itsWindow->GetDocument());
+    const std::vector<std::string> dictionaries =
+        document != nullptr ? document->GetReferenceNames() : std::vector<std::string>();
+    std::vector<std::string> lines;
+    for (const EntryRecord* record : records) {
+        const bool known = record->reference >= 0 &&
+                           static_cast<std::size_t>(record->reference) < dictionaries.size();
+        lines.push_back(EntryWithDictionary(
+            record->word, known ? dictionaries[static_cast<std::size_t>(record->reference)] : ""));
+    }
+    return lines;
+}
+
 std::vector<std::string> SearchNotebook::HistoryItems(bool forward) const
 {
-    std::vector<std::string> items;
-    for (const EntryRecord* record : itsHistories.entries.Walk(forward, kHistoryMenuItems))
-        items.push_back(record->word);
-    return items;
+    return HistoryLines(itsHistories.entries.Walk(forward, kHistoryMenuItems));
 }
 
 void SearchNotebook::FillHistoryMenus(const HistoryMenus& menus) const
@@ -264,16 +278,11 @@ void SearchNotebook::OpenHistoryWindow()
     auto* document = dynamic_cast<RefDoc*>(itsWindow->GetDocument());
     if (document == nullptr)
         return;
-    // Each entry with its dictionary: the history runs through every dictionary viewed.
-    const std::vector<std::string> dictionaries = document->GetReferenceNames();
+    std::vector<const EntryRecord*> records;
+    for (std::size_t p = 1; p <= itsHistories.entries.Count(); ++p)
+        records.push_back(itsHistories.entries.At(p));
     RefDoc::HistoryRequest request;
-    for (std::size_t p = 1; p <= itsHistories.entries.Count(); ++p) {
-        const EntryRecord& entry = *itsHistories.entries.At(p);
-        const bool known =
-            entry.reference >= 0 && static_cast<std::size_t>(entry.reference) < dictionaries.size();
-        request.names.push_back(EntryWithDictionary(
-            entry.word, known ? dictionaries[static_cast<std::size_t>(entry.reference)] : ""));
-    }
+    request.names = HistoryLines(records);
     const auto before = static_cast<std::int32_t>(itsHistories.entries.Position());
     request.position = before;
     RefDoc::CmdHistoryWindow::Send(*document, request);

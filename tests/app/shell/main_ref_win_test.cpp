@@ -197,8 +197,8 @@ TEST_F(MainWindowTest, HistoryPopUpsListFromTheCurrentEntryAndTheirItemsMoveTher
     Start();
     for (const char* word : {"cat", "dog", "collar"})
         FrontPage()->SearchFor(word);
-    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false), (std::vector<std::string>{"collar", "dog", "cat"}));
-    EXPECT_TRUE(MainWindow()->GetNotebook()->HistoryItems(true) == std::vector<std::string>{"collar"});
+    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false), (std::vector<std::string>{"collar (Alpha)", "dog (Alpha)", "cat (Alpha)"}));
+    EXPECT_TRUE(MainWindow()->GetNotebook()->HistoryItems(true) == std::vector<std::string>{"collar (Alpha)"});
     auto* back = dynamic_cast<FRM_CButton*>(MainWindow()->FindSubview(1056));
     auto* forward = dynamic_cast<FRM_CButton*>(MainWindow()->FindSubview(1057));
     ASSERT_NE(back, nullptr);
@@ -210,15 +210,15 @@ TEST_F(MainWindowTest, HistoryPopUpsListFromTheCurrentEntryAndTheirItemsMoveTher
     vkov_menu_test_push_popup_answer(menutag::kBackwardFirst + 2);
     const FRM_CRect frame = back->GetFrame();
     MainWindow()->DoMouseDown(FRM_CPoint(frame.Left() + 4, frame.Top() + 4), 0, 0, 0);
-    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(true), (std::vector<std::string>{"cat", "dog", "collar"}));
+    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(true), (std::vector<std::string>{"cat (Alpha)", "dog (Alpha)", "collar (Alpha)"}));
     EXPECT_FALSE(back->IsEnabled());
     EXPECT_TRUE(forward->IsEnabled());
     MainWindow()->DoMenuCommand(menutag::kForwardFirst + 1, 0, 0);  // "dog"
-    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "dog");
+    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "dog (Alpha)");
     MainWindow()->DoCommand(MainRefWin::kCmdPreviousEntry, nullptr);
-    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "cat");
+    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "cat (Alpha)");
     MainWindow()->DoCommand(MainRefWin::kCmdPreviousEntry, nullptr);  // at the start: stays
-    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "cat");
+    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "cat (Alpha)");
 }
 
 TEST_F(MainWindowTest, CopyWordCopyAndPasteGoThroughTheClipboard)
@@ -453,7 +453,7 @@ TEST_F(MainWindowTest, NotebookHoldsTheThreePagesAndTheMenuFollowsTheFrontOne)
     // The histories are the window's: the browse page goes back to what the basic page showed.
     FrontPage()->SearchFor("cat");
     EXPECT_TRUE(MainWindow()->GetNotebook()->ShowOtherEntry(-1));
-    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "dog");
+    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "dog (Alpha)");
     EXPECT_EQ(MainWindow()->GetPage(0)->GetTypedText(), "dog") << "the basic page keeps its own text";
 }
 
@@ -671,7 +671,7 @@ TEST_F(MainWindowTest, OpenInNewWindowGoesOnFromThisWindowAndLooksThePopUpWordUp
     MainRefWin* fresh = documents[1]->GetMainWindow();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->GetReferenceName(), "Alpha");
-    EXPECT_EQ(fresh->GetNotebook()->HistoryItems(false), (std::vector<std::string>{"dog", "cat", "dog"}));
+    EXPECT_EQ(fresh->GetNotebook()->HistoryItems(false), (std::vector<std::string>{"dog (Alpha)", "cat (Alpha)", "dog (Alpha)"}));
     EXPECT_EQ(fresh->GetNotebook()->GetHistories().results.Count(), 3u);
     EXPECT_EQ(fresh->GetFrontPage()->GetTypedText(), "dog");
     EXPECT_EQ(old->GetNotebook()->GetHistories().entries.Count(), 2u) << "the old window keeps its own";
@@ -683,7 +683,7 @@ TEST_F(MainWindowTest, OpenInNewWindowGoesOnFromThisWindowAndLooksThePopUpWordUp
     ASSERT_EQ(fresh->GetFrontPage()->GetHitList()->GetCount(), 3);
     EXPECT_EQ(fresh->GetFrontPage()->GetHitList()->GetItem(1), "catalog");
     fresh->DoMenuCommand(menutag::kPreviousEntry, 0, 0);
-    EXPECT_EQ(fresh->GetNotebook()->HistoryItems(false).front(), "cat");
+    EXPECT_EQ(fresh->GetNotebook()->HistoryItems(false).front(), "cat (Alpha)");
 }
 
 TEST_F(MainWindowTest, AWindowRequestWithoutEntriesOnlySwitchesAndSearches)
@@ -694,7 +694,7 @@ TEST_F(MainWindowTest, AWindowRequestWithoutEntriesOnlySwitchesAndSearches)
     const WindowRequest request{MainWindow(), "Beta", "blue"};
     MainRefWin::CmdRunRequest::Send(*fresh, request);
     EXPECT_EQ(fresh->GetReferenceName(), "Beta");
-    EXPECT_EQ(fresh->GetNotebook()->HistoryItems(false), (std::vector<std::string>{"blue"}));
+    EXPECT_EQ(fresh->GetNotebook()->HistoryItems(false), (std::vector<std::string>{"blue (Beta)"}));
     EXPECT_EQ(fresh->GetNotebook()->GetHistories().results.Count(), 1u);
 }
 
@@ -761,7 +761,7 @@ TEST_F(MainWindowTest, WindowCommandsByTable)
         {"a text looked up on the front page", [&] { MainRefWin::CmdLookUp::Send(window, word); }, [] {},
          [&] {
              EXPECT_EQ(FrontPage()->GetTypedText(), "collar");
-             EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "collar");
+             EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "collar (Alpha)");
          }},
         {"the selector filled again", [&] { window.DoCommand(MainRefWin::kCmdRefreshAll, nullptr); },
          [selector] { selector->SelectItem(1); },
