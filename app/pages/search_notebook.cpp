@@ -174,8 +174,13 @@ void SearchNotebook::ShowHit(int index)
     entry->highlights = results->highlights;
     entry->reference = results->reference;
     // The list may be another dictionary's than the one open (a move back through the
-    // entries went there): its hits are read from their own.
+    // entries went there): its hits are read from their own, or not at all when it no
+    // longer opens (the user was told).
     itsWindow->SwitchReference(results->reference);
+    const auto* document = dynamic_cast<const RefDoc*>(itsWindow->GetDocument());
+    if (document != nullptr && results->reference >= 0 &&
+        document->GetReferencePosition() != results->reference)
+        return;
     ShowEntry(*word, results->highlights);
     // The entry history holds the entries viewed: the entry shown again (its line chosen
     // once more) is not a new one.

@@ -620,6 +620,18 @@ TEST_F(MainWindowTest, AHitChosenAfterAMoveToAnotherDictionaryShowsItsOwnEntry)
     EXPECT_STREQ(MainWindow()->GetTitle().data(), "Beta");
     EXPECT_NE(Drawn().find("red"), std::string::npos) << Drawn();
     EXPECT_EQ(Drawn().find("barks"), std::string::npos) << Drawn();
+
+    // Beta's data gone: the line chosen says so once, and nothing is read from Alpha.
+    MainWindow()->DoMenuCommand(menutag::kPreviousEntry, 0, 0);
+    ASSERT_EQ(MainWindow()->GetReferenceName(), "Alpha");
+    std::filesystem::remove(itsDir.path() + "/data/beta.cmp");
+    const int before = vkov_dm_test_count();
+    SearchNotebook::CmdHitChosen::Send(*MainWindow()->GetNotebook(), line);
+    ASSERT_EQ(vkov_dm_test_count(), before + 1);
+    EXPECT_EQ(std::string(vkov_dm_test_text(before)).rfind("Unable to find the dictionary file!", 0), 0u)
+        << vkov_dm_test_text(before);
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "Alpha");
+    EXPECT_NE(Drawn().find("barks"), std::string::npos) << Drawn();
 }
 
 // The History List names each entry's dictionary: one word viewed in two dictionaries is two
