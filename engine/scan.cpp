@@ -148,7 +148,9 @@ private:
 const char* wildcard_to_regex(const char* word)
 {
     const char* const text = word != nullptr ? word : "";
-    const bool is_regex = text[0] == '^' || std::strpbrk(text, "$.") != nullptr;
+    // A dot is one letter of a word pattern, as '?' is: only an anchor written by the user
+    // makes the word a regular expression, so that "c.t" matches whole words.
+    const bool is_regex = text[0] == '^' || std::strchr(text, '$') != nullptr;
     std::size_t needed = std::strlen(text) + 1;
     if (!is_regex) {
         needed += 2;   // the anchors

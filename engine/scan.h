@@ -8,12 +8,12 @@
 struct ResultList;
 
 // Fills list with the sorted offsets of the words of index_code that the pattern word
-// matches, marked as word offsets. A word beginning with '^', or holding '$' or '.', is a
+// matches, marked as word offsets. A word beginning with '^', or holding '$', is a
 // regular expression as it stands (unanchored at its end unless it says so); any other
-// is a wildcard pattern ('*' any run, '?' one character). An anchored literal prefix
-// narrows the walk to the blocks that can hold it. Returns nonzero when a word matched;
-// 0 for a pattern the regular-expression class refuses, a pattern too long for the
-// scratch buffer, an unknown index code, or a cancel before the first match.
+// is a wildcard pattern of whole words ('*' any run, '?' and '.' one character). An
+// anchored literal prefix narrows the walk to the blocks that can hold it. Returns nonzero
+// when a word matched; 0 for a pattern the regular-expression class refuses, a pattern too
+// long for the scratch buffer, an unknown index code, or a cancel before the first match.
 std::int16_t regex_scan(ResultList* list, const char* word, const char* index_code,
                         std::uint32_t block_size);
 

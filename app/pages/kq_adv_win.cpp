@@ -489,13 +489,15 @@ void KQAdvWin::SpellingHelp()
 
 void KQAdvWin::Enter()
 {
-    if (!IsOn(kWord) && itsDepth == 0)
+    // The word typed joins the query (after a term, with AND), and a query that can be
+    // searched then is, as the Search button would: Return after a word searches it.
+    if (!GetTypedText().empty()) {
+        if (!IsOn(kWord))
+            DoCommand(kCmdAnd, nullptr);
+        DoCommand(kCmdAdd, nullptr);
+    }
+    if (IsOn(kSearch) && itsDepth == 0)
         DoCommand(kCmdSearchQuery, nullptr);
-    if (GetTypedText().empty())
-        return;
-    if (!IsOn(kWord))
-        DoCommand(kCmdAnd, nullptr);
-    DoCommand(kCmdAdd, nullptr);
 }
 
 void KQAdvWin::DoKey(const FRM_CKey& key)

@@ -89,7 +89,8 @@ void SearchNotebook::ShowFrontCount()
             itsWindow->ShowCount(itsCounts[i] == kWordsListed ? std::string()
                                  : itsCounts[i] == 0
                                      ? std::string(FRM_CStringRW(kNoHitsString).data())
-                                     : std::to_string(itsCounts[i]) + " Entries Found");
+                                     : std::to_string(itsCounts[i]) +
+                                           (itsCounts[i] == 1 ? " Entry Found" : " Entries Found"));
 }
 
 void SearchNotebook::ShowMoves()
@@ -172,6 +173,14 @@ void SearchNotebook::ShowHit(int index)
     entry->entry = word->entry_offset();
     entry->highlights = results->highlights;
     entry->reference = results->reference;
+    // The list may be another dictionary's than the one open (a move back through the
+    // entries went there): its hits are read from their own, or not at all when it no
+    // longer opens (the user was told).
+    itsWindow->SwitchReference(results->reference);
+    const auto* document = dynamic_cast<const RefDoc*>(itsWindow->GetDocument());
+    if (document != nullptr && results->reference >= 0 &&
+        document->GetReferencePosition() != results->reference)
+        return;
     ShowEntry(*word, results->highlights);
     // The entry history holds the entries viewed: the entry shown again (its line chosen
     // once more) is not a new one.
@@ -233,12 +242,26 @@ void SearchNotebook::ShowCurrentResults()
     ShowMoves();
 }
 
+std::vector<std::string>
+SearchNotebook::HistoryLines(const std::vector<const EntryRecord*>& records) const
+{
+    // Each entry with its dictionary: the history runs through every dictionary viewed.
+    const auto* document = dynamic_cast<const RefDoc*>(itsWindow->GetDocument());
+    const std::vector<std::string> dictionaries =
+        document != nullptr ? document->GetReferenceNames() : std::vector<std::string>();
+    std::vector<std::string> lines;
+    for (const EntryRecord* record : records) {
+        const bool known = record->reference >= 0 &&
+                           static_cast<std::size_t>(record->reference) < dictionaries.size();
+        lines.push_back(EntryWithDictionary(
+            record->word, known ? dictionaries[static_cast<std::size_t>(record->reference)] : ""));
+    }
+    return lines;
+}
+
 std::vector<std::string> SearchNotebook::HistoryItems(bool forward) const
 {
-    std::vector<std::string> items;
-    for (const EntryRecord* record : itsHistories.entries.Walk(forward, kHistoryMenuItems))
-        items.push_back(record->word);
-    return items;
+    return HistoryLines(itsHistories.entries.Walk(forward, kHistoryMenuItems));
 }
 
 void SearchNotebook::FillHistoryMenus(const HistoryMenus& menus) const
@@ -260,9 +283,11 @@ void SearchNotebook::OpenHistoryWindow()
     auto* document = dynamic_cast<RefDoc*>(itsWindow->GetDocument());
     if (document == nullptr)
         return;
-    RefDoc::HistoryRequest request;
+    std::vector<const EntryRecord*> records;
     for (std::size_t p = 1; p <= itsHistories.entries.Count(); ++p)
-        request.names.push_back(itsHistories.entries.At(p)->word);
+        records.push_back(itsHistories.entries.At(p));
+    RefDoc::HistoryRequest request;
+    request.names = HistoryLines(records);
     const auto before = static_cast<std::int32_t>(itsHistories.entries.Position());
     request.position = before;
     RefDoc::CmdHistoryWindow::Send(*document, request);

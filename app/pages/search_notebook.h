@@ -114,7 +114,7 @@ public:
     bool ShowEntryAt(long position);
     bool ShowOtherResults(int delta);
     // The texts the history pop-ups list: the entries from the current one back (backward)
-    // or on (forward), the current one first, at most ten.
+    // or on (forward), the current one first, at most ten, each with its dictionary's name.
     std::vector<std::string> HistoryItems(bool forward) const;
 
     // A command for the page in front, or for every page in tab order.
@@ -136,6 +136,8 @@ private:
     void TakeOver(SearchNotebook& other);
     void OpenHistoryWindow();
     void FillHistoryMenus(const HistoryMenus& menus) const;
+    // How the history's menus and window name entries: "word (Dictionary)".
+    std::vector<std::string> HistoryLines(const std::vector<const EntryRecord*>& records) const;
     void ShowEntry(const WordItem& word, const std::vector<std::string>& highlights);
 
     MainRefWin* itsWindow;                              // the window holding the notebook

@@ -2,6 +2,7 @@
 // histories, searches and the commands they share.
 #include "app/pages/search_page_win.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "app/display/entry_painter.h"
@@ -47,6 +48,16 @@ bool OneOf(const std::string& code, const char* const (&codes)[N])
         if (code == c)
             return true;
     return false;
+}
+
+// Whether a piece of the entry is a word: it holds a letter or a digit (a byte past ASCII is a
+// letter of the code page). The blank between two words, or a mark alone, is none.
+bool HoldsAWord(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x80 || std::isalnum(byte) != 0;
+    });
 }
 
 // The texts of words for a list, at most limit of them and no more than the list's text
@@ -432,7 +443,7 @@ void SearchPageWin::ClickOnEntry(const FRM_CPoint& point)
     if (!word || word->length() == 0)
         return;
     const std::string text = word->data();
-    if (text.find_first_of("^$.*?[]()&|!,:-<>") != std::string::npos)
+    if (text.find_first_of("^$.*?[]()&|!,:-<>") != std::string::npos || !HoldsAWord(text))
         return;
     if (text == ";SOUND") {
         itsPainter->PlayWordSounds(point.H(), point.V(), &itsDocument->GetKeyTable());

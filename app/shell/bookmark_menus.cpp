@@ -23,17 +23,29 @@ namespace {
 
 FRM_CMenuItem Separator() { return FRM_CMenuItem(FRM_CStringRW(""), 0, 0, FRM_CMenu::SEPARATOR); }
 
-FRM_CStringRW Label(const BMItem& entry) { return FRM_CStringRW(entry.name.c_str()); }
+// A bookmark's node names its dictionary too: the same word may be kept from several.
+FRM_CStringRW Label(const BMItem& entry)
+{
+    return FRM_CStringRW(
+        (entry.isFolder ? entry.name : EntryWithDictionary(entry.name, entry.text)).c_str());
+}
 
-// Menu items show at most this many characters of a name: a longer one is cut and ends in
-// "...", so that a menu stays on the screen whatever the file holds.
+// Menu items show at most this many characters of a name, and of a bookmark's dictionary: a
+// longer one is cut and ends in "...", so that a menu stays on the screen whatever the file
+// holds.
 constexpr std::size_t kMenuLabelChars = 64;
 
+std::string CutForMenu(const std::string& text)
+{
+    return text.size() > kMenuLabelChars ? text.substr(0, kMenuLabelChars - 3) + "..." : text;
+}
+
+// A bookmark's item names its dictionary too, as its node in the organiser does.
 FRM_CStringRW MenuLabel(const BMItem& entry)
 {
-    std::string shown = entry.name;
-    if (shown.size() > kMenuLabelChars)
-        shown = shown.substr(0, kMenuLabelChars - 3) + "...";
+    const std::string shown =
+        entry.isFolder ? CutForMenu(entry.name)
+                       : EntryWithDictionary(CutForMenu(entry.name), CutForMenu(entry.text));
     return FRM_CStringRW(menutag::Literal(shown).c_str());
 }
 

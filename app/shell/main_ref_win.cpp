@@ -665,11 +665,12 @@ void MainRefWin::DoCommand(long command, void* data)
                  w.ShowStatusHelp(*point);
          }},
         {kCmdPrefsApplied, [](MainRefWin& w, long, void*) { w.ApplyPreferencesEverywhere(); }},
-        // Chosen by the user: the pages start afresh. A move through the histories to
-        // another dictionary (command 101) keeps what they list.
+        // Chosen by the user: the pages and the entry pane start afresh (the entry shown was
+        // the other dictionary's). A move through the histories to another dictionary
+        // (command 101) keeps what they list.
         {kCmdReferenceChosen, [](MainRefWin& w, long, void*) {
              if (w.ChooseReference())
-                 w.itsNotebook->ToAllPages(SearchPageWin::kCmdClearPage, nullptr);
+                 w.ClearAll();
          }},
         {CmdSelectReference::kNumber, [](MainRefWin& w, long, void* data) {
              const long* position = CmdSelectReference::Read(data);

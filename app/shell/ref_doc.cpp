@@ -27,6 +27,11 @@
 #include "vkocoll/collstr.h"
 #include "ruk/static/vkoruk.h"
 
+std::string EntryWithDictionary(const std::string& word, const std::string& dictionary)
+{
+    return dictionary.empty() ? word : word + " (" + dictionary + ")";
+}
+
 RefDoc::RefDoc(FRM_CApplication* application, std::int32_t id) : FRM_CDocument(application, id)
 {
     KQedApp* app = KQedApp::Instance();

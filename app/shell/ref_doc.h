@@ -33,6 +33,11 @@ struct WindowRequest {
     std::string text;
 };
 
+// How a list of entries from several dictionaries (the history, the bookmarks) names one:
+// its word, then its dictionary's name in parentheses ("cat (Alpha)"); the word alone when
+// the dictionary is not known.
+std::string EntryWithDictionary(const std::string& word, const std::string& dictionary);
+
 class RefDoc : public FRM_CDocument {
 public:
     // The factory's constructor: opens the dictionary the application prefers (the one its

@@ -180,7 +180,7 @@ TEST(DictimportProgram, TellsEachDictionaryAndEndsWithItsStatus)
     std::ifstream dct(into + "/fixture/fixture.dct");
     std::stringstream description;
     description << dct.rdbuf();
-    EXPECT_NE(description.str().find("\nbase_dir=" + real + "/fixture/\n"), std::string::npos);
+    EXPECT_NE(description.str().find("\nbase_dir=./\n"), std::string::npos);
     std::ifstream record_file(into + "/fixture/source.txt");
     std::stringstream record;
     record << record_file.rdbuf();

@@ -135,14 +135,10 @@ bool convert_one(const SourceDictionary& dictionary, ImportFolder& folder,
         return fail();
     conversion->source = dictwriter::DictionarySource{};
     reporter.progress(dictionary.name, 990, 1000);
-    const std::string final_dir = folder.path() + "/" + dictionary.name;
-    if (final_dir.find_first_of(",=") != std::string::npos) {
-        *error = final_dir + ": a description cannot name a folder whose path holds ',' or '='";
-        return fail();
-    }
+    // The description names its data beside it, wherever the folder is moved to later (a
+    // home folder on a new disk): the program reads its paths from the description's folder.
     std::string record;
-    if (!write_text(base + ".dct", description_text(*conversion, dictionary, final_dir + "/"),
-                    error) ||
+    if (!write_text(base + ".dct", description_text(*conversion, dictionary, "./"), error) ||
         !write_text(partial + "/summary.txt", summary_text(*conversion, dictionary), error) ||
         (!conversion->summary.left_out_words.empty() &&
          !write_text(partial + "/" + kLeftOutFileName, left_out_text(conversion->summary),

@@ -440,16 +440,25 @@ void open_popup(WINDOW ctl, Ui *st) {
     vkok_vobj_translate_points(ctl, win_screen(), &corner, 1);
     const int height = rows * rh + 2;
     const s_rct screen = win_client_rect(win_screen());
+    // As wide as the field, or as its widest item (a long name is read whole in the list
+    // though the field cuts it), within the screen.
+    int width = client.right;
+    const int room = rows < n ? bar_width() : 0;
+    for (int i = 0; i < n; ++i) {
+        const std::string text = item_text(ctl, i);
+        const int shown = measure(ctl, text.c_str(), static_cast<int>(text.size()));
+        width = std::max(width, shown + 8 + room);
+    }
+    width = std::min(width, screen.right - screen.left);
     // Below the field when it fits on the screen, else above it; never past the right edge.
     int y = corner.v;
     if (y + height > screen.bottom && corner.v - fh - height >= screen.top)
         y = corner.v - fh - height;
-    const int x = std::max<int>(screen.left, std::min<int>(corner.h, screen.right - client.right));
+    const int x = std::max<int>(screen.left, std::min<int>(corner.h, screen.right - width));
     WinCreateArgs args;
     args.type = W_NO_BORDER;
-    args.rct =
-        s_rct{static_cast<std::int16_t>(y), static_cast<std::int16_t>(x),
-              static_cast<std::int16_t>(y + height), static_cast<std::int16_t>(x + client.right)};
+    args.rct = s_rct{static_cast<std::int16_t>(y), static_cast<std::int16_t>(x),
+                     static_cast<std::int16_t>(y + height), static_cast<std::int16_t>(x + width)};
     args.handler = popup_handler;
     args.app_data = reinterpret_cast<intptr_t>(ctl);
     args.send_create = false;

@@ -292,22 +292,36 @@ TEST_F(AdvancedPageTest, WordLookedUp_BecomesThePagesOneTermAndIsSearched)
     EXPECT_EQ(itsPage->GetTypedText(), "");
 }
 
-TEST_F(AdvancedPageTest, Keys_ReturnAddsTheWordThenSearchesAndEscapeClears)
+// Return adds the word typed and searches the query when it can be searched, as the Search
+// button does; Escape clears.
+TEST_F(AdvancedPageTest, Keys_ReturnAddsTheWordAndSearchesAndEscapeClears)
 {
     const FRM_CKey enter('\r', 0, 0, 0, 0);
-    Type("dog");
-    itsPage->DoKey(enter);
-    EXPECT_EQ(itsPage->GetTokens(), (Tokens{kEntry + "=dog"}));
-    EXPECT_TRUE(Hits().empty()) << "the first Return only adds";
-    itsPage->DoKey(enter);
-    EXPECT_EQ(Hits(), (std::vector<std::string>{"dog"}));
-    itsPage->DoKey(FRM_CKey(27, 0, 0, 0, 0));
-    EXPECT_TRUE(itsPage->GetTokens().empty());
-    EXPECT_EQ(Enabled(), kWord | kOpen);
-    // Inside parentheses Return does not search.
-    Run({"(", "0:cat"});
-    itsPage->DoKey(enter);
-    EXPECT_TRUE(Hits().empty());
+    const struct {
+        const char* why;
+        std::vector<std::string> steps; // before the word is typed
+        const char* typed;
+        Tokens tokens;
+        std::vector<std::string> hits;
+    } cases[] = {
+        {"a word on a fresh page", {}, "dog", {kEntry + "=dog"}, {"dog"}},
+        {"a word after an operator", {"0:cat*", "|"}, "dog", {kEntry + "=cat*", "|", kEntry + "=dog"},
+         {"cat", "catalog", "caterpillar", "dog"}},
+        {"a query built, the field empty", {"0:dog"}, "", {kEntry + "=dog"}, {"dog"}},
+        {"inside parentheses", {"("}, "cat", {"(", kEntry + "=cat"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Run(c.steps);
+        Type(c.typed);
+        itsPage->DoKey(enter);
+        EXPECT_EQ(itsPage->GetTokens(), c.tokens);
+        EXPECT_EQ(Hits(), c.hits);
+        itsPage->DoKey(FRM_CKey(27, 0, 0, 0, 0));
+        EXPECT_TRUE(itsPage->GetTokens().empty());
+        EXPECT_TRUE(Hits().empty());
+        EXPECT_EQ(Enabled(), kWord | kOpen);
+    }
 }
 
 TEST_F(AdvancedPageTest, WordField_OperatorsTypedActAsTheirButtonsOrAreRefused)

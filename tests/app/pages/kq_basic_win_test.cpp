@@ -61,6 +61,11 @@ TEST_F(BasicPageTest, Search_ListsTheHitsAndDrawsTheFirstEntry)
         {"a head word", "dog", {"dog"}, "barks"},
         {"upper case is lowered for the entry-word index", "DOG", {"dog"}, "barks"},
         {"a wildcard", "cat*", {"cat", "catalog", "caterpillar"}, "domestic"},
+        // A dot is one letter of a pattern that matches whole words, as a "?" is: "c.t"
+        // finds no word that only holds "c", a letter and "t".
+        {"a dot", "c.t", {"cat"}, "domestic"},
+        {"a dot and a star", "c.t*", {"cat", "catalog", "caterpillar"}, "domestic"},
+        {"a dot at the end", "do.", {"dog"}, "barks"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -166,7 +171,9 @@ TEST_F(BasicPageTest, TypeAhead_SelectsTheBestWordAndReturnSearchesIt)
         EXPECT_FALSE(FrontPage()->IsPicking());
         EXPECT_EQ(FrontPage()->GetTypedText(), c.field);
         EXPECT_EQ(Lines(), c.hits);
-        EXPECT_EQ(MainWindow()->GetCountText(), std::to_string(c.hits.size()) + " Entries Found");
+        EXPECT_EQ(MainWindow()->GetCountText(),
+                  c.hits.size() == 1 ? "1 Entry Found"
+                                     : std::to_string(c.hits.size()) + " Entries Found");
     }
 }
 
@@ -391,7 +398,7 @@ TEST_F(ManyWordsTest, ACutList_CountsEveryHitAndSaysItListsTheFirstOnes)
                   "Only the first " + std::to_string(listed) + " are listed");
     // A list that fits says nothing of the kind.
     FrontPage()->SearchFor("word000001");
-    EXPECT_EQ(MainWindow()->GetCountText(), "1 Entries Found");
+    EXPECT_EQ(MainWindow()->GetCountText(), "1 Entry Found");
     EXPECT_EQ(FrontPage()->GetListLabel(), "Click on a word to view it");
 }
 

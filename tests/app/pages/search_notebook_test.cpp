@@ -237,8 +237,8 @@ TEST_F(NotebookTest, Commands_ReachTheFrontPageEveryFaceTheHistoriesAndTheWindow
          [&] { EXPECT_EQ(number, 2); }},
         {"the history menus, from the current entry", [] {}, [&] { SearchNotebook::CmdHistoryMenus::Send(*Notebook(), menus); },
          [&] {
-             EXPECT_EQ(Titles(backward), (std::vector<std::string>{"50 dog", "51 caterpillar", "52 cat"}));
-             EXPECT_EQ(Titles(forward), (std::vector<std::string>{"39 dog"}));
+             EXPECT_EQ(Titles(backward), (std::vector<std::string>{"50 dog (Alpha)", "51 caterpillar (Alpha)", "52 cat (Alpha)"}));
+             EXPECT_EQ(Titles(forward), (std::vector<std::string>{"39 dog (Alpha)"}));
          }},
         {"two entries back", [&] { number = -2; }, [&] { SearchNotebook::CmdMoveEntries::Send(*Notebook(), number); },
          [&] {
@@ -353,9 +353,9 @@ TEST_F(NotebookTest, TakingOverCopiesTheOtherWindowsHistoriesAndShowsWhereItWas)
     std::string word;
     SearchNotebook::CmdCurrentWord::Send(*fresh->GetNotebook(), word);
     EXPECT_EQ(word, "cat");
-    EXPECT_EQ(fresh->GetNotebook()->HistoryItems(true), (std::vector<std::string>{"cat", "dog"}));
+    EXPECT_EQ(fresh->GetNotebook()->HistoryItems(true), (std::vector<std::string>{"cat (Alpha)", "dog (Alpha)"}));
     EXPECT_EQ(HitLines(fresh->GetNotebook()->GetPage(0)), (std::vector<std::string>{"dog"}));
-    EXPECT_EQ(fresh->GetCountText(), "1 Entries Found");
+    EXPECT_EQ(fresh->GetCountText(), "1 Entry Found");
     // Taking over itself changes nothing.
     SearchNotebook::CmdTakeOver::Send(*fresh->GetNotebook(), *fresh->GetNotebook());
     EXPECT_EQ(fresh->GetNotebook()->GetHistories().entries.Count(), 2u);

@@ -140,16 +140,17 @@ TEST_F(BookmarksTest, MenuShowsTheStoreAndFollowsItsChanges)
     EXPECT_EQ(Dump(BookmarksMenu()),
               "&Add Bookmark=24{Main Level=999{Main Level=999 - Animals=22000{Animals=22000 - Big=22002} "
               "Colours=22005}} &Organize Bookmarks...=25 - "
-              "Animals=12000{cat=12001 Big=12002{lion=12003}} dog=12004 Colours=12005{red=12006}");
+              "Animals=12000{cat (Alpha)=12001 Big=12002{lion (Alpha)=12003}} dog (Alpha)=12004 "
+              "Colours=12005{red (Beta)=12006}");
 
     // A change of the store rebuilds the menus of every main window.
     Store().DeleteItem(Store().FindByNumber(0));
     EXPECT_EQ(Dump(BookmarksMenu()),
               "&Add Bookmark=24{Main Level=999{Main Level=999 - Colours=22005}} "
-              "&Organize Bookmarks...=25 - dog=12004 Colours=12005{red=12006}");
+              "&Organize Bookmarks...=25 - dog (Alpha)=12004 Colours=12005{red (Beta)=12006}");
     Store().DeleteItem(Store().FindByNumber(5));
     EXPECT_EQ(Dump(BookmarksMenu()),
-              "&Add Bookmark=24{Main Level=999} &Organize Bookmarks...=25 - dog=12004");
+              "&Add Bookmark=24{Main Level=999} &Organize Bookmarks...=25 - dog (Alpha)=12004");
 }
 
 TEST_F(BookmarksTest, AKillOfTheProgramWhileItSavesBookmarksLeavesTheOldFileOrTheNewOneWhole)
@@ -208,7 +209,7 @@ TEST_F(BookmarksTest, ABookmarkThatCannotBeSavedIsKeptSaidAndSavedLater)
     MainWindow()->DoMenuCommand(bookmarktag::kMainLevel, 0, 0);
     EXPECT_EQ(ShownSince(before), std::vector<std::string>{"warning: Can't save bookmarks file (BookMark.kq).\n"
                                                            "BookMark.kq: a folder, not a file."});
-    EXPECT_NE(Dump(BookmarksMenu()).find("dog=12004 Colours=12005{red=12006} cat=12007"), std::string::npos);
+    EXPECT_NE(Dump(BookmarksMenu()).find("dog (Alpha)=12004 Colours=12005{red (Beta)=12006} cat (Alpha)=12007"), std::string::npos);
 
     // Room again: the next change writes both.
     std::filesystem::remove_all(file);
@@ -358,7 +359,7 @@ TEST_F(BookmarksTest, AnUnreadableFileIsReportedAtStartAndNeverOverwritten)
     EXPECT_EQ(ShownSince(added),
               std::vector<std::string>{"warning: Can't save bookmarks file (BookMark.kq).\nBookMark.kq: it could "
                                        "not be read at start (a folder, not a file) and is left as it is."});
-    EXPECT_NE(Dump(BookmarksMenu()).find("cat=12000"), std::string::npos) << "kept for this run";
+    EXPECT_NE(Dump(BookmarksMenu()).find("cat (Alpha)=12000"), std::string::npos) << "kept for this run";
     const std::string asked =
         "ask: Can't save bookmarks file (BookMark.kq).\nBookMark.kq: a folder, not a file.\nThe bookmarks "
         "made in this session are lost if "
@@ -396,7 +397,7 @@ TEST_F(BookmarksTest, LinesThatAreNotBookmarksAreSkippedAndReportedOnceAndLongNa
               std::vector<std::string>{"warning: 3 lines of BookMark.kq were skipped; they stay in the file "
                                        "(line 2: a line holding control characters)."});
     const std::string menu = Dump(BookmarksMenu());
-    EXPECT_NE(menu.find("- dog=12000 " + std::string(61, 'w') + "...=12001"), std::string::npos) << menu.substr(0, 200);
+    EXPECT_NE(menu.find("- dog (Alpha)=12000 " + std::string(61, 'w') + "... (Alpha)=12001"), std::string::npos) << menu.substr(0, 200);
     EXPECT_EQ(menu.find(std::string(62, 'w')), std::string::npos);
 
     // The skipped lines stay in the file, and the long word whole.
@@ -412,7 +413,7 @@ TEST_F(BookmarksTest, MenuShowsNamesAsTypedWithoutMnemonics)
     StartWithBookmarks("<>:Salt & pepper:<>\nAlpha:Salt & pepper:R&D\nAlpha:<>:a~b\n");
     EXPECT_EQ(Dump(BookmarksMenu()),
               "&Add Bookmark=24{Main Level=999{Main Level=999 - Salt && pepper=22000}} "
-              "&Organize Bookmarks...=25 - Salt && pepper=12000{R&&D=12001} a~~b=12002");
+              "&Organize Bookmarks...=25 - Salt && pepper=12000{R&&D (Alpha)=12001} a~~b (Alpha)=12002");
 
     // The toolkit shows the doubled mark once and takes no mnemonic from it.
     char shown[64];
@@ -453,7 +454,7 @@ TEST_F(BookmarksTest, MenuAddsTheEntryShownToTheChosenFolder)
     EXPECT_EQ(File(), std::string(kBookmarks).substr(0, std::string(kBookmarks).find("Alpha:<>:dog")) +
                           "Alpha:Animals/Big:caterpillar\nAlpha:<>:dog\n<>:Colours:<>\nBeta:Colours:red\n"
                           "Alpha:<>:caterpillar\n");
-    EXPECT_NE(Dump(BookmarksMenu()).find("Big=12002{lion=12003 caterpillar=12007}"), std::string::npos);
+    EXPECT_NE(Dump(BookmarksMenu()).find("Big=12002{lion (Alpha)=12003 caterpillar (Alpha)=12007}"), std::string::npos);
 }
 
 TEST_F(BookmarksTest, MenuOpensABookmarkInItsDictionarysWindow)
@@ -582,7 +583,7 @@ TEST_F(BookWinTest, TreeShowsTheStoreAndSelectionEnablesTheButtons)
 {
     Open();
     EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()),
-              "Main Level{Animals{cat Big{lion}} dog Colours{red}}");
+              "Main Level{Animals{cat (Alpha) Big{lion (Alpha)}} dog (Alpha) Colours{red (Beta)}}");
     EXPECT_FALSE(Enabled(BookWin::kCmdDelete));
     EXPECT_FALSE(Enabled(BookWin::kCmdSort));
     EXPECT_FALSE(Enabled(BookWin::kCmdNewFolder));
@@ -601,7 +602,7 @@ TEST_F(BookWinTest, DeleteRemovesTheChosenEntry)
     Open("Alpha:<>:cat\n<>:Animals:<>\nAlpha:Animals:cat\n");
     Select(Node({1, 0}));  // the cat inside Animals
     itsWindow->DoCommand(BookWin::kCmdDelete, nullptr);
-    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{cat Animals}");
+    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{cat (Alpha) Animals}");
     EXPECT_EQ(File(), "Alpha:<>:cat\n<>:Animals:<>\n");
     EXPECT_FALSE(Enabled(BookWin::kCmdDelete));
 
@@ -638,7 +639,7 @@ TEST_F(BookWinTest, DeletePressedByTheKeyboardHandsTheFocusOn)
     space.v.chr.ch = ' ';
     vkov_test_post_event(del->GetVKOWindow(), &space);
     vkok_app_process_pending_events();
-    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{Animals{cat Big{lion}} Colours{red}}");
+    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{Animals{cat (Alpha) Big{lion (Alpha)}} Colours{red (Beta)}}");
     EXPECT_FALSE(Enabled(BookWin::kCmdDelete));
     const auto focused = reinterpret_cast<FRM_CView*>(vko_vobj_get_data(vkok_scr_get_focus_vobj()));
     EXPECT_EQ(focused, itsWindow->GetButton(BookWin::kCmdHelp)) << "the next button that can be pressed";
@@ -658,9 +659,9 @@ TEST_F(BookWinTest, DeletingTheRootAsksFirst)
         const char* file;
     };
     const Case cases[] = {
-        {"Return", {13}, "Main Level{cat Animals{dog}}", "Alpha:<>:cat\n<>:Animals:<>\nAlpha:Animals:dog\n"},
-        {"Escape", {27}, "Main Level{cat Animals{dog}}", "Alpha:<>:cat\n<>:Animals:<>\nAlpha:Animals:dog\n"},
-        {"Cancel", {0, 1}, "Main Level{cat Animals{dog}}", "Alpha:<>:cat\n<>:Animals:<>\nAlpha:Animals:dog\n"},
+        {"Return", {13}, "Main Level{cat (Alpha) Animals{dog (Alpha)}}", "Alpha:<>:cat\n<>:Animals:<>\nAlpha:Animals:dog\n"},
+        {"Escape", {27}, "Main Level{cat (Alpha) Animals{dog (Alpha)}}", "Alpha:<>:cat\n<>:Animals:<>\nAlpha:Animals:dog\n"},
+        {"Cancel", {0, 1}, "Main Level{cat (Alpha) Animals{dog (Alpha)}}", "Alpha:<>:cat\n<>:Animals:<>\nAlpha:Animals:dog\n"},
         {"Delete All", {0, 2}, "Main Level", ""},
     };
     for (const Case& c : cases) {
@@ -690,14 +691,14 @@ TEST_F(BookWinTest, NewFolderNamesAreCheckedAtThePrompt)
         const char* tree;
     };
     const std::vector<Case> cases = {
-        {{nullptr}, {}, "Main Level{Animals{cat Big{lion}} dog Colours{red}}"},
+        {{nullptr}, {}, "Main Level{Animals{cat (Alpha) Big{lion (Alpha)}} dog (Alpha) Colours{red (Beta)}}"},
         {{"Animals", "Birds"},
          {"Duplicate folder names at the same level are not allowed."},
-         "Main Level{Animals{cat Big{lion}} dog Colours{red} Birds}"},
+         "Main Level{Animals{cat (Alpha) Big{lion (Alpha)}} dog (Alpha) Colours{red (Beta)} Birds}"},
         {{"a:b", "a/b", "", "<>", nullptr},
          {"Folder names cannot contain ':' or '/'.", "Folder names cannot contain ':' or '/'.",
           "A folder needs a name.", "\"<>\" cannot be a folder name."},
-         "Main Level{Animals{cat Big{lion}} dog Colours{red} Birds}"},
+         "Main Level{Animals{cat (Alpha) Big{lion (Alpha)}} dog (Alpha) Colours{red (Beta)} Birds}"},
     };
     for (const Case& c : cases) {
         Select(Node({}));
@@ -752,12 +753,12 @@ TEST_F(BookWinTest, DropMovesOntoFoldersOnly)
     itsWindow->DragFrom(Node({1}));
     itsWindow->DropAt(onBig);
     EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()),
-              "Main Level{Animals{cat Big{lion dog}} Colours{red}}");
+              "Main Level{Animals{cat (Alpha) Big{lion (Alpha) dog (Alpha)}} Colours{red (Beta)}}");
     EXPECT_NE(File().find("Alpha:Animals/Big:dog\n"), std::string::npos);
 
     // Big onto the root: to the top level, its contents with it.
     EXPECT_TRUE(itsWindow->Move(Node({0, 1}), Node({})));
-    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{Animals{cat} Colours{red} Big{lion dog}}");
+    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{Animals{cat (Alpha)} Colours{red (Beta)} Big{lion (Alpha) dog (Alpha)}}");
     BookmarkStore reread;
     reread.Load();
     EXPECT_EQ(reread.TopLevel().back()->name, "Big");
@@ -795,7 +796,7 @@ TEST_F(BookWinTest, DraggingWithTheMouseMovesOntoTheFolderUnderTheRelease)
             post(E_MOUSE_MOVE, s_pnt{static_cast<std::int16_t>(from.v + (to.v - from.v) * i / moves),
                                      from.h});
         post(E_MOUSE_UP, to);
-        EXPECT_EQ(Dump(tree->GetRoot()), "Main Level{Animals{cat Big{lion dog}} Colours{red}}");
+        EXPECT_EQ(Dump(tree->GetRoot()), "Main Level{Animals{cat (Alpha) Big{lion (Alpha) dog (Alpha)}} Colours{red (Beta)}}");
         EXPECT_NE(File().find("Alpha:Animals/Big:dog\n"), std::string::npos);
         ASSERT_TRUE(itsWindow->Move(Node({0, 1, 1}), Node({})));
         dog = {2};
@@ -820,11 +821,11 @@ TEST_F(BookWinTest, SortOrdersTheTreeAndTheFile)
     };
     const Case cases[] = {
         {"Alpha:<>:zebra\n<>:mammals:<>\nAlpha:mammals:yak\nAlpha:mammals:ant\nAlpha:<>:bee\n",
-         "Main Level{bee mammals{ant yak} zebra}",
+         "Main Level{bee (Alpha) mammals{ant (Alpha) yak (Alpha)} zebra (Alpha)}",
          "Alpha:<>:bee\n<>:mammals:<>\nAlpha:mammals:ant\nAlpha:mammals:yak\nAlpha:<>:zebra\n"},
         {"Beta:<>:cat\nAlpha:<>:Zoo\nAlpha:<>:cat\n<>:Birds:<>\n<>:Birds/owls:<>\nAlpha:owls:snowy\n"
          "Alpha:owls:barn\n",
-         "Main Level{Birds{owls{barn snowy}} Zoo cat cat}",
+         "Main Level{Birds{owls{barn (Alpha) snowy (Alpha)}} Zoo (Alpha) cat (Alpha) cat (Beta)}",
          "<>:Birds:<>\n<>:Birds/owls:<>\nAlpha:Birds/owls:barn\nAlpha:Birds/owls:snowy\nAlpha:<>:Zoo\n"
          "Beta:<>:cat\nAlpha:<>:cat\n"},
     };
@@ -847,12 +848,12 @@ TEST_F(BookWinTest, AfterASortMovedAndNewEntriesKeepTheOrder)
     itsWindow->DoCommand(BookWin::kCmdSort, nullptr);
     ASSERT_TRUE(itsWindow->Move(Node({2}), Node({1})));  // zebra into mammals
     ASSERT_TRUE(itsWindow->Move(Node({0}), Node({1})));  // bee into mammals
-    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{mammals{bee yak zebra}}");
+    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{mammals{bee (Alpha) yak (Alpha) zebra (Alpha)}}");
     EXPECT_EQ(File(), "<>:mammals:<>\nAlpha:mammals:bee\nAlpha:mammals:yak\nAlpha:mammals:zebra\n");
     vkov_dm_test_push_answer(1, "ants", 0);
     Select(Node({}));
     itsWindow->DoCommand(BookWin::kCmdNewFolder, nullptr);
-    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{ants mammals{bee yak zebra}}");
+    EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()), "Main Level{ants mammals{bee (Alpha) yak (Alpha) zebra (Alpha)}}");
     EXPECT_EQ(File(), "<>:ants:<>\n<>:mammals:<>\nAlpha:mammals:bee\nAlpha:mammals:yak\nAlpha:mammals:zebra\n");
 }
 
@@ -979,7 +980,7 @@ TEST_F(BookWinTest, ReturnOpensTheSelectedBookmarkAndDeletesNothing)
     vkok_app_process_pending_events();
     EXPECT_EQ(File(), before);
     EXPECT_EQ(Dump(itsWindow->GetTree()->GetRoot()),
-              "Main Level{Animals{cat Big{lion}} dog Colours{red}}");
+              "Main Level{Animals{cat (Alpha) Big{lion (Alpha)}} dog (Alpha) Colours{red (Beta)}}");
     EXPECT_EQ(itsWindow->PendingTag(), bookmarktag::Open(4)) << "dog opens";
 }
 

@@ -622,6 +622,9 @@ std::vector<std::string> Run(bool wm, std::string* skip)
     return vkotest::read_lines(script().log);
 }
 
+// The demo's dictionary, which the History List names with each entry.
+const std::string kDemo = "Dorvane-Kestle's Orlesse Dictionary";
+
 void CheckKeys(bool wm)
 {
     std::string skip;
@@ -629,9 +632,10 @@ void CheckKeys(bool wm)
     if (!skip.empty())
         GTEST_SKIP() << skip;
     const std::vector<std::string> expected = {
-        "the History List holds circle[1],circle[2],cat[1]",
+        "the History List holds circle[1] (" + kDemo + "),circle[2] (" + kDemo + "),cat[1] (" +
+            kDemo + ")",
         "Return on the History List's first line shows circle[1]: yes",
-        "the first Down in a fresh History List selects circle[1]",
+        "the first Down in a fresh History List selects circle[1] (" + kDemo + ")",
         "Return then shows circle[1]: yes",
         "Spelling Help: Return on OK searches the word picked: yes",
         "Spelling Help: Return on the list searches the word picked: yes",

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "resources/menu_tags.h"
 #include "tests/platform/vkobase/test_deadline.h"
 #include "tests/support/child_process.h"
+#include "tools/dictimport/import_run.h"
+#include "tools/importfixture/fixture_writer.h"
 #include "vkobase/dm.h"
 #include "vkobase/testing.h"
 
@@ -228,6 +231,33 @@ TEST_F(Discovery, ADictionaryAddedToTheInstallationAppearsAndOneMovedIsFoundAgai
     Start();
     ASSERT_TRUE(itsApplication->IsStarted());
     EXPECT_EQ(LookUp("Gamma", "dog"), std::vector<std::string>{"dog"});
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
+}
+
+// A dictionary converted by the converter, then the folder it was converted in moved as a
+// whole (the home folder on a new disk): its description names its data where it now is,
+// and it opens there with nothing told.
+TEST_F(Discovery, AConvertedDictionaryOpensAfterItsFolderMoved)
+{
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(itsDir.path() + "/sources", &error)) << error;
+    dictimport::ImportOptions options;
+    options.into = itsDir.path() + "/home/converted";
+    options.summary = false;
+    options.speech = false;
+    std::ostringstream summary;
+    ASSERT_EQ(
+        dictimport::run_import({itsDir.path() + "/sources/dictd/fixture.index"}, options, summary),
+        0)
+        << summary.str();
+    fs::rename(itsDir.path() + "/home", itsDir.path() + "/moved");
+    DictionaryPlaces moved = itsPlaces;
+    moved.converted = itsDir.path() + "/moved/converted";
+    Places(moved);
+    const int before = vkov_dm_test_count();
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    EXPECT_EQ(LookUp("Fixture Dictionary of TavlinCD", "bank"), std::vector<std::string>{"Bank"});
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
 }
 

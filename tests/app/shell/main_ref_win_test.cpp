@@ -17,6 +17,7 @@
 #include "frm/views/nscrllbr.h"
 #include "app/settings/config_dict.h"
 #include "app/shell/kq_factory.h"
+#include "app/shell/w_hist_win.h"
 #include "app/display/kq_list_box.h"
 #include "resources/menu_tags.h"
 #include "frm/core/cunits.h"
@@ -196,8 +197,8 @@ TEST_F(MainWindowTest, HistoryPopUpsListFromTheCurrentEntryAndTheirItemsMoveTher
     Start();
     for (const char* word : {"cat", "dog", "collar"})
         FrontPage()->SearchFor(word);
-    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false), (std::vector<std::string>{"collar", "dog", "cat"}));
-    EXPECT_TRUE(MainWindow()->GetNotebook()->HistoryItems(true) == std::vector<std::string>{"collar"});
+    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false), (std::vector<std::string>{"collar (Alpha)", "dog (Alpha)", "cat (Alpha)"}));
+    EXPECT_TRUE(MainWindow()->GetNotebook()->HistoryItems(true) == std::vector<std::string>{"collar (Alpha)"});
     auto* back = dynamic_cast<FRM_CButton*>(MainWindow()->FindSubview(1056));
     auto* forward = dynamic_cast<FRM_CButton*>(MainWindow()->FindSubview(1057));
     ASSERT_NE(back, nullptr);
@@ -209,15 +210,15 @@ TEST_F(MainWindowTest, HistoryPopUpsListFromTheCurrentEntryAndTheirItemsMoveTher
     vkov_menu_test_push_popup_answer(menutag::kBackwardFirst + 2);
     const FRM_CRect frame = back->GetFrame();
     MainWindow()->DoMouseDown(FRM_CPoint(frame.Left() + 4, frame.Top() + 4), 0, 0, 0);
-    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(true), (std::vector<std::string>{"cat", "dog", "collar"}));
+    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(true), (std::vector<std::string>{"cat (Alpha)", "dog (Alpha)", "collar (Alpha)"}));
     EXPECT_FALSE(back->IsEnabled());
     EXPECT_TRUE(forward->IsEnabled());
     MainWindow()->DoMenuCommand(menutag::kForwardFirst + 1, 0, 0);  // "dog"
-    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "dog");
+    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "dog (Alpha)");
     MainWindow()->DoCommand(MainRefWin::kCmdPreviousEntry, nullptr);
-    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "cat");
+    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "cat (Alpha)");
     MainWindow()->DoCommand(MainRefWin::kCmdPreviousEntry, nullptr);  // at the start: stays
-    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "cat");
+    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "cat (Alpha)");
 }
 
 TEST_F(MainWindowTest, CopyWordCopyAndPasteGoThroughTheClipboard)
@@ -324,7 +325,7 @@ TEST_F(MainWindowTest, StatusLineCountsTheHitsAndHelpsOverTheControls)
     // A list emptied, by a search that found nothing or by Clear, counts nothing.
     for (const char* text : {"zebra", ""}) {
         FrontPage()->SearchFor("dog");
-        EXPECT_STREQ(count->GetTitle().data(), "1 Entries Found");
+        EXPECT_STREQ(count->GetTitle().data(), "1 Entry Found");
         FrontPage()->SearchFor(text);
         EXPECT_STREQ(count->GetTitle().data(), "0 Entries found.") << text;
     }
@@ -392,6 +393,37 @@ TEST_F(MainWindowTest, EntryPopUpFindsTheWordInEachDictionaryAndNoFurther)
     EXPECT_STREQ(MainWindow()->GetTitle().data(), "Beta");
 }
 
+// A double-click in the entry looks the word under it up; one on the blank between two words
+// lands on no word and changes nothing: the field, the list and the count stay, and no note.
+TEST_F(MainWindowTest, ADoubleClickLooksUpTheWordUnderItAndNothingBetweenWords)
+{
+    const struct {
+        const char* run;   // the run of cat's entry double-clicked
+        const char* field; // the field and the only hit afterwards
+    } cases[] = {
+        {"dog", "dog"},
+        {" ", "cat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.run + "\"");
+        Start();
+        FrontPage()->SearchFor("cat");
+        const EntryPainter::Run* target = nullptr;
+        for (const EntryPainter::Run& run : Painter().runs())
+            if (run.text == c.run && target == nullptr && run.x > 0)
+                target = &run;
+        ASSERT_NE(target, nullptr) << Drawn();
+        const int asked = vkov_dm_test_count();
+        PaneDoubleClick::Send(*FrontPage(),
+                              FRM_CPoint(target->x + target->width / 2, target->y - 2));
+        EXPECT_EQ(vkov_dm_test_count(), asked) << vkov_dm_test_text(vkov_dm_test_count() - 1);
+        EXPECT_EQ(FrontPage()->GetTypedText(), c.field);
+        EXPECT_EQ(Lines(), (std::vector<std::string>{c.field}));
+        EXPECT_EQ(MainWindow()->GetCountText(), "1 Entry Found");
+        Stop();
+    }
+}
+
 TEST_F(MainWindowTest, NotebookHoldsTheThreePagesAndTheMenuFollowsTheFrontOne)
 {
     Start();
@@ -421,7 +453,7 @@ TEST_F(MainWindowTest, NotebookHoldsTheThreePagesAndTheMenuFollowsTheFrontOne)
     // The histories are the window's: the browse page goes back to what the basic page showed.
     FrontPage()->SearchFor("cat");
     EXPECT_TRUE(MainWindow()->GetNotebook()->ShowOtherEntry(-1));
-    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "dog");
+    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "dog (Alpha)");
     EXPECT_EQ(MainWindow()->GetPage(0)->GetTypedText(), "dog") << "the basic page keeps its own text";
 }
 
@@ -549,18 +581,87 @@ TEST_F(MainWindowTest, HistoryMovesShowEachListAndEntryInItsOwnDictionary)
             EXPECT_EQ(HitLines(MainWindow()->GetPage(page)), (std::vector<std::string>{step.firstLine}));
         }
         EXPECT_EQ(FrontPage()->GetTypedText(), step.firstLine);
-        EXPECT_EQ(MainWindow()->GetCountText(), "1 Entries Found");
+        EXPECT_EQ(MainWindow()->GetCountText(), "1 Entry Found");
     }
-    // Another dictionary chosen by the user in the selector starts the pages afresh.
+    // Another dictionary chosen by the user in the selector starts the pages afresh, and
+    // the entry pane: the other dictionary's entry does not stay under the new title.
     auto* selector = dynamic_cast<FRM_NListButton*>(MainWindow()->FindSubview(1060));
     ASSERT_NE(selector, nullptr);
+    ASSERT_NE(Drawn().find("red"), std::string::npos) << Drawn();
     selector->SelectItem(0);
     MainWindow()->DoCommand(MainRefWin::kCmdReferenceChosen, nullptr);
     EXPECT_EQ(MainWindow()->GetReferenceName(), "Alpha");
+    EXPECT_EQ(Drawn(), "");
     for (int page = 0; page < MainRefWin::kPageCount; ++page)
         EXPECT_TRUE(HitLines(MainWindow()->GetPage(page)).empty()) << page;
     EXPECT_EQ(FrontPage()->GetTypedText(), "");
     EXPECT_EQ(MainWindow()->GetCountText(), "0 Entries found.");
+}
+
+// Back to an entry of another dictionary leaves the list of the last search shown: a line
+// of it chosen shows its entry from the dictionary it was found in, which the window goes
+// back to, and tells of no damage.
+TEST_F(MainWindowTest, AHitChosenAfterAMoveToAnotherDictionaryShowsItsOwnEntry)
+{
+    Start();
+    FrontPage()->SearchFor("dog");
+    long beta = 1;
+    MainRefWin::CmdSelectReference::Send(*MainWindow(), beta);
+    FrontPage()->SearchFor("red");
+    MainWindow()->DoMenuCommand(menutag::kPreviousEntry, 0, 0);
+    ASSERT_EQ(MainWindow()->GetReferenceName(), "Alpha");
+    ASSERT_NE(Drawn().find("barks"), std::string::npos) << Drawn();
+    ASSERT_EQ(Lines(), (std::vector<std::string>{"red"}));
+    const int asked = vkov_dm_test_count();
+    int line = 0;
+    SearchNotebook::CmdHitChosen::Send(*MainWindow()->GetNotebook(), line);
+    EXPECT_EQ(vkov_dm_test_count(), asked) << vkov_dm_test_text(vkov_dm_test_count() - 1);
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "Beta");
+    EXPECT_STREQ(MainWindow()->GetTitle().data(), "Beta");
+    EXPECT_NE(Drawn().find("red"), std::string::npos) << Drawn();
+    EXPECT_EQ(Drawn().find("barks"), std::string::npos) << Drawn();
+
+    // Beta's data gone: the line chosen says so once, and nothing is read from Alpha.
+    MainWindow()->DoMenuCommand(menutag::kPreviousEntry, 0, 0);
+    ASSERT_EQ(MainWindow()->GetReferenceName(), "Alpha");
+    std::filesystem::remove(itsDir.path() + "/data/beta.cmp");
+    const int before = vkov_dm_test_count();
+    SearchNotebook::CmdHitChosen::Send(*MainWindow()->GetNotebook(), line);
+    ASSERT_EQ(vkov_dm_test_count(), before + 1);
+    EXPECT_EQ(std::string(vkov_dm_test_text(before)).rfind("Unable to find the dictionary file!", 0), 0u)
+        << vkov_dm_test_text(before);
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "Alpha");
+    EXPECT_NE(Drawn().find("barks"), std::string::npos) << Drawn();
+}
+
+// The History List names each entry's dictionary: one word viewed in two dictionaries is two
+// lines the user can tell apart.
+TEST_F(MainWindowTest, TheHistoryListNamesEachEntrysDictionary)
+{
+    itsDir.write("c.dct", "ref_name=Alpha Again\nbase_dir=data/\nbase_name=alpha\n"
+                          "search_text=Entry word is...,va\nmain_entry=Entry:,N\n");
+    Start();
+    FrontPage()->SearchFor("dog");
+    long other = 2;
+    MainRefWin::CmdSelectReference::Send(*MainWindow(), other);
+    FrontPage()->SearchFor("dog");
+    long beta = 1;
+    MainRefWin::CmdSelectReference::Send(*MainWindow(), beta);
+    FrontPage()->SearchFor("red");
+    MainWindow()->GetNotebook()->DoCommand(SearchNotebook::kCmdHistoryWindow, nullptr);
+    // The test's modal loop ends when idle, leaving the window open.
+    WHistWin* window = nullptr;
+    const RWOrdered& windows = ReferenceDocuments().front()->GetWindows();
+    for (std::size_t i = 0; i < windows.entries(); ++i)
+        if (auto* history = dynamic_cast<WHistWin*>(static_cast<FRM_CWindow*>(windows[i])))
+            window = history;
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> lines;
+    for (int i = 0; i < window->GetList()->GetNumItems(); ++i)
+        lines.push_back(window->GetList()->GetItem(i, 100).data());
+    EXPECT_EQ(lines, (std::vector<std::string>{"dog (Alpha)", "dog (Alpha Again)", "red (Beta)"}));
+    window->Close();
+    vkok_app_process_pending_events();
 }
 
 TEST_F(MainWindowTest, OpenInNewWindowGoesOnFromThisWindowAndLooksThePopUpWordUp)
@@ -582,7 +683,7 @@ TEST_F(MainWindowTest, OpenInNewWindowGoesOnFromThisWindowAndLooksThePopUpWordUp
     MainRefWin* fresh = documents[1]->GetMainWindow();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->GetReferenceName(), "Alpha");
-    EXPECT_EQ(fresh->GetNotebook()->HistoryItems(false), (std::vector<std::string>{"dog", "cat", "dog"}));
+    EXPECT_EQ(fresh->GetNotebook()->HistoryItems(false), (std::vector<std::string>{"dog (Alpha)", "cat (Alpha)", "dog (Alpha)"}));
     EXPECT_EQ(fresh->GetNotebook()->GetHistories().results.Count(), 3u);
     EXPECT_EQ(fresh->GetFrontPage()->GetTypedText(), "dog");
     EXPECT_EQ(old->GetNotebook()->GetHistories().entries.Count(), 2u) << "the old window keeps its own";
@@ -594,7 +695,7 @@ TEST_F(MainWindowTest, OpenInNewWindowGoesOnFromThisWindowAndLooksThePopUpWordUp
     ASSERT_EQ(fresh->GetFrontPage()->GetHitList()->GetCount(), 3);
     EXPECT_EQ(fresh->GetFrontPage()->GetHitList()->GetItem(1), "catalog");
     fresh->DoMenuCommand(menutag::kPreviousEntry, 0, 0);
-    EXPECT_EQ(fresh->GetNotebook()->HistoryItems(false).front(), "cat");
+    EXPECT_EQ(fresh->GetNotebook()->HistoryItems(false).front(), "cat (Alpha)");
 }
 
 TEST_F(MainWindowTest, AWindowRequestWithoutEntriesOnlySwitchesAndSearches)
@@ -605,7 +706,7 @@ TEST_F(MainWindowTest, AWindowRequestWithoutEntriesOnlySwitchesAndSearches)
     const WindowRequest request{MainWindow(), "Beta", "blue"};
     MainRefWin::CmdRunRequest::Send(*fresh, request);
     EXPECT_EQ(fresh->GetReferenceName(), "Beta");
-    EXPECT_EQ(fresh->GetNotebook()->HistoryItems(false), (std::vector<std::string>{"blue"}));
+    EXPECT_EQ(fresh->GetNotebook()->HistoryItems(false), (std::vector<std::string>{"blue (Beta)"}));
     EXPECT_EQ(fresh->GetNotebook()->GetHistories().results.Count(), 1u);
 }
 
@@ -672,7 +773,7 @@ TEST_F(MainWindowTest, WindowCommandsByTable)
         {"a text looked up on the front page", [&] { MainRefWin::CmdLookUp::Send(window, word); }, [] {},
          [&] {
              EXPECT_EQ(FrontPage()->GetTypedText(), "collar");
-             EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "collar");
+             EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "collar (Alpha)");
          }},
         {"the selector filled again", [&] { window.DoCommand(MainRefWin::kCmdRefreshAll, nullptr); },
          [selector] { selector->SelectItem(1); },

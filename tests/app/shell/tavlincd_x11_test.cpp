@@ -2618,7 +2618,9 @@ std::string CountOfList(const std::string& what)
     if (page->IsPicking())
         return what + (count.empty() ? ": no count over the words, " : ": \"" + count + "\" over the words, ") +
                "\"" + page->GetHitList()->GetSelectedText().data() + "\" selected";
-    const std::string told = lines == 0 ? "0 Entries found." : std::to_string(lines) + " Entries Found";
+    const std::string told = lines == 0   ? "0 Entries found."
+                             : lines == 1 ? "1 Entry Found"
+                                          : std::to_string(lines) + " Entries Found";
     return what + (count == told ? ": count tells the list " : ": \"" + count + "\" over the list ") + HitLines(page);
 }
 

@@ -505,49 +505,49 @@ void CheckTypedRows(bool wm)
     const std::string run = "\"" + kFirstOfRun + "\"";
     EXPECT_EQ(log,
               "typed eleph: selected \"elephant\", status bar \"\"\n"
-              "  Return: field \"elephant\", hits elephant, showing elephant, status bar \"1 Entries Found\"\n"
+              "  Return: field \"elephant\", hits elephant, showing elephant, status bar \"1 Entry Found\"\n"
               "typed mice: selected \"mice\", status bar \"\"\n"
-              "  Return: field \"mice\", hits mouse[1], showing mouse[1], status bar \"1 Entries Found\"\n"
+              "  Return: field \"mice\", hits mouse[1], showing mouse[1], status bar \"1 Entry Found\"\n"
               "typed pachy: selected \"pachyderm\", status bar \"\"\n"
-              "  Return: field \"pachyderm\", hits elephant, showing elephant, status bar \"1 Entries Found\"\n"
+              "  Return: field \"pachyderm\", hits elephant, showing elephant, status bar \"1 Entry Found\"\n"
               // An upper-case letter typed must match as typed: no line is selected, and the
               // text is searched as typed.
               "typed Cat: selected \"\", status bar \"\"\n"
-              "  Return: field \"Cat\", hits cat, showing cat, status bar \"1 Entries Found\"\n"
+              "  Return: field \"Cat\", hits cat, showing cat, status bar \"1 Entry Found\"\n"
               // A lower-case letter typed matches either case.
               "typed latin: selected \"Latin\", status bar \"\"\n"
-              "  Return: field \"Latin\", hits cat, showing cat, status bar \"1 Entries Found\"\n"
+              "  Return: field \"Latin\", hits cat, showing cat, status bar \"1 Entry Found\"\n"
               "typed oclock: selected \"o'clock\", status bar \"\"\n"
-              "  Return: field \"o'clock\", hits o'clock, showing o'clock, status bar \"1 Entries Found\"\n"
+              "  Return: field \"o'clock\", hits o'clock, showing o'clock, status bar \"1 Entry Found\"\n"
               // Only the first 200 lines are looked at.
               "typed qux: selected " + run + ", status bar \"\", qu'x past line 200, the run's first word selected\n"
               "  Return: field " + run + ", hits " + kFirstOfRun + ", showing " + kFirstOfRun +
-              ", status bar \"1 Entries Found\"\n"
+              ", status bar \"1 Entry Found\"\n"
               // A wildcard typed: nothing selected, the text searched as typed.
               "typed el?gant: selected \"\", status bar \"\"\n"
-              "  Return: field \"el?gant\", hits elegant, showing elegant, status bar \"1 Entries Found\"\n"
+              "  Return: field \"el?gant\", hits elegant, showing elegant, status bar \"1 Entry Found\"\n"
               // Each word typed in full is the one selected and searched, though the others
               // compare equal to it once the apostrophe is skipped.
               "typed set: selected \"set\", status bar \"\"\n"
               "  the list shows the selected line and the next whole\n"
-              "  Return: field \"set\", hits set, showing set, status bar \"1 Entries Found\"\n"
+              "  Return: field \"set\", hits set, showing set, status bar \"1 Entry Found\"\n"
               "typed set': selected \"set'\", status bar \"\"\n"
               "  the list shows the selected line, the last of the list\n"
-              "  Return: field \"set'\", hits set', showing set', status bar \"1 Entries Found\"\n"
+              "  Return: field \"set'\", hits set', showing set', status bar \"1 Entry Found\"\n"
               "typed se't: selected \"se't\", status bar \"\"\n"
               "  the list shows the selected line and the next whole\n"
-              "  Return: field \"se't\", hits se't, showing se't, status bar \"1 Entries Found\"\n"
+              "  Return: field \"se't\", hits se't, showing se't, status bar \"1 Entry Found\"\n"
               "typed o'clock: selected \"o'clock\", status bar \"\"\n"
               "  the list shows the selected line and the next whole\n"
-              "  Return: field \"o'clock\", hits o'clock, showing o'clock, status bar \"1 Entries Found\"\n"
+              "  Return: field \"o'clock\", hits o'clock, showing o'clock, status bar \"1 Entry Found\"\n"
               "typed oclock: selected \"o'clock\", status bar \"\"\n"
-              "  Return: field \"o'clock\", hits o'clock, showing o'clock, status bar \"1 Entries Found\"\n"
+              "  Return: field \"o'clock\", hits o'clock, showing o'clock, status bar \"1 Entry Found\"\n"
               "typed catx: selected \"cat\", status bar \"\"\n"
-              "  Return: field \"cat\", hits rat, showing rat, status bar \"1 Entries Found\"\n"
+              "  Return: field \"cat\", hits rat, showing rat, status bar \"1 Entry Found\"\n"
               // The word chosen is searched, not the pattern in the field.
               "typed el?g: selected \"\", status bar \"\"\n"
               "  clicked elegant\n"
-              "  chosen: field \"elegant\", hits elegant, showing elegant, status bar \"1 Entries Found\"\n");
+              "  chosen: field \"elegant\", hits elegant, showing elegant, status bar \"1 Entry Found\"\n");
 }
 
 TEST(WordWheelX11, TypedTextsWithoutAWindowManager) { CheckTypedRows(false); }

@@ -756,6 +756,37 @@ TEST_F(ListTest, ListButtonOpensItsListAndTheChoiceBecomesTheSelection) {
     EXPECT_EQ(control_events(its_doc).size(), 2u);
 }
 
+// An item longer than the field is read whole in the open list, which widens to it; the list
+// stays as wide as the field with short items, and never reaches past the screen.
+TEST_F(ListTest, AListButtonsOpenListWidensToItsLongestItemWithinTheScreen) {
+    const std::string long_name = "German - English Ding/FreeDict dictionary ver. 1.9-fd1";
+    const auto open_width = [&](const std::string &item) {
+        WINDOW button = make_list(WC_LISTBUTTON, 0, s_rct{10, 10, 34, 150});
+        if (!item.empty())
+            vkov_list_add(button, -1, item.c_str());
+        click(button, s_pnt{10, 140});
+        WINDOW drop = vkov_win_get_pointer_trap();
+        s_rct rect{};
+        if (drop != nullptr)
+            vkok_vobj_get_outer_rect(drop, &rect);
+        key(button, 27);
+        vkok_vobj_destroy(button);
+        return rect;
+    };
+    EXPECT_EQ(open_width("").right - open_width("").left, 140) << "the field's width";
+    const s_rct wide = open_width(long_name);
+    const int text = vkok_dwin_get_text_width(its_doc, long_name.c_str(),
+                                              static_cast<int32_t>(long_name.size()));
+    EXPECT_GT(wide.right - wide.left, text) << "the long item is cut";
+    const auto screen =
+        reinterpret_cast<WINDOW>(vkok_vobj_get_attr(NULL_WIN, VKO_ATTR_SCREEN_WINDOW));
+    s_rct bounds{};
+    ASSERT_NE(vkok_vobj_get_client_rect(screen, &bounds), nullptr);
+    const s_rct widest = open_width(std::string(400, 'w'));
+    EXPECT_EQ(widest.left, bounds.left);
+    EXPECT_EQ(widest.right, bounds.right);
+}
+
 // Ten items, eight rows: the wheel over the open list brings the last two into view and
 // stops there; the first row in view is then what a click on it chooses.
 TEST_F(ListTest, DropDownListScrollsWithTheWheel) {
