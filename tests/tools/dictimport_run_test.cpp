@@ -2,8 +2,10 @@
 // the files it leaves, and a conversion killed half-way, which leaves nothing half-made in
 // the folder and is done whole by the next run.
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <cstring>
 #include <string>
@@ -213,23 +216,94 @@ TEST(DictimportProgram, UsageErrorsHelpAndVersion)
     }
 }
 
-TEST(DictimportProgram, AFullDiskIsToldAndLeavesNothingHalfMade)
+// Runs body in a child whose folder is a tmpfs of size bytes, in a mount namespace of its own
+// that no other process sees: a disk that fills up. The mount goes before the child ends.
+// Answers body's answer, or 100 when no such mount may be made here.
+int WithSmallDisk(const std::string& folder, std::size_t size, const std::function<int()>& body)
+{
+    return test_support::InChild(
+        [&] {
+            const std::string options = "size=" + std::to_string(size);
+            return unshare(CLONE_NEWNS) == 0 &&
+                   mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        },
+        [&] {
+            const int answer = body();
+            umount2(folder.c_str(), MNT_DETACH);
+            return answer;
+        });
+}
+
+// A disk that fills up while the converter writes is no fault of the dictionary's: the run
+// stops, says so in a status line of its own and by its exit status, so that the dictionary
+// is converted again, and leaves nothing half-made. Files cut at a size limit the same.
+TEST(DictimportProgram, AFullDiskStopsTheRunAsNoFaultOfTheDictionary)
 {
     TempDir dir;
     std::string error;
     ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
     const std::string into = dir.file("converted");
-    // Files stop at 4 KiB: the index cannot be written whole.
-    const int status = test_support::WithFileSizeLimit(4096, [&] {
-        return run({"--into", into, dir.file("dictd/fixture.index")}, dir.file("out.txt")).status;
-    });
-    EXPECT_EQ(status, 1);
-    std::ifstream out_file(dir.file("out.txt"));
-    std::stringstream out;
-    out << out_file.rdbuf();
-    EXPECT_NE(out.str().find("Failed: fixture"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("cannot write"), std::string::npos) << out.str();
-    EXPECT_EQ(names_in(into), (std::vector<std::string>{".lock"})) << "nothing half-made";
+    const std::string source = dir.file("dictd/fixture.index");
+    const std::string second = dir.file("stardict/fixture-sd/fixture-sd.ifo");
+    struct Case {
+        const char* name;
+        std::function<int(const std::function<int()>&)> in_child;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a full disk",
+         [&](const std::function<int()>& body) { return WithSmallDisk(into, 8192, body); },
+         "cannot write"},
+        {"a file-size limit",
+         [&](const std::function<int()>& body) {
+             return test_support::WithFileSizeLimit(4096, body);
+         },
+         "cannot write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(into);
+        fs::create_directories(into);
+        // What the child saw is written beside the folder, which may be gone with the child.
+        const int status = c.in_child([&] {
+            const ProgramRun result =
+                run({"--into", into, "--status-fd", "3", source, second}, dir.file("out.txt"));
+            std::ofstream seen(dir.file("seen.txt"));
+            for (const std::string& line : result.lines)
+                seen << line << "\n";
+            for (const std::string& name : names_in(into))
+                seen << "in the folder: " << name << "\n";
+            return result.status;
+        });
+        if (status == 100)
+            GTEST_SKIP() << "no tmpfs may be mounted in a namespace of the test's own here";
+        EXPECT_EQ(status, dictimport::kStopped);
+        std::ifstream seen_file(dir.file("seen.txt"));
+        std::stringstream seen_text;
+        seen_text << seen_file.rdbuf();
+        const std::vector<std::string> seen = split_lines(seen_text.str());
+        ASSERT_GE(seen.size(), 3u) << seen_text.str();
+        const std::string stopped = "stopped\tfixture\t" + source + "\t";
+        const auto line = std::find_if(seen.begin(), seen.end(), [&](const std::string& l) {
+            return l.rfind(stopped, 0) == 0;
+        });
+        ASSERT_NE(line, seen.end()) << seen_text.str();
+        EXPECT_NE(line->find(c.reason), std::string::npos) << *line;
+        EXPECT_EQ(*(line + 1), "end") << "nothing more is converted once the disk is full";
+        for (const std::string& l : seen)
+            EXPECT_NE(l.rfind("failed", 0), 0u) << "told as the dictionary's fault: " << l;
+        EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                                [](const std::string& l) {
+                                    return l.rfind("in the folder: ", 0) == 0;
+                                }),
+                  1)
+            << "nothing half-made: " << seen_text.str();
+        std::ifstream out_file(dir.file("out.txt"));
+        std::stringstream out;
+        out << out_file.rdbuf();
+        EXPECT_NE(out.str().find("Stopped: fixture"), std::string::npos) << out.str();
+    }
 }
 
 TEST(DictimportProgram, AConversionKilledHalfWayLeavesNothingHalfMadeAndIsDoneAgain)

@@ -41,7 +41,8 @@ using tavlintest::TavlinFixture;
 // place once whole, with its description and the stamps of the files it was made from; its
 // data are the colours (beta). A source that begins with "FAIL" fails. Each run's sources are
 // added to the log; with a hold file named, the first dictionary waits, half made, until
-// that file is there (a minute at most).
+// that file is there (a minute at most). STANDIN_CUT cuts the first one short half way: "kill"
+// kills the stand-in, "full" stops it as a full disk does.
 constexpr char kStandIn[] = R"SH(#!/bin/bash
 set -u
 into=""; fd=""; sources=()
@@ -70,6 +71,11 @@ for source in "${sources[@]}"; do
     printf 'ref_name=Converted %s\nbase_dir=%s/\nbase_name=%s\nsearch_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n' \
         "$name" "$whole" "$name" > "$partial/$name.dct"
     status progress "$name" 1 2
+    # Cut short: killed (as the kernel kills on want of memory), or a disk that is full.
+    case "${STANDIN_CUT:-}" in
+    kill) kill -KILL $$ ;;
+    full) status stopped "$name" "$source" "cannot write $partial/$name.ndx"; status end; exit 3 ;;
+    esac
     if [ -n "${STANDIN_HOLD:-}" ]; then
         touch "$STANDIN_HOLD.reached"
         for ((i = 0; i < 1200; i++)); do [ -e "$STANDIN_HOLD" ] && break; sleep 0.05; done
@@ -117,13 +123,15 @@ protected:
         setenv("STANDIN_DATA", (itsDir.path() + "/data/beta").c_str(), 1);
         setenv("STANDIN_VERSION", std::to_string(kConvertedDictionaryVersion).c_str(), 1);
         unsetenv("STANDIN_HOLD");
+        unsetenv("STANDIN_CUT");
     }
     void TearDown() override
     {
         TavlinFixture::TearDown();
         DictionaryPlaces::SetForTests(nullptr);
         ConvertWin::SetWatcherForTests(nullptr);
-        for (const char* name : {"STANDIN_LOG", "STANDIN_DATA", "STANDIN_VERSION", "STANDIN_HOLD"})
+        for (const char* name :
+             {"STANDIN_LOG", "STANDIN_DATA", "STANDIN_VERSION", "STANDIN_HOLD", "STANDIN_CUT"})
             unsetenv(name);
     }
 
@@ -350,6 +358,51 @@ TEST_F(Discovery, AConversionThatFailsIsToldOnceUntilItsFilesChange)
     Start();
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{told});
     EXPECT_EQ(Runs(), (std::vector<std::string>{"bad.index", "fixture.index", "bad.index"}));
+}
+
+TEST_F(Discovery, AConversionCutShortIsToldAndTheNextStartConvertsAgain)
+{
+    UseStandIn();
+    SystemDatabase("fixture", "a word\n");
+    const std::string source = fs::canonical(itsPlaces.dictdFolders[0] + "/fixture.index");
+    struct Case {
+        const char* cut;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"kill", "the converter ended by signal 9 (Killed) before it converted it"},
+        {"full", "cannot write converted/.fixture.partial-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cut);
+        fs::remove_all(itsDir.path() + "/converted");
+        fs::remove(itsDir.path() + "/runs.log");
+        setenv("STANDIN_CUT", c.cut, 1);
+        int before = vkov_dm_test_count();
+        Start();
+        ASSERT_TRUE(itsApplication->IsStarted());
+        const std::vector<std::string> boxes = BoxesSince(before);
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(boxes[0].rfind("warning: The conversion of these dictionaries was cut short, "
+                                 "not for a fault of their files, and they are not under "
+                                 "\"Select a reference:\" yet. TavlinCD converts them again at "
+                                 "the next start:\n" +
+                                     source + ": " + c.reason,
+                                 0),
+                  0u)
+            << boxes[0];
+        EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta"}));
+        Stop();
+
+        // The next start converts it: it is no failure of its files.
+        unsetenv("STANDIN_CUT");
+        before = vkov_dm_test_count();
+        Start();
+        EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
+        EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "fixture.index"}));
+        EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
+        Stop();
+    }
 }
 
 // Escape while the window shows, as its Skip button: the converter stops half way.
