@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -304,6 +305,89 @@ TEST(DictimportProgram, AFullDiskStopsTheRunAsNoFaultOfTheDictionary)
         out << out_file.rdbuf();
         EXPECT_NE(out.str().find("Stopped: fixture"), std::string::npos) << out.str();
     }
+}
+
+// Runs the program under strace, which writes the calls named by calls to trace_file: its
+// exit status, or -1 when strace could not run it.
+int run_traced(const std::vector<std::string>& args, const std::string& calls,
+               const std::string& trace_file)
+{
+    std::vector<std::string> all = {"strace", "-f", "-y", "-e", "trace=" + calls, "-o",
+                                    trace_file,  DICTIMPORT_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    // The leak checker does not work under a tracer.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> env = {"DICTIMPORT_NO_SPEECH=1",
+                                    std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                                        ":detect_leaks=0"};
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
+            env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t child = -1;
+    if (posix_spawnp(&child, "strace", nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A power cut after the folder took its place must not leave empty files in it: each file and
+// the folder reach the disk (fsync) before the rename, and the rename after it.
+TEST(DictimportProgram, TheFilesAreOnTheDiskBeforeTheFolderTakesItsPlace)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
+    fs::create_directories(dir.file("converted"));
+    const std::string into = fs::canonical(dir.file("converted")).string();
+    const std::string trace = dir.file("trace.txt");
+    const int status = run_traced({"--quiet", "--into", into, dir.file("dictd/fixture.index")},
+                                  "fsync,fdatasync,rename,renameat,renameat2", trace);
+    if (status == -1 || !fs::exists(trace))
+        GTEST_SKIP() << "strace cannot run here";
+    ASSERT_EQ(status, 0);
+    // Each call as "fsync PATH" or "rename FROM TO", in order.
+    std::vector<std::string> calls;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t sync = line.find("sync(");
+        const std::size_t open = line.find('<');
+        if (sync != std::string::npos && open != std::string::npos)
+            calls.push_back("fsync " + line.substr(open + 1, line.find(">)") - open - 1));
+        if (line.find("rename") != std::string::npos && line.find(") = 0") != std::string::npos) {
+            std::vector<std::string> quoted;
+            for (std::size_t at = line.find('"'); at != std::string::npos;
+                 at = line.find('"', line.find('"', at + 1) + 1))
+                quoted.push_back(line.substr(at + 1, line.find('"', at + 1) - at - 1));
+            if (quoted.size() == 2)
+                calls.push_back("rename " + quoted[0] + " " + quoted[1]);
+        }
+    }
+    const auto rename = std::find_if(calls.begin(), calls.end(), [&](const std::string& call) {
+        return call.rfind("rename ", 0) == 0 && call.size() > 8 &&
+               call.compare(call.size() - 8, 8, "/fixture") == 0;
+    });
+    ASSERT_NE(rename, calls.end()) << ::testing::PrintToString(calls);
+    const std::string partial = rename->substr(7, rename->find(' ', 7) - 7);
+    const std::vector<std::string> before(calls.begin(), rename);
+    const auto synced = [&](const std::string& path) {
+        return std::find(before.begin(), before.end(), "fsync " + path) != before.end();
+    };
+    const std::vector<std::string> files = names_in(into + "/fixture");
+    ASSERT_FALSE(files.empty());
+    for (const std::string& name : files)
+        EXPECT_TRUE(synced(partial + "/" + name)) << name << " is not on the disk before the rename";
+    EXPECT_TRUE(synced(partial)) << "the folder's names are not on the disk before the rename";
+    EXPECT_NE(std::find(rename, calls.end(), "fsync " + into), calls.end())
+        << "the rename itself is not on the disk";
 }
 
 TEST(DictimportProgram, AConversionKilledHalfWayLeavesNothingHalfMadeAndIsDoneAgain)
