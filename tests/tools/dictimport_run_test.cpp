@@ -6,10 +6,12 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -388,6 +390,131 @@ TEST(DictimportProgram, TheFilesAreOnTheDiskBeforeTheFolderTakesItsPlace)
     EXPECT_TRUE(synced(partial)) << "the folder's names are not on the disk before the rename";
     EXPECT_NE(std::find(rename, calls.end(), "fsync " + into), calls.end())
         << "the rename itself is not on the disk";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAsan = true;
+#else
+constexpr bool kUnderAsan = false;
+#endif
+
+// Runs the program with at most memory_mb of memory: an address-space limit, or under the
+// address sanitizer (whose shadow takes terabytes of address space) its limit of resident
+// memory, past which it ends the program. Its status lines are in result.lines.
+ProgramRun run_in_memory(const std::vector<std::string>& args, const std::string& out_file,
+                         std::size_t memory_mb)
+{
+    ProgramRun result;
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0)
+        return result;
+    std::vector<std::string> all = {DICTIMPORT_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> env = {"DICTIMPORT_NO_SPEECH=1"};
+    if (kUnderAsan)
+        env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                      ":hard_rss_limit_mb=" + std::to_string(memory_mb));
+    for (char** e = environ; *e != nullptr; ++e)
+        if (!kUnderAsan || std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
+            env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!kUnderAsan) {
+            const rlim_t bytes = static_cast<rlim_t>(memory_mb) << 20;
+            const rlimit limit{bytes, bytes};
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(120);
+        }
+        const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || dup2(out, 1) < 0 || dup2(pipe_fds[1], 3) < 0)
+            _exit(121);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(122);
+    }
+    close(pipe_fds[1]);
+    if (child < 0) {
+        close(pipe_fds[0]);
+        return result;
+    }
+    result.lines = split_lines(read_all(pipe_fds[0]));
+    close(pipe_fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream out(out_file);
+    std::stringstream text;
+    text << out.rdbuf();
+    result.out = text.str();
+    return result;
+}
+
+// Writes path as a gzip file of size zero bytes: a few megabytes.
+bool write_gzip_of_zeros(const std::string& path, std::uint64_t size)
+{
+    gzFile file = gzopen(path.c_str(), "wb1");
+    if (file == nullptr)
+        return false;
+    const std::string zeros(1 << 20, '\0');
+    bool ok = true;
+    for (std::uint64_t written = 0; ok && written < size; written += zeros.size())
+        ok = gzwrite(file, zeros.data(), static_cast<unsigned>(zeros.size())) ==
+             static_cast<int>(zeros.size());
+    return gzclose(file) == Z_OK && ok;
+}
+
+// A small index or text that expands to a gibibyte (a decompression bomb) is refused, naming
+// the bound its dictionary's own sizes give, while the converter keeps to a small memory.
+TEST(DictimportProgram, ADecompressionBombIsRefusedWithinBoundedMemory)
+{
+    TempDir dir;
+    constexpr std::uint64_t kBomb = std::uint64_t{1} << 30;
+    constexpr std::size_t kMemoryMb = 512;
+    // A StarDict dictionary whose .idx.gz expands far past the idxfilesize of its .ifo, and a
+    // dictd database whose text expands far past its one entry's.
+    fs::create_directories(dir.file("sd"));
+    std::ofstream(dir.file("sd/bomb.ifo"))
+        << "StarDict's dict ifo file\nversion=2.4.2\nbookname=Bomb\nwordcount=1\n"
+        << "idxfilesize=13\nsametypesequence=m\n";
+    ASSERT_TRUE(write_gzip_of_zeros(dir.file("sd/bomb.idx.gz"), kBomb));
+    std::ofstream(dir.file("sd/bomb.dict")) << "text\n";
+    fs::create_directories(dir.file("dictd"));
+    std::ofstream(dir.file("dictd/bomb.index")) << "word\tA\tF\n";
+    fs::create_hard_link(dir.file("sd/bomb.idx.gz"), dir.file("dictd/bomb.dict.dz"));
+    struct Case {
+        std::string source;
+        std::string told;
+    };
+    const Case cases[] = {
+        {dir.file("sd/bomb.ifo"), dir.file("sd/bomb.idx.gz") + ": holds more than the 13 bytes that " +
+                                      dir.file("sd/bomb.ifo") + " line 5 gives as idxfilesize"},
+        {dir.file("dictd/bomb.index"),
+         dir.file("dictd/bomb.dict.dz") + ": holds more than the 1048581 bytes that the texts " +
+             dir.file("dictd/bomb.index") + " names allow (the last ends at byte 5)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const ProgramRun result =
+            run_in_memory({"--into", dir.file("converted"), "--status-fd", "3", c.source},
+                          dir.file("out.txt"), kMemoryMb);
+        EXPECT_EQ(result.status, dictimport::kSomeFailed)
+            << "it did not end by itself within " << kMemoryMb << " MiB: " << result.out;
+        const std::string failed = "failed\tbomb\t" + c.source + "\t" + c.told;
+        EXPECT_NE(std::find_if(result.lines.begin(), result.lines.end(),
+                               [&](const std::string& line) {
+                                   return line.rfind(failed, 0) == 0;
+                               }),
+                  result.lines.end())
+            << ::testing::PrintToString(result.lines);
+    }
 }
 
 TEST(DictimportProgram, AConversionKilledHalfWayLeavesNothingHalfMadeAndIsDoneAgain)

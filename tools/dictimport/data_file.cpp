@@ -1,6 +1,7 @@
 // data_file.cpp: plain, gzip and dictzip text files.
 #include "tools/dictimport/data_file.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <zlib.h>
@@ -39,13 +40,18 @@ bool read_all(const std::string& path, std::string* bytes)
     return true;
 }
 
+enum class Inflated { kWhole, kDamaged, kTooLarge };
+
 // Inflates raw DEFLATE data (a dictzip chunk, or a whole stream when final is true) into
-// *out. False when the data is damaged, or when final is set and the stream did not end.
-bool inflate_raw(const unsigned char* data, std::size_t size, bool final, std::string* out)
+// *out, stopping as soon as it passes limit bytes: a small file that expands without end
+// (a decompression bomb) is refused before it fills the memory. kDamaged when the data is
+// damaged, or when final is set and the stream did not end.
+Inflated inflate_raw(const unsigned char* data, std::size_t size, bool final, std::uint64_t limit,
+                     std::string* out)
 {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return false;
+        return Inflated::kDamaged;
     stream.next_in = const_cast<Bytef*>(data); // zlib's interface is not const
     stream.avail_in = static_cast<uInt>(size);
     out->clear();
@@ -55,19 +61,27 @@ bool inflate_raw(const unsigned char* data, std::size_t size, bool final, std::s
         stream.next_out = buffer;
         stream.avail_out = sizeof buffer;
         code = inflate(&stream, Z_SYNC_FLUSH);
-        out->append(reinterpret_cast<const char*>(buffer), sizeof buffer - stream.avail_out);
+        const std::size_t got = sizeof buffer - stream.avail_out;
+        if (got > limit - std::min<std::uint64_t>(limit, out->size())) {
+            inflateEnd(&stream);
+            return Inflated::kTooLarge;
+        }
+        out->append(reinterpret_cast<const char*>(buffer), got);
     } while (code == Z_OK && (stream.avail_in > 0 || stream.avail_out == 0));
     inflateEnd(&stream);
     if (code == Z_STREAM_END)
-        return true;
-    return !final && (code == Z_OK || code == Z_BUF_ERROR) && stream.avail_in == 0;
+        return Inflated::kWhole;
+    return !final && (code == Z_OK || code == Z_BUF_ERROR) && stream.avail_in == 0
+               ? Inflated::kWhole
+               : Inflated::kDamaged;
 }
 
 } // namespace
 
-bool DataFile::open(const std::string& path, std::string* error)
+bool DataFile::open(const std::string& path, std::string* error, const SizeBound& bound)
 {
     itsPath = path;
+    itsBound = bound;
     itsCachedChunk = static_cast<std::size_t>(-1);
     if (!read_all(path, &itsFile)) {
         *error = path + ": cannot be read";
@@ -77,7 +91,7 @@ bool DataFile::open(const std::string& path, std::string* error)
                static_cast<unsigned char>(itsFile[1]) == 0x8B;
     if (!itIsGzip) {
         itsSize = itsFile.size();
-        return true;
+        return itsSize <= bound.bytes || too_large(error);
     }
     const auto damaged = [&](const std::string& why) {
         *error = path + ": " + why + " (the file is damaged)";
@@ -126,6 +140,11 @@ bool DataFile::open(const std::string& path, std::string* error)
     if (at > itsFile.size() - 8)
         return damaged("gzip header is cut short");
     itsDataStart = at;
+    // Every chunk but the last holds the chunk length: more chunks than the bound allows
+    // are refused before any is inflated.
+    if (itHasChunks && !itsChunkSize.empty() &&
+        static_cast<std::uint64_t>(itsChunkSize.size() - 1) * itsChunkLength > bound.bytes)
+        return too_large(error);
     if (itHasChunks) {
         std::uint64_t start = at;
         for (const std::uint32_t size : itsChunkSize) {
@@ -136,6 +155,13 @@ bool DataFile::open(const std::string& path, std::string* error)
             return damaged("dictzip chunks run past the end");
     }
     return check_whole(error);
+}
+
+bool DataFile::too_large(std::string* error) const
+{
+    *error = itsPath + ": holds more than the " + std::to_string(itsBound.bytes) + " bytes " +
+             itsBound.why + " (the file is damaged, or made to fill the memory)";
+    return false;
 }
 
 bool DataFile::check_whole(std::string* error)
@@ -153,22 +179,33 @@ bool DataFile::check_whole(std::string* error)
         for (std::size_t k = 0; k < itsChunkSize.size(); ++k) {
             const auto* data =
                 reinterpret_cast<const unsigned char*>(itsFile.data()) + itsChunkStart[k];
-            if (!inflate_raw(data, itsChunkSize[k], false, &chunk))
+            const Inflated inflated =
+                inflate_raw(data, itsChunkSize[k], false, itsChunkLength, &chunk);
+            if (inflated == Inflated::kDamaged)
                 return damaged("dictzip chunk " + std::to_string(k + 1) + " does not inflate");
             // Each chunk but the last holds the chunk length, and the last no more: a read
             // finds its chunk by the offset alone.
             const bool last = k + 1 == itsChunkSize.size();
-            if (last ? chunk.size() > itsChunkLength : chunk.size() != itsChunkLength)
+            if (inflated == Inflated::kTooLarge ||
+                (last ? chunk.size() > itsChunkLength : chunk.size() != itsChunkLength))
                 return damaged("dictzip chunk " + std::to_string(k + 1) +
                                " is not of the chunk length");
             crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()),
                         static_cast<uInt>(chunk.size()));
             size += chunk.size();
+            if (size > itsBound.bytes)
+                return too_large(error);
         }
     } else {
         const std::size_t at = itsDataStart;
         const auto* data = reinterpret_cast<const unsigned char*>(itsFile.data()) + at;
-        if (!inflate_raw(data, itsFile.size() - 8 - at, true, &itsExpanded))
+        const Inflated inflated =
+            inflate_raw(data, itsFile.size() - 8 - at, true, itsBound.bytes, &itsExpanded);
+        if (inflated == Inflated::kTooLarge) {
+            itsExpanded = std::string();
+            return too_large(error);
+        }
+        if (inflated == Inflated::kDamaged)
             return damaged("gzip data does not inflate");
         crc = crc32(crc, reinterpret_cast<const Bytef*>(itsExpanded.data()),
                     static_cast<uInt>(itsExpanded.size()));
@@ -188,7 +225,8 @@ bool DataFile::read_chunk(std::size_t chunk, std::string* error)
         return true;
     const auto* data =
         reinterpret_cast<const unsigned char*>(itsFile.data()) + itsChunkStart[chunk];
-    if (!inflate_raw(data, itsChunkSize[chunk], false, &itsChunk)) {
+    if (inflate_raw(data, itsChunkSize[chunk], false, itsChunkLength, &itsChunk) !=
+        Inflated::kWhole) {
         *error = itsPath + ": dictzip chunk " + std::to_string(chunk + 1) +
                  " does not inflate (the file is damaged)";
         itsCachedChunk = static_cast<std::size_t>(-1);
