@@ -1,13 +1,17 @@
 // Tests of the dictionaries TavlinCD finds at every start, headless: the installation's (one
 // added, one moved, one hidden and brought back), the system's dictd databases converted at
 // start in the progress window by a stand-in of the converter that keeps to its interface (a
-// conversion that fails told once, a kill during one leaving no half-made reference), and a
-// dictionary whose data are gone while another opens: told once, and the other opens.
+// conversion that fails told once, a kill during one leaving no half-made reference, one cut
+// short converted again at the next start, as one the converter itself stopped on a full
+// disk), and a dictionary whose data are gone while another opens: told once, and the other
+// opens.
 #include "app/shell/dictionary_places.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +29,9 @@
 #include "resources/menu_tags.h"
 #include "tests/platform/vkobase/test_deadline.h"
 #include "tests/support/child_process.h"
+#ifdef DICTIMPORT_PROGRAM
+#include "tools/importfixture/fixture_writer.h"
+#endif
 #include "vkobase/dm.h"
 #include "vkobase/testing.h"
 
@@ -404,6 +411,69 @@ TEST_F(Discovery, AConversionCutShortIsToldAndTheNextStartConvertsAgain)
         Stop();
     }
 }
+
+#ifdef DICTIMPORT_PROGRAM
+// The converter itself, on a disk that fills up while it writes: a tmpfs over converted/ in a
+// mount namespace of a child's own, which no other process sees, made larger for the next
+// start. What the child's starts showed is written beside the folder, for the test to read.
+TEST_F(Discovery, TheConverterStoppedByAFullDiskIsFollowedByAStartThatConvertsAgain)
+{
+    itsPlaces.converter = DICTIMPORT_PROGRAM;
+    DictionaryPlaces::SetForTests(&itsPlaces);
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(itsDir.path() + "/fixtures", &error)) << error;
+    for (const char* file : {"fixture.index", "fixture.dict.dz"})
+        fs::copy_file(itsDir.path() + "/fixtures/dictd/" + file,
+                      itsPlaces.dictdFolders[0] + "/" + file);
+    const std::string converted = itsDir.path() + "/converted";
+    fs::create_directories(converted);
+    setenv("DICTIMPORT_NO_SPEECH", "1", 1);
+    const std::string seen = itsDir.path() + "/seen.txt";
+    const int status = test_support::InChild(
+        [&] {
+            return unshare(CLONE_NEWNS) == 0 &&
+                   mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   mount("tmpfs", converted.c_str(), "tmpfs", 0, "size=8k") == 0;
+        },
+        [&] {
+            std::ofstream out(seen);
+            for (int start = 0; start < 2; ++start) {
+                const int before = vkov_dm_test_count();
+                Start();
+                out << "start " << start << ":";
+                for (const std::string& reference : References())
+                    out << " [" << reference << "]";
+                out << "\n";
+                for (const std::string& box : BoxesSince(before))
+                    out << box << "\n";
+                Stop();
+                // Room again, what the first start left kept.
+                mount(nullptr, converted.c_str(), nullptr, MS_REMOUNT, "size=16m");
+            }
+            umount2(converted.c_str(), MNT_DETACH);
+            return 0;
+        });
+    unsetenv("DICTIMPORT_NO_SPEECH");
+    if (status == 100)
+        GTEST_SKIP() << "no tmpfs may be mounted in a namespace of the test's own here";
+    ASSERT_EQ(status, 0);
+    std::ifstream in(seen);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "start 0: [Alpha] [Beta]");
+    EXPECT_EQ(lines[1].rfind("warning: The conversion of these dictionaries was cut short", 0), 0u)
+        << lines[1];
+    EXPECT_EQ(lines[2].rfind(fs::canonical(itsPlaces.dictdFolders[0] + "/fixture.index").string() +
+                                 ": cannot write ",
+                             0),
+              0u)
+        << lines[2];
+    EXPECT_EQ(lines.back(), "start 1: [Alpha] [Beta] [Fixture Dictionary of TavlinCD]")
+        << ::testing::PrintToString(lines);
+}
+#endif
 
 // Escape while the window shows, as its Skip button: the converter stops half way.
 void SkipAtHalfWay(const ConvertWin& window)
