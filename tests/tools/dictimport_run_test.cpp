@@ -489,6 +489,17 @@ TEST(DictimportProgram, ADecompressionBombIsRefusedWithinBoundedMemory)
     fs::create_directories(dir.file("dictd"));
     std::ofstream(dir.file("dictd/bomb.index")) << "word\tA\tF\n";
     fs::create_hard_link(dir.file("sd/bomb.idx.gz"), dir.file("dictd/bomb.dict.dz"));
+    // One whose .ifo claims the gibibyte too: the file's own size bounds it then.
+    fs::create_directories(dir.file("claims"));
+    std::ofstream(dir.file("claims/bomb.ifo"))
+        << "StarDict's dict ifo file\nversion=2.4.2\nbookname=Bomb\nwordcount=1\n"
+        << "idxfilesize=" << kBomb << "\nsametypesequence=m\n";
+    fs::create_hard_link(dir.file("sd/bomb.idx.gz"), dir.file("claims/bomb.idx.gz"));
+    std::ofstream(dir.file("claims/bomb.dict")) << "text\n";
+    const std::uintmax_t compressed_size = fs::file_size(dir.file("sd/bomb.idx.gz"));
+    const std::string compressed = std::to_string(compressed_size);
+    const std::string most =
+        std::to_string(std::max<std::uintmax_t>(compressed_size * 20, std::uintmax_t{64} << 20));
     struct Case {
         std::string source;
         std::string told;
@@ -499,6 +510,10 @@ TEST(DictimportProgram, ADecompressionBombIsRefusedWithinBoundedMemory)
         {dir.file("dictd/bomb.index"),
          dir.file("dictd/bomb.dict.dz") + ": holds more than the 1048581 bytes that the texts " +
              dir.file("dictd/bomb.index") + " names allow (the last ends at byte 5)"},
+        {dir.file("claims/bomb.ifo"),
+         dir.file("claims/bomb.idx.gz") + ": holds more than the " + most +
+             " bytes that a compressed file of " + compressed +
+             " bytes can hold of a dictionary's text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

@@ -93,6 +93,14 @@ bool DataFile::open(const std::string& path, std::string* error, const SizeBound
         itsSize = itsFile.size();
         return itsSize <= bound.bytes || too_large(error);
     }
+    // Deflate makes a dictionary's text a few times smaller, never twenty: a file that expands
+    // further is a bomb, whatever sizes the rest of its dictionary claims.
+    constexpr std::uint64_t kMostExpansion = 20;
+    constexpr std::uint64_t kAlwaysAllowed = std::uint64_t{64} << 20;
+    const std::uint64_t most = std::max(itsFile.size() * kMostExpansion, kAlwaysAllowed);
+    if (most < itsBound.bytes)
+        itsBound = {most, "that a compressed file of " + std::to_string(itsFile.size()) +
+                              " bytes can hold of a dictionary's text"};
     const auto damaged = [&](const std::string& why) {
         *error = path + ": " + why + " (the file is damaged)";
         return false;
