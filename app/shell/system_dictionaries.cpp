@@ -313,16 +313,23 @@ void ConvertNewSystemDictionaries(const DictionaryPlaces& places)
     for (const ConversionOutcome::Failure& failure : outcome.failed)
         if (const SystemDictionary* dictionary = dictionaryNamed(failure.name))
             failed.Remember(*dictionary, failure.reason);
+    // Piece by piece, as above.
     std::string told;
-    if (!outcome.failed.empty())
-        told = kCouldNotConvert + listed(outcome.failed);
+    if (!outcome.failed.empty()) {
+        told = kCouldNotConvert;
+        told += listed(outcome.failed);
+    }
     std::string why;
     if (!failed.Save(&why) && !outcome.failed.empty())
         told += "\nThey are tried again at the next start: what failed cannot be kept in " +
                 ShownName(fs::absolute(fs::path(places.converted) / kFailedRecord).string()) +
                 " (" + why + ").";
-    if (!outcome.cutShort.empty())
-        told += (told.empty() ? "" : "\n") + (kCutShort + listed(outcome.cutShort));
+    if (!outcome.cutShort.empty()) {
+        if (!told.empty())
+            told += '\n';
+        told += kCutShort;
+        told += listed(outcome.cutShort);
+    }
     if (!told.empty())
         vko_dm_post_warning("%s", told.c_str());
 }
