@@ -196,8 +196,9 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
         reporter.line({"end"});
         if (options.summary)
             summary << "Stopped: " << name << " (" << source << "): " << error
-                    << "\nNothing more is converted in this run; it is not the dictionary's "
-                       "fault. Run it again once the folder can be written.\n";
+                    << "\nNothing more is converted in this run; the fault is not the "
+                       "dictionary's. Run it again once it is mended (room on the disk, a "
+                       "folder that can be written).\n";
         summary.flush();
         return kStopped;
     };
