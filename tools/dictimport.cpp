@@ -28,7 +28,7 @@ constexpr char kUsage[] =
     "  --into DIR       each dictionary NAME is written to DIR/NAME, replacing an older one\n"
     "                   only once the new one is whole\n"
     "  --status-fd N    write one line per event to file descriptor N (begin, progress,\n"
-    "                   done, failed, end; fields separated by tabs)\n"
+    "                   done, failed, stopped, end; fields separated by tabs)\n"
     "  --quiet          no progress bar and no summary\n"
     "  --help           print this text\n"
     "  --version        print the version\n"
@@ -40,7 +40,9 @@ constexpr char kUsage[] =
     "Pronunciations come from the dictionary's IPA, else from espeak-ng in its language;\n"
     "DICTIMPORT_NO_SPEECH=1 turns espeak-ng off.\n"
     "\n"
-    "Exit status: 0 all converted, 1 one or more failed (the others are converted), 2 usage.\n";
+    "Exit status: 0 all converted, 1 one or more failed for a defect of their files (the\n"
+    "others are converted), 2 usage, 3 stopped for a fault not of a dictionary (DIR cannot\n"
+    "be written, the disk is full, espeak-ng cannot run): run it again.\n";
 
 int usage_error(const std::string& why)
 {

@@ -82,7 +82,7 @@ bool ConvertWin::Begin(const std::string& converter, const std::string& into)
     std::string why;
     if (!itsRun.Start(converter, into, paths, &why)) {
         for (const ConversionSource& source : itsSources)
-            itsOutcome->failed.push_back(
+            itsOutcome->cutShort.push_back(
                 {source.name, source.source, "the converter " + ShownName(converter) + ": " + why});
         itIsClosing = true;
         Close();
@@ -147,6 +147,10 @@ void ConvertWin::Take(const ConverterStatus& status)
         itsSettled.push_back(status.name);
         itsOutcome->failed.push_back({status.name, status.path, status.reason});
         break;
+    case Kind::kStopped:
+        itsSettled.push_back(status.name);
+        itsOutcome->cutShort.push_back({status.name, status.path, status.reason});
+        break;
     case Kind::kEnd:
         break;
     }
@@ -156,15 +160,16 @@ void ConvertWin::Take(const ConverterStatus& status)
 
 void ConvertWin::Finish()
 {
-    // A dictionary the converter said nothing of, though it ended by itself: it failed.
+    // A dictionary the converter said nothing of, though it ended by itself (killed, as the
+    // kernel does when memory runs out, or crashed): cut short, which says nothing of its
+    // files.
     const std::string how = itsRun.HowItEnded();
     for (const ConversionSource& source : itsSources) {
         if (std::find(itsSettled.begin(), itsSettled.end(), source.name) != itsSettled.end())
             continue;
-        itsOutcome->failed.push_back({source.name, source.source,
-                                      "the converter ended" +
-                                          (how.empty() ? std::string() : " (" + how + ")") +
-                                          " before it converted it"});
+        itsOutcome->cutShort.push_back({source.name, source.source,
+                                        "the converter " + (how.empty() ? "ended" : how) +
+                                            " before it converted it"});
     }
     itIsClosing = true;
     Close();

@@ -22,7 +22,10 @@ struct ConversionOutcome {
         std::string reason;
     };
     std::vector<std::string> converted; // their names
-    std::vector<Failure> failed;
+    std::vector<Failure> failed;        // for a defect of their own files
+    // Cut short by what is no fault of theirs (the converter killed, a full disk, one that
+    // cannot be started): they are converted again at the next start.
+    std::vector<Failure> cutShort;
     bool skipped = false; // the user stopped the run: those neither converted nor failed wait
 };
 
@@ -39,7 +42,7 @@ public:
 
     // Converts sources with converter into folder into, in the window, and answers what
     // became of each. A converter that cannot be started, or that ends without a word about
-    // a dictionary, fails each one it left, saying why.
+    // a dictionary, cuts short each one it left, saying why.
     static ConversionOutcome Run(const std::string& converter, const std::string& into,
                                  const std::vector<ConversionSource>& sources);
 

@@ -57,8 +57,9 @@ bool ParseConverterStatus(const std::string& line, ConverterStatus* status)
     } else if (kind == "done" && fields.size() == 3) {
         read.kind = ConverterStatus::Kind::kDone;
         read.path = fields[2];
-    } else if (kind == "failed" && fields.size() == 4) {
-        read.kind = ConverterStatus::Kind::kFailed;
+    } else if ((kind == "failed" || kind == "stopped") && fields.size() == 4) {
+        read.kind = kind == "failed" ? ConverterStatus::Kind::kFailed
+                                     : ConverterStatus::Kind::kStopped;
         read.path = fields[2];
         read.reason = fields[3];
     } else {
@@ -150,9 +151,12 @@ void ConverterRun::Reap(bool wait)
     if (reaped < 0)
         itsEnd = "its end could not be seen";
     else if (WIFEXITED(status))
-        itsEnd = WEXITSTATUS(status) == 0 ? "" : "status " + std::to_string(WEXITSTATUS(status));
+        itsEnd = WEXITSTATUS(status) == 0 ? ""
+                                          : "ended with status " +
+                                                std::to_string(WEXITSTATUS(status));
     else if (WIFSIGNALED(status))
-        itsEnd = "ended by signal " + std::to_string(WTERMSIG(status));
+        itsEnd = "ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
+                 strsignal(WTERMSIG(status)) + ")";
 }
 
 void ConverterRun::Stop()

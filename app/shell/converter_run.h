@@ -3,7 +3,9 @@
 // in a process group of its own, ended with the program when the program dies. The converter
 // writes one line per event to descriptor N, its fields separated by TABs:
 //   begin NAME SOURCE-PATH / progress NAME DONE TOTAL / done NAME DIR /
-//   failed NAME SOURCE-PATH REASON / end
+//   failed NAME SOURCE-PATH REASON / stopped NAME SOURCE-PATH REASON / end
+// "failed" is a defect of the source's own files; "stopped" a fault of the converter's (its
+// folder cannot be written, the disk is full), after which it converts nothing more.
 // and keeps the program's standard output and error, where it shows its own progress bar when
 // they are a terminal. The status lines are read as they come, without blocking the program.
 #pragma once
@@ -13,11 +15,11 @@
 #include <vector>
 
 struct ConverterStatus {
-    enum class Kind { kBegin, kProgress, kDone, kFailed, kEnd };
+    enum class Kind { kBegin, kProgress, kDone, kFailed, kStopped, kEnd };
     Kind kind = Kind::kEnd;
     std::string name;
-    std::string path;   // begin, failed: the source; done: the converted folder
-    std::string reason; // failed
+    std::string path;   // begin, failed, stopped: the source; done: the converted folder
+    std::string reason; // failed, stopped
     double done = 0;    // progress
     double total = 0;
 };
@@ -44,8 +46,8 @@ public:
     bool IsRunning() const { return itsStatus >= 0 || itsProcess > 0; }
     // Ends the converter and whatever it started, and waits for it.
     void Stop();
-    // How the converter ended, in words: "" for status 0, else "status N" or "ended by
-    // signal N"; "" while it runs.
+    // How the converter ended, in words: "" for status 0, else "ended with status N" or
+    // "ended by signal N (its name)"; "" while it runs.
     const std::string& HowItEnded() const { return itsEnd; }
 
 private:

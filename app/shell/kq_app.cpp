@@ -201,6 +201,26 @@ const configDict* KQedApp::PreferredDescription() const
                                           : nullptr;
 }
 
+bool KQedApp::RememberReference(const std::string& name, std::string* why)
+{
+    if (name == itsPrefs.reference.data())
+        return true;
+    itsPrefs.reference = name.c_str();
+    // A file that could not be read holds the user's settings all the same: not replaced
+    // by the defaults this run went on with.
+    if (itsPrefsUnread) {
+        *why = "Pref.kq could not be read at start, and is left as it is";
+        return false;
+    }
+    SettingsFiles files;
+    std::string problem;
+    if (files.WritePrefs(itsPrefs, "", &problem) == 0) {
+        *why = "Pref.kq cannot be written" + (problem.empty() ? "" : " (" + problem + ")");
+        return false;
+    }
+    return true;
+}
+
 void KQedApp::StartUp()
 {
     FRM_CApplication::StartUp();
@@ -213,7 +233,8 @@ void KQedApp::StartUp()
     SettingsFiles files;
     std::string why;
     std::string left;
-    if (!files.ReadPrefs(&itsPrefs, "", &why, &left))
+    itsPrefsUnread = !files.ReadPrefs(&itsPrefs, "", &why, &left);
+    if (itsPrefsUnread)
         vko_dm_post_warning("%s%s", FRM_CStringRW(1188).data(),
                             WhyLine(kPrefsFileName, why).c_str());
     // A pending copy of a write in place that was not used is told once, naming it.

@@ -92,6 +92,11 @@ public:
     // The description a new reference document opens: the one the preferences name, else
     // the first one. Null when there is none.
     const configDict* PreferredDescription() const;
+    // The dictionary the user chose in a main window: new windows and the next start open
+    // it. It is the preferences' reference, written to "Pref.kq" at once, unless that file
+    // could not be read at start (it is then left as it is). False, with *why, when it
+    // could not be written.
+    bool RememberReference(const std::string& name, std::string* why);
     bool IsStarted() const { return itIsStarted; }
     // The splash window while it is open (start-up and "About This Product"), and its
     // destructor's report that it is gone.
@@ -176,6 +181,7 @@ private:
     std::set<std::string> itsToldCannotOpen; // dictionaries passed over, told once a run
     DictionaryPlaces itsPlaces;
     Prefs itsPrefs;
+    bool itsPrefsUnread = false; // "Pref.kq" is there but could not be read at start
     std::unique_ptr<BookmarkStore> itsBookmarks;
     RWOrdered itsDescriptions;             // owned configDicts
     std::vector<FRM_CWindow*> itsWindows;  // not owned

@@ -340,6 +340,11 @@ bool MainRefWin::ChooseReference()
     SetTitle(FRM_CStringRW(name.c_str()));
     itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
     NameNoEntryInWindowMenu();
+    // Where the user left off: new windows and the next start open this dictionary.
+    std::string why;
+    if (KQedApp* application = KQedApp::Instance();
+        application != nullptr && !application->RememberReference(name, &why))
+        ShowHelpLine("Not kept for the next start: " + why);
     return true;
 }
 

@@ -27,6 +27,10 @@ constexpr char kFailedRecord[] = ".failed";
 constexpr char kCouldNotConvert[] =
     "These dictionaries could not be converted and are not under \"Select a reference:\". "
     "TavlinCD tries them again once their files change:";
+constexpr char kCutShort[] =
+    "The conversion of these dictionaries was cut short, not for a fault of their files, and "
+    "they are not under \"Select a reference:\" yet. TavlinCD converts them again at the "
+    "next start:";
 
 bool IsFile(const fs::path& path)
 {
@@ -261,22 +265,40 @@ void ConvertNewSystemDictionaries(const DictionaryPlaces& places)
     for (const std::string& name : outcome.converted)
         if (const SystemDictionary* dictionary = dictionaryNamed(name))
             failed.Forget(*dictionary);
-    std::string told;
-    for (const ConversionOutcome::Failure& failure : outcome.failed) {
+    // Only a defect of a dictionary's own files is remembered: one cut short is not, and
+    // is converted again at the next start.
+    const auto listed = [](const std::vector<ConversionOutcome::Failure>& failures) {
+        std::string lines;
+        for (const ConversionOutcome::Failure& failure : failures) {
+            // Piece by piece: a chain of + starting at a literal makes GCC 12's release build
+            // warn of an overlapping copy that cannot happen (-Wrestrict).
+            lines += '\n';
+            lines += ShownName(failure.source);
+            lines += ": ";
+            lines += failure.reason;
+        }
+        return lines;
+    };
+    for (const ConversionOutcome::Failure& failure : outcome.failed)
         if (const SystemDictionary* dictionary = dictionaryNamed(failure.name))
             failed.Remember(*dictionary, failure.reason);
-        // Piece by piece: a chain of + starting at a literal makes GCC 12's release build
-        // warn of an overlapping copy that cannot happen (-Wrestrict).
-        told += '\n';
-        told += ShownName(failure.source);
-        told += ": ";
-        told += failure.reason;
+    // Piece by piece, as above.
+    std::string told;
+    if (!outcome.failed.empty()) {
+        told = kCouldNotConvert;
+        told += listed(outcome.failed);
     }
     std::string why;
-    if (!failed.Save(&why))
+    if (!failed.Save(&why) && !outcome.failed.empty())
         told += "\nThey are tried again at the next start: what failed cannot be kept in " +
                 ShownName(fs::absolute(fs::path(places.converted) / kFailedRecord).string()) +
                 " (" + why + ").";
-    if (!outcome.failed.empty())
-        vko_dm_post_warning("%s%s", kCouldNotConvert, told.c_str());
+    if (!outcome.cutShort.empty()) {
+        if (!told.empty())
+            told += '\n';
+        told += kCutShort;
+        told += listed(outcome.cutShort);
+    }
+    if (!told.empty())
+        vko_dm_post_warning("%s", told.c_str());
 }

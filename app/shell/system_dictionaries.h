@@ -4,9 +4,10 @@
 // the working folder's converted/NAME/, whose source.txt names the files it was made from
 // ("file=<path>:<size>:<mtime in ns>"). The system's files are only read.
 //
-// A conversion that failed is remembered, with the same stamps of its files, in
-// converted/.failed: it is neither tried nor told again until those files change. One the user
-// skipped is tried again at the next start.
+// A conversion that failed for a defect of the source's files is remembered, with the same
+// stamps of its files, in converted/.failed: it is neither tried nor told again until those
+// files change. One the user skipped, or one cut short by no fault of its files (the converter
+// killed, a full disk), is tried again at the next start.
 #pragma once
 #include <map>
 #include <string>
@@ -66,6 +67,6 @@ ConversionNeed NeedOf(const SystemDictionary& dictionary, const std::string& con
                       const FailedConversions& failed);
 
 // At start-up: converts the system's dictionaries that are new or changed, in a window that
-// shows how far it has got, and tells in one box, once, those that could not be converted.
-// Nothing when the places have no converter.
+// shows how far it has got, and tells in one box, once, those that could not be converted
+// and those cut short. Nothing when the places have no converter.
 void ConvertNewSystemDictionaries(const DictionaryPlaces& places);

@@ -2,17 +2,23 @@
 // the files it leaves, and a conversion killed half-way, which leaves nothing half-made in
 // the folder and is done whole by the next run.
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -217,23 +223,317 @@ TEST(DictimportProgram, UsageErrorsHelpAndVersion)
     }
 }
 
-TEST(DictimportProgram, AFullDiskIsToldAndLeavesNothingHalfMade)
+// Runs body in a child whose folder is a tmpfs of size bytes, in a mount namespace of its own
+// that no other process sees: a disk that fills up. The mount goes before the child ends.
+// Answers body's answer, or 100 when no such mount may be made here.
+int WithSmallDisk(const std::string& folder, std::size_t size, const std::function<int()>& body)
+{
+    return test_support::InChild(
+        [&] {
+            const std::string options = "size=" + std::to_string(size);
+            return unshare(CLONE_NEWNS) == 0 &&
+                   mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        },
+        [&] {
+            const int answer = body();
+            umount2(folder.c_str(), MNT_DETACH);
+            return answer;
+        });
+}
+
+// A disk that fills up while the converter writes is no fault of the dictionary's: the run
+// stops, says so in a status line of its own and by its exit status, so that the dictionary
+// is converted again, and leaves nothing half-made. Files cut at a size limit the same.
+TEST(DictimportProgram, AFullDiskStopsTheRunAsNoFaultOfTheDictionary)
 {
     TempDir dir;
     std::string error;
     ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
     const std::string into = dir.file("converted");
-    // Files stop at 4 KiB: the index cannot be written whole.
-    const int status = test_support::WithFileSizeLimit(4096, [&] {
-        return run({"--into", into, dir.file("dictd/fixture.index")}, dir.file("out.txt")).status;
+    const std::string source = dir.file("dictd/fixture.index");
+    const std::string second = dir.file("stardict/fixture-sd/fixture-sd.ifo");
+    struct Case {
+        const char* name;
+        std::function<int(const std::function<int()>&)> in_child;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a full disk",
+         [&](const std::function<int()>& body) { return WithSmallDisk(into, 8192, body); },
+         "cannot write"},
+        {"a file-size limit",
+         [&](const std::function<int()>& body) {
+             return test_support::WithFileSizeLimit(4096, body);
+         },
+         "cannot write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(into);
+        fs::create_directories(into);
+        // What the child saw is written beside the folder, which may be gone with the child.
+        const int status = c.in_child([&] {
+            const ProgramRun result =
+                run({"--into", into, "--status-fd", "3", source, second}, dir.file("out.txt"));
+            std::ofstream seen(dir.file("seen.txt"));
+            for (const std::string& line : result.lines)
+                seen << line << "\n";
+            for (const std::string& name : names_in(into))
+                seen << "in the folder: " << name << "\n";
+            return result.status;
+        });
+        if (status == 100)
+            GTEST_SKIP() << "no tmpfs may be mounted in a namespace of the test's own here";
+        EXPECT_EQ(status, dictimport::kStopped);
+        std::ifstream seen_file(dir.file("seen.txt"));
+        std::stringstream seen_text;
+        seen_text << seen_file.rdbuf();
+        const std::vector<std::string> seen = split_lines(seen_text.str());
+        ASSERT_GE(seen.size(), 3u) << seen_text.str();
+        const std::string stopped = "stopped\tfixture\t" + source + "\t";
+        const auto line = std::find_if(seen.begin(), seen.end(), [&](const std::string& l) {
+            return l.rfind(stopped, 0) == 0;
+        });
+        ASSERT_NE(line, seen.end()) << seen_text.str();
+        EXPECT_NE(line->find(c.reason), std::string::npos) << *line;
+        EXPECT_EQ(*(line + 1), "end") << "nothing more is converted once the disk is full";
+        for (const std::string& l : seen)
+            EXPECT_NE(l.rfind("failed", 0), 0u) << "told as the dictionary's fault: " << l;
+        EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                                [](const std::string& l) {
+                                    return l.rfind("in the folder: ", 0) == 0;
+                                }),
+                  1)
+            << "nothing half-made: " << seen_text.str();
+        std::ifstream out_file(dir.file("out.txt"));
+        std::stringstream out;
+        out << out_file.rdbuf();
+        EXPECT_NE(out.str().find("Stopped: fixture"), std::string::npos) << out.str();
+    }
+}
+
+// Runs the program under strace, which writes the calls named by calls to trace_file: its
+// exit status, or -1 when strace could not run it.
+int run_traced(const std::vector<std::string>& args, const std::string& calls,
+               const std::string& trace_file)
+{
+    std::vector<std::string> all = {"strace", "-f", "-y", "-e", "trace=" + calls, "-o",
+                                    trace_file,  DICTIMPORT_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    // The leak checker does not work under a tracer.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> env = {"DICTIMPORT_NO_SPEECH=1",
+                                    std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                                        ":detect_leaks=0"};
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
+            env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t child = -1;
+    if (posix_spawnp(&child, "strace", nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A power cut after the folder took its place must not leave empty files in it: each file and
+// the folder reach the disk (fsync) before the rename, and the rename after it.
+TEST(DictimportProgram, TheFilesAreOnTheDiskBeforeTheFolderTakesItsPlace)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
+    fs::create_directories(dir.file("converted"));
+    const std::string into = fs::canonical(dir.file("converted")).string();
+    const std::string trace = dir.file("trace.txt");
+    const int status = run_traced({"--quiet", "--into", into, dir.file("dictd/fixture.index")},
+                                  "fsync,fdatasync,rename,renameat,renameat2", trace);
+    if (status == -1 || !fs::exists(trace))
+        GTEST_SKIP() << "strace cannot run here";
+    ASSERT_EQ(status, 0);
+    // Each call as "fsync PATH" or "rename FROM TO", in order.
+    std::vector<std::string> calls;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t sync = line.find("sync(");
+        const std::size_t open = line.find('<');
+        if (sync != std::string::npos && open != std::string::npos)
+            calls.push_back("fsync " + line.substr(open + 1, line.find(">)") - open - 1));
+        if (line.find("rename") != std::string::npos && line.find(") = 0") != std::string::npos) {
+            std::vector<std::string> quoted;
+            for (std::size_t at = line.find('"'); at != std::string::npos;
+                 at = line.find('"', line.find('"', at + 1) + 1))
+                quoted.push_back(line.substr(at + 1, line.find('"', at + 1) - at - 1));
+            if (quoted.size() == 2)
+                calls.push_back("rename " + quoted[0] + " " + quoted[1]);
+        }
+    }
+    const auto rename = std::find_if(calls.begin(), calls.end(), [&](const std::string& call) {
+        return call.rfind("rename ", 0) == 0 && call.size() > 8 &&
+               call.compare(call.size() - 8, 8, "/fixture") == 0;
     });
-    EXPECT_EQ(status, 1);
-    std::ifstream out_file(dir.file("out.txt"));
-    std::stringstream out;
-    out << out_file.rdbuf();
-    EXPECT_NE(out.str().find("Failed: fixture"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("cannot write"), std::string::npos) << out.str();
-    EXPECT_EQ(names_in(into), (std::vector<std::string>{".lock"})) << "nothing half-made";
+    ASSERT_NE(rename, calls.end()) << ::testing::PrintToString(calls);
+    const std::string partial = rename->substr(7, rename->find(' ', 7) - 7);
+    const std::vector<std::string> before(calls.begin(), rename);
+    const auto synced = [&](const std::string& path) {
+        return std::find(before.begin(), before.end(), "fsync " + path) != before.end();
+    };
+    const std::vector<std::string> files = names_in(into + "/fixture");
+    ASSERT_FALSE(files.empty());
+    for (const std::string& name : files)
+        EXPECT_TRUE(synced(partial + "/" + name)) << name << " is not on the disk before the rename";
+    EXPECT_TRUE(synced(partial)) << "the folder's names are not on the disk before the rename";
+    EXPECT_NE(std::find(rename, calls.end(), "fsync " + into), calls.end())
+        << "the rename itself is not on the disk";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAsan = true;
+#else
+constexpr bool kUnderAsan = false;
+#endif
+
+// Runs the program with at most memory_mb of memory: an address-space limit, or under the
+// address sanitizer (whose shadow takes terabytes of address space) its limit of resident
+// memory, past which it ends the program. Its status lines are in result.lines.
+ProgramRun run_in_memory(const std::vector<std::string>& args, const std::string& out_file,
+                         std::size_t memory_mb)
+{
+    ProgramRun result;
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0)
+        return result;
+    std::vector<std::string> all = {DICTIMPORT_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> env = {"DICTIMPORT_NO_SPEECH=1"};
+    if (kUnderAsan)
+        env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                      ":hard_rss_limit_mb=" + std::to_string(memory_mb));
+    for (char** e = environ; *e != nullptr; ++e)
+        if (!kUnderAsan || std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
+            env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!kUnderAsan) {
+            const rlim_t bytes = static_cast<rlim_t>(memory_mb) << 20;
+            const rlimit limit{bytes, bytes};
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(120);
+        }
+        const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || dup2(out, 1) < 0 || dup2(pipe_fds[1], 3) < 0)
+            _exit(121);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(122);
+    }
+    close(pipe_fds[1]);
+    if (child < 0) {
+        close(pipe_fds[0]);
+        return result;
+    }
+    result.lines = split_lines(read_all(pipe_fds[0]));
+    close(pipe_fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream out(out_file);
+    std::stringstream text;
+    text << out.rdbuf();
+    result.out = text.str();
+    return result;
+}
+
+// Writes path as a gzip file of size zero bytes: a few megabytes.
+bool write_gzip_of_zeros(const std::string& path, std::uint64_t size)
+{
+    gzFile file = gzopen(path.c_str(), "wb1");
+    if (file == nullptr)
+        return false;
+    const std::string zeros(1 << 20, '\0');
+    bool ok = true;
+    for (std::uint64_t written = 0; ok && written < size; written += zeros.size())
+        ok = gzwrite(file, zeros.data(), static_cast<unsigned>(zeros.size())) ==
+             static_cast<int>(zeros.size());
+    return gzclose(file) == Z_OK && ok;
+}
+
+// A small index or text that expands to a gibibyte (a decompression bomb) is refused, naming
+// the bound its dictionary's own sizes give, while the converter keeps to a small memory.
+TEST(DictimportProgram, ADecompressionBombIsRefusedWithinBoundedMemory)
+{
+    TempDir dir;
+    constexpr std::uint64_t kBomb = std::uint64_t{1} << 30;
+    constexpr std::size_t kMemoryMb = 512;
+    // A StarDict dictionary whose .idx.gz expands far past the idxfilesize of its .ifo, and a
+    // dictd database whose text expands far past its one entry's.
+    fs::create_directories(dir.file("sd"));
+    std::ofstream(dir.file("sd/bomb.ifo"))
+        << "StarDict's dict ifo file\nversion=2.4.2\nbookname=Bomb\nwordcount=1\n"
+        << "idxfilesize=13\nsametypesequence=m\n";
+    ASSERT_TRUE(write_gzip_of_zeros(dir.file("sd/bomb.idx.gz"), kBomb));
+    std::ofstream(dir.file("sd/bomb.dict")) << "text\n";
+    fs::create_directories(dir.file("dictd"));
+    std::ofstream(dir.file("dictd/bomb.index")) << "word\tA\tF\n";
+    fs::create_hard_link(dir.file("sd/bomb.idx.gz"), dir.file("dictd/bomb.dict.dz"));
+    // One whose .ifo claims the gibibyte too: the file's own size bounds it then.
+    fs::create_directories(dir.file("claims"));
+    std::ofstream(dir.file("claims/bomb.ifo"))
+        << "StarDict's dict ifo file\nversion=2.4.2\nbookname=Bomb\nwordcount=1\n"
+        << "idxfilesize=" << kBomb << "\nsametypesequence=m\n";
+    fs::create_hard_link(dir.file("sd/bomb.idx.gz"), dir.file("claims/bomb.idx.gz"));
+    std::ofstream(dir.file("claims/bomb.dict")) << "text\n";
+    const std::uintmax_t compressed_size = fs::file_size(dir.file("sd/bomb.idx.gz"));
+    const std::string compressed = std::to_string(compressed_size);
+    const std::string most =
+        std::to_string(std::max<std::uintmax_t>(compressed_size * 20, std::uintmax_t{64} << 20));
+    struct Case {
+        std::string source;
+        std::string told;
+    };
+    const Case cases[] = {
+        {dir.file("sd/bomb.ifo"), dir.file("sd/bomb.idx.gz") + ": holds more than the 13 bytes that " +
+                                      dir.file("sd/bomb.ifo") + " line 5 gives as idxfilesize"},
+        {dir.file("dictd/bomb.index"),
+         dir.file("dictd/bomb.dict.dz") + ": holds more than the 1048581 bytes that the texts " +
+             dir.file("dictd/bomb.index") + " names allow (the last ends at byte 5)"},
+        {dir.file("claims/bomb.ifo"),
+         dir.file("claims/bomb.idx.gz") + ": holds more than the " + most +
+             " bytes that a compressed file of " + compressed +
+             " bytes can hold of a dictionary's text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const ProgramRun result =
+            run_in_memory({"--into", dir.file("converted"), "--status-fd", "3", c.source},
+                          dir.file("out.txt"), kMemoryMb);
+        EXPECT_EQ(result.status, dictimport::kSomeFailed)
+            << "it did not end by itself within " << kMemoryMb << " MiB: " << result.out;
+        const std::string failed = "failed\tbomb\t" + c.source + "\t" + c.told;
+        EXPECT_NE(std::find_if(result.lines.begin(), result.lines.end(),
+                               [&](const std::string& line) {
+                                   return line.rfind(failed, 0) == 0;
+                               }),
+                  result.lines.end())
+            << ::testing::PrintToString(result.lines);
+    }
 }
 
 TEST(DictimportProgram, AConversionKilledHalfWayLeavesNothingHalfMadeAndIsDoneAgain)

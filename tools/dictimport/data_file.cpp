@@ -40,13 +40,18 @@ bool read_all(const std::string& path, std::string* bytes)
     return true;
 }
 
+enum class Inflated { kWhole, kDamaged, kTooLarge };
+
 // Inflates raw DEFLATE data (a dictzip chunk, or a whole stream when final is true) into
-// *out. False when the data is damaged, or when final is set and the stream did not end.
-bool inflate_raw(const unsigned char* data, std::size_t size, bool final, std::string* out)
+// *out, stopping as soon as it passes limit bytes: a small file that expands without end
+// (a decompression bomb) is refused before it fills the memory. kDamaged when the data is
+// damaged, or when final is set and the stream did not end.
+Inflated inflate_raw(const unsigned char* data, std::size_t size, bool final, std::uint64_t limit,
+                     std::string* out)
 {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return false;
+        return Inflated::kDamaged;
     stream.next_in = const_cast<Bytef*>(data); // zlib's interface is not const
     stream.avail_in = static_cast<uInt>(size);
     out->clear();
@@ -56,19 +61,27 @@ bool inflate_raw(const unsigned char* data, std::size_t size, bool final, std::s
         stream.next_out = buffer;
         stream.avail_out = sizeof buffer;
         code = inflate(&stream, Z_SYNC_FLUSH);
-        out->append(reinterpret_cast<const char*>(buffer), sizeof buffer - stream.avail_out);
+        const std::size_t got = sizeof buffer - stream.avail_out;
+        if (got > limit - std::min<std::uint64_t>(limit, out->size())) {
+            inflateEnd(&stream);
+            return Inflated::kTooLarge;
+        }
+        out->append(reinterpret_cast<const char*>(buffer), got);
     } while (code == Z_OK && (stream.avail_in > 0 || stream.avail_out == 0));
     inflateEnd(&stream);
     if (code == Z_STREAM_END)
-        return true;
-    return !final && (code == Z_OK || code == Z_BUF_ERROR) && stream.avail_in == 0;
+        return Inflated::kWhole;
+    return !final && (code == Z_OK || code == Z_BUF_ERROR) && stream.avail_in == 0
+               ? Inflated::kWhole
+               : Inflated::kDamaged;
 }
 
 } // namespace
 
-bool DataFile::open(const std::string& path, std::string* error)
+bool DataFile::open(const std::string& path, std::string* error, const SizeBound& bound)
 {
     itsPath = path;
+    itsBound = bound;
     itsCache.clear();
     itsInflations = 0;
     if (!read_all(path, &itsFile)) {
@@ -79,8 +92,16 @@ bool DataFile::open(const std::string& path, std::string* error)
                static_cast<unsigned char>(itsFile[1]) == 0x8B;
     if (!itIsGzip) {
         itsSize = itsFile.size();
-        return true;
+        return itsSize <= bound.bytes || too_large(error);
     }
+    // Deflate makes a dictionary's text a few times smaller, never twenty: a file that expands
+    // further is a bomb, whatever sizes the rest of its dictionary claims.
+    constexpr std::uint64_t kMostExpansion = 20;
+    constexpr std::uint64_t kAlwaysAllowed = std::uint64_t{64} << 20;
+    const std::uint64_t most = std::max(itsFile.size() * kMostExpansion, kAlwaysAllowed);
+    if (most < itsBound.bytes)
+        itsBound = {most, "that a compressed file of " + std::to_string(itsFile.size()) +
+                              " bytes can hold of a dictionary's text"};
     const auto damaged = [&](const std::string& why) {
         *error = path + ": " + why + " (the file is damaged)";
         return false;
@@ -128,6 +149,11 @@ bool DataFile::open(const std::string& path, std::string* error)
     if (at > itsFile.size() - 8)
         return damaged("gzip header is cut short");
     itsDataStart = at;
+    // Every chunk but the last holds the chunk length: more chunks than the bound allows
+    // are refused before any is inflated.
+    if (itHasChunks && !itsChunkSize.empty() &&
+        static_cast<std::uint64_t>(itsChunkSize.size() - 1) * itsChunkLength > bound.bytes)
+        return too_large(error);
     if (itHasChunks) {
         std::uint64_t start = at;
         for (const std::uint32_t size : itsChunkSize) {
@@ -138,6 +164,13 @@ bool DataFile::open(const std::string& path, std::string* error)
             return damaged("dictzip chunks run past the end");
     }
     return check_whole(error);
+}
+
+bool DataFile::too_large(std::string* error) const
+{
+    *error = itsPath + ": holds more than the " + std::to_string(itsBound.bytes) + " bytes " +
+             itsBound.why + " (the file is damaged, or made to fill the memory)";
+    return false;
 }
 
 bool DataFile::check_whole(std::string* error)
@@ -155,22 +188,33 @@ bool DataFile::check_whole(std::string* error)
         for (std::size_t k = 0; k < itsChunkSize.size(); ++k) {
             const auto* data =
                 reinterpret_cast<const unsigned char*>(itsFile.data()) + itsChunkStart[k];
-            if (!inflate_raw(data, itsChunkSize[k], false, &chunk))
+            const Inflated inflated =
+                inflate_raw(data, itsChunkSize[k], false, itsChunkLength, &chunk);
+            if (inflated == Inflated::kDamaged)
                 return damaged("dictzip chunk " + std::to_string(k + 1) + " does not inflate");
             // Each chunk but the last holds the chunk length, and the last no more: a read
             // finds its chunk by the offset alone.
             const bool last = k + 1 == itsChunkSize.size();
-            if (last ? chunk.size() > itsChunkLength : chunk.size() != itsChunkLength)
+            if (inflated == Inflated::kTooLarge ||
+                (last ? chunk.size() > itsChunkLength : chunk.size() != itsChunkLength))
                 return damaged("dictzip chunk " + std::to_string(k + 1) +
                                " is not of the chunk length");
             crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()),
                         static_cast<uInt>(chunk.size()));
             size += chunk.size();
+            if (size > itsBound.bytes)
+                return too_large(error);
         }
     } else {
         const std::size_t at = itsDataStart;
         const auto* data = reinterpret_cast<const unsigned char*>(itsFile.data()) + at;
-        if (!inflate_raw(data, itsFile.size() - 8 - at, true, &itsExpanded))
+        const Inflated inflated =
+            inflate_raw(data, itsFile.size() - 8 - at, true, itsBound.bytes, &itsExpanded);
+        if (inflated == Inflated::kTooLarge) {
+            itsExpanded = std::string();
+            return too_large(error);
+        }
+        if (inflated == Inflated::kDamaged)
             return damaged("gzip data does not inflate");
         crc = crc32(crc, reinterpret_cast<const Bytef*>(itsExpanded.data()),
                     static_cast<uInt>(itsExpanded.size()));
@@ -203,7 +247,8 @@ const std::string* DataFile::read_chunk(std::size_t chunk, std::string* error)
     const auto* data =
         reinterpret_cast<const unsigned char*>(itsFile.data()) + itsChunkStart[chunk];
     ++itsInflations;
-    if (!inflate_raw(data, itsChunkSize[chunk], false, &slot.text)) {
+    if (inflate_raw(data, itsChunkSize[chunk], false, itsChunkLength, &slot.text) !=
+        Inflated::kWhole) {
         *error = itsPath + ": dictzip chunk " + std::to_string(chunk + 1) +
                  " does not inflate (the file is damaged)";
         itsCache.erase(itsCache.begin() + (&slot - itsCache.data()));

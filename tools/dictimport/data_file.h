@@ -14,11 +14,19 @@
 
 namespace dictimport {
 
+// The most bytes a data file may hold once expanded, and what allows that many, as the
+// message that refuses a file past it goes on after "the N bytes".
+struct SizeBound {
+    std::uint64_t bytes = UINT64_MAX;
+    std::string why;
+};
+
 class DataFile {
 public:
     // Opens the file at path. A gzip file is checked whole at once: its CRC-32 and length
-    // must match the expanded data. False with *error naming the file and its fault.
-    bool open(const std::string& path, std::string* error);
+    // must match the expanded data. A file that holds or expands to more than bound is
+    // refused as soon as it passes it. False with *error naming the file and its fault.
+    bool open(const std::string& path, std::string* error, const SizeBound& bound = {});
 
     // Expanded size in bytes.
     std::uint64_t size() const { return itsSize; }
@@ -44,8 +52,10 @@ private:
 
     const std::string* read_chunk(std::size_t chunk, std::string* error);
     bool check_whole(std::string* error);
+    bool too_large(std::string* error) const;
 
     std::string itsPath;
+    SizeBound itsBound;
     std::string itsFile;          // the file's bytes (compressed for gzip)
     std::size_t itsDataStart = 0; // where a gzip file's DEFLATE data begins
     bool itIsGzip = false;

@@ -24,6 +24,35 @@ bool is_partial_name(const std::string& name)
     return name.size() > 1 && name[0] == '.' && name.find(kPartialMark) != std::string::npos;
 }
 
+// Flushes the file or folder at path to the disk. False with *error.
+bool sync_path(const std::string& path, std::string* error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0) {
+        *error = path + ": cannot be written to the disk (" + std::strerror(errno) + ")";
+        if (fd >= 0)
+            close(fd);
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
+// Flushes every file of the folder, then the folder itself: the folder renamed into place
+// after a power cut then holds whole files, not empty ones.
+bool sync_folder(const std::string& folder, std::string* error)
+{
+    std::error_code code;
+    for (const auto& entry : fs::directory_iterator(folder, code))
+        if (entry.is_regular_file(code) && !sync_path(entry.path().string(), error))
+            return false;
+    if (code) {
+        *error = folder + ": cannot be read (" + code.message() + ")";
+        return false;
+    }
+    return sync_path(folder, error);
+}
+
 } // namespace
 
 ImportFolder::~ImportFolder()
@@ -74,8 +103,11 @@ bool ImportFolder::make_partial(const std::string& name, std::string* partial, s
 bool ImportFolder::commit(const std::string& partial, const std::string& name, std::string* error)
 {
     const std::string target = itsPath + "/" + name;
+    if (!sync_folder(partial, error))
+        return false;
+    // The rename itself reaches the disk with the folder that holds it.
     if (rename(partial.c_str(), target.c_str()) == 0)
-        return true;
+        return sync_path(itsPath, error);
     if (errno != EEXIST && errno != ENOTEMPTY) {
         *error = target + ": cannot be put in place (" + std::strerror(errno) + ")";
         return false;
@@ -87,7 +119,7 @@ bool ImportFolder::commit(const std::string& partial, const std::string& name, s
         return false;
     }
     discard(partial);
-    return true;
+    return sync_path(itsPath, error);
 }
 
 void ImportFolder::discard(const std::string& partial)

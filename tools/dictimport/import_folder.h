@@ -27,7 +27,8 @@ public:
     // Makes a new DIR/.NAME.partial-XXXXXX; *partial gets its path.
     bool make_partial(const std::string& name, std::string* partial, std::string* error);
 
-    // Puts the whole partial folder in place as DIR/NAME, replacing an older one.
+    // Puts the whole partial folder in place as DIR/NAME, replacing an older one, once its
+    // files and the folder are on the disk (fsync); the rename is flushed too.
     bool commit(const std::string& partial, const std::string& name, std::string* error);
 
     // Removes a partial folder that will not be committed.

@@ -103,20 +103,32 @@ bool write_text(const std::string& path, const std::string& text, std::string* e
     return true;
 }
 
-// Converts one dictionary into folder. False with *error naming the file at fault.
-bool convert_one(const SourceDictionary& dictionary, ImportFolder& folder,
-                 const ImportOptions& options, Reporter& reporter, Conversion* conversion,
-                 std::string* error)
+// What became of one dictionary: converted, refused for a defect of its own files, or cut
+// short by a fault of the converter's (a folder it cannot write, espeak-ng that cannot run),
+// which says nothing of the source: it is to be converted again.
+enum class Outcome { kConverted, kSourceDefect, kCutShort };
+
+// espeak-ng's failure is the converter's own: no file of the source is at fault.
+bool is_speech_failure(const std::string& error)
+{
+    return error.rfind("espeak-ng", 0) == 0;
+}
+
+// Converts one dictionary into folder. When it is not converted, *error names the file at
+// fault.
+Outcome convert_one(const SourceDictionary& dictionary, ImportFolder& folder,
+                    const ImportOptions& options, Reporter& reporter, Conversion* conversion,
+                    std::string* error)
 {
     LoadedDictionary loaded;
     if (!load_dictionary(dictionary, &loaded, error))
-        return false;
+        return Outcome::kSourceDefect;
     std::string partial;
     if (!folder.make_partial(dictionary.name, &partial, error))
-        return false;
-    const auto fail = [&] {
+        return Outcome::kCutShort;
+    const auto fail = [&](Outcome outcome) {
         ImportFolder::discard(partial);
-        return false;
+        return outcome;
     };
     ConvertOptions convert;
     convert.speech = options.speech;
@@ -125,32 +137,33 @@ bool convert_one(const SourceDictionary& dictionary, ImportFolder& folder,
         reporter.progress(dictionary.name, done, total);
     };
     if (!build_conversion(dictionary, &loaded, convert, conversion, error))
-        return fail();
+        return fail(is_speech_failure(*error) ? Outcome::kCutShort : Outcome::kSourceDefect);
     loaded = LoadedDictionary{};
     // The texts read and formatted are freed: their pages go back before the writer's
     // work, which holds the most at once.
     malloc_trim(0);
     const std::string base = partial + "/" + dictionary.name;
     if (!write_conversion(conversion, base, error))
-        return fail();
+        return fail(Outcome::kCutShort);
     conversion->source = dictwriter::DictionarySource{};
     reporter.progress(dictionary.name, 990, 1000);
+    // The source's files are looked at once more: one gone meanwhile is the source's fault.
+    std::string record;
+    if (!source_record(kConverterVersion, dictionary.index_path, source_files(dictionary), &record,
+                       error))
+        return fail(Outcome::kSourceDefect);
     // The description names its data beside it, wherever the folder is moved to later (a
     // home folder on a new disk): the program reads its paths from the description's folder.
-    std::string record;
     if (!write_text(base + ".dct", description_text(*conversion, dictionary, "./"), error) ||
         !write_text(partial + "/summary.txt", summary_text(*conversion, dictionary), error) ||
         (!conversion->summary.left_out_words.empty() &&
          !write_text(partial + "/" + kLeftOutFileName, left_out_text(conversion->summary),
                      error)) ||
-        !source_record(kConverterVersion, dictionary.index_path, source_files(dictionary), &record,
-                       error) ||
-        !write_text(partial + "/source.txt", record, error))
-        return fail();
-    if (!folder.commit(partial, dictionary.name, error))
-        return fail();
+        !write_text(partial + "/source.txt", record, error) ||
+        !folder.commit(partial, dictionary.name, error))
+        return fail(Outcome::kCutShort);
     reporter.progress(dictionary.name, 1000, 1000);
-    return true;
+    return Outcome::kConverted;
 }
 
 // The name of a source that could not be found: its base name without the endings.
@@ -174,17 +187,25 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
                std::ostream& summary)
 {
     Reporter reporter(options);
-    int status = 0;
+    int status = kAllConverted;
     ImportFolder folder;
     std::string error;
-    if (!folder.open(options.into, &error)) {
-        for (const std::string& source : sources)
-            reporter.line({"failed", name_of_path(source), source, error});
+    // A fault of the converter's own ends the run: the folder it cannot write now will not take
+    // the next dictionary either. What it did not convert is to be converted again.
+    const auto stop = [&](const std::string& name, const std::string& source) {
+        reporter.line({"stopped", name, source, error});
         reporter.line({"end"});
         if (options.summary)
-            summary << "Failed: " << error << "\n";
-        return 1;
-    }
+            summary << "Stopped: " << name << " (" << source << "): " << error
+                    << "\nNothing more is converted in this run; the fault is not the "
+                       "dictionary's. Run it again once it is mended (room on the disk, a "
+                       "folder that can be written).\n";
+        summary.flush();
+        return kStopped;
+    };
+    if (!folder.open(options.into, &error))
+        return stop(sources.empty() ? std::string() : name_of_path(sources.front()),
+                    sources.empty() ? std::string() : sources.front());
     for (const std::string& given : sources) {
         const Located located = locate_sources(given);
         for (const auto& [path, reason] : located.failed) {
@@ -192,14 +213,17 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
             if (options.summary)
                 summary << "Failed: " << name_of_path(path) << " (" << path << "): " << reason
                         << "\n\n";
-            status = 1;
+            status = kSomeFailed;
         }
         for (const SourceDictionary& dictionary : located.found) {
             reporter.line({"begin", dictionary.name, dictionary.index_path});
             Conversion conversion;
-            const bool ok = convert_one(dictionary, folder, options, reporter, &conversion, &error);
+            const Outcome outcome =
+                convert_one(dictionary, folder, options, reporter, &conversion, &error);
             reporter.clear_bar();
-            if (ok) {
+            if (outcome == Outcome::kCutShort)
+                return stop(dictionary.name, dictionary.index_path);
+            if (outcome == Outcome::kConverted) {
                 reporter.line({"done", dictionary.name, folder.path() + "/" + dictionary.name});
                 if (options.summary)
                     summary << "Converted: " << summary_text(conversion, dictionary) << "\n";
@@ -208,7 +232,7 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
                 if (options.summary)
                     summary << "Failed: " << dictionary.name << " (" << dictionary.index_path
                             << "): " << error << "\n\n";
-                status = 1;
+                status = kSomeFailed;
             }
         }
     }

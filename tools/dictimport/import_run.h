@@ -5,7 +5,11 @@
 // Status lines, UTF-8, fields separated by a TAB (a TAB or line end inside a field is
 // written as a blank):
 //   begin NAME SOURCE-PATH | progress NAME DONE TOTAL | done NAME FOLDER |
-//   failed NAME SOURCE-PATH REASON | end
+//   failed NAME SOURCE-PATH REASON | stopped NAME SOURCE-PATH REASON | end
+// "failed" is a defect of the source's own files: converting them again gives the same.
+// "stopped" is a fault of the converter's (the folder DIR cannot be written, a full disk,
+// espeak-ng cannot run): the run ends there, and what it did not convert is to be
+// converted again.
 #pragma once
 #include <ostream>
 #include <string>
@@ -26,8 +30,14 @@ struct ImportOptions {
     bool speech = true;        // espeak-ng for pronunciations
 };
 
-// Converts every dictionary the sources name. Returns the exit status: 0 when all were
-// converted, 1 when any failed (the others are converted all the same).
+// The exit statuses of a run.
+inline constexpr int kAllConverted = 0;
+inline constexpr int kSomeFailed = 1; // sources at fault; the others are converted
+inline constexpr int kStopped = 3;    // stopped by a fault of the converter's own
+
+// Converts every dictionary the sources name. Returns the exit status: kAllConverted, or
+// kSomeFailed when any source was at fault (the others are converted all the same), or
+// kStopped when a fault not of a source ended the run.
 int run_import(const std::vector<std::string>& sources, const ImportOptions& options,
                std::ostream& summary);
 

@@ -168,6 +168,20 @@ bool check_places(const LoadedDictionary& loaded, const SourceDictionary& source
     return true;
 }
 
+// The most a dictionary's text may hold: what its index's texts need, and as much again
+// (and a megabyte) for what lies between and after them. Texts past it serve no entry; a
+// file that expands far past it is a decompression bomb.
+SizeBound text_bound(const LoadedDictionary& loaded, const std::string& index)
+{
+    std::uint64_t needed = 0;
+    for (const SourceRecord& record : loaded.records)
+        needed = std::max(needed, record.offset + record.size);
+    constexpr std::uint64_t kSlack = 1 << 20;
+    return {needed + std::max(needed, kSlack),
+            "that the texts " + index + " names allow (the last ends at byte " +
+                std::to_string(needed) + ")"};
+}
+
 bool load_dictd(const SourceDictionary& source, LoadedDictionary* loaded, std::string* error)
 {
     bool ok = false;
@@ -210,7 +224,7 @@ bool load_dictd(const SourceDictionary& source, LoadedDictionary* loaded, std::s
             record.written = fields[3];
         loaded->records.push_back(std::move(record));
     }
-    if (!loaded->data.open(source.data_path, error))
+    if (!loaded->data.open(source.data_path, error, text_bound(*loaded, source.index_path)))
         return false;
     return check_places(*loaded, source, source.index_path + " line", error);
 }
@@ -287,8 +301,12 @@ bool load_stardict(const SourceDictionary& source, LoadedDictionary* loaded, std
                  " is missing";
         return false;
     }
+    // The index is never larger than the description says: one that expands past it is
+    // refused there, before it fills the memory.
     DataFile idx_file;
-    if (!idx_file.open(source.idx_path, error))
+    if (!idx_file.open(source.idx_path, error,
+                       {idxfilesize, "that " + source.index_path + " line " +
+                                         std::to_string(idxfilesize_line) + " gives as idxfilesize"}))
         return false;
     std::string idx;
     if (!idx_file.read(0, static_cast<std::uint32_t>(idx_file.size()), &idx, error))
@@ -351,7 +369,7 @@ bool load_stardict(const SourceDictionary& source, LoadedDictionary* loaded, std
             at = zero + 5;
         }
     }
-    if (!loaded->data.open(source.data_path, error))
+    if (!loaded->data.open(source.data_path, error, text_bound(*loaded, source.idx_path)))
         return false;
     return check_places(*loaded, source, source.idx_path + " record", error);
 }

@@ -482,6 +482,8 @@ TEST_F(BookmarksTest, MenuOpensABookmarkInItsDictionarysWindow)
     itsApplication->DoMenuCommand(menutag::kNewWindow, 0, 0);
     ASSERT_EQ(ReferenceDocuments().size(), 2u);
     MainRefWin* alpha = ReferenceDocuments()[1]->GetMainWindow();
+    long first = 0;  // it opens Beta, chosen last
+    MainRefWin::CmdSelectReference::Send(*alpha, first);
     ASSERT_EQ(alpha->GetReferenceName(), "Alpha");
     MainWindow()->DoMenuCommand(bookmarktag::Open(4), 0, 0);  // dog
     EXPECT_EQ(MainWindow()->GetReferenceName(), "Alpha");

@@ -34,6 +34,8 @@ std::string Shown(const ConverterStatus& s)
         return "done " + s.name + " " + s.path;
     case Kind::kFailed:
         return "failed " + s.name + " " + s.path + " " + s.reason;
+    case Kind::kStopped:
+        return "stopped " + s.name + " " + s.path + " " + s.reason;
     case Kind::kEnd:
         return "end";
     }
@@ -54,6 +56,8 @@ TEST(ConverterStatusLines, EachKindIsReadAndAnythingElseIsNone)
         {"done\tjargon\t/home/u/converted/jargon", "done jargon /home/u/converted/jargon"},
         {"failed\tbad\t/x/bad.index\tbad.index line 3: not word TAB base64 TAB base64",
          "failed bad /x/bad.index bad.index line 3: not word TAB base64 TAB base64"},
+        {"stopped\tbig\t/x/big.index\t/home/u/converted: No space left on device",
+         "stopped big /x/big.index /home/u/converted: No space left on device"},
         {"end", "end"},
         {"a file with blanks\tis kept", ""},
         {"progress\tjargon\tmany\t2048", ""},
@@ -109,7 +113,7 @@ exit 1
               (std::vector<std::string>{"begin one /s/one.index",
                                         "failed one /s/one.index its reason", "end"}));
     EXPECT_FALSE(run.IsRunning());
-    EXPECT_EQ(run.HowItEnded(), "status 1");
+    EXPECT_EQ(run.HowItEnded(), "ended with status 1");
     EXPECT_EQ(dir.read("arguments"),
               "--into\nconverted\n--status-fd\n3\n/s/one.index\n/s/two.ifo\n");
 }
@@ -135,7 +139,7 @@ wait
     const pid_t child = std::stoi(dir.read("child"));
     run.Stop();
     EXPECT_FALSE(run.IsRunning());
-    EXPECT_EQ(run.HowItEnded(), "ended by signal 15");
+    EXPECT_EQ(run.HowItEnded(), "ended by signal 15 (Terminated)");
     const bool gone = vkotest::wait_until([&] { return !test_support::ProcessRuns(child); }, 60);
     if (!gone)
         kill(child, SIGKILL);
@@ -149,7 +153,7 @@ TEST(ConverterRun, AConverterThatCannotRunEndsAtOnce)
     std::string why;
     ASSERT_TRUE(run.Start(dir.path() + "/none", "converted", {"/s/one.index"}, &why));
     EXPECT_EQ(AllLines(run), std::vector<std::string>{});
-    EXPECT_EQ(run.HowItEnded(), "status 127");
+    EXPECT_EQ(run.HowItEnded(), "ended with status 127");
 }
 
 } // namespace

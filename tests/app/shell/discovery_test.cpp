@@ -1,13 +1,17 @@
 // Tests of the dictionaries TavlinCD finds at every start, headless: the installation's (one
 // added, one moved, one hidden and brought back), the system's dictd databases converted at
 // start in the progress window by a stand-in of the converter that keeps to its interface (a
-// conversion that fails told once, a kill during one leaving no half-made reference), and a
-// dictionary whose data are gone while another opens: told once, and the other opens.
+// conversion that fails told once, a kill during one leaving no half-made reference, one cut
+// short converted again at the next start, as one the converter itself stopped on a full
+// disk), and a dictionary whose data are gone while another opens: told once, and the other
+// opens.
 #include "app/shell/dictionary_places.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,7 +48,8 @@ using tavlintest::TavlinFixture;
 // place once whole, with its description and the stamps of the files it was made from; its
 // data are the colours (beta). A source that begins with "FAIL" fails. Each run's sources are
 // added to the log; with a hold file named, the first dictionary waits, half made, until
-// that file is there (a minute at most).
+// that file is there (a minute at most). STANDIN_CUT cuts the first one short half way: "kill"
+// kills the stand-in, "full" stops it as a full disk does.
 constexpr char kStandIn[] = R"SH(#!/bin/bash
 set -u
 into=""; fd=""; sources=()
@@ -73,6 +78,11 @@ for source in "${sources[@]}"; do
     printf 'ref_name=Converted %s\nbase_dir=%s/\nbase_name=%s\nsearch_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n' \
         "$name" "$whole" "$name" > "$partial/$name.dct"
     status progress "$name" 1 2
+    # Cut short: killed (as the kernel kills on want of memory), or a disk that is full.
+    case "${STANDIN_CUT:-}" in
+    kill) kill -KILL $$ ;;
+    full) status stopped "$name" "$source" "cannot write $partial/$name.ndx"; status end; exit 3 ;;
+    esac
     if [ -n "${STANDIN_HOLD:-}" ]; then
         touch "$STANDIN_HOLD.reached"
         for ((i = 0; i < 1200; i++)); do [ -e "$STANDIN_HOLD" ] && break; sleep 0.05; done
@@ -120,13 +130,15 @@ protected:
         setenv("STANDIN_DATA", (itsDir.path() + "/data/beta").c_str(), 1);
         setenv("STANDIN_VERSION", std::to_string(kConvertedDictionaryVersion).c_str(), 1);
         unsetenv("STANDIN_HOLD");
+        unsetenv("STANDIN_CUT");
     }
     void TearDown() override
     {
         TavlinFixture::TearDown();
         DictionaryPlaces::SetForTests(nullptr);
         ConvertWin::SetWatcherForTests(nullptr);
-        for (const char* name : {"STANDIN_LOG", "STANDIN_DATA", "STANDIN_VERSION", "STANDIN_HOLD"})
+        for (const char* name :
+             {"STANDIN_LOG", "STANDIN_DATA", "STANDIN_VERSION", "STANDIN_HOLD", "STANDIN_CUT"})
             unsetenv(name);
     }
 
@@ -381,6 +393,114 @@ TEST_F(Discovery, AConversionThatFailsIsToldOnceUntilItsFilesChange)
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{told});
     EXPECT_EQ(Runs(), (std::vector<std::string>{"bad.index", "fixture.index", "bad.index"}));
 }
+
+TEST_F(Discovery, AConversionCutShortIsToldAndTheNextStartConvertsAgain)
+{
+    UseStandIn();
+    SystemDatabase("fixture", "a word\n");
+    const std::string source = fs::canonical(itsPlaces.dictdFolders[0] + "/fixture.index");
+    struct Case {
+        const char* cut;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"kill", "the converter ended by signal 9 (Killed) before it converted it"},
+        {"full", "cannot write converted/.fixture.partial-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cut);
+        fs::remove_all(itsDir.path() + "/converted");
+        fs::remove(itsDir.path() + "/runs.log");
+        setenv("STANDIN_CUT", c.cut, 1);
+        int before = vkov_dm_test_count();
+        Start();
+        ASSERT_TRUE(itsApplication->IsStarted());
+        const std::vector<std::string> boxes = BoxesSince(before);
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(boxes[0].rfind("warning: The conversion of these dictionaries was cut short, "
+                                 "not for a fault of their files, and they are not under "
+                                 "\"Select a reference:\" yet. TavlinCD converts them again at "
+                                 "the next start:\n" +
+                                     source + ": " + c.reason,
+                                 0),
+                  0u)
+            << boxes[0];
+        EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta"}));
+        Stop();
+
+        // The next start converts it: it is no failure of its files.
+        unsetenv("STANDIN_CUT");
+        before = vkov_dm_test_count();
+        Start();
+        EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
+        EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "fixture.index"}));
+        EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
+        Stop();
+    }
+}
+
+#ifdef DICTIMPORT_PROGRAM
+// The converter itself, on a disk that fills up while it writes: a tmpfs over converted/ in a
+// mount namespace of a child's own, which no other process sees, made larger for the next
+// start. What the child's starts showed is written beside the folder, for the test to read.
+TEST_F(Discovery, TheConverterStoppedByAFullDiskIsFollowedByAStartThatConvertsAgain)
+{
+    itsPlaces.converter = DICTIMPORT_PROGRAM;
+    DictionaryPlaces::SetForTests(&itsPlaces);
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(itsDir.path() + "/fixtures", &error)) << error;
+    for (const char* file : {"fixture.index", "fixture.dict.dz"})
+        fs::copy_file(itsDir.path() + "/fixtures/dictd/" + file,
+                      itsPlaces.dictdFolders[0] + "/" + file);
+    const std::string converted = itsDir.path() + "/converted";
+    fs::create_directories(converted);
+    setenv("DICTIMPORT_NO_SPEECH", "1", 1);
+    const std::string seen = itsDir.path() + "/seen.txt";
+    const int status = test_support::InChild(
+        [&] {
+            return unshare(CLONE_NEWNS) == 0 &&
+                   mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   mount("tmpfs", converted.c_str(), "tmpfs", 0, "size=8k") == 0;
+        },
+        [&] {
+            std::ofstream out(seen);
+            for (int start = 0; start < 2; ++start) {
+                const int before = vkov_dm_test_count();
+                Start();
+                out << "start " << start << ":";
+                for (const std::string& reference : References())
+                    out << " [" << reference << "]";
+                out << "\n";
+                for (const std::string& box : BoxesSince(before))
+                    out << box << "\n";
+                Stop();
+                // Room again, what the first start left kept.
+                mount(nullptr, converted.c_str(), nullptr, MS_REMOUNT, "size=16m");
+            }
+            umount2(converted.c_str(), MNT_DETACH);
+            return 0;
+        });
+    unsetenv("DICTIMPORT_NO_SPEECH");
+    if (status == 100)
+        GTEST_SKIP() << "no tmpfs may be mounted in a namespace of the test's own here";
+    ASSERT_EQ(status, 0);
+    std::ifstream in(seen);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "start 0: [Alpha] [Beta]");
+    EXPECT_EQ(lines[1].rfind("warning: The conversion of these dictionaries was cut short", 0), 0u)
+        << lines[1];
+    EXPECT_EQ(lines[2].rfind(fs::canonical(itsPlaces.dictdFolders[0] + "/fixture.index").string() +
+                                 ": cannot write ",
+                             0),
+              0u)
+        << lines[2];
+    EXPECT_EQ(lines.back(), "start 1: [Alpha] [Beta] [Fixture Dictionary of TavlinCD]")
+        << ::testing::PrintToString(lines);
+}
+#endif
 
 // Escape while the window shows, as its Skip button: the converter stops half way.
 void SkipAtHalfWay(const ConvertWin& window)

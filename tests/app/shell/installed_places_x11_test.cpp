@@ -5,7 +5,8 @@
 // stand-in of the converter beside it (keeping to the converter's interface) converts a
 // system's dictd database of the test's own system folder: the progress window shows how far
 // it has got, in pixels; a kill of the program during a conversion leaves nothing half made,
-// and the next start converts the dictionary again.
+// and the next start converts the dictionary again. A dictionary chosen under "Select a
+// reference:" is the one the next start and a new window open.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -26,6 +27,8 @@
 
 // Last: it includes Xlib, whose macros (None, Bool, Status) would break the headers above.
 #include "tests/support/program_as_user.h"
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -64,12 +67,15 @@ done
 status end
 )SH";
 
-// A dictionary of two animals at base (base.cmp, base.ndx).
-void WriteAnimals(const fs::path& base)
+// A dictionary of the words with their texts at base (base.cmp, base.ndx); by default two
+// animals.
+void WriteAnimals(const fs::path& base,
+                  const std::map<std::string, std::string>& words = {
+                      {"cat", "a small domestic animal that purrs"},
+                      {"dog", "a domestic animal that barks"}})
 {
     dictwriter::DictionarySource source;
-    for (const auto& [word, text] : std::map<std::string, std::string>{
-             {"cat", "a small domestic animal that purrs"}, {"dog", "a domestic animal that barks"}}) {
+    for (const auto& [word, text] : words) {
         dictwriter::SourceEntry entry;
         entry.head_word = word;
         entry.fields = dictwriter::encode_field_stream({{0xA3, word}, {0xEC, text}});
@@ -177,6 +183,14 @@ struct Installation {
     }
 };
 
+// The top-level window's place on the screen.
+bool PlaceOf(Display* display, Window window, int* x, int* y)
+{
+    Window child = 0;
+    return XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, x, y,
+                                 &child) != 0;
+}
+
 #define NEED_INSTALLATION(installation)                                                        \
     if (installation.why.rfind("skip: ", 0) == 0)                                              \
         GTEST_SKIP() << installation.why;                                                      \
@@ -238,6 +252,68 @@ TEST(InstalledPlacesX11, AConversionShowsHowFarItHasGotAndAKillLeavesNothingHalf
     EXPECT_GT(installed.LookUp("cat"), 0.005);
     EXPECT_TRUE(fs::exists(installed.work / "converted/fixture/fixture.dct"));
     EXPECT_EQ(vkotest::read_lines((installed.ProgramFolder() / "runs.log").string()).size(), 2u);
+}
+
+// Where the user left off: the dictionary chosen under "Select a reference:" is the one the
+// next start opens (its title, and the word looked up there), and a new window too.
+TEST(InstalledPlacesX11, TheNextStartAndANewWindowOpenTheDictionaryChosenLast)
+{
+    Installation installed;
+    NEED_INSTALLATION(installed);
+    const fs::path colours = installed.prefix / TAVLIN_DATADIR / "tavlincd/dictionaries/colours";
+    WriteAnimals(colours / "data/words", {{"red", "the colour of blood and of ripe cherries"},
+                                          {"blue", "the colour of the clear sky"}});
+    std::ofstream(colours / "colours.dct")
+        << "ref_name=Installed Colours\nbase_dir=data/\nbase_name=words\n"
+           "search_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n";
+    const fs::path log = installed.root / "choosing.log";
+    const pid_t first = installed.Start("", "", log);
+    Display* display = installed.screen.dpy();
+    Window main = 0;
+    ASSERT_TRUE(vkotest::wait_until(
+        [&] { return (main = installed.screen.Named("Installed Animals")) != 0; }, kWait, 100))
+        << ReadFile(log);
+    // Once the splash window has gone, "Select a reference:" (below the menu bar's 20 pixels)
+    // opens its list on a click; Down and Return choose the next one.
+    ASSERT_TRUE(vkotest::wait_until([&] { return installed.screen.Viewable().size() == 1; },
+                                    kWait, 100))
+        << "the splash window stays";
+    int x = 0, y = 0;
+    ASSERT_TRUE(PlaceOf(display, main, &x, &y));
+    installed.screen.ClickAt(x + 300, y + 20 + 18);
+    ASSERT_TRUE(vkotest::wait_until([&] { return installed.screen.Viewable().size() > 1; },
+                                    kWait, 100))
+        << "the list of references did not open";
+    installed.screen.Key(XK_Down);
+    installed.screen.Key(XK_Return);
+    EXPECT_TRUE(vkotest::wait_until(
+        [&] { return installed.screen.Named("Installed Colours") != 0; }, kWait, 100))
+        << "the window did not switch to the dictionary chosen";
+    // Ended as File > Exit ends it.
+    kill(first, SIGTERM);
+    EXPECT_EQ(vkotest::wait_for(first, kWait), 0) << ReadFile(log);
+
+    // The next start opens it: its title, and a word only it holds looked up there.
+    EXPECT_GT(installed.LookUp("red"), 0.002) << "the next start did not open Installed Colours";
+    const pid_t again = installed.Start("", "", log);
+    ASSERT_TRUE(vkotest::wait_until(
+        [&] { return (main = installed.screen.Named("Installed Colours")) != 0; }, kWait, 100))
+        << ReadFile(log);
+    // File > New Window, by its keys.
+    const bool second = vkotest::wait_until(
+        [&] {
+            if (installed.screen.AllNamed("Installed Colours").size() >= 2)
+                return true;
+            XRaiseWindow(display, main);
+            XSetInputFocus(display, main, RevertToParent, CurrentTime);
+            installed.screen.Key(XK_f, XK_Alt_L);
+            installed.screen.Key(XK_n);
+            return false;
+        },
+        kWait, 1000);
+    EXPECT_TRUE(second) << "no new window on Installed Colours";
+    kill(again, SIGTERM);
+    EXPECT_EQ(vkotest::wait_for(again, kWait), 0) << ReadFile(log);
 }
 
 } // namespace

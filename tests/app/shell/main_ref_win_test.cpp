@@ -95,6 +95,52 @@ TEST_F(MainWindowTest, ChoosingAnotherReferenceOpensItsDictionary)
     EXPECT_STREQ(document->GetDescription()->ref_name().data(), "Beta");
 }
 
+// Where the user left off: the dictionary chosen last is the one the next start and each new
+// window open, kept in the preferences file beside the user's other settings.
+TEST_F(MainWindowTest, TheDictionaryChosenLastOpensAtTheNextStartAndInNewWindows)
+{
+    itsDir.write("Pref.kq", "font_size=14\n");
+    Start();
+    ASSERT_EQ(MainWindow()->GetReferenceName(), "Alpha");
+    long position = 1;
+    MainRefWin::CmdSelectReference::Send(*MainWindow(), position);
+    ASSERT_STREQ(MainWindow()->GetTitle().data(), "Beta");
+    Stop();
+
+    Start();
+    itsApplication->DoMenuCommand(menutag::kNewWindow, 0, 0);
+    const std::vector<RefDoc*> documents = ReferenceDocuments();
+    ASSERT_EQ(documents.size(), 2u);
+    for (const RefDoc* document : documents) {
+        EXPECT_EQ(document->GetMainWindow()->GetReferenceName(), "Beta");
+        EXPECT_STREQ(document->GetMainWindow()->GetTitle().data(), "Beta");
+    }
+    EXPECT_EQ(itsApplication->GetPrefs().font_size, 14) << "the other settings are kept";
+    Stop();
+
+    // A dictionary no longer there: the first one opens, as when none was chosen.
+    itsDir.write("Pref.kq", "reference=Gone\n");
+    Start();
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "Alpha");
+}
+
+// A preferences file that could not be read at start is the user's all the same: a choice
+// leaves it as it is, and says that it is not kept.
+TEST_F(MainWindowTest, ADictionaryChosenIsNotWrittenOverAnUnreadablePreferencesFile)
+{
+    // A line longer than any the program writes: the file cannot be read.
+    const std::string unreadable = "font_size=18\n; " + std::string(2 << 20, 'x') + "\n";
+    itsDir.write("Pref.kq", unreadable);
+    Start();
+    long position = 1;
+    MainRefWin::CmdSelectReference::Send(*MainWindow(), position);
+    EXPECT_STREQ(MainWindow()->GetTitle().data(), "Beta");
+    EXPECT_TRUE(itsDir.read("Pref.kq") == unreadable) << "the user's settings were written over";
+    EXPECT_EQ(MainWindow()->GetHelpLine(),
+              "Not kept for the next start: Pref.kq could not be read at start, and is left as "
+              "it is");
+}
+
 // A description whose data files are not there: choosing it says so, naming the file as the
 // system names it (a folder in another script marked for the box's font to draw as such), and
 // the window stays on its dictionary.
