@@ -306,7 +306,8 @@ bool load_stardict(const SourceDictionary& source, LoadedDictionary* loaded, std
     DataFile idx_file;
     if (!idx_file.open(source.idx_path, error,
                        {idxfilesize, "that " + source.index_path + " line " +
-                                         std::to_string(idxfilesize_line) + " gives as idxfilesize"}))
+                                         std::to_string(idxfilesize_line) +
+                                         " gives as idxfilesize"}))
         return false;
     std::string idx;
     if (!idx_file.read(0, static_cast<std::uint32_t>(idx_file.size()), &idx, error))
