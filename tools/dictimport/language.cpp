@@ -1,0 +1,258 @@
+// language.cpp: the language of a dictionary's head words, from what its source says, and
+// espeak-ng's voice for it.
+#include "tools/dictimport/language.h"
+
+#include <unicode/uchar.h>
+#include <unicode/uloc.h>
+#include <unicode/unistr.h>
+#include <unicode/uscript.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+namespace dictimport {
+namespace {
+
+constexpr std::size_t kShortestName = 4; // shorter language names are too often other words
+
+bool is_ascii_letters(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+std::string utf8_of(const icu::UnicodeString& text)
+{
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+// The ICU language of a locale id ("deu" -> "de", "fr_Latn_FR" -> "fr").
+std::string language_of(const std::string& locale)
+{
+    char canonical[ULOC_FULLNAME_CAPACITY] = {};
+    char language[ULOC_LANG_CAPACITY] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_canonicalize(locale.c_str(), canonical, sizeof canonical, &status);
+    uloc_getLanguage(canonical, language, sizeof language, &status);
+    return U_SUCCESS(status) ? std::string(language) : std::string();
+}
+
+icu::UnicodeString display_name(const std::string& code, const char* in_locale)
+{
+    UChar name[128] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        uloc_getDisplayLanguage(code.c_str(), in_locale, name, std::size(name), &status);
+    if (U_FAILURE(status) || length <= 0 || length >= static_cast<int32_t>(std::size(name)))
+        return {};
+    return icu::UnicodeString(name, length);
+}
+
+// The language a code of two or three letters names ("deu", "fr", "tlh"), "" when ICU knows
+// no such language (it gives the code back as its name).
+std::string known_language(const std::string& code)
+{
+    if (code.size() < 2 || code.size() > 3 || !is_ascii_letters(code))
+        return {};
+    const std::string language = language_of(code);
+    if (language.empty())
+        return {};
+    const icu::UnicodeString name = display_name(language, "en");
+    return name.isEmpty() || utf8_of(name) == language ? std::string() : language;
+}
+
+// The first of a pair of language codes joined by '-' or '_' ("deu-eng", "(el-en)").
+std::string first_of_pair(const std::string& text)
+{
+    const auto letter = [&](std::size_t at) {
+        return at < text.size() && is_ascii_letters(std::string(1, text[at]));
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        if (!letter(at)) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (letter(end))
+            ++end;
+        if ((text[end] == '-' || text[end] == '_') && end + 1 < text.size()) {
+            std::size_t second = end + 1;
+            while (letter(second))
+                ++second;
+            const std::string first = known_language(text.substr(at, end - at));
+            if (!first.empty() && !known_language(text.substr(end + 1, second - end - 1)).empty())
+                return first;
+        }
+        at = end;
+    }
+    return {};
+}
+
+// Every language's one-word names, to the language: its English name as written
+// ("French") and its own name case folded ("français").
+struct LanguageNames {
+    std::map<icu::UnicodeString, std::string> english;
+    std::map<icu::UnicodeString, std::string> own;
+};
+
+const LanguageNames& language_names()
+{
+    static const LanguageNames names = [] {
+        LanguageNames out;
+        for (const char* const* code = uloc_getISOLanguages(); *code != nullptr; ++code) {
+            const std::string language = known_language(*code);
+            if (language.empty())
+                continue;
+            const auto add = [&](std::map<icu::UnicodeString, std::string>& to,
+                                 const icu::UnicodeString& name) {
+                if (name.length() >= static_cast<int32_t>(kShortestName) && name.indexOf(u' ') < 0)
+                    to.emplace(name, language);
+            };
+            add(out.english, display_name(language, "en"));
+            add(out.own, display_name(language, language.c_str()).foldCase());
+        }
+        return out;
+    }();
+    return names;
+}
+
+// The first language the text names: a word that is a language's English name, or its own
+// name, in any case and with an ending of up to two letters ("française", "Deutsche").
+std::string named_language(const std::string& utf8)
+{
+    const LanguageNames& names = language_names();
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
+    for (int32_t at = 0; at < text.length();) {
+        const UChar32 c = text.char32At(at);
+        if (!u_isalpha(c)) {
+            at = text.moveIndex32(at, 1);
+            continue;
+        }
+        int32_t end = at;
+        while (end < text.length() &&
+               (u_isalpha(text.char32At(end)) || u_getCombiningClass(text.char32At(end)) != 0))
+            end = text.moveIndex32(end, 1);
+        const icu::UnicodeString word(text, at, end - at);
+        const auto english = names.english.find(word);
+        if (english != names.english.end())
+            return english->second;
+        icu::UnicodeString folded = word;
+        folded.foldCase();
+        for (int32_t ending = 0; ending <= 2; ++ending) {
+            const int32_t length = folded.length() - ending;
+            if (length < static_cast<int32_t>(ending == 0 ? kShortestName : kShortestName + 1))
+                break;
+            const auto own = names.own.find(icu::UnicodeString(folded, 0, length));
+            if (own != names.own.end())
+                return own->second;
+        }
+        at = end;
+    }
+    return {};
+}
+
+// The language most likely for the script most of the head words' letters are in.
+std::string language_of_script(const std::vector<std::string>& words)
+{
+    std::map<UScriptCode, std::size_t> counts;
+    for (const std::string& word : words) {
+        const icu::UnicodeString text = icu::UnicodeString::fromUTF8(word);
+        for (int32_t at = 0; at < text.length(); at = text.moveIndex32(at, 1)) {
+            UErrorCode status = U_ZERO_ERROR;
+            const UScriptCode script = uscript_getScript(text.char32At(at), &status);
+            if (U_SUCCESS(status) && script != USCRIPT_COMMON && script != USCRIPT_INHERITED &&
+                script != USCRIPT_UNKNOWN)
+                ++counts[script];
+        }
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](auto& a, auto& b) { return a.second < b.second; });
+    if (most == counts.end())
+        return {};
+    char likely[ULOC_FULLNAME_CAPACITY] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    const std::string unknown = std::string("und_") + uscript_getShortName(most->first);
+    uloc_addLikelySubtags(unknown.c_str(), likely, sizeof likely, &status);
+    return U_SUCCESS(status) ? language_of(likely) : std::string();
+}
+
+// What a command prints, "" when it cannot be run.
+std::string output_of(const std::string& command)
+{
+    std::string output;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return output;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, got);
+    return pclose(pipe) == 0 ? output : std::string();
+}
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return text;
+}
+
+} // namespace
+
+std::string source_language(const LanguageClues& clues)
+{
+    const std::string declared = clues.declared.substr(0, clues.declared.find_first_of("-_"));
+    for (const std::string& found :
+         {known_language(declared), first_of_pair(clues.base_name), first_of_pair(clues.short_name),
+          named_language(clues.short_name), named_language(clues.about)}) {
+        if (!found.empty())
+            return found;
+    }
+    return language_of_script(clues.head_words);
+}
+
+std::string language_name(const std::string& code)
+{
+    return utf8_of(display_name(code, "en"));
+}
+
+std::string speech_voice(const std::string& code)
+{
+    // The code goes into a command line: only a language ICU knows, all letters, does.
+    if (code.empty() || known_language(code) != code)
+        return {};
+    char likely[ULOC_FULLNAME_CAPACITY] = {};
+    char region[ULOC_COUNTRY_CAPACITY] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_addLikelySubtags(code.c_str(), likely, sizeof likely, &status);
+    uloc_getCountry(likely, region, sizeof region, &status);
+    const std::string regional = code + "-" + lower(region);
+    // espeak-ng lists the language's voices, best first: "Pty Language Age/Gender VoiceName
+    // File Other-languages". MBROLA voices need a program of their own; variants are no
+    // language.
+    std::istringstream lines(output_of("espeak-ng --voices=" + code + " 2>/dev/null"));
+    std::string line;
+    std::getline(lines, line);
+    std::vector<std::string> voices;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string priority, language, gender, name, file;
+        if (!(fields >> priority >> language >> gender >> name >> file))
+            continue;
+        if (file.rfind("mb/", 0) == 0 || language == "variant")
+            continue;
+        voices.push_back(language);
+    }
+    for (const std::string& wanted : {regional, code}) {
+        if (std::find(voices.begin(), voices.end(), wanted) != voices.end())
+            return wanted;
+    }
+    return voices.empty() ? std::string() : voices.front();
+}
+
+} // namespace dictimport
