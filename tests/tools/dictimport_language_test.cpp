@@ -69,7 +69,7 @@ TEST(DictimportLanguage, EachLanguageGetsEspeaksOwnVoiceOrNone)
     EXPECT_EQ(dictimport::speech_voice("fr"), "fr-fr");
     EXPECT_EQ(dictimport::speech_voice("de"), "de");
     EXPECT_EQ(dictimport::speech_voice("tlh"), "") << "espeak-ng reads no Klingon";
-    EXPECT_EQ(dictimport::speech_voice("fr; rm -rf x"), "") << "only a language reaches espeak-ng";
+    EXPECT_EQ(dictimport::speech_voice("fr;echo"), "") << "only a language reaches espeak-ng";
     EXPECT_EQ(dictimport::speech_voice(""), "");
 }
 
