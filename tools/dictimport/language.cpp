@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -206,14 +207,23 @@ std::string lower(std::string text)
 
 std::string source_language(const LanguageClues& clues)
 {
-    const std::string declared = clues.declared.substr(0, clues.declared.find_first_of("-_"));
-    for (const std::string& found :
-         {known_language(declared), first_of_pair(clues.base_name), first_of_pair(clues.short_name),
-          named_language(clues.short_name), named_language(clues.about)}) {
+    // Each clue is looked at only when the stronger ones say nothing.
+    const std::function<std::string()> clues_in_order[] = {
+        [&] {
+            return known_language(clues.declared.substr(0, clues.declared.find_first_of("-_")));
+        },
+        [&] { return first_of_pair(clues.base_name); },
+        [&] { return first_of_pair(clues.short_name); },
+        [&] { return named_language(clues.short_name); },
+        [&] { return named_language(clues.about); },
+        [&] { return language_of_script(clues.head_words); },
+    };
+    for (const auto& clue : clues_in_order) {
+        const std::string found = clue();
         if (!found.empty())
             return found;
     }
-    return language_of_script(clues.head_words);
+    return {};
 }
 
 std::string language_name(const std::string& code)
