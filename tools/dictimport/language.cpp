@@ -157,8 +157,8 @@ std::string named_language(const std::string& utf8)
     return {};
 }
 
-// The language most likely for the script most of the head words' letters are in.
-std::string language_of_script(const std::vector<std::string>& words)
+// The script most of the head words' letters are in, USCRIPT_INVALID_CODE when none.
+UScriptCode main_script(const std::vector<std::string>& words)
 {
     std::map<UScriptCode, std::size_t> counts;
     for (const std::string& word : words) {
@@ -173,13 +173,30 @@ std::string language_of_script(const std::vector<std::string>& words)
     }
     const auto most = std::max_element(counts.begin(), counts.end(),
                                        [](auto& a, auto& b) { return a.second < b.second; });
-    if (most == counts.end())
+    return most == counts.end() ? USCRIPT_INVALID_CODE : most->first;
+}
+
+// The language most likely written in the script.
+std::string language_of_script(UScriptCode script)
+{
+    if (script == USCRIPT_INVALID_CODE)
         return {};
     char likely[ULOC_FULLNAME_CAPACITY] = {};
     UErrorCode status = U_ZERO_ERROR;
-    const std::string unknown = std::string("und_") + uscript_getShortName(most->first);
+    const std::string unknown = std::string("und_") + uscript_getShortName(script);
     uloc_addLikelySubtags(unknown.c_str(), likely, sizeof likely, &status);
     return U_SUCCESS(status) ? language_of(likely) : std::string();
+}
+
+// Whether the language may be written in the script: among the scripts ICU gives it, or
+// it has none there.
+bool written_in(const std::string& language, UScriptCode script)
+{
+    UScriptCode scripts[16];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t count = uscript_getCode(language.c_str(), scripts, 16, &status);
+    return script == USCRIPT_INVALID_CODE || U_FAILURE(status) || count <= 0 ||
+           std::find(scripts, scripts + count, script) != scripts + count;
 }
 
 // What a command prints, "" when it cannot be run.
@@ -207,6 +224,13 @@ std::string lower(std::string text)
 
 std::string source_language(const LanguageClues& clues)
 {
+    const UScriptCode script = main_script(clues.head_words);
+    // A language a text names is the head words' only when it is written in their script:
+    // an English-Russian dictionary may say "русский" about its English head words.
+    const auto named_in_script = [&](const std::string& text) {
+        const std::string named = named_language(text);
+        return written_in(named, script) ? named : std::string();
+    };
     // Each clue is looked at only when the stronger ones say nothing.
     const std::function<std::string()> clues_in_order[] = {
         [&] {
@@ -214,9 +238,9 @@ std::string source_language(const LanguageClues& clues)
         },
         [&] { return first_of_pair(clues.base_name); },
         [&] { return first_of_pair(clues.short_name); },
-        [&] { return named_language(clues.short_name); },
-        [&] { return named_language(clues.about); },
-        [&] { return language_of_script(clues.head_words); },
+        [&] { return named_in_script(clues.short_name); },
+        [&] { return named_in_script(clues.about); },
+        [&] { return language_of_script(script); },
     };
     for (const auto& clue : clues_in_order) {
         const std::string found = clue();

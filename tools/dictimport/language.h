@@ -18,8 +18,9 @@ struct LanguageClues {
 
 // The ICU language code ("fr", "de", "tlh") of the head words: the declared language, else
 // a pair of codes in the base name or the short name (the first is the head words'), else
-// the language the short name or the about text names ("French", "français"), else the one
-// most likely for the script of the head words. "" when none of these tells.
+// the language the short name or the about text names ("French", "français") when it is
+// written in the head words' script, else the one most likely for that script (Latin:
+// English). "" when none of these tells.
 std::string source_language(const LanguageClues& clues);
 
 // The language's name in English ("French"), UTF-8.
