@@ -94,8 +94,10 @@ std::string first_of_pair(const std::string& text)
     return {};
 }
 
-// Every language's one-word names, to the language: its English name as written
-// ("French") and its own name case folded ("français").
+// The one-word names of every language ICU has words of, to the language: its English name
+// as written ("French") and its own name case folded ("français"). Languages without words
+// of their own in ICU are left out: their names are often English words ("Slave", "Gothic",
+// "Delaware") or languages a text cites ("Latin").
 struct LanguageNames {
     std::map<icu::UnicodeString, std::string> english;
     std::map<icu::UnicodeString, std::string> own;
@@ -105,17 +107,18 @@ const LanguageNames& language_names()
 {
     static const LanguageNames names = [] {
         LanguageNames out;
-        for (const char* const* code = uloc_getISOLanguages(); *code != nullptr; ++code) {
-            const std::string language = known_language(*code);
-            if (language.empty())
+        const auto add = [](std::map<icu::UnicodeString, std::string>& to,
+                            const icu::UnicodeString& name, const std::string& language) {
+            if (name.length() >= static_cast<int32_t>(kShortestName) && name.indexOf(u' ') < 0)
+                to.emplace(name, language);
+        };
+        for (int32_t i = 0; i < uloc_countAvailable(); ++i) {
+            const std::string language = language_of(uloc_getAvailable(i));
+            if (language.empty() || known_language(language) != language)
                 continue;
-            const auto add = [&](std::map<icu::UnicodeString, std::string>& to,
-                                 const icu::UnicodeString& name) {
-                if (name.length() >= static_cast<int32_t>(kShortestName) && name.indexOf(u' ') < 0)
-                    to.emplace(name, language);
-            };
-            add(out.english, display_name(language, "en"));
-            add(out.own, display_name(language, language.c_str()).foldCase());
+            add(out.english, display_name(language, "en"), language);
+            icu::UnicodeString own = display_name(language, language.c_str());
+            add(out.own, own.foldCase(), language);
         }
         return out;
     }();
