@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace dictimport {
 namespace {
@@ -94,46 +95,76 @@ std::string first_of_pair(const std::string& text)
     return {};
 }
 
-// The one-word names of every language ICU has words of, to the language: its English name
-// as written ("French") and its own name case folded ("français"). Languages without words
-// of their own in ICU are left out: their names are often English words ("Slave", "Gothic",
-// "Delaware") or languages a text cites ("Latin").
+// The one-word names of every language ICU has words of, to the language: in English
+// ("French"), as each of those languages writes it ("anglais", "Englisch"), and its own name
+// case folded ("français", for "FRANÇAIS"). Languages without words of their own in ICU are
+// left out: their names are often English words ("Slave", "Gothic", "Delaware") or languages
+// a text only cites ("Latin").
 struct LanguageNames {
     std::map<icu::UnicodeString, std::string> english;
+    std::map<icu::UnicodeString, std::string> written;
     std::map<icu::UnicodeString, std::string> own;
 };
 
 const LanguageNames& language_names()
 {
     static const LanguageNames names = [] {
+        std::vector<std::string> languages;
+        for (int32_t i = 0; i < uloc_countAvailable(); ++i) {
+            const std::string language = language_of(uloc_getAvailable(i));
+            if (!language.empty() && known_language(language) == language &&
+                std::find(languages.begin(), languages.end(), language) == languages.end())
+                languages.push_back(language);
+        }
         LanguageNames out;
         const auto add = [](std::map<icu::UnicodeString, std::string>& to,
                             const icu::UnicodeString& name, const std::string& language) {
             if (name.length() >= static_cast<int32_t>(kShortestName) && name.indexOf(u' ') < 0)
                 to.emplace(name, language);
         };
-        for (int32_t i = 0; i < uloc_countAvailable(); ++i) {
-            const std::string language = language_of(uloc_getAvailable(i));
-            if (language.empty() || known_language(language) != language)
-                continue;
+        for (const std::string& language : languages) {
             add(out.english, display_name(language, "en"), language);
             icu::UnicodeString own = display_name(language, language.c_str());
             add(out.own, own.foldCase(), language);
+            for (const std::string& in : languages)
+                add(out.written, display_name(language, in.c_str()), language);
         }
         return out;
     }();
     return names;
 }
 
-// The first language the text names: a word that is a language's English name, or its own
-// name, in any case and with an ending of up to two letters ("française", "Deutsche").
-std::string named_language(const std::string& utf8)
+// The language a word names, when it is one's name: in English or, with in_any_language,
+// as any language writes it; or its own name in any case with an ending of up to two
+// letters ("française", "Deutsche").
+std::string language_named_by(const icu::UnicodeString& word, bool in_any_language)
 {
     const LanguageNames& names = language_names();
+    const auto& exact = in_any_language ? names.written : names.english;
+    const auto written = exact.find(word);
+    if (written != exact.end())
+        return written->second;
+    icu::UnicodeString folded = word;
+    folded.foldCase();
+    for (int32_t ending = 0; ending <= 2; ++ending) {
+        const int32_t length = folded.length() - ending;
+        if (length < static_cast<int32_t>(ending == 0 ? kShortestName : kShortestName + 1))
+            break;
+        const auto own = names.own.find(icu::UnicodeString(folded, 0, length));
+        if (own != names.own.end())
+            return own->second;
+    }
+    return {};
+}
+
+// The first language the text names. Names in every language are looked for only in a
+// title ("Dictionnaire anglais-français"): a longer text holds too many words that some
+// language writes as another's name ("island", "male").
+std::string named_language(const std::string& utf8, bool in_any_language)
+{
     const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
     for (int32_t at = 0; at < text.length();) {
-        const UChar32 c = text.char32At(at);
-        if (!u_isalpha(c)) {
+        if (!u_isalpha(text.char32At(at))) {
             at = text.moveIndex32(at, 1);
             continue;
         }
@@ -141,20 +172,10 @@ std::string named_language(const std::string& utf8)
         while (end < text.length() &&
                (u_isalpha(text.char32At(end)) || u_getCombiningClass(text.char32At(end)) != 0))
             end = text.moveIndex32(end, 1);
-        const icu::UnicodeString word(text, at, end - at);
-        const auto english = names.english.find(word);
-        if (english != names.english.end())
-            return english->second;
-        icu::UnicodeString folded = word;
-        folded.foldCase();
-        for (int32_t ending = 0; ending <= 2; ++ending) {
-            const int32_t length = folded.length() - ending;
-            if (length < static_cast<int32_t>(ending == 0 ? kShortestName : kShortestName + 1))
-                break;
-            const auto own = names.own.find(icu::UnicodeString(folded, 0, length));
-            if (own != names.own.end())
-                return own->second;
-        }
+        const std::string named =
+            language_named_by(icu::UnicodeString(text, at, end - at), in_any_language);
+        if (!named.empty())
+            return named;
         at = end;
     }
     return {};
@@ -230,8 +251,8 @@ std::string source_language(const LanguageClues& clues)
     const UScriptCode script = main_script(clues.head_words);
     // A language a text names is the head words' only when it is written in their script:
     // an English-Russian dictionary may say "русский" about its English head words.
-    const auto named_in_script = [&](const std::string& text) {
-        const std::string named = named_language(text);
+    const auto named_in_script = [&](const std::string& text, bool in_any_language) {
+        const std::string named = named_language(text, in_any_language);
         return written_in(named, script) ? named : std::string();
     };
     // Each clue is looked at only when the stronger ones say nothing.
@@ -241,8 +262,8 @@ std::string source_language(const LanguageClues& clues)
         },
         [&] { return first_of_pair(clues.base_name); },
         [&] { return first_of_pair(clues.short_name); },
-        [&] { return named_in_script(clues.short_name); },
-        [&] { return named_in_script(clues.about); },
+        [&] { return named_in_script(clues.short_name, true); },
+        [&] { return named_in_script(clues.about, false); },
         [&] { return language_of_script(script); },
     };
     for (const auto& clue : clues_in_order) {
