@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -385,6 +386,48 @@ TEST(SpokenWords, EspeakGivesOneLineAWordAndAPeriodSound)
     EXPECT_EQ(sound.substr(0, 4), "RIFF");
     EXPECT_EQ(to_period_wav(sound), sound) << "already in the period's format";
     EXPECT_EQ(work.names(), std::vector<std::string>{}) << "no work file left";
+}
+
+TEST(SpokenWords, ManyWordsSpokenAtOnceReadAsOneRunReadsThem)
+{
+    if (std::system("espeak-ng --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "espeak-ng is not installed";
+    TempDir work;
+    // Enough words for several chunks on several cores, each its own made-up word.
+    const char* const syllables[] = {"ba", "ko", "ri", "mu", "te", "sa", "no", "li", "de",
+                                     "fu", "ga", "pe", "zo", "vi", "hu", "ja", "wy"};
+    std::vector<std::string> words;
+    for (const char* a : syllables)
+        for (const char* b : syllables)
+            for (const char* c : syllables)
+                words.push_back(std::string(a) + b + c);
+    std::vector<std::string> ipa;
+    std::string error;
+    ASSERT_TRUE(ipa_for_words(words, work.path(), &ipa, &error, "fr-fr")) << error;
+    // One espeak-ng run over all the words, one line each.
+    const std::string list = work.path() + "/all.txt";
+    {
+        std::ofstream out(list);
+        for (const std::string& word : words)
+            out << word << "\n";
+    }
+    std::FILE* pipe =
+        popen(("espeak-ng -q --ipa -l 300 -v fr-fr -f '" + list + "' 2>/dev/null").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<std::string> single;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        std::string text = line;
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(" \n") + 1);
+        if (!text.empty())
+            single.push_back(text);
+    }
+    ASSERT_EQ(pclose(pipe), 0);
+    ASSERT_EQ(single.size(), words.size());
+    ASSERT_EQ(ipa.size(), words.size());
+    const auto differs = std::mismatch(ipa.begin(), ipa.end(), single.begin()).first;
+    EXPECT_EQ(differs, ipa.end()) << "first differs at " << words[differs - ipa.begin()];
 }
 
 TEST(Pictures, EveryPictureIsAPngThatFitsOneRecord)

@@ -19,6 +19,7 @@
 #include "engine/resultlist.h"
 #include "engine/scan.h"
 #include "engine/wordindex.h"
+#include "tools/demodict/ipa.h"
 #include "tools/dictimport/body_text.h"
 #include "tools/dictimport/charset.h"
 #include "tools/dictwriter/data_writer.h"
@@ -245,7 +246,8 @@ struct Converted {
     std::string error;
 };
 
-bool convert(const std::string& path, const std::string& out, Converted* converted)
+bool convert(const std::string& path, const std::string& out, Converted* converted,
+             bool speech = false)
 {
     const dictimport::Located located = dictimport::locate_sources(path);
     if (located.found.size() != 1)
@@ -254,7 +256,7 @@ bool convert(const std::string& path, const std::string& out, Converted* convert
     dictimport::LoadedDictionary loaded;
     std::filesystem::create_directories(out);
     dictimport::ConvertOptions options;
-    options.speech = false;
+    options.speech = speech;
     options.work_dir = out;
     const std::string base = out + "/" + converted->source.name;
     return dictimport::load_dictionary(converted->source, &loaded, &converted->error) &&
@@ -602,3 +604,97 @@ TEST(DictimportConvert, AWordListPastWhatTheTablesAddressIsWrittenWithoutThem)
 }
 
 } // namespace
+
+namespace {
+
+bool espeak_installed()
+{
+    return std::system("espeak-ng --version > /dev/null 2>&1") == 0;
+}
+
+// The pronunciation an entry shows, as the phonetic font's bytes; "" when it has none.
+std::string pronunciation_of(const std::string& head)
+{
+    for (const auto& [code, text] : fields_at(LookUpWord(head.c_str(), kBlockSize)))
+        if (code == dictimport::kPronunciationCode)
+            return text;
+    return {};
+}
+
+bool has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+TEST(DictimportConvert, PronunciationsAreMadeInTheLanguageTheSourceSays)
+{
+    if (!espeak_installed())
+        GTEST_SKIP() << "espeak-ng is not installed";
+    TempDir dir;
+    // Littre names its language only in its description; freedict in its name.
+    importfixture::StarDictDictionary littre;
+    littre.bookname = "Littré";
+    littre.description = "Dictionnaire de la langue française";
+    littre.type_sequence = "m";
+    littre.records = {{"maison", {{'m', "(mê-zon) s. f. Bâtiment servant d'habitation."}}},
+                      {"été", {{'m', "(é-té) s. m. La saison chaude."}}}};
+    ASSERT_TRUE(importfixture::write_stardict(dir.file("littre"), "littre", littre));
+    importfixture::DictdDatabase german;
+    german.bodies = {"Wasser <n>\n water\n", "Haus <n>\n house\n"};
+    german.lines = {{"wasser", 0}, {"haus", 1}};
+    ASSERT_TRUE(importfixture::write_dictd(dir.path(), "freedict-deu-eng", german));
+    struct Case {
+        std::string path;
+        const char* language;
+        std::string head;
+        std::string reads;     // IPA of the language's own voice
+        std::string never;     // IPA of the English reading the words got before
+        std::string own_words; // of the text, shown as the source wrote it
+    };
+    const Case cases[] = {
+        {dir.file("littre/littre.ifo"), "French", "maison", "mɛz", "eɪs", "(mê-zon)"},
+        {dir.file("freedict-deu-eng.index"), "German", "Wasser", "vˈas", "wˈɑ", "water"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Converted converted;
+        ASSERT_TRUE(convert(c.path, dir.file("out"), &converted, true)) << converted.error;
+        const std::string summary =
+            dictimport::summary_text(converted.conversion, converted.source);
+        EXPECT_TRUE(has(summary, "Pronunciations: 0 from the dictionary's IPA, 2 from espeak-ng (" +
+                                     std::string(c.language) + ").\n"))
+            << summary;
+        const std::string shown = pronunciation_of(c.head);
+        EXPECT_TRUE(has(shown, demodict::encode_ipa(c.reads)));
+        EXPECT_FALSE(has(shown, demodict::encode_ipa(c.never)));
+        std::string text;
+        for (const auto& field : fields_at(LookUpWord(c.head.c_str(), kBlockSize)))
+            text += field.second;
+        EXPECT_TRUE(has(text, cp1252(c.own_words)));
+        close_data_files();
+    }
+}
+
+TEST(DictimportConvert, ALanguageWithoutAVoiceGetsNoPronunciationsAndIsTold)
+{
+    if (!espeak_installed())
+        GTEST_SKIP() << "espeak-ng is not installed";
+    TempDir dir;
+    importfixture::DictdDatabase klingon;
+    klingon.bodies = {"qaStaH\n happening\n", "Qapla'\n success\n"};
+    klingon.lines = {{"qastah", 0}, {"qapla'", 1}};
+    ASSERT_TRUE(importfixture::write_dictd(dir.path(), "tlh-eng", klingon));
+    Converted c;
+    ASSERT_TRUE(convert(dir.file("tlh-eng.index"), dir.file("out"), &c, true)) << c.error;
+    const std::string summary = dictimport::summary_text(c.conversion, c.source);
+    EXPECT_TRUE(has(summary, "Pronunciations: 0 from the dictionary's IPA, 0 from espeak-ng; "
+                             "espeak-ng has no voice for Klingon, the dictionary's language, so "
+                             "it made none.\n"))
+        << summary;
+    EXPECT_EQ(pronunciation_of("qaStaH"), "");
+    for (const auto& [label, code] : c.conversion.search_types)
+        EXPECT_NE(code, "pr") << label;
+    close_data_files();
+}

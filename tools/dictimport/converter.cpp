@@ -17,6 +17,7 @@
 #include "tools/demodict/speech.h"
 #include "tools/dictimport/body_text.h"
 #include "tools/dictimport/charset.h"
+#include "tools/dictimport/language.h"
 #include "tools/dictimport/record_text.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/key_table_writer.h"
@@ -225,6 +226,11 @@ bool voice_exists(const std::string& voice)
     return std::system(command.c_str()) == 0;
 }
 
+bool espeak_runs()
+{
+    return std::system("espeak-ng --version >/dev/null 2>&1") == 0;
+}
+
 struct Progress {
     const ConvertOptions& options;
     void operator()(std::uint32_t done) const
@@ -275,27 +281,6 @@ private:
 };
 
 } // namespace
-
-std::string speech_voice(const std::string& name)
-{
-    static const std::map<std::string, std::string> kVoices = {
-        {"afr", "af"}, {"bul", "bg"}, {"cat", "ca"}, {"ces", "cs"},    {"cym", "cy"},
-        {"dan", "da"}, {"deu", "de"}, {"ell", "el"}, {"eng", "en-us"}, {"epo", "eo"},
-        {"est", "et"}, {"eus", "eu"}, {"fin", "fi"}, {"fra", "fr"},    {"gle", "ga"},
-        {"hrv", "hr"}, {"hun", "hu"}, {"isl", "is"}, {"ita", "it"},    {"lat", "la"},
-        {"lav", "lv"}, {"lit", "lt"}, {"nld", "nl"}, {"nno", "nb"},    {"nob", "nb"},
-        {"nor", "nb"}, {"pol", "pl"}, {"por", "pt"}, {"ron", "ro"},    {"rus", "ru"},
-        {"slk", "sk"}, {"slv", "sl"}, {"spa", "es"}, {"srp", "sr"},    {"swe", "sv"},
-        {"tur", "tr"}};
-    constexpr char kFreedict[] = "freedict-";
-    if (name.rfind(kFreedict, 0) == 0) {
-        const auto found = kVoices.find(name.substr(sizeof kFreedict - 1, 3));
-        return found != kVoices.end() ? found->second : std::string();
-    }
-    // The other dictd databases of a Linux system (gcide, jargon, foldoc, devil, ...) and
-    // StarDict dictionaries that do not say otherwise are English.
-    return "en-us";
-}
 
 std::u32string head_word_of(const std::u32string& text, const std::u32string& index_word)
 {
@@ -353,6 +338,7 @@ public:
 
 private:
     std::size_t body_of(const SourceRecord& record) const;
+    std::vector<std::string> head_word_sample() const;
     bool read_text(const Body& body, std::u32string* text, std::string* phonetic);
     void add_word(Entry& entry, const std::string& word);
     std::string unique_name(const std::string& wanted, std::size_t number);
@@ -401,6 +387,7 @@ private:
     bool has_references = false;
     bool has_pronunciations = false;
     std::string header;
+    LanguageClues language_clues;
 };
 
 // The meta entries, and the records of the entries.
@@ -430,11 +417,24 @@ bool Builder::read_meta_entries()
             url = meta_text(raw, record.word);
     }
     summary.index_words = records.size();
+    language_clues = {loaded->info.lang, dictionary.name, meta_text(short_name, std::string()),
+                      info, head_word_sample()};
     conversion->about = to_cp1252_text(info + (url.empty() ? "" : "\n" + url), true);
     std::string name = to_cp1252_text(meta_text(short_name, std::string()), false);
     std::replace(name.begin(), name.end(), '\n', ' ');
     summary.reference_name = name.empty() ? dictionary.name : name;
     return true;
+}
+
+// Head words spread over the index, for the script they are written in.
+std::vector<std::string> Builder::head_word_sample() const
+{
+    constexpr std::size_t kSample = 1000;
+    std::vector<std::string> words;
+    const std::size_t step = std::max<std::size_t>(1, records.size() / kSample);
+    for (std::size_t i = 0; i < records.size(); i += step)
+        words.push_back(records[i]->written.empty() ? records[i]->word : records[i]->written);
+    return words;
 }
 
 // The distinct texts, read in the order of the data file.
@@ -652,15 +652,22 @@ bool Builder::add_pronunciations()
         else
             ++summary.pronunciations_written;
     }
-    const std::string voice = speech_voice(dictionary.name);
+    const std::string language =
+        to_speak.empty() || !options.speech ? std::string() : source_language(language_clues);
+    const std::string voice = speech_voice(language);
     if (to_speak.empty()) {
         // Every entry has its own.
     } else if (!options.speech) {
         summary.speech_note = "espeak-ng was not run (DICTIMPORT_NO_SPEECH is set)";
-    } else if (voice.empty()) {
-        summary.speech_note = "espeak-ng has no voice for the dictionary's language";
-    } else if (!voice_exists(voice)) {
-        summary.speech_note = "espeak-ng (with its voice " + voice + ") could not be run";
+    } else if (language.empty()) {
+        summary.speech_note = "the dictionary does not say its language, so espeak-ng made none";
+    } else if (voice.empty() && espeak_runs()) {
+        summary.speech_note = "espeak-ng has no voice for " + language_name(language) +
+                              ", the dictionary's language, so it made none";
+    } else if (voice.empty() || !voice_exists(voice)) {
+        summary.speech_note = "espeak-ng" +
+                              (voice.empty() ? "" : " (with its voice " + voice + ")") +
+                              " could not be run";
     } else {
         std::vector<std::string> words;
         words.reserve(to_speak.size());
@@ -678,6 +685,7 @@ bool Builder::add_pronunciations()
         };
         if (!demodict::ipa_for_words(words, options.work_dir, &ipa, error, voice, spoken))
             return false;
+        summary.speech_language = language_name(language);
         for (std::size_t k = 0; k < to_speak.size(); ++k) {
             if (ipa[k].empty())
                 continue;
@@ -744,8 +752,8 @@ bool Builder::words_past_ascii()
     source.word_rule = western ? dictwriter::WordRule::kWestern : dictwriter::WordRule::kAscii;
     // Words with letters past ASCII sort by their language's collation ("cœur" before
     // "cyprès"), which the index records; ASCII words keep the loose order.
-    const std::string language = speech_voice(dictionary.name);
-    source.word_order = western ? language_number(language.substr(0, language.find('-'))) : 0;
+    const std::string language = western ? source_language(language_clues) : std::string();
+    source.word_order = language_number(language.substr(0, language.find('-')));
     return western;
 }
 
@@ -1057,7 +1065,9 @@ std::string summary_text(const Conversion& conversion, const SourceDictionary& d
                 " parts of records that are no text (sounds, pictures, resources).\n";
     text += "Pronunciations: " + std::to_string(s.pronunciations_written) +
             " from the dictionary's IPA, " + std::to_string(s.pronunciations_spoken) +
-            " from espeak-ng" + (s.speech_note.empty() ? "" : "; " + s.speech_note) + ".\n";
+            " from espeak-ng" +
+            (s.pronunciations_spoken != 0 ? " (" + s.speech_language + ")" : std::string()) +
+            (s.speech_note.empty() ? "" : "; " + s.speech_note) + ".\n";
     if (s.pronunciations_unsearchable != 0)
         text += "Left out of the pronunciation searches: " +
                 std::to_string(s.pronunciations_unsearchable) +

@@ -44,6 +44,7 @@ struct ImportSummary {
     std::size_t pronunciations_written = 0;      // taken from the dictionary's IPA
     std::size_t pronunciations_spoken = 0;       // made by espeak-ng
     std::size_t pronunciations_unsearchable = 0; // with no vowel the rhyme key can use
+    std::string speech_language;                 // of espeak-ng's voice, in English
     std::string speech_note;                     // why espeak-ng made none ("" when it ran)
     std::vector<std::string> missing;            // searches not written, each with its reason
 };
@@ -82,10 +83,6 @@ std::string summary_text(const Conversion& conversion, const SourceDictionary& d
 // line, with the script that kept it out; "" when none was left out.
 inline constexpr char kLeftOutFileName[] = "left out.txt";
 std::string left_out_text(const ImportSummary& summary);
-
-// espeak-ng's voice for the dictionary's language ("de" for freedict-deu-eng), "" when its
-// language has none.
-std::string speech_voice(const std::string& name);
 
 // The head word of a dictd text: its first line's spelling of the index word (its case,
 // and marks the index stripped: "Akut-Zeichen" for "akutzeichen"), else the word before a

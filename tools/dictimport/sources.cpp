@@ -274,6 +274,8 @@ bool load_stardict(const SourceDictionary& source, LoadedDictionary* loaded, std
             loaded->info.bookname = value;
         } else if (key == "description") {
             loaded->info.description = value;
+        } else if (key == "lang") {
+            loaded->info.lang = value;
         } else if (key == "sametypesequence") {
             loaded->info.type_sequence = value;
         } else if (key == "wordcount") {

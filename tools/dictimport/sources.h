@@ -56,6 +56,7 @@ struct SourceRecord {
 struct StarDictInfo {
     std::string bookname;
     std::string description;
+    std::string lang;          // the language of its words, where the .ifo says it ("fr-en")
     std::string type_sequence; // sametypesequence, "" when each record types its fields
 };
 

@@ -182,7 +182,7 @@ bool write_stardict(const std::string& folder, const std::string& name,
         ifo += "sametypesequence=" + dictionary.type_sequence + "\n";
     if (!dictionary.synonyms.empty())
         ifo += "synwordcount=" + std::to_string(dictionary.synonyms.size()) + "\n";
-    ifo += "description=Written at test time.<br>A StarDict fixture.\n";
+    ifo += "description=" + dictionary.description + "\n";
     std::error_code code;
     fs::create_directories(folder, code);
     const std::string base = (fs::path(folder) / name).string();

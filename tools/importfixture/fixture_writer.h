@@ -35,6 +35,7 @@ struct StarDictRecord {
 
 struct StarDictDictionary {
     std::string bookname;
+    std::string description = "Written at test time.<br>A StarDict fixture.";
     std::string type_sequence; // "" stores each part's type letter in the record
     std::vector<StarDictRecord> records;
     std::vector<std::pair<std::string, std::uint32_t>> synonyms; // word, record number
