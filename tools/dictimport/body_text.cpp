@@ -494,8 +494,13 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant)
                     const std::u32string target = paragraph.substr(i + 1, close - i - 1);
                     // In a preformatted line the braces' columns stay, as blanks.
                     body.display.push_back(preformatted ? ' ' : kReferenceStyle);
-                    for (const char32_t t : target)
-                        put_character(t, &body);
+                    // A link's own styles (a coloured link) stay styles.
+                    for (const char32_t t : target) {
+                        if (is_style_mark(t))
+                            body.display.push_back(style_byte(t));
+                        else
+                            put_character(t, &body);
+                    }
                     body.display.push_back(preformatted ? ' ' : kPlainStyle);
                     body.references.push_back(collapse_blanks(target));
                     i = close;

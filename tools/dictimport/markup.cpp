@@ -233,9 +233,10 @@ Style style_of(const std::string& name, const std::string& tag, char type, Style
         if ((!underline.empty() && underline != "none") ||
             attribute(css, "text-decoration").find("underline") != std::string::npos)
             style.underline = true;
-        const std::string size = css_given ? attribute(css, "font-size") : attribute(tag, "size");
+        const std::string css_size = attribute(css, "font-size");
+        const std::string size = css_size.empty() ? attribute(tag, "size") : css_size;
         if (!size.empty())
-            style.size = size_step_of(size, name == "font" && !css_given, outer.size);
+            style.size = size_step_of(size, name == "font" && css_size.empty(), outer.size);
     } else {
         *styled = false;
     }

@@ -423,8 +423,9 @@ TEST_F(ConvertedLayoutTest, MarkupIsDrawnAsStylesNeverAsTags)
 
 TEST_F(ConvertedLayoutTest, WrittenColoursUnderlineAndSizesAreDrawn)
 {
-    // Littre's way: quotations in blue, authors in red, sources in green; then an underlined
-    // word, and a word drawn bigger than the same word beside it (a blank line above them).
+    // Littre's way: quotations in blue, authors in red, sources in green (in HTML a link);
+    // then an underlined word, and a word drawn bigger than the same word beside it (a blank
+    // line above them).
     struct Case {
         const char* why;
         char type;
@@ -437,7 +438,8 @@ TEST_F(ConvertedLayoutTest, WrittenColoursUnderlineAndSizesAreDrawn)
          " <u>souligne</u> plain\n\n<span size=\"x-large\">grand</span> grand"},
         {"HTML", 'h',
          "<b>1.</b> <font color=\"#0000ff\">citation</font> <font color=red>Auteur</font> "
-         "<span style=\"color: green\">Source</span> <u>souligne</u> plain<br><br>"
+         "<a href=\"bword://Source\"><span style=\"color: green\">Source</span></a> "
+         "<u>souligne</u> plain<br><br>"
          "<font size=\"5\">grand</font> grand"},
     };
     for (const Case& c : cases) {
