@@ -479,6 +479,34 @@ TEST_F(ConvertedLayoutTest, WrittenColoursUnderlineAndSizesAreDrawn)
     }
 }
 
+TEST_F(ConvertedLayoutTest, EachWayOfWritingAColourIsDrawn)
+{
+    struct Case {
+        char type;
+        const char* markup;
+        char hue; // of "colour"'s ink; 0: the text colour
+    };
+    const Case cases[] = {
+        {'g', "<span foreground=\"#00f\">colour</span>", 'b'},
+        {'g', "<span color=\"#0000FFFF0000\">colour</span>", 'g'},
+        {'g', "<span fgcolor=\"Blue\">colour</span>", 'b'},
+        {'h', "<font color=\"rgb(200, 0, 0)\">colour</font>", 'r'},
+        {'h', "<span style=\"font-weight: bold; color: #008000\">colour</span>", 'g'},
+        {'x', "<c c=\"navy\">nope</c> <c>colour</c>", 'r'},
+        {'h', "<font color=\"nosuchcolour\">colour</font>", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markup);
+        painter->Reset();
+        ShowStarDict(c.type, c.markup);
+        const EntryPainter::Run* run = RunOf("colour");
+        ASSERT_NE(run, nullptr) << DrawnText();
+        const std::map<char, std::size_t> hues = Hues(*run);
+        for (const char other : {'r', 'g', 'b'})
+            EXPECT_EQ(hues.count(other) != 0, other == c.hue) << "hue " << other;
+    }
+}
+
 TEST_F(ConvertedLayoutTest, JargonsAsciiTableIsDrawnInColumns)
 {
     if (!std::filesystem::exists(kJargon))
