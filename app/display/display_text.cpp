@@ -96,8 +96,10 @@ std::size_t WrittenStyleAt(std::string_view text, std::size_t at, WrittenStyle* 
 
 bool InWrittenStyle(std::string_view text, std::size_t at)
 {
+    // A written style holds no blank or line break: read from behind the last one.
+    const std::size_t blank = text.find_last_of(" \n", at);
     WrittenStyle style;
-    for (std::size_t i = 0; i <= at && i < text.size(); ++i) {
+    for (std::size_t i = blank == text.npos ? 0 : blank + 1; i <= at && i < text.size(); ++i) {
         if (IsEscapeByte(static_cast<unsigned char>(text[i]))) {
             ++i;
             continue;

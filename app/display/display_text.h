@@ -57,7 +57,7 @@ struct WrittenStyle {
 inline constexpr int kMaxSizeStep = 2; // steps go from -kMaxSizeStep to kMaxSizeStep
 // The length of the written style that stands at text[at] (into *style), 0 when none does.
 std::size_t WrittenStyleAt(std::string_view text, std::size_t at, WrittenStyle* style);
-// Whether text[at] lies inside a written style (read from the start, escapes skipped).
+// Whether text[at] lies inside a written style (escapes skipped).
 bool InWrittenStyle(std::string_view text, std::size_t at);
 
 // The fixed phrases.
