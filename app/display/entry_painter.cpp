@@ -135,13 +135,15 @@ EntryPainter::WindowFont EntryPainter::TargetFont(const DisplaySettings& setting
     font.family = std::clamp<int>(settings.font_index, 0, 4);
     font.size = std::max<std::int32_t>(1, WrittenSize(settings.current_size, settings.size_step));
     font.style = settings.font_style | (settings.underline ? VKO_FS_UNDERLINE : 0);
-    font.color = highlight                    ? settings.prefs.highlight_color
-                 : settings.written_color_set ? settings.written_color
-                                              : settings.prefs.text_color;
+    // The colour the markup wrote stands for the text colour; a search word's highlight and
+    // the colour toggles go over it.
+    const std::uint32_t text =
+        settings.written_color_set ? settings.written_color : settings.prefs.text_color;
+    font.color = highlight ? settings.prefs.highlight_color : text;
     if (settings.color_lock != 0) {
         font.color = settings.lock_byte == 0x0E   ? kBlue
                      : settings.lock_byte == 0x0F ? kRed
-                                                  : settings.prefs.text_color;
+                                                  : text;
     }
     font.colorSet = true;
     return font;
