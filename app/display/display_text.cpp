@@ -54,3 +54,62 @@ std::string Wrap(int wrapping, const std::string& text)
     default: return text;
     }
 }
+
+std::size_t WrittenStyleAt(std::string_view text, std::size_t at, WrittenStyle* style)
+{
+    if (at + 2 >= text.size() || text[at] != kWrittenStyle)
+        return 0;
+    const std::size_t close = text.find(kWrittenStyle, at + 1);
+    if (close == std::string_view::npos || close < at + 2 || close > at + 8)
+        return 0;
+    const std::string_view value = text.substr(at + 2, close - at - 2);
+    WrittenStyle found;
+    found.kind = text[at + 1];
+    if (found.kind == 'c') {
+        if (!value.empty()) {
+            if (value.size() != 6 || value.find_first_not_of("0123456789abcdef") != value.npos)
+                return 0;
+            for (const char digit : value) {
+                const int nibble = digit <= '9' ? digit - '0' : digit - 'a' + 10;
+                found.rgb = found.rgb * 16 + static_cast<std::uint32_t>(nibble);
+            }
+            found.hasColor = true;
+        }
+    } else if (found.kind == 'u') {
+        if (value != "0" && value != "1")
+            return 0;
+        found.value = value[0] - '0';
+    } else if (found.kind == 's') {
+        if (value == "0")
+            found.value = 0;
+        else if (value.size() == 2 && (value[0] == '+' || value[0] == '-') && value[1] >= '1' &&
+                 value[1] <= '0' + kMaxSizeStep)
+            found.value = (value[0] == '-' ? -1 : 1) * (value[1] - '0');
+        else
+            return 0;
+    } else {
+        return 0;
+    }
+    *style = found;
+    return close - at + 1;
+}
+
+bool InWrittenStyle(std::string_view text, std::size_t at)
+{
+    // A written style holds no blank or line break: read from behind the last one.
+    const std::size_t blank = text.find_last_of(" \n", at);
+    WrittenStyle style;
+    for (std::size_t i = blank == text.npos ? 0 : blank + 1; i <= at && i < text.size(); ++i) {
+        if (IsEscapeByte(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = WrittenStyleAt(text, i, &style);
+        if (length != 0) {
+            if (at < i + length)
+                return true;
+            i += length - 1;
+        }
+    }
+    return false;
+}

@@ -5,8 +5,10 @@
 // the bytes below 0x20 switch styles, fonts and colours (see the constants below), runs
 // are made by the fifteen wrappings of Wrap, and a few phrases are fixed.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Entry parts, numbered as the description's entry-part keys number them.
 inline constexpr int kPartCount = 10;
@@ -36,6 +38,27 @@ inline constexpr char kEnDash = '\x96';
 inline constexpr char kEmDash = '\x97';
 // 0x10 to 0x1F: a one-character escape; the byte after it is a character, never a code.
 inline bool IsEscapeByte(unsigned char byte) { return byte >= 0x10 && byte <= 0x1F; }
+
+// A written style: the colour, underline or size that a dictionary's markup gives, carried
+// as 0x0D, a letter and its value, 0x0D. Text that older writers made never holds a 0x0D
+// (converted text escapes every byte below 0x20), so a 0x0D not followed by one of these
+// forms keeps its meaning as a colour toggle.
+//   0x0D 'c' rrggbb 0x0D   text in that colour (six lower-case hex digits)
+//   0x0D 'c' 0x0D          the text colour again
+//   0x0D 'u' '1' 0x0D      underline on ('0': off)
+//   0x0D 's' step 0x0D     text size step "-2" to "+2" from the running size ("0": none)
+inline constexpr char kWrittenStyle = '\x0D';
+struct WrittenStyle {
+    char kind = 0;              // 'c', 'u' or 's'
+    bool hasColor = false;      // 'c': a colour given, false: the text colour
+    std::uint32_t rgb = 0;      // 'c': red in bits 16-23, green 8-15, blue 0-7
+    int value = 0;              // 'u': 1 on, 0 off; 's': the step
+};
+inline constexpr int kMaxSizeStep = 2; // steps go from -kMaxSizeStep to kMaxSizeStep
+// The length of the written style that stands at text[at] (into *style), 0 when none does.
+std::size_t WrittenStyleAt(std::string_view text, std::size_t at, WrittenStyle* style);
+// Whether text[at] lies inside a written style (escapes skipped).
+bool InWrittenStyle(std::string_view text, std::size_t at);
 
 // The fixed phrases.
 inline constexpr char kMoreAtPhrase[] = "\x01\x97 more at ";

@@ -246,7 +246,8 @@ std::string EntryKeyTable::Marked(const std::string& text) const
         for (std::size_t at = out.find(target); at != std::string::npos;
              at = out.find(target, at)) {
             // A whole word only ("kin" is not marked in "kind"), and not the character of
-            // an escape. Letters past ASCII are those of the dictionary's word rule.
+            // an escape nor the letters of a written style. Letters past ASCII are those of
+            // the dictionary's word rule.
             const auto in_word = [](char c) {
                 const auto byte = static_cast<unsigned char>(c);
                 return is_letter(c) || (byte >= 0x80 && is_rule_letter(byte));
@@ -254,7 +255,7 @@ std::string EntryKeyTable::Marked(const std::string& text) const
             const std::size_t end = at + target.size();
             if ((at > 0 &&
                  (in_word(out[at - 1]) || IsEscapeByte(static_cast<unsigned char>(out[at - 1])))) ||
-                (end < out.size() && in_word(out[end]))) {
+                (end < out.size() && in_word(out[end])) || InWrittenStyle(out, at)) {
                 at += target.size();
                 continue;
             }

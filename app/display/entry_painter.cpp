@@ -23,6 +23,17 @@ namespace {
 
 constexpr std::uint32_t kRed = 0x01FF0000;
 
+// A size, steps of a fifth bigger or smaller, as a reader's eye tells sizes apart.
+std::int32_t WrittenSize(std::int32_t size, int step)
+{
+    double scaled = size;
+    for (int k = 0; k < step; ++k)
+        scaled *= 1.2;
+    for (int k = 0; k > step; --k)
+        scaled /= 1.2;
+    return static_cast<std::int32_t>(scaled + 0.5);
+}
+
 } // namespace
 
 std::size_t EntryPainter::WidthKeyHash::operator()(const WidthKey& k) const
@@ -33,6 +44,7 @@ std::size_t EntryPainter::WidthKeyHash::operator()(const WidthKey& k) const
         (static_cast<std::uint64_t>(static_cast<std::uint16_t>(k.reduction)) << 32) ^
         (static_cast<std::uint64_t>(static_cast<std::uint16_t>(k.styleCode)) << 16) ^
         static_cast<std::uint16_t>(k.shift) ^
+        (static_cast<std::uint64_t>(static_cast<std::uint16_t>(k.sizeStep)) << 40) ^
         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.fontStyle)) << 20);
     return h ^ (std::hash<std::uint64_t>()(style) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }
@@ -121,13 +133,17 @@ EntryPainter::WindowFont EntryPainter::TargetFont(const DisplaySettings& setting
 {
     WindowFont font;
     font.family = std::clamp<int>(settings.font_index, 0, 4);
-    font.size = std::max<std::int32_t>(1, settings.current_size);
-    font.style = settings.font_style;
-    font.color = highlight ? settings.prefs.highlight_color : settings.prefs.text_color;
+    font.size = std::max<std::int32_t>(1, WrittenSize(settings.current_size, settings.size_step));
+    font.style = settings.font_style | (settings.underline ? VKO_FS_UNDERLINE : 0);
+    // The colour the markup wrote stands for the text colour; a search word's highlight and
+    // the colour toggles go over it.
+    const std::uint32_t text =
+        settings.written_color_set ? settings.written_color : settings.prefs.text_color;
+    font.color = highlight ? settings.prefs.highlight_color : text;
     if (settings.color_lock != 0) {
         font.color = settings.lock_byte == 0x0E   ? kBlue
                      : settings.lock_byte == 0x0F ? kRed
-                                                  : settings.prefs.text_color;
+                                                  : text;
     }
     font.colorSet = true;
     return font;
@@ -215,6 +231,23 @@ void EntryPainter::ApplyStyleByte(unsigned char byte, DisplaySettings* s, bool s
     }
 }
 
+void EntryPainter::ApplyControlRun(const std::string& text, DisplaySettings* s, bool startGroup)
+{
+    WrittenStyle written;
+    if (WrittenStyleAt(text, 0, &written) == 0) {
+        ApplyStyleByte(static_cast<unsigned char>(text[0]), s, startGroup);
+        return;
+    }
+    switch (written.kind) {
+    case 'c':
+        s->written_color_set = written.hasColor;
+        s->written_color = written.rgb;
+        break;
+    case 'u': s->underline = written.value != 0; break;
+    default: s->size_step = static_cast<std::int16_t>(written.value); break;
+    }
+}
+
 float EntryPainter::Measure(const std::string& text)
 {
     WINDOW window = Target();
@@ -229,8 +262,13 @@ float EntryPainter::Measure(const std::string& text)
 
 float EntryPainter::CachedWidth(const std::string& text)
 {
-    WidthKey key{text, itsSettings.font_index, itsSettings.size_reduction,
-                 itsSettings.style_code, itsSettings.baseline_shift, itsSettings.font_style};
+    WidthKey key{text,
+                 itsSettings.font_index,
+                 itsSettings.size_reduction,
+                 itsSettings.style_code,
+                 itsSettings.baseline_shift,
+                 itsSettings.size_step,
+                 itsSettings.font_style};
     const auto found = itsWidthCache.find(key);
     if (found != itsWidthCache.end())
         return found->second;

@@ -207,12 +207,13 @@ public:
 private:
     struct WidthKey {
         std::string text;
-        std::int16_t fontIndex, reduction, styleCode, shift;
+        std::int16_t fontIndex, reduction, styleCode, shift, sizeStep;
         std::int32_t fontStyle;
         bool operator==(const WidthKey& o) const
         {
             return text == o.text && fontIndex == o.fontIndex && reduction == o.reduction &&
-                   styleCode == o.styleCode && shift == o.shift && fontStyle == o.fontStyle;
+                   styleCode == o.styleCode && shift == o.shift && sizeStep == o.sizeStep &&
+                   fontStyle == o.fontStyle;
         }
     };
     struct WidthKeyHash {
@@ -234,6 +235,9 @@ private:
     // Applies one style byte to settings; startGroup: a 0x0E that turns the colour on
     // starts a new word group (only while laying out).
     void ApplyStyleByte(unsigned char byte, DisplaySettings* settings, bool startGroup);
+    // Applies the control run text (its first byte below 0x10: a style byte, or a written
+    // style) to settings.
+    void ApplyControlRun(const std::string& text, DisplaySettings* settings, bool startGroup);
     // Sets the window's font and colour from settings (highlight: the run is a search word).
     void SyncFont(const DisplaySettings& settings, bool highlight);
     // The window font and colour that text drawn in these settings needs.

@@ -89,7 +89,7 @@ void EntryPainter::DrawRunRange(std::size_t from, std::size_t to, float originY,
             if (c == '\n')
                 continue;
             if (c < 0x10) {
-                ApplyStyleByte(c, state, false);
+                ApplyControlRun(run.text, state, false);
                 continue;
             }
             if (run.text.size() == 2 && visible) {
@@ -109,7 +109,7 @@ void EntryPainter::DrawRunRange(std::size_t from, std::size_t to, float originY,
             if (IsMarker(run.text)) {
                 flush();
                 DrawMarker(run, originY);
-            } else if (blanksLeaveNoInk && IsBlank(run.text) &&
+            } else if (blanksLeaveNoInk && IsBlank(run.text) && !state->underline &&
                        (state->font_style & VKO_FS_UNDERLINE) == 0) {
                 // No ink of its own; it may join the texts on either side.
                 if (follows) {

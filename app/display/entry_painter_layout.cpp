@@ -235,8 +235,13 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
                 ++itsPageLines;
                 *position += 1;
             } else if (c < 0x10) {
-                ApplyStyleByte(c, &itsSettings, true);
-                *position += 1;
+                // A written style is one run, so that its letters are never read as text.
+                WrittenStyle written;
+                const std::size_t length = WrittenStyleAt(text, *position, &written);
+                if (length != 0)
+                    run.text = text.substr(*position, length);
+                ApplyControlRun(run.text, &itsSettings, true);
+                *position += std::max<std::size_t>(1, length);
             } else {
                 *position += run.text.size();
                 if (run.text.size() == 2) {
@@ -400,6 +405,9 @@ void EntryPainter::StartLayout()
     itsSettings.font_style = 0;
     itsSettings.style_code = 0;
     itsSettings.baseline_shift = 0;
+    itsSettings.written_color_set = false;
+    itsSettings.underline = false;
+    itsSettings.size_step = 0;
     SyncFont(itsSettings, false);
     UpdateMetrics();
     itsPenX = static_cast<float>(itsLeft);

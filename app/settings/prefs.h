@@ -68,4 +68,9 @@ struct DisplaySettings {
     std::int16_t style_code = 0;       // 0 until the first style byte
     std::int16_t baseline_shift = 0;   // pixels: negative raised, positive lowered
     std::int16_t current_size = 12;    // points
+    // The styles a dictionary's markup writes (colour, underline, size), over the above.
+    bool written_color_set = false;    // the text colour is written_color, not the preference
+    std::uint32_t written_color = 0;
+    bool underline = false;
+    std::int16_t size_step = 0;        // steps of a fifth bigger (positive) or smaller
 };

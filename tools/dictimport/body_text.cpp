@@ -413,13 +413,15 @@ std::vector<std::pair<std::size_t, std::size_t>> ipa_spans(const std::u32string&
 // The display byte of a style mark.
 char style_byte(char32_t mark)
 {
+    if (mark > kMarkWritten)
+        return static_cast<char>(mark - kMarkWrittenText);
     switch (mark) {
     case kMarkBold: return '\x02';
     case kMarkItalic: return '\x03';
     case kMarkSmallCaps: return kSmallStyle;
     case kMarkSuperscript: return '\x05';
     case kMarkSubscript: return '\x06';
-    case kMarkRedToggle: return kRedToggle;
+    case kMarkWritten: return kWrittenStyle;
     default: return kPlainStyle;
     }
 }
@@ -492,8 +494,13 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant)
                     const std::u32string target = paragraph.substr(i + 1, close - i - 1);
                     // In a preformatted line the braces' columns stay, as blanks.
                     body.display.push_back(preformatted ? ' ' : kReferenceStyle);
-                    for (const char32_t t : target)
-                        put_character(t, &body);
+                    // A link's own styles (a coloured link) stay styles.
+                    for (const char32_t t : target) {
+                        if (is_style_mark(t))
+                            body.display.push_back(style_byte(t));
+                        else
+                            put_character(t, &body);
+                    }
                     body.display.push_back(preformatted ? ' ' : kPlainStyle);
                     body.references.push_back(collapse_blanks(target));
                     i = close;
@@ -513,6 +520,10 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant)
             while (i < body.display.size() && body.display[i] != kTextFont)
                 ++i;
             plain.push_back(' ');
+            continue;
+        }
+        if (byte == static_cast<unsigned char>(kWrittenStyle)) {
+            plain.push_back(kWrittenStyle); // text_words passes over the written style
             continue;
         }
         if (byte == static_cast<unsigned char>(kLiteral) && i + 1 < body.display.size()) {
@@ -543,7 +554,12 @@ std::vector<std::string> text_words(std::string_view text)
     std::string word;
     const auto alnum = [](char c) { return is_cp1252_alnum(static_cast<unsigned char>(c)); };
     for (std::size_t i = 0; i <= text.size(); ++i) {
-        const char c = i < text.size() ? text[i] : ' ';
+        char c = i < text.size() ? text[i] : ' ';
+        if (c == kWrittenStyle) {
+            // A colour's, underline's or size's letters are no words.
+            i = std::min(text.find(kWrittenStyle, i + 1), text.size());
+            c = ' ';
+        }
         if (alnum(c)) {
             word.push_back(static_cast<char>(western_lower(static_cast<unsigned char>(c))));
             continue;

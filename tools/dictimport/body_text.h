@@ -27,7 +27,7 @@ inline constexpr char kReferenceStyle = '\x03'; // italic: cross references
 inline constexpr char kPhoneticFont = '\x0B'; // font 3: the phonetic font
 inline constexpr char kTextFont = '\x09';     // font 1, the text's own
 inline constexpr char kMonospaceFont = '\x08'; // font 0: preformatted lines
-inline constexpr char kRedToggle = '\x0F';     // red on, and back to the text colour
+inline constexpr char kWrittenStyle = '\x0D'; // opens and closes a colour, underline, size
 
 // Stands at the start of a paragraph that is one preformatted line.
 inline constexpr char32_t kPreformattedMark = 0xE001;
@@ -68,7 +68,8 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant = fa
 std::string literal_word(const std::string& cp1252);
 
 // The words of Windows-1252 text: runs of letters and digits with inner apostrophes and
-// hyphens, lower case.
+// hyphens, lower case. The letters of a written style (kWrittenStyle ... kWrittenStyle) of
+// display text are no words.
 std::vector<std::string> text_words(std::string_view cp1252);
 
 } // namespace dictimport

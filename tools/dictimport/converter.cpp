@@ -207,6 +207,16 @@ std::size_t split_point(const std::string& text, std::size_t room)
         at = room;
     while (at > 0 && text[at - 1] == kLiteral)
         --at;
+    // Nor inside a written style (its letters would show as text): before it.
+    std::size_t open = std::string::npos;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == kLiteral)
+            ++i;
+        else if (text[i] == kWrittenStyle)
+            open = open == std::string::npos ? i : std::string::npos;
+    }
+    if (open != std::string::npos)
+        at = open;
     return at == 0 ? room : at;
 }
 

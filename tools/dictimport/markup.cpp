@@ -1,8 +1,13 @@
 // markup.cpp: tags, attributes, entities and colours of StarDict markup.
 #include "tools/dictimport/markup.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -81,34 +86,99 @@ std::string attribute(const std::string& tag, std::string_view name)
     return {};
 }
 
-// Whether a colour as markup writes it ("#c00", "#cc0000", "red", "darkred") is a red, the
-// one colour of its own the entry display draws.
-bool is_red(std::string colour)
+// The colours markup names most, by their HTML and CSS names.
+struct NamedColour {
+    const char* name;
+    std::uint32_t rgb;
+};
+constexpr NamedColour kNamedColours[] = {
+    {"black", 0x000000},     {"silver", 0xc0c0c0},    {"gray", 0x808080},
+    {"grey", 0x808080},      {"white", 0xffffff},     {"maroon", 0x800000},
+    {"red", 0xff0000},       {"purple", 0x800080},    {"fuchsia", 0xff00ff},
+    {"magenta", 0xff00ff},   {"green", 0x008000},     {"lime", 0x00ff00},
+    {"olive", 0x808000},     {"yellow", 0xffff00},    {"navy", 0x000080},
+    {"blue", 0x0000ff},      {"teal", 0x008080},      {"aqua", 0x00ffff},
+    {"cyan", 0x00ffff},      {"orange", 0xffa500},    {"brown", 0xa52a2a},
+    {"darkred", 0x8b0000},   {"darkblue", 0x00008b},  {"darkgreen", 0x006400},
+    {"darkgray", 0xa9a9a9},  {"darkgrey", 0xa9a9a9},  {"crimson", 0xdc143c},
+    {"firebrick", 0xb22222}, {"indianred", 0xcd5c5c}, {"orangered", 0xff4500},
+    {"tomato", 0xff6347},    {"darkorange", 0xff8c00}, {"chocolate", 0xd2691e},
+    {"sienna", 0xa0522d},    {"forestgreen", 0x228b22}, {"seagreen", 0x2e8b57},
+    {"steelblue", 0x4682b4}, {"royalblue", 0x4169e1}, {"midnightblue", 0x191970},
+    {"darkcyan", 0x008b8b},  {"darkmagenta", 0x8b008b}, {"darkviolet", 0x9400d3},
+    {"violet", 0xee82ee},    {"pink", 0xffc0cb},      {"gold", 0xffd700},
+    {"slategray", 0x708090},
+};
+
+// A colour as markup writes it ("#c00", "#cc0000", Pango's "#cccc00000000", "red",
+// "rgb(204, 0, 0)") as red, green and blue; -1 for a colour it cannot tell.
+long colour_of(std::string colour)
 {
     while (!colour.empty() && colour.back() == ' ')
         colour.pop_back();
-    for (const char* name : {"red", "darkred", "maroon", "crimson", "firebrick", "brown",
-                             "indianred", "orangered", "tomato"})
-        if (colour == name)
-            return true;
-    if (colour.size() != 4 && colour.size() != 7)
-        return false;
-    if (colour[0] != '#' || colour.find_first_not_of("0123456789abcdef", 1) != std::string::npos)
-        return false;
-    const bool shortForm = colour.size() == 4;
-    const auto channel = [&](int k) {
-        const std::string digits = shortForm
-                                       ? std::string(2, colour[1 + k])
-                                       : colour.substr(1 + 2 * static_cast<std::size_t>(k), 2);
-        return std::stoi(digits, nullptr, 16);
-    };
-    const int r = channel(0), g = channel(1), b = channel(2);
-    return r >= 0x80 && 2 * g <= r && 2 * b <= r;
+    for (const NamedColour& named : kNamedColours)
+        if (colour == named.name)
+            return static_cast<long>(named.rgb);
+    if (colour.rfind("rgb(", 0) == 0) {
+        int r = -1, g = -1, b = -1;
+        if (std::sscanf(colour.c_str(), "rgb(%d ,%d ,%d )", &r, &g, &b) != 3 || r < 0 ||
+            r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
+            return -1;
+        return (long{r} << 16) | (long{g} << 8) | b;
+    }
+    const std::size_t digits = colour.size() - 1;
+    if (colour.empty() || colour[0] != '#' || digits % 3 != 0 || digits == 0 || digits > 12 ||
+        colour.find_first_not_of("0123456789abcdef", 1) != std::string::npos)
+        return -1;
+    // Each channel's first two digits (one digit stands for itself twice).
+    const std::size_t width = digits / 3;
+    long rgb = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::string channel = colour.substr(1 + k * width, width);
+        rgb = (rgb << 8) | std::stol(width == 1 ? channel + channel : channel.substr(0, 2),
+                                     nullptr, 16);
+    }
+    return rgb;
+}
+
+// The size step of a size as markup writes it, inside text of step outer: Pango's and CSS's
+// names, "larger" and "smaller", points ("14pt"; Pango also in 1024ths of a point), pixels
+// and per cent; html_font: HTML's <font size> ("1" to "7", 3 the normal size, or "+1", "-1").
+int size_step_of(const std::string& size, bool html_font, int outer)
+{
+    static constexpr std::pair<const char*, int> kNamed[] = {
+        {"xx-small", -3}, {"x-small", -2}, {"small", -1}, {"medium", 0},
+        {"large", 1},     {"x-large", 2},  {"xx-large", 3}};
+    const auto clamped = [](int step) { return std::clamp(step, -kMaxSizeStep, kMaxSizeStep); };
+    for (const auto& [name, step] : kNamed)
+        if (size == name)
+            return clamped(step);
+    if (size == "larger" || size == "smaller")
+        return clamped(outer + (size == "larger" ? 1 : -1));
+    char* end = nullptr;
+    const double number = std::strtod(size.c_str(), &end);
+    if (end == size.c_str())
+        return outer;
+    const std::string unit(end);
+    if (html_font)
+        return clamped(size[0] == '+' || size[0] == '-' ? static_cast<int>(number)
+                                                       : static_cast<int>(number) - 3);
+    // In points, of a normal size of 12.
+    const double points = unit == "pt"   ? number
+                          : unit == "px" ? number * 0.75
+                          : unit == "%"  ? 12 * number / 100
+                          : unit.empty() ? number / 1024
+                                         : 0;
+    if (points <= 0)
+        return outer;
+    return clamped(static_cast<int>(std::lround(std::log(points / 12) / std::log(1.2))));
 }
 
 struct Style {
     char32_t code = kMarkPlain;
-    bool red = false;
+    long colour = -1; // -1: the text colour
+    bool underline = false;
+    int size = 0;     // the size step
 };
 
 struct Open {
@@ -130,6 +200,10 @@ Style style_of(const std::string& name, const std::string& tag, char type, Style
         style.code = kMarkSuperscript;
     else if (name == "sub")
         style.code = kMarkSubscript;
+    else if (name == "u" || name == "ins")
+        style.underline = true;
+    else if (name == "big" || name == "small")
+        style.size = std::clamp(outer.size + (name == "big" ? 1 : -1), -kMaxSizeStep, kMaxSizeStep);
     else if (name == "span" || name == "font" || name == "c") {
         // Pango's span attributes, HTML's font colour and CSS, XDXF's colour (red when it
         // names none). Pango's style attribute names a slant; HTML's holds CSS properties.
@@ -143,8 +217,8 @@ Style style_of(const std::string& name, const std::string& tag, char type, Style
                 colour = other;
         if (name == "c" && colour.empty())
             colour = "red";
-        if (!colour.empty())
-            style.red = is_red(colour);
+        if (const long rgb = colour_of(colour); rgb >= 0)
+            style.colour = rgb;
         const std::string weight =
             css_given ? attribute(css, "font-weight") : attribute(tag, "weight");
         if (weight == "bold" || weight == "heavy" || weight == "700" || weight == "800")
@@ -155,10 +229,34 @@ Style style_of(const std::string& name, const std::string& tag, char type, Style
         if (attribute(tag, "variant") == "smallcaps" ||
             attribute(css, "font-variant") == "small-caps")
             style.code = kMarkSmallCaps;
+        const std::string underline = attribute(tag, "underline");
+        if ((!underline.empty() && underline != "none") ||
+            attribute(css, "text-decoration").find("underline") != std::string::npos)
+            style.underline = true;
+        const std::string css_size = attribute(css, "font-size");
+        const std::string size = css_size.empty() ? attribute(tag, "size") : css_size;
+        if (!size.empty())
+            style.size = size_step_of(size, name == "font" && css_size.empty(), outer.size);
     } else {
         *styled = false;
     }
     return style;
+}
+
+// A written style's marks: its letters between two kMarkWritten.
+void put_written(const std::string& letters, std::u32string* out)
+{
+    out->push_back(kMarkWritten);
+    for (const char c : letters)
+        out->push_back(kMarkWrittenText + static_cast<unsigned char>(c));
+    out->push_back(kMarkWritten);
+}
+
+std::string hex_colour(long rgb)
+{
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%06lx", rgb);
+    return digits;
 }
 
 bool is_line_break(const std::string& name, const std::string& tag, char type)
@@ -184,8 +282,15 @@ std::string markup_text(const std::string& markup, char type)
         const Style want = current();
         if (want.code != shown.code)
             out.push_back(want.code);
-        if (want.red != shown.red)
-            out.push_back(kMarkRedToggle);
+        if (want.colour != shown.colour)
+            put_written(want.colour < 0 ? "c" : "c" + hex_colour(want.colour), &out);
+        if (want.underline != shown.underline)
+            put_written(want.underline ? "u1" : "u0", &out);
+        if (want.size != shown.size)
+            put_written(want.size == 0 ? std::string("s0")
+                                       : (want.size > 0 ? "s+" : "s-") +
+                                             std::to_string(std::abs(want.size)),
+                        &out);
         shown = want;
     };
     for (std::size_t i = 0; i < markup.size(); ++i) {

@@ -1,8 +1,10 @@
 // markup.h: the markup of StarDict texts (Pango 'g', HTML 'h', XDXF 'x', KingSoft 'k') read
 // into plain text that carries the styles the entry display can draw. A style is a character
 // of the Private Use Area standing where the style changes; body_text turns each into the
-// display's style byte. The display has plain, bold, italic, small capitals, superscript,
-// subscript and one colour of its own (red); underline, sizes and other colours show plain.
+// display's style bytes. The display has plain, bold, italic, small capitals, superscript and
+// subscript of its own; colours, underline and sizes as the markup writes them are written
+// styles: kMarkWritten, the style's letters (each as kMarkWrittenText plus its ASCII code),
+// kMarkWritten, which become the display's 0x0D, the letters, 0x0D.
 #pragma once
 #include <string>
 
@@ -15,11 +17,16 @@ inline constexpr char32_t kMarkItalic = 0xE012;
 inline constexpr char32_t kMarkSmallCaps = 0xE013;
 inline constexpr char32_t kMarkSuperscript = 0xE014;
 inline constexpr char32_t kMarkSubscript = 0xE015;
-inline constexpr char32_t kMarkRedToggle = 0xE016; // red on, or back to the text colour
+inline constexpr char32_t kMarkWritten = 0xE016;     // opens and closes a written style
+inline constexpr char32_t kMarkWrittenText = 0xE000; // plus a printable ASCII code: 0xE020..
+inline constexpr char32_t kMarkLast = 0xE07E;
+
+// The sizes a written style gives: steps of a fifth, at most this many up or down.
+inline constexpr int kMaxSizeStep = 2;
 
 inline bool is_style_mark(char32_t c)
 {
-    return c >= kMarkPlain && c <= kMarkRedToggle;
+    return c >= kMarkPlain && c <= kMarkLast;
 }
 
 // The text of markup of type 'g', 'h', 'x' or 'k' with its styles as marks: line breaks for

@@ -38,6 +38,19 @@ bool IsRed(std::uint32_t argb)
     return r > 0xB0 && g < 0x60 && b < 0x60;
 }
 
+// The colour of a pixel: 'r', 'g' or 'b' for clear red, green or blue ink, 0 for any other.
+char Hue(std::uint32_t argb)
+{
+    const std::uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    if (r > 0x90 && g < 0x60 && b < 0x60)
+        return 'r';
+    if (g > 0x50 && r < 0x40 && b < 0x40)
+        return 'g';
+    if (b > 0x90 && r < 0x60 && g < 0x60)
+        return 'b';
+    return 0;
+}
+
 class ConvertedLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -78,6 +91,12 @@ protected:
             std::find_if(conversion.source.entries.begin(), conversion.source.entries.end(),
                          [&](const dictwriter::SourceEntry& e) { return e.head_word == listed; });
         ASSERT_NE(entry, conversion.source.entries.end()) << head;
+        // The words "Defining text contains..." finds the entry by.
+        definingWords.clear();
+        const dictwriter::SharedTerms& shared = conversion.source.shared_terms;
+        for (const std::uint32_t term : entry->shared_terms)
+            if (shared.codes[shared.code[term]] == "df")
+                definingWords.push_back(shared.words[term]);
         EntryKeyTable table;
         table.FormatFieldStream(entry->fields, nullptr, nullptr);
         WordItem* parts[11] = {};
@@ -98,6 +117,19 @@ protected:
         db.lines = {{head, 0}};
         ASSERT_TRUE(importfixture::write_dictd(dir.path(), name, db));
         Show(dir.path() + "/" + name + ".index", head);
+    }
+
+    // Writes a StarDict dictionary of one record of markup type for "word" and shows it.
+    void ShowStarDict(char type, const std::string& markup)
+    {
+        importfixture::StarDictDictionary sd;
+        sd.bookname = "Marked";
+        sd.type_sequence = std::string(1, type);
+        sd.records = {{"word", {{type, markup}}}};
+        const std::string folder = dir.path() + "/sd" + std::to_string(++stardicts) + "/marked";
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(importfixture::write_stardict(folder, "marked", sd));
+        Show(folder + "/marked.ifo", "word");
     }
 
     std::uint32_t Pixel(std::int32_t x, std::int32_t y) const
@@ -192,6 +224,59 @@ protected:
         return red;
     }
 
+    // The nth run (from 0) that draws text.
+    const EntryPainter::Run* RunOf(const std::string& text, int nth = 0) const
+    {
+        for (const EntryPainter::Run& run : painter->runs())
+            if (run.text == text && nth-- == 0)
+                return &run;
+        return nullptr;
+    }
+
+    // The colours of the ink inside a run's box: the count of each hue's pixels.
+    std::map<char, std::size_t> Hues(const EntryPainter::Run& run) const
+    {
+        std::map<char, std::size_t> hues;
+        const auto x = static_cast<std::int32_t>(run.x), y = static_cast<std::int32_t>(run.y);
+        for (std::int32_t row = y - painter->ascentOffset();
+             row < y - painter->ascentOffset() + painter->lineHeight(); ++row)
+            for (std::int32_t column = x; column < x + static_cast<std::int32_t>(run.width);
+                 ++column)
+                if (const char hue = Hue(Pixel(column, row)))
+                    ++hues[hue];
+        return hues;
+    }
+
+    // Whether a row below a run's baseline is inked across the run's whole width.
+    bool Underlined(const EntryPainter::Run& run) const
+    {
+        const auto x = static_cast<std::int32_t>(run.x), y = static_cast<std::int32_t>(run.y);
+        const auto width = static_cast<std::int32_t>(run.width);
+        for (std::int32_t row = y + 1; row < y - painter->ascentOffset() + painter->lineHeight();
+             ++row) {
+            std::int32_t inked = 0;
+            for (std::int32_t column = x; column < x + width; ++column)
+                inked += IsInk(Pixel(column, row)) ? 1 : 0;
+            if (width > 0 && inked >= width - 1)
+                return true;
+        }
+        return false;
+    }
+
+    // How far a run's ink reaches above its baseline, in pixels; the line above must be
+    // blank.
+    std::int32_t InkHeight(const EntryPainter::Run& run) const
+    {
+        const auto x = static_cast<std::int32_t>(run.x), y = static_cast<std::int32_t>(run.y);
+        const std::int32_t above = painter->lineHeight() - painter->ascentOffset();
+        for (std::int32_t row = y - 2 * painter->lineHeight() + above + 1; row <= y; ++row)
+            for (std::int32_t column = x; column < x + static_cast<std::int32_t>(run.width);
+                 ++column)
+                if (IsInk(Pixel(column, row)))
+                    return y - row;
+        return 0;
+    }
+
     // The text of the runs drawn, style bytes left out.
     std::string DrawnText() const
     {
@@ -203,6 +288,8 @@ protected:
     }
 
     test_support::TempDir dir{"vko_layout_"};
+    std::vector<std::string> definingWords;
+    int stardicts = 0;
     entrytest::FakePane pane;
     WINDOW window = nullptr;
     std::unique_ptr<EntryPainter> painter;
@@ -324,21 +411,99 @@ TEST_F(ConvertedLayoutTest, MarkupIsDrawnAsStylesNeverAsTags)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         painter->Reset();
-        importfixture::StarDictDictionary sd;
-        sd.bookname = "Marked";
-        sd.type_sequence = std::string(1, c.type);
-        sd.records = {{"word", {{c.type, c.markup}}}};
-        const std::string folder =
-            dir.path() + "/sd" + std::string(1, c.type) + std::to_string(c.red) + "/marked";
-        std::filesystem::create_directories(folder);
-        ASSERT_TRUE(importfixture::write_stardict(folder, "marked", sd));
-        Show(folder + "/marked.ifo", "word");
+        ShowStarDict(c.type, c.markup);
         EXPECT_EQ(RedPixels() > 0, c.red);
         EXPECT_EQ(InkedLines().size(), c.lines);
         std::string drawn = DrawnText();
         EXPECT_NE(drawn.find(c.shown), std::string::npos) << drawn;
         for (const char* tag : {"<b>", "</", "<span", "<font", "<a ", "&amp;", "<k>", "<c "})
             EXPECT_EQ(drawn.find(tag), std::string::npos) << tag << " in " << drawn;
+    }
+}
+
+TEST_F(ConvertedLayoutTest, WrittenColoursUnderlineAndSizesAreDrawn)
+{
+    // Littre's way: quotations in blue, authors in red, sources in green (in HTML a link);
+    // then an underlined word, and a word drawn bigger than the same word beside it (a blank
+    // line above them).
+    struct Case {
+        const char* why;
+        char type;
+        std::string markup;
+    };
+    const Case cases[] = {
+        {"Pango", 'g',
+         "<b>1.</b> <span foreground=\"blue\">citation</span> "
+         "<span foreground=\"#c00\">Auteur</span> <span foreground=\"darkgreen\">Source</span>"
+         " <u>souligne</u> plain\n\n<span size=\"x-large\">grand</span> grand"},
+        {"HTML", 'h',
+         "<b>1.</b> <font color=\"#0000ff\">citation</font> <font color=red>Auteur</font> "
+         "<a href=\"bword://Source\"><span style=\"color: green\">Source</span></a> "
+         "<u>souligne</u> plain<br><br>"
+         "<font size=\"5\">grand</font> grand"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        painter->Reset();
+        ShowStarDict(c.type, c.markup);
+        for (const auto& [word, hue] : std::map<std::string, char>{
+                 {"citation", 'b'}, {"Auteur", 'r'}, {"Source", 'g'}, {"plain", 0}}) {
+            const EntryPainter::Run* run = RunOf(word);
+            ASSERT_NE(run, nullptr) << word << " in " << DrawnText();
+            const std::map<char, std::size_t> hues = Hues(*run);
+            for (const char other : {'r', 'g', 'b'})
+                EXPECT_EQ(hues.count(other) != 0, other == hue) << word << " has hue " << other;
+        }
+        const EntryPainter::Run* underlined = RunOf("souligne");
+        const EntryPainter::Run* plain = RunOf("plain");
+        ASSERT_NE(underlined, nullptr);
+        EXPECT_TRUE(Underlined(*underlined));
+        EXPECT_FALSE(Underlined(*plain));
+        const EntryPainter::Run* big = RunOf("grand", 0);
+        const EntryPainter::Run* normal = RunOf("grand", 1);
+        ASSERT_NE(normal, nullptr);
+        EXPECT_GT(InkHeight(*big), InkHeight(*normal) + 2);
+
+        // A copy gives the text alone; the words the entry is found by are the text's.
+        painter->SelectAll();
+        const std::string copied = painter->SelectedText();
+        EXPECT_NE(copied.find("citation Auteur Source souligne plain"), std::string::npos)
+            << copied;
+        for (const char byte : copied)
+            EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20 || byte == '\n' || byte == '\t')
+                << "byte " << static_cast<int>(byte) << " in " << copied;
+        std::vector<std::string> found = definingWords;
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, (std::vector<std::string>{"1", "auteur", "citation", "grand", "plain",
+                                                   "souligne", "source"}));
+    }
+}
+
+TEST_F(ConvertedLayoutTest, EachWayOfWritingAColourIsDrawn)
+{
+    struct Case {
+        char type;
+        const char* markup;
+        char hue; // of "colour"'s ink; 0: the text colour
+    };
+    const Case cases[] = {
+        {'g', "<span foreground=\"#00f\">colour</span>", 'b'},
+        {'g', "<span color=\"#0000FFFF0000\">colour</span>", 'g'},
+        {'g', "<span fgcolor=\"Blue\">colour</span>", 'b'},
+        {'h', "<font color=\"rgb(200, 0, 0)\">colour</font>", 'r'},
+        {'h', "<span style=\"font-weight: bold; color: #008000\">colour</span>", 'g'},
+        {'x', "<c c=\"navy\">nope</c> <c>colour</c>", 'r'},
+        {'h', "<font color=\"nosuchcolour\">colour</font>", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markup);
+        painter->Reset();
+        ShowStarDict(c.type, c.markup);
+        const EntryPainter::Run* run = RunOf("colour");
+        ASSERT_NE(run, nullptr) << DrawnText();
+        const std::map<char, std::size_t> hues = Hues(*run);
+        for (const char other : {'r', 'g', 'b'})
+            EXPECT_EQ(hues.count(other) != 0, other == c.hue) << "hue " << other;
     }
 }
 

@@ -247,6 +247,19 @@ TEST_F(Formatter, AnEscapedCharacterIsNeverTheStartOfAHighlight)
     words.clearAndDestroy();
 }
 
+TEST_F(Formatter, AWrittenStyleIsNeverTheStartOfAHighlight)
+{
+    // 0x0D "c" 0x0D (the text colour again) and 0x0D "u1" 0x0D (underline) hold the words
+    // searched for: wrapping their letters would show them as text.
+    WriteMain({{"dog", {{0xEC, "\x0D" "c\x0D" "c and \x0D" "u1\x0D" "u1"}}}});
+    RWOrdered words;
+    words.insert(new RWCollectableString("c"));
+    words.insert(new RWCollectableString("u1"));
+    EXPECT_EQ(Format("dog", &words)[9],
+              "\x01\x0D" "c\x0D\x0F" "c\x0F and \x0D" "u1\x0D\x0F" "u1\x0F");
+    words.clearAndDestroy();
+}
+
 TEST_F(Formatter, EachEntryStartsAfresh)
 {
     WriteMain({{"a", {{0xA3, "alpha"}, {0xEE, "circle.png"}, {0x81, "A circle"}}},

@@ -245,6 +245,34 @@ TEST_F(PrintViewTest, Entry_BreaksPagesAndLeavesTheScreenAlone)
     EXPECT_EQ(painter->settings().prefs.back_color, 0x0B000080U);
 }
 
+// A dictionary's own colours, underline and sizes print as styles: the words alone, the
+// bigger word taller.
+TEST_F(PrintViewTest, Entry_WrittenStylesPrintAsStylesNeverAsLetters)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    Parts parts;
+    parts.Set(1, "\x02" "entryword\x01");
+    parts.Set(9, "\x0D" "c0000ff\x0D" "citation\x0D" "c\x0D \x0D" "u1\x0D" "souligne\x0D"
+                 "u0\x0D \x0D" "s+2\x0D" "grand\x0D" "s0\x0D grand");
+    Order();
+    painter->ShowEntry(parts.items);
+    PrintView view(record, *painter, "styled");
+    ASSERT_TRUE(view.StartPrint(PrintView::kEntry));
+    const std::vector<Word> words = Words(Pdf("styled"), 1);
+    std::string printed;
+    for (const Word& w : words)
+        printed += w.text + " ";
+    EXPECT_NE(printed.find("entryword citation souligne grand grand "), std::string::npos)
+        << printed;
+    const Word big = Find(words, "grand");
+    Word normal = big;
+    for (const Word& w : words)
+        if (w.text == "grand" && w.xMin > big.xMin)
+            normal = w;
+    EXPECT_GT(big.yMax - big.yMin, 1.2 * (normal.yMax - normal.yMin));
+}
+
 // An entry of a head word, an illustration marker or not, and numbered one-line senses.
 void SetShortEntry(Parts& parts, bool marker)
 {
