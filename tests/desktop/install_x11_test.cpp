@@ -669,6 +669,29 @@ TEST(LauncherRules, TheTestsRunItWithoutADisplayWhenTheyAskTo)
     fs::remove(png);
 }
 
+// What the launcher alone tells the program, inherited from the user's environment, changes
+// nothing: the start looks its word up as any other.
+TEST(LauncherRules, ItsVariablesInTheUsersEnvironmentChangeNoStart)
+{
+    NEED_INSTALL();
+    User user(install, false);
+    if (!fs::exists(std::string(kWordNet) + "/index.noun"))
+        GTEST_SKIP() << "WordNet (wordnet-base) is not installed";
+    user.DescribeTheDemo(install);
+    const fs::path png = fs::path(user.scratch.path()) / "inherited.png";
+    const Ended ended = RunToEnd(user,
+                                 {{"TAVLINCD_CANNOT_START", "Left over from a test:"},
+                                  {"TAVLINCD_CANNOT_START_NAME", "R&D~1"},
+                                  {"TAVLINCD_WITHOUT_DISPLAY", "1"}, {"TAVLINCD_SNAPSHOT", png.string()},
+                                  {"TAVLINCD_LOOKUP", "cat"}},
+                                 {}, kWait);
+    EXPECT_EQ(ended.status, 0) << ended.told;
+    EXPECT_EQ(ended.told.find("Left over"), std::string::npos) << ended.told;
+    EXPECT_GT(test_support::DarkShare(png, 0.45, 1.0), 0.01)
+        << "the look-up showed no entry: " << ended.told;
+    fs::remove(png);
+}
+
 TEST(LauncherRules, ImportRunsTheConverterIntoTheWorkingFolder)
 {
     NEED_INSTALL();
