@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 using test_support::TempDir;
 
 constexpr char kRef[] = "Dict";
+constexpr char kBlankFolder[] = "my bookmarks";
 
 // The tree as its entries' places, sorted: "Animals/" for a folder, "Animals/ant" for a
 // bookmark in it, "bee" at the top level.
@@ -252,13 +253,16 @@ TEST(BookmarkShared, TwoProgramsSavingOneFileLoseNoBookmark)
                 sharedFile = shared.path() + "/" + kBookmarkFileName;
                 shared.write(kBookmarkFileName, script.file != nullptr ? script.file : "");
                 first.write(kBookmarkFileName, "Dict:<>:under-the-mount\n");
-                second.write(kBookmarkFileName, "Dict:<>:under-the-mount\n");
+                fs::create_directories(second.path() + "/" + kBlankFolder);
+                second.write(std::string(kBlankFolder) + "/" + kBookmarkFileName, "Dict:<>:under-the-mount\n");
             } else if (script.file != nullptr) {
                 first.write(kBookmarkFileName, script.file);
             }
             const bool host = where == Where::kHostAndContainer;
             Program a(host ? shared.path() : first.path(), host ? "" : sharedFile);
-            Program b(mounted ? second.path() : first.path(), sharedFile);
+            // The second container's folder has a blank in its name, as the mount tables
+            // write it escaped.
+            Program b(mounted ? second.path() + "/" + kBlankFolder : first.path(), sharedFile);
             // Both have read the file before either changes it.
             for (Program* program : {&a, &b})
                 if (program->Do("look").rfind("<the program ended: ", 0) == 0) {
@@ -277,7 +281,8 @@ TEST(BookmarkShared, TwoProgramsSavingOneFileLoseNoBookmark)
             EXPECT_EQ(Places(file), script.places);
             if (mounted) {
                 EXPECT_EQ(first.read(kBookmarkFileName), "Dict:<>:under-the-mount\n");
-                EXPECT_EQ(second.read(kBookmarkFileName), "Dict:<>:under-the-mount\n");
+                EXPECT_EQ(second.read(std::string(kBlankFolder) + "/" + kBookmarkFileName),
+                          "Dict:<>:under-the-mount\n");
             }
         }
     }
