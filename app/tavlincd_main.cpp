@@ -8,9 +8,10 @@
 // The launcher (tavlincd) names the user's working folder in TAVLINCD_WORKING_FOLDER. When it
 // cannot find one it sets TAVLINCD_CANNOT_START, the reason, and TAVLINCD_CANNOT_START_NAME, the
 // name at fault (HOME's value): the program then shows both in its error box and ends, as every
-// other failure to start is told. The run command sets TAVLINCD_SNAPSHOT (a PNG file) and
-// TAVLINCD_LOOKUP (a word) for a run on a private display: the program then looks the word
-// up, writes its main window to the file and quits.
+// other failure to start is told; the launcher drops those variables when they come from the
+// user's environment. The run command and the tests give --snapshot=FILE (a PNG file) for a
+// run on a private display: the program then looks the word up, writes its main window to the
+// file and quits.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -73,7 +74,7 @@ int TavlinMain(int argc, char** argv)
         break;
     }
     std::string why;
-    if (!DisplayOpens(&why)) {
+    if (!DisplayOpens(&why, line.withoutDisplay)) {
         std::fprintf(stderr, "tavlincd: %s\n", why.c_str());
         return 1;
     }
@@ -89,7 +90,7 @@ int TavlinMain(int argc, char** argv)
     StartProblem problem;
     if (!folder.empty() && !EnterWorkingFolder(folder, &problem))
         return TellCannotStart(problem, argv);
-    const char* png = std::getenv("TAVLINCD_SNAPSHOT");
+    const char* png = line.snapshot.empty() ? nullptr : line.snapshot.c_str();
     switch (one_program::ClaimFolder(line.word, one_program::Patience{}, &why)) {
     case one_program::Claim::kHandedOver:
         if (png == nullptr)
@@ -108,11 +109,10 @@ int TavlinMain(int argc, char** argv)
     case one_program::Claim::kOwner:
         break;
     }
-    KQedApp application(line.word);
-    if (png != nullptr) {
-        const char* word = std::getenv("TAVLINCD_LOOKUP");
-        application.SetScriptedLookUp(word != nullptr && *word != '\0' ? word : "dictionary", png);
-    }
+    // A scripted run looks its word up itself, before it writes the picture.
+    KQedApp application(png != nullptr ? "" : line.word);
+    if (png != nullptr)
+        application.SetScriptedLookUp(line.word.empty() ? "dictionary" : line.word, png);
     // The framework sees the program's name alone: the word is the application's.
     application.Go(1, argv, 1, 0, "TavlinCD", "TavlinCD", "Dorvane-Kestle");
     return 0;

@@ -110,6 +110,8 @@ function(vko_add_benchmark name)
     find_package(benchmark REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+    # Shared helpers of the benchmarks are named from the source folder (bench/...).
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     # Benchmarks time inner functions of the libraries too (vko_shared_library).
     set_target_properties(${name} PROPERTIES VKO_INTERNALS ON)
     if(VKO_TESTS)

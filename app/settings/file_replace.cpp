@@ -480,11 +480,14 @@ int replace_contents(const SaveTarget& target, const std::string& text, const Fi
         std::remove(temporary.c_str());
         return 0;
     }
-    const bool replaced = std::rename(temporary.c_str(), target.path.c_str()) == 0;
+    // A file that a mount shows elsewhere (a container's bind mount) would keep the old
+    // contents there after a rename: it is written in place as a file mounted over its name.
+    const bool shared = target.exists && IsSharedThroughAMount(target.path);
+    const bool replaced = !shared && std::rename(temporary.c_str(), target.path.c_str()) == 0;
     if (replaced) {
         sync_folder_of(target.path);
     } else {
-        error = errno;
+        error = shared ? EBUSY : errno;
         // A file mounted over its name is no name that a rename may replace: its contents
         // are written in place instead.
         reason = target.exists && (error == EBUSY || error == EXDEV)
@@ -520,7 +523,7 @@ std::string recover_cut_write(const std::string& path, std::string* notUsed)
     FileLock lock;
     if (const int error = lock.Take(target.path, LOCK_EX); error != 0)
         return "its write in place could not be finished: " + std::string(std::strerror(error));
-    return finish_cut_write(target, IsMountedOverItsName(target.path), notUsed);
+    return finish_cut_write(target, IsSharedThroughAMount(target.path), notUsed);
 }
 } // namespace
 
@@ -578,7 +581,7 @@ std::FILE* OpenSettingsToRead(const std::string& path, std::string* why, std::st
         const PendingCopy copy = CheckPendingCopy(pending_of(target));
         if (copy.kind == PendingCopy::Kind::kNothing)
             return file;
-        if (copy.kind == PendingCopy::Kind::kWhole && IsMountedOverItsName(target.path)) {
+        if (copy.kind == PendingCopy::Kind::kWhole && IsSharedThroughAMount(target.path)) {
             // The file may be half written: it is read once the copy is written back.
             std::fclose(file);
             std::string notUsed;
@@ -650,7 +653,7 @@ int UpdateFileContents(const std::string& path, const ComposeText& compose, std:
     // A write in place cut short is finished before the file is read, or the file is not read;
     // anything else at the copy's name stops a write in place (write_in_place).
     std::string notUsed;
-    if (target.exists && IsMountedOverItsName(target.path))
+    if (target.exists && IsSharedThroughAMount(target.path))
         if (std::string failed = finish_cut_write(target, true, &notUsed); !failed.empty()) {
             reason = std::move(failed);
             return 0;

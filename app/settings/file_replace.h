@@ -6,7 +6,9 @@
 // regular file (a FIFO, a device, a socket, a folder, a link that leads nowhere or round in
 // a loop) is never replaced.
 // A file that no rename may replace, one mounted over its name (as a container shares a single
-// file), is written in place instead: the new text goes whole to a pending copy beside it
+// file), and one that a mount shows elsewhere (the file of the host that a container
+// bind-mounts, which a rename would leave in the container as it was), is written in place
+// instead: the new text goes whole to a pending copy beside it
 // ("Pref.kq.pending", pending_copy.h) before the file is written over, so that a write cut
 // short is finished from the copy when the file is next read. Such a write holds the file's
 // lock (flock) exclusive, and its readers hold it shared, so that no reader sees it half done.

@@ -1,5 +1,5 @@
 // pending_copy.cpp: the pending copy's mark, the check of a copy found at start, and whether
-// a file is mounted over its name.
+// a file is mounted over its name or shared through a mount elsewhere.
 #include "app/settings/pending_copy.h"
 
 #include <array>
@@ -8,12 +8,83 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
+
+// A field of /proc/<pid>/mountinfo with its escapes (\040 for a blank, ...) undone.
+std::string unescaped(const std::string& field)
+{
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const auto octal = [&field](std::size_t at) { return field[at] >= '0' && field[at] <= '7'; };
+        if (field[i] == '\\' && i + 3 < field.size() && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+// Whether a mount of the mount namespace that process pid is in shows file, whose device is
+// dev ("major:minor", as mountinfo writes it): a bind mount of part of a file system (its root
+// is not "/"), whose mount point, looked at through the process's root, is that very file.
+bool mounted_in_namespace_of(const std::string& pid, const std::string& dev, const struct stat& file)
+{
+    std::ifstream mountinfo("/proc/" + pid + "/mountinfo");
+    for (std::string line; std::getline(mountinfo, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, point;
+        if (!(fields >> id >> parent >> device >> root >> point) || device != dev || root == "/")
+            continue;
+        struct stat there {};
+        if (stat(("/proc/" + pid + "/root" + unescaped(point)).c_str(), &there) == 0 &&
+            there.st_dev == file.st_dev && there.st_ino == file.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// Whether the regular file at path is mounted at some name, in this mount namespace or in any
+// other whose processes this one may look at: a container of the same user that bind-mounts
+// the file this program keeps. Each namespace is looked at once, through one of its processes.
+bool IsMountedElsewhere(const std::string& path)
+{
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode))
+        return false;
+    const std::string dev =
+        std::to_string(major(file.st_dev)) + ":" + std::to_string(minor(file.st_dev));
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr)
+        return false;
+    std::set<ino_t> seen;
+    bool mounted = false;
+    while (const dirent* entry = readdir(proc)) {
+        const std::string pid = entry->d_name;
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        struct stat ns {};
+        if (stat(("/proc/" + pid + "/ns/mnt").c_str(), &ns) != 0 || !seen.insert(ns.st_ino).second)
+            continue;
+        if (mounted_in_namespace_of(pid, dev, file)) {
+            mounted = true;
+            break;
+        }
+    }
+    closedir(proc);
+    return mounted;
+}
 
 constexpr char kMarkStart[] = "\n;TavlinCD pending copy v";
 constexpr char kVersion[] = "1";
@@ -163,4 +234,9 @@ int ReadWholeFile(int fd, std::string* text)
             return 0;
         text->append(block, static_cast<std::size_t>(got));
     }
+}
+
+bool IsSharedThroughAMount(const std::string& path)
+{
+    return IsMountedOverItsName(path) || IsMountedElsewhere(path);
 }

@@ -36,3 +36,9 @@ int ReadWholeFile(int fd, std::string* text);
 // Whether the file at path (the file itself, not a link to it) is mounted over its name, as a
 // container shares a single file: no rename may replace it, so its saves are written in place.
 bool IsMountedOverItsName(const std::string& path);
+
+// Whether the file at path is shared through a mount: mounted over its name, or mounted at a
+// name elsewhere, in this mount namespace or another this process may look at (a container
+// of the same user that bind-mounts the file). A rename would give the name a new file while
+// the mount keeps the old one, so its saves are written in place.
+bool IsSharedThroughAMount(const std::string& path);

@@ -155,16 +155,18 @@ std::string HowToGetInstalledDictionariesBack(const DictionaryPlaces& places)
            " in the working folder holds: take a name out of it to get its dictionary back.";
 }
 
-std::vector<std::string> ReadHiddenList(std::string* problem)
+// The lines of a list file of the working folder, blanks before them and lines beginning with
+// ';' left out; none when there is no such file, with *problem saying why it could not be read.
+std::vector<std::string> ReadListFile(const char* name, std::string* problem)
 {
     std::vector<std::string> names;
-    if (NothingNamed(kHiddenFileName))
+    if (NothingNamed(name))
         return names;
     ReadRefusal refusal = ReadRefusal::kNone;
-    std::FILE* file = OpenFileToRead(kHiddenFileName, &refusal);
+    std::FILE* file = OpenFileToRead(name, &refusal);
     if (file == nullptr) {
         const int error = errno;
-        *problem = refusal == ReadRefusal::kCannotOpen ? DescribeUnreadable(kHiddenFileName, error)
+        *problem = refusal == ReadRefusal::kCannotOpen ? DescribeUnreadable(name, error)
                                                        : DescribeReadRefusal(refusal, error);
         return names;
     }
@@ -183,6 +185,36 @@ std::vector<std::string> ReadHiddenList(std::string* problem)
         *problem = "it cannot be read";
     std::fclose(file);
     return names;
+}
+
+std::vector<std::string> ReadHiddenList(std::string* problem)
+{
+    return ReadListFile(kHiddenFileName, problem);
+}
+
+std::vector<std::string> NotToldBefore(const std::vector<std::string>& replaced)
+{
+    std::string unread;
+    const std::vector<std::string> told = ReadListFile(kToldReplacedFileName, &unread);
+    std::vector<std::string> news;
+    for (const std::string& line : replaced)
+        if (std::find(told.begin(), told.end(), line) == told.end())
+            news.push_back(line);
+    if (told == replaced && unread.empty())
+        return news;
+    // The record holds this start's lines alone: one the user has since acted on is dropped,
+    // and told again should it come back.
+    if (replaced.empty()) {
+        std::remove(kToldReplacedFileName);
+        return news;
+    }
+    std::string record =
+        "; The description files of the working folder that TavlinCD told you it does not use,\n"
+        "; as it told them: each is told once. Delete this file to be told again.\n";
+    for (const std::string& line : replaced)
+        record += line + "\n";
+    ReplaceFileContents(kToldReplacedFileName, record);
+    return news;
 }
 
 DescriptionsFound ReadEveryDescription(const DictionaryPlaces& places, RWOrdered* descriptions)

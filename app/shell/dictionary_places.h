@@ -21,6 +21,9 @@ class RWOrdered;
 
 // The hidden list's name, in the working folder.
 inline constexpr char kHiddenFileName[] = "Hidden.kq";
+// The record of the user's own descriptions the user was told are not used, in the working
+// folder.
+inline constexpr char kToldReplacedFileName[] = "Replaced.kq";
 
 struct DictionaryPlaces {
     // The installation's folder of dictionaries, "" when the program is not installed (it
@@ -69,3 +72,9 @@ std::string ShownWorkingFolder();
 // blank lines and lines that begin with ';' are none. *problem says why the list could not be
 // read (no list at all is no problem).
 std::vector<std::string> ReadHiddenList(std::string* problem);
+
+// Of the user's own descriptions not used (DescriptionsFound::replaced, in the working
+// folder), those the user was not told of at an earlier start: each is told once. The record
+// of those told (kToldReplacedFileName) is made to hold this start's; when it cannot be
+// written they are told again at the next start.
+std::vector<std::string> NotToldBefore(const std::vector<std::string>& replaced);

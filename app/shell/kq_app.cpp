@@ -90,6 +90,13 @@ constexpr char kUnknownDescriptionKeys[] =
 constexpr char kReplacedDescriptions[] =
     "These description files of the working folder name data that are not there; the "
     "installed dictionary of the same name is listed in their place:";
+// What the user may do about them, after the files and around the working folder's name; the
+// warning comes once.
+constexpr char kReplacedAdviceStart[] =
+    "To go on with the installed dictionary, delete the file from the working folder ";
+constexpr char kReplacedAdviceEnd[] =
+    "; to use your own data, set base_dir in the file to where they are now. "
+    "You are told this once.";
 constexpr char kUnreadHiddenList[] =
     "The list of hidden dictionaries cannot be read, and hides none:";
 constexpr char kCannotOpenOne[] = "Unable to find the dictionary file!";
@@ -282,7 +289,10 @@ void KQedApp::StartUp()
     };
     addPart(kUnusableDescriptions, found.unusable);
     addPart(kUnknownDescriptionKeys, found.unknownKeys);
-    addPart(kReplacedDescriptions, found.replaced);
+    if (std::vector<std::string> replaced = NotToldBefore(found.replaced); !replaced.empty()) {
+        replaced.push_back(kReplacedAdviceStart + ShownWorkingFolder() + kReplacedAdviceEnd);
+        addPart(kReplacedDescriptions, replaced);
+    }
     if (!found.hiddenProblem.empty())
         addPart(kUnreadHiddenList, {ShownName(kHiddenFileName) + ": " + found.hiddenProblem});
     if (!descriptionWarning.empty())

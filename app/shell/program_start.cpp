@@ -34,6 +34,12 @@ void GetProgramName(char* buffer, std::size_t size)
 CommandLine ReadCommandLine(int argc, char** argv)
 {
     using Action = CommandLine::Action;
+    const auto answer = [](Action action, const std::string& problem) {
+        CommandLine asked;
+        asked.action = action;
+        asked.problem = problem;
+        return asked;
+    };
     CommandLine line;
     bool optionsEnded = false;
     int words = 0;
@@ -42,14 +48,20 @@ CommandLine ReadCommandLine(int argc, char** argv)
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--help") {
-            return CommandLine{Action::kHelp, "", ""};
+            return answer(Action::kHelp, "");
         } else if (!optionsEnded && arg == "--version") {
-            return CommandLine{Action::kVersion, "", ""};
+            return answer(Action::kVersion, "");
+        } else if (!optionsEnded && arg.rfind("--snapshot=", 0) == 0) {
+            line.snapshot = arg.substr(std::strlen("--snapshot="));
+            if (line.snapshot.empty())
+                return answer(Action::kWrong, "--snapshot= names no file");
+        } else if (!optionsEnded && arg == "--without-display") {
+            line.withoutDisplay = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            return CommandLine{Action::kWrong, "", "unknown option '" + arg + "'"};
+            return answer(Action::kWrong, "unknown option '" + arg + "'");
         } else if (++words > 1) {
-            return CommandLine{Action::kWrong, "",
-                               "one word at a time: '" + line.word + "' and '" + arg + "'"};
+            return answer(Action::kWrong,
+                          "one word at a time: '" + line.word + "' and '" + arg + "'");
         } else {
             line.word = arg;
         }
@@ -81,10 +93,9 @@ std::string VersionText()
     return std::string("TavlinCD ") + SplashWin::kVersionNumber + "\n";
 }
 
-bool DisplayOpens(std::string* why)
+bool DisplayOpens(std::string* why, bool withoutDisplay)
 {
-    const char* without = std::getenv("TAVLINCD_WITHOUT_DISPLAY");
-    if (without != nullptr && std::strcmp(without, "1") == 0)
+    if (withoutDisplay)
         return true;
     if (vkov_display_open())
         return true;

@@ -21,12 +21,18 @@ int RunProgram(int argc, char** argv, MainRoutine mainRoutine);
 void GetProgramName(char* buffer, std::size_t size);
 
 // What the command line asks for: `tavlincd [WORD]`, `--help`, `--version`; "--" ends the
-// options, so that a word may begin with '-'.
+// options, so that a word may begin with '-'. Two options are the test and run commands'
+// own, in no help text, and only ever given on a command line (no variable of a user's
+// environment can ask for them): `--snapshot=FILE`, a run that looks WORD ("dictionary"
+// when none) up, writes its main window to the PNG file FILE and quits; `--without-display`,
+// a run without a screen, whose display is not checked.
 struct CommandLine {
     enum class Action { kRun, kHelp, kVersion, kWrong };
     Action action = Action::kRun;
     std::string word;    // kRun: looked up once started; empty for none
     std::string problem; // kWrong: what is wrong, for the terminal
+    std::string snapshot;        // --snapshot=FILE, or empty
+    bool withoutDisplay = false; // --without-display
 };
 CommandLine ReadCommandLine(int argc, char** argv);
 // What --help and --version print.
@@ -34,8 +40,8 @@ std::string HelpText();
 std::string VersionText();
 
 // Whether the display opens (as the application will use it); *why names DISPLAY when not. A
-// run without a screen (TAVLINCD_WITHOUT_DISPLAY=1, which the tests set) skips the check.
-bool DisplayOpens(std::string* why);
+// run without a screen (--without-display, which the tests give) skips the check.
+bool DisplayOpens(std::string* why, bool withoutDisplay = false);
 
 // Why the program cannot start: plain for the terminal, shown for the program's box, where
 // the names in it are marked as names.

@@ -7,7 +7,6 @@
 // in one run and report the throughput ratio (engine / other).
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include "bench/thread_cpu.h"
 #include "engine/datafiles.h"
 #include "engine/entrytext.h"
 #include "engine/inflate.h"
@@ -238,8 +238,9 @@ void BM_InflateBlock_Libdeflate(benchmark::State& state)
 BENCHMARK(BM_InflateBlock_Libdeflate)->Unit(benchmark::kMillisecond);
 
 // The engine's decoder and another over all blocks in each iteration, alternating, each
-// timed on its own, neither clearing the rest of its buffer: ratio = engine throughput /
-// the other's (at least 0.9 is the goal).
+// timed on its own in the thread's processor time (another process's turn on the core counts
+// for neither), neither clearing the rest of its buffer: ratio = engine throughput / the
+// other's (at least 0.9 is the goal).
 template <typename OtherPass>
 void engine_versus(benchmark::State& state, const Fixture& f, const char* name,
                    OtherPass other_pass)
@@ -247,15 +248,14 @@ void engine_versus(benchmark::State& state, const Fixture& f, const char* name,
     std::vector<std::uint8_t> out(kEntryBufBytes);
     double engine_seconds = 0;
     double other_seconds = 0;
-    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const double t0 = bench::thread_cpu_seconds();
         benchmark::DoNotOptimize(decoder_pass(f, out.data()));
-        const auto t1 = Clock::now();
+        const double t1 = bench::thread_cpu_seconds();
         benchmark::DoNotOptimize(other_pass());
-        const auto t2 = Clock::now();
-        engine_seconds += std::chrono::duration<double>(t1 - t0).count();
-        other_seconds += std::chrono::duration<double>(t2 - t1).count();
+        const double t2 = bench::thread_cpu_seconds();
+        engine_seconds += t1 - t0;
+        other_seconds += t2 - t1;
     }
     const double bytes =
         static_cast<double>(f.expanded_bytes) * static_cast<double>(state.iterations());

@@ -121,12 +121,11 @@ struct User {
         const fs::path png = root / (word + ".png");
         const fs::path log = root / (word + ".log");
         test_support::UserStart start;
-        start.argv = {Launcher().string()};
+        start.argv = {Launcher().string(), "--snapshot=" + png.string(), "--", word};
         start.folder = elsewhere;
         start.log = log;
         start.env = {{"DISPLAY", screen.name()},           {"HOME", home.string()},
-                     {"XDG_DATA_HOME", dataHome.string()}, {"XDG_DATA_DIRS", system.string()},
-                     {"TAVLINCD_SNAPSHOT", png.string()},  {"TAVLINCD_LOOKUP", word}};
+                     {"XDG_DATA_HOME", dataHome.string()}, {"XDG_DATA_DIRS", system.string()}};
         const pid_t pid = test_support::StartAsUser(start);
         int status = -1;
         const bool ended = vkotest::wait_until([&] {

@@ -672,13 +672,37 @@ TEST(LauncherRules, TheTestsRunItWithoutADisplayWhenTheyAskTo)
         GTEST_SKIP() << "WordNet (wordnet-base) is not installed";
     user.DescribeTheDemo(install);
     const fs::path png = fs::path(user.scratch.path()) / "headless.png";
-    const Ended ended = RunToEnd(user,
-                                 {{"TAVLINCD_WITHOUT_DISPLAY", "1"}, {"TAVLINCD_SNAPSHOT", png.string()},
-                                  {"TAVLINCD_LOOKUP", "cat"}},
-                                 {}, kWait);
+    const Ended ended =
+        RunToEnd(user, {}, {"--without-display", "--snapshot=" + png.string(), "cat"}, kWait);
     EXPECT_EQ(ended.status, 0) << ended.told;
     EXPECT_GT(test_support::DarkShare(png, 0.45, 1.0), 0.01)
         << "the look-up showed no entry: " << ended.told;
+    fs::remove(png);
+}
+
+// The variables that the launcher, the tests or the run command once used, left in the user's
+// environment, change nothing: the start looks its word up as any other, and writes no
+// picture the environment names.
+TEST(LauncherRules, VariablesInTheUsersEnvironmentChangeNoStart)
+{
+    NEED_INSTALL();
+    User user(install, false);
+    if (!fs::exists(std::string(kWordNet) + "/index.noun"))
+        GTEST_SKIP() << "WordNet (wordnet-base) is not installed";
+    user.DescribeTheDemo(install);
+    const fs::path png = fs::path(user.scratch.path()) / "asked.png";
+    const fs::path inherited = fs::path(user.scratch.path()) / "inherited.png";
+    const Ended ended = RunToEnd(user,
+                                 {{"TAVLINCD_CANNOT_START", "Left over from a test:"},
+                                  {"TAVLINCD_CANNOT_START_NAME", "R&D~1"},
+                                  {"TAVLINCD_SNAPSHOT", inherited.string()},
+                                  {"TAVLINCD_LOOKUP", "dog"}},
+                                 {"--without-display", "--snapshot=" + png.string(), "cat"}, kWait);
+    EXPECT_EQ(ended.status, 0) << ended.told;
+    EXPECT_EQ(ended.told.find("Left over"), std::string::npos) << ended.told;
+    EXPECT_GT(test_support::DarkShare(png, 0.45, 1.0), 0.01)
+        << "the look-up showed no entry: " << ended.told;
+    EXPECT_FALSE(fs::exists(inherited)) << "a picture the environment named was written";
     fs::remove(png);
 }
 
@@ -811,8 +835,7 @@ TEST(InstalledLauncherX11, RunsInTheUsersFolderAndNeverWritesTheInstallation)
     auto lookUp = [&](const std::string& word, const std::string& name) {
         const fs::path png = scratch / (name + ".png");
         const pid_t pid =
-            user.Start(scratch / (name + ".log"),
-                       {{"TAVLINCD_SNAPSHOT", png.string()}, {"TAVLINCD_LOOKUP", word}});
+            user.Start(scratch / (name + ".log"), {}, {"--snapshot=" + png.string(), "--", word});
         EXPECT_EQ(vkotest::wait_for(pid, kWait), 0) << ReadFile(scratch / (name + ".log"));
         fs::remove(scratch / (name + ".log"));
         return png;
@@ -907,7 +930,7 @@ TEST(OneProgramX11, ASecondStartHandsItsWordToTheFirstAndBothBookmarksAreKept)
 
     // A scripted run, whose picture would be of its own window, says it wrote none.
     const fs::path png = scratch / "scripted.png";
-    const Ended scripted = RunToEnd(user, {{"TAVLINCD_SNAPSHOT", png.string()}, {"TAVLINCD_LOOKUP", "cat"}}, {}, kWait);
+    const Ended scripted = RunToEnd(user, {}, {"--snapshot=" + png.string(), "cat"}, kWait);
     EXPECT_EQ(scripted.status, 1) << scripted.told;
     EXPECT_NE(scripted.told.find("no picture was written to " + png.string()), std::string::npos)
         << scripted.told;
@@ -1002,7 +1025,7 @@ TEST(OneProgramX11, AKilledProgramStopsNoLaterStart)
     vkotest::wait_for(first, kWait);
     const fs::path png = scratch / "later.png";
     const Ended later = RunToEnd(
-        user, {{"TAVLINCD_SNAPSHOT", png.string()}, {"TAVLINCD_LOOKUP", "dog"}}, {}, kWait);
+        user, {}, {"--snapshot=" + png.string(), "dog"}, kWait);
     EXPECT_EQ(later.status, 0) << later.told;
     EXPECT_TRUE(fs::exists(png)) << "the later start showed no main window: " << later.told;
     fs::remove(png);

@@ -4,7 +4,6 @@
 // an image surface. Each benchmark times the cairo drawing too, in the same run, and
 // reports the ratio of the two (the goal: within 2). Widths are kept from one entry to the
 // next, so showing an entry again measures nothing; the Cold variants measure every run.
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include <cairo.h>
 
 #include "app/display/entry_painter.h"
+#include "bench/thread_cpu.h"
 #include "bench_entries.h"
 #include "engine/worditem.h"
 #include "ruk/static/vkoruk.h"
@@ -135,23 +135,22 @@ void ShowEntry(benchmark::State& state, const char* head_word, bool cold = false
     cairo_t* cr = cairo_create(surface);
     CairoDraw(cr, runs);
     constexpr int kCairoRounds = 20;
-    const auto cairoStart = std::chrono::steady_clock::now();
+    // Both timings in the thread's processor time, so that their ratio holds on a busy machine.
+    const double cairoStart = bench::thread_cpu_seconds();
     for (int i = 0; i < kCairoRounds; ++i)
         CairoDraw(cr, runs);
-    const double cairoNs =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - cairoStart)
-            .count() / kCairoRounds;
+    const double cairoNs = (bench::thread_cpu_seconds() - cairoStart) * 1e9 / kCairoRounds;
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 
-    const auto start = std::chrono::steady_clock::now();
+    const double start = bench::thread_cpu_seconds();
     for (auto _ : state) {
         if (cold)
             painter.SetColors(prefs);
         f.table.FormatEntryText(&word, &painter, nullptr);
     }
     const double oursNs =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+        (bench::thread_cpu_seconds() - start) * 1e9 /
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["runs_drawn"] = static_cast<double>(runs.size());
     state.counters["cairo_us"] = cairoNs / 1000.0;

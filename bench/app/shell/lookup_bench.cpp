@@ -4,7 +4,6 @@
 // alone, in the same run. The program runs headless on a dictionary written at start with
 // an entry shaped like the demo's typical one; the benchmark reports both times and their
 // ratio (the goal: within 3).
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "bench_dictionary.h"
 #include "headless_program.h"
 #include "app/pages/kq_basic_win.h"
+#include "bench/thread_cpu.h"
 #include "engine/engine.h"
 #include "tests/support/scratch_dir.h"
 
@@ -69,14 +69,15 @@ void lookup(benchmark::State& state, const char* word)
         state.SkipWithError("the program did not start on the fixture dictionary");
         return;
     }
-    using Clock = std::chrono::steady_clock;
+    // The thread's processor time: the ratio compares the program and the engine, not the
+    // machine's load.
     double program_s = 0, engine_s = 0;
     NullTarget target;
     const std::string query = std::string("va=") + word;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const double t0 = bench::thread_cpu_seconds();
         p.page->SearchFor(word);
-        const auto t1 = Clock::now();
+        const double t1 = bench::thread_cpu_seconds();
         ResultList* found = nullptr;
         RunQuery(&found, query.c_str());
         std::unique_ptr<ResultList> owned(found);
@@ -85,9 +86,9 @@ void lookup(benchmark::State& state, const char* word)
             p.document->GetKeyTable().FormatEntryText(static_cast<WordItem*>((*hits)[0]), &target, nullptr);
         hits->clearAndDestroy();
         delete hits;
-        const auto t2 = Clock::now();
-        program_s += std::chrono::duration<double>(t1 - t0).count();
-        engine_s += std::chrono::duration<double>(t2 - t1).count();
+        const double t2 = bench::thread_cpu_seconds();
+        program_s += t1 - t0;
+        engine_s += t2 - t1;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["program_us"] = program_s / n * 1e6;

@@ -6,10 +6,10 @@
 // big / small repaint time.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "bench/frm/frm_bench_support.h"
+#include "bench/thread_cpu.h"
 #include "frm/controls/ctreevw.h"
 #include "frm/drawing/cdrawctx.h"
 #include "frm/drawing/cenviron.h"
@@ -69,17 +69,18 @@ void BM_TreeCollapseAll(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * BigFolders() * (kItemsPerFolder + 1));
 }
 
-// One page down (back to the top at the end) and a repaint of the whole view; seconds.
+// One page down (back to the top at the end) and a repaint of the whole view; seconds of the
+// thread's processor time, which the machine's other work does not add to.
 double ScrollAndRepaint(FRM_CTreeView* theTree)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = bench::thread_cpu_seconds();
     const float before = theTree->GetScrollingOrigin().V();
     theTree->VScroll(SC_PAGE_DOWN, 0);
     if (theTree->GetScrollingOrigin().V() == before)
         theTree->VScroll(SC_THUMB, 0);
     theTree->Invalidate(frm_views::MaxRect());
     vkok_app_process_pending_events();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return bench::thread_cpu_seconds() - start;
 }
 
 void BM_TreeScrollPageWithRepaint(benchmark::State& state)

@@ -9,13 +9,13 @@
 // whose description holds such a line shows its warning after the same 1.0 to 1.3 s as a start
 // without it.
 #include <algorithm>
-#include <chrono>
 #include <cstdarg>
 #include <limits>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/thread_cpu.h"
 #include "vkobase/testing.h"
 #include "vkobase/vkobase.h"
 
@@ -60,9 +60,12 @@ BENCHMARK(BM_BoxOfManyWords)->RangeMultiplier(10)->Range(10000, 1000000)->Comple
 
 // The growth of the time per character from a path of 10,000 characters to one of 100,000,
 // in one run: about 1 when laying a box out takes time linear in its text, about 10 when it
-// takes time that grows as the square. Each size is laid out three times and its fastest
-// time kept, so that a busy machine's pauses count less; a growth past kMostGrowth is an error.
+// takes time that grows as the square. The time is the thread's processor time, which other
+// processes on a busy machine do not add to; each size is laid out kRuns times and its
+// fastest time kept, so that cache misses after another process ran count less. A growth
+// past kMostGrowth is an error.
 constexpr double kMostGrowth = 4.0;
+constexpr int kRuns = 5;
 
 std::string deep_path(std::size_t size)
 {
@@ -75,11 +78,10 @@ std::string deep_path(std::size_t size)
 double seconds_per_character(const std::string& text)
 {
     double fastest = std::numeric_limits<double>::infinity();
-    for (int run = 0; run < 3; ++run) {
-        const auto start = std::chrono::steady_clock::now();
+    for (int run = 0; run < kRuns; ++run) {
+        const double start = bench::thread_cpu_seconds();
         warn("Cannot read %s: Permission denied.", text.c_str());
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        fastest = std::min(fastest, took.count());
+        fastest = std::min(fastest, bench::thread_cpu_seconds() - start);
     }
     return fastest / static_cast<double>(text.size());
 }

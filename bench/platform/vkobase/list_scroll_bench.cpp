@@ -11,8 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
+
+#include "bench/thread_cpu.h"
 
 namespace {
 
@@ -53,22 +54,20 @@ void BM_ListBox_PageDownAndRepaint(benchmark::State &state) {
     WINDOW long_list = make_list(win, kLong, 10);
     WINDOW short_list = make_list(win, kShort, 220);
     vkok_app_process_pending_events();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration long_time{}, short_time{};
+    // The thread's processor time: the ratio compares the two lists, not the machine's load.
+    double long_s = 0, short_s = 0;
     std::int64_t pages = 0;
     int long_at = 0, short_at = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const double t0 = bench::thread_cpu_seconds();
         page_down(short_list, kShort, &short_at);
-        const auto t1 = Clock::now();
+        const double t1 = bench::thread_cpu_seconds();
         page_down(long_list, kLong, &long_at);
-        const auto t2 = Clock::now();
-        short_time += t1 - t0;
-        long_time += t2 - t1;
+        const double t2 = bench::thread_cpu_seconds();
+        short_s += t1 - t0;
+        long_s += t2 - t1;
         ++pages;
     }
-    const double long_s = std::chrono::duration<double>(long_time).count();
-    const double short_s = std::chrono::duration<double>(short_time).count();
     if (long_s > 0 && short_s > 0) {
         state.counters["repaints_per_s_100000"] = static_cast<double>(pages) / long_s;
         state.counters["repaints_per_s_100"] = static_cast<double>(pages) / short_s;

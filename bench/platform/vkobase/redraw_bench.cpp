@@ -18,12 +18,13 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <cstdlib>
 #include <string>
+
+#include "bench/thread_cpu.h"
 #include <vector>
 
 namespace {
@@ -196,21 +197,19 @@ void BM_Redraw_MixedText(benchmark::State &state) {
             "the direct drawing differs from the window's in " + std::to_string(differ) + " pixels";
         state.SkipWithError(why.c_str());
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::duration layer_time{}, cairo_time{};
+    // The thread's processor time: the ratio compares the two drawings, not the machine's load.
+    double layer_s = 0, cairo_s = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const double t0 = bench::thread_cpu_seconds();
         draw_with_cairo(direct, direct_fonts, page);
-        const auto t1 = Clock::now();
+        const double t1 = bench::thread_cpu_seconds();
         draw_with_layer(win, fonts, page);
-        const auto t2 = Clock::now();
-        cairo_time += t1 - t0;
-        layer_time += t2 - t1;
+        const double t2 = bench::thread_cpu_seconds();
+        cairo_s += t1 - t0;
+        layer_s += t2 - t1;
         ++frames;
     }
-    const double layer_s = std::chrono::duration<double>(layer_time).count();
-    const double cairo_s = std::chrono::duration<double>(cairo_time).count();
     if (layer_s > 0 && cairo_s > 0) {
         state.counters["fps_window"] = static_cast<double>(frames) / layer_s;
         state.counters["fps_cairo"] = static_cast<double>(frames) / cairo_s;

@@ -82,6 +82,9 @@ struct AppState {
     WINDOW held_quit_win = nullptr;
     EVENT held_quit{};
     ModalEntry asked_to_close{nullptr, 0};
+    // Windows whose X windows another program destroyed while modal loops ran (see
+    // hold_close_from_outside), with their creation numbers.
+    std::vector<ModalEntry> held_closes;
     int foreign_modal = 0;               // dialogs of another toolkit open
     // How many events are being handled, one inside another (a handler that runs the loop
     // again); 0 in the application's own loop.
@@ -270,7 +273,8 @@ bool hold_quit(WINDOW win, const EVENT &event) noexcept {
         return false;
     if (state().quit_held)
         return true;
-    if (!ask_innermost_modal_to_close())
+    // The modal windows were asked to close for a window destroyed from outside already.
+    if (state().held_closes.empty() && !ask_innermost_modal_to_close())
         return false;
     state().quit_held = true;
     state().held_quit_win = win;
@@ -278,16 +282,54 @@ bool hold_quit(WINDOW win, const EVENT &event) noexcept {
     return true;
 }
 
+// The close of a window whose X window another program destroyed (xdotool windowclose) while
+// a modal loop holds it back: the window cannot wait, as a click on its close box would,
+// since nothing shows it any more. The modal windows are asked to close, as for a quit, and
+// the close goes to the window once none runs; true when it was held.
+bool hold_close_from_outside(WINDOW win, const EVENT &event) noexcept {
+    if (event.type != E_CLOSE || !vkobase::display_destroyed_outside(win) ||
+        !blocked_by_modal(win, E_CLOSE))
+        return false;
+    AppState &s = state();
+    const vko_win_internal *in = vkobase::win_internal(win);
+    const bool asking = s.quit_held || !s.held_closes.empty();
+    try {
+        s.held_closes.push_back({win, in != nullptr ? in->created_order : 0});
+    } catch (...) {
+        return false;
+    }
+    if (!asking && !ask_innermost_modal_to_close())
+        s.held_closes.clear(); // no modal loop of the program's own: a dialog of GTK's
+    return !s.held_closes.empty();
+}
+
+// Whether the close of win waits for the modal loops to end.
+bool close_held(WINDOW win) noexcept {
+    const auto &held = state().held_closes;
+    return std::any_of(held.begin(), held.end(),
+                       [win](const ModalEntry &entry) { return entry.win == win; });
+}
+
 // The modal loop of entry has ended: the next modal window is asked to close, or, when none
-// runs any more, the held quit query goes out.
+// runs any more, the held closes and the held quit query go out.
 void release_held_quit(const ModalEntry &entry) noexcept {
-    const ModalEntry &asked = state().asked_to_close;
-    if (!state().quit_held || asked.win != entry.win || asked.created_order != entry.created_order)
+    AppState &s = state();
+    const ModalEntry &asked = s.asked_to_close;
+    if ((!s.quit_held && s.held_closes.empty()) || asked.win != entry.win ||
+        asked.created_order != entry.created_order)
         return;
     if (ask_innermost_modal_to_close())
         return;
-    state().quit_held = false;
-    vkobase::win_post_event(state().held_quit_win, state().held_quit);
+    EVENT close{};
+    close.type = E_CLOSE;
+    for (const ModalEntry &held : s.held_closes)
+        if (modal_alive(held)) // a window still there, not another at its address
+            vkobase::win_post_event(held.win, close);
+    s.held_closes.clear();
+    if (!s.quit_held)
+        return;
+    s.quit_held = false;
+    vkobase::win_post_event(s.held_quit_win, s.held_quit);
 }
 
 // Delivers one queued event: a pointer trap and a running modal loop decide who gets it, then
@@ -315,7 +357,8 @@ void dispatch(WINDOW win, EVENT *event) noexcept {
                                event->v.mouse.control != 0);
         return;
     }
-    if (hold_quit(win, *event) || blocked_by_modal(win, event->type))
+    if (hold_quit(win, *event) || hold_close_from_outside(win, *event) ||
+        blocked_by_modal(win, event->type))
         return;
     if (event->type == E_QUIT && event->v.quit.query && state().dispatch_depth > 0) {
         if (!state().quit_set_aside) {
@@ -504,7 +547,7 @@ void app_process_events() noexcept {
             if (e.choose != nullptr)
                 e.win = e.choose(e.win, e.read_order);
             dispatch(e.win, &e.event);
-            if (e.event.type == E_CLOSE)
+            if (e.event.type == E_CLOSE && !close_held(e.win))
                 display_close_handled(e.win);
             continue;
         }
@@ -746,6 +789,7 @@ void vkowi_vko_system(int32_t argc, char **argv, intptr_t reserved, VKO_EVENT_HA
     state().running = false;
     state().quit_requested = false;
     state().quit_held = false;
+    state().held_closes.clear();
 }
 
 void vkov_app_destroy(void) noexcept {

@@ -34,6 +34,8 @@ void display_catch_up() noexcept;
 // A dialog of another toolkit that held the keyboard has closed: the program's focus takes
 // the keyboard back.
 void display_keys_back() noexcept;
+// Whether another program destroyed the X window of win and its close is still to be handled.
+bool display_destroyed_outside(WINDOW win) noexcept;
 // The close event of win has been handled: a window whose X window another program destroyed
 // and that stays open gets a new one.
 void display_close_handled(WINDOW win) noexcept;

@@ -274,6 +274,13 @@ bool display_wait(int timeout_ms, int wake_fd) noexcept {
     return true;
 }
 
+bool display_destroyed_outside(WINDOW win) noexcept
+{
+    const auto& gone = state().destroyed_outside;
+    return std::any_of(gone.begin(), gone.end(),
+                       [win](const auto& entry) { return entry.first == win; });
+}
+
 void display_close_handled(WINDOW win) noexcept
 {
     auto& gone = state().destroyed_outside;

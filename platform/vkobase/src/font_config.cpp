@@ -46,14 +46,13 @@ std::string user_cache_folder()
     return "";
 }
 
-// A cache folder element of the user's cache folder followed by name; none without one.
-std::string user_cache_xml(const char* name)
+// A cache folder element of folder; none when it is empty.
+std::string cache_xml(const std::string& folder)
 {
-    const std::string folder = user_cache_folder();
     if (folder.empty())
         return "";
     std::string xml = "<cachedir>";
-    for (const char c : folder + name) {
+    for (const char c : folder) {
         if (c == '&')
             xml += "&amp;";
         else if (c == '<')
@@ -64,6 +63,13 @@ std::string user_cache_xml(const char* name)
             xml += c;
     }
     return xml + "</cachedir>";
+}
+
+// A cache folder element of the user's cache folder followed by name; none without one.
+std::string user_cache_xml(const char* name)
+{
+    const std::string folder = user_cache_folder();
+    return folder.empty() ? "" : cache_xml(folder + name);
 }
 
 // A configuration of the font directories whose caches lie in the cache directories given (as
@@ -121,11 +127,52 @@ std::string rooted(const FcConfig* config, const std::string& folder)
     return root != nullptr ? reinterpret_cast<const char*>(root) + ("/" + folder) : folder;
 }
 
-// Where the last check that passed is remembered: beside the library's own cache. Empty when
-// the user has no cache folder.
-std::string record_path(const FcConfig* config)
+// Whether the folder is there or can be made, and this process may write in it (a read-only
+// file system says no even to root).
+bool writable_folder(const std::string& folder)
 {
-    const std::string folder = user_cache_folder();
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return ::access(folder.c_str(), W_OK) == 0;
+}
+
+// A folder of this user's own in the temporary folder: made private, and taken only when it
+// is a folder of the user's that nobody else may write to (another user may have put
+// something in its place first).
+std::string private_temporary_folder(const FcConfig* config)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") +
+                               "/vkobase-cache-" + std::to_string(::getuid());
+    const std::string there = rooted(config, folder);
+    ::mkdir(there.c_str(), 0700);
+    struct stat info {};
+    const bool mine = ::lstat(there.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+                      info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+    return mine && ::access(there.c_str(), W_OK) == 0 ? folder : "";
+}
+
+// The folder of the library's own cache and of its record: the user's cache folder, or when it
+// cannot be written (a read-only home) the user's runtime folder, else a private folder in
+// the temporary folder, so that fontconfig has somewhere to write the caches it makes and does
+// not complain of every font folder on the terminal. Empty when there is none; as fontconfig
+// names it, without the configuration's root.
+std::string own_folder(const FcConfig* config)
+{
+    const std::string user = user_cache_folder();
+    if (!user.empty() && writable_folder(rooted(config, user + "/vkobase")))
+        return user;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/' &&
+        writable_folder(rooted(config, runtime + std::string("/vkobase"))))
+        return runtime;
+    return private_temporary_folder(config);
+}
+
+// Where the last check that passed is remembered: beside the library's own cache in folder.
+// Empty without a folder.
+std::string record_path(const FcConfig* config, const std::string& folder)
+{
     return folder.empty() ? "" : rooted(config, folder + kRecordName);
 }
 
@@ -270,7 +317,8 @@ FcConfig* font_config()
     static FcConfig* const config = [] {
         HeldCaches held; // the caches the check read, kept for the build
         FcConfig* made = unbuilt_config(kSystemCacheXml + user_cache_xml(kUserCacheName));
-        const std::string path = made != nullptr ? record_path(made) : "";
+        const std::string own = made != nullptr ? own_folder(made) : "";
+        const std::string path = record_path(made, own);
         const std::string header = made != nullptr ? record_header(made) : "";
         if (made != nullptr && !still_current(made, path, header)) {
             std::string record = header;
@@ -278,7 +326,7 @@ FcConfig* font_config()
                 remember(path, record);
             } else {
                 FcConfigDestroy(made);
-                made = unbuilt_config(user_cache_xml(kOwnCacheName));
+                made = unbuilt_config(own.empty() ? "" : cache_xml(own + kOwnCacheName));
             }
         }
         if (made != nullptr && FcConfigBuildFonts(made) && FcConfigSetCurrent(made))

@@ -58,6 +58,33 @@ void settle_without_session() noexcept {
     ::setenv("NO_AT_BRIDGE", "1", 0);
 }
 
+// GTK's dialogs need the system's data folders: GSettings aborts the program when it finds no
+// compiled schemas there, and GTK when the MIME database is missing to read its own icons.
+// Users set XDG_DATA_DIRS to where they keep dictionaries and may leave those folders out.
+// GLib reads the variable once and keeps its list: the list GLib keeps gets the default
+// folders (/usr/local/share, /usr/share) that the user's leaves out, after the user's own, and
+// the variable goes back to the user's value, so that the program's own search for
+// dictionaries, and the programs it starts, see what the user set.
+void keep_system_data_dirs_for_gtk() {
+    const char *value = std::getenv("XDG_DATA_DIRS");
+    if (value == nullptr || *value == '\0')
+        return; // GLib's default list holds the system's folders
+    const std::string users = value;
+    std::string dirs = users;
+    for (const char *system : {"/usr/local/share", "/usr/share"}) {
+        const std::string listed = ":" + users + ":";
+        if (listed.find(std::string(":") + system + ":") == std::string::npos &&
+            listed.find(std::string(":") + system + "/:") == std::string::npos)
+            dirs += std::string(":") + system;
+    }
+    if (dirs == users)
+        return;
+    ::setenv("XDG_DATA_DIRS", dirs.c_str(), 1);
+    g_get_system_data_dirs();
+    g_content_type_set_mime_dirs(nullptr); // GIO's MIME database, from the list GLib keeps
+    ::setenv("XDG_DATA_DIRS", users.c_str(), 1);
+}
+
 bool start() noexcept {
     GtkState &s = st();
     if (s.running)
@@ -66,6 +93,10 @@ bool start() noexcept {
         return false;
     s.tried = true;
     settle_without_session();
+    try {
+        keep_system_data_dirs_for_gtk();
+    } catch (...) {
+    }
     // GTK's windows carry the class hint of the program's own, not one made of its file name
     // (the start sets the class from the name: it is set again after).
     try {

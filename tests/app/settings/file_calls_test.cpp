@@ -171,8 +171,8 @@ TEST(FileCalls, ASaveFlushesTheNewTextBeforeItsRenameAndTheFolderAfter)
          {"fsync <temporary>", "rename <temporary> <folder>/settings.kq", "fsync <folder>"}},
         {"a file mounted over its name, written in place",
          true,
-         {"fsync <temporary>", "rename <temporary> <folder>/settings.kq (refused)", "fsync <temporary>",
-          "rename <temporary> <folder>/settings.kq.pending", "fsync <folder>", "fsync <folder>/settings.kq"}},
+         {"fsync <temporary>", "fsync <temporary>", "rename <temporary> <folder>/settings.kq.pending",
+          "fsync <folder>", "fsync <folder>/settings.kq"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

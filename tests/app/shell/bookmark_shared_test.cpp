@@ -1,5 +1,6 @@
-// Tests of one "BookMark.kq" saved by two programs at once: two starts in one folder, or one
-// file mounted into the folders of two containers. Each program is a child process with a store
+// Tests of one "BookMark.kq" saved by two programs at once: two starts in one folder, one
+// file mounted into the folders of two containers, or the host's file and a container that
+// mounts it. Each program is a child process with a store
 // loaded at its start, told step by step what to do; every save takes in what the other saved,
 // so no bookmark is lost: the other's additions are kept, deletions made here stay deleted, and
 // a deletion there is followed here. A save of a tree that nobody changed changes nothing,
@@ -31,6 +32,7 @@ namespace fs = std::filesystem;
 using test_support::TempDir;
 
 constexpr char kRef[] = "Dict";
+constexpr char kBlankFolder[] = "my bookmarks";
 
 // The tree as its entries' places, sorted: "Animals/" for a folder, "Animals/ant" for a
 // bookmark in it, "bee" at the top level.
@@ -230,9 +232,18 @@ TEST(BookmarkShared, TwoProgramsSavingOneFileLoseNoBookmark)
         {"a folder deleted by one stays for what the other adds to it after", "<>:Animals:<>\nDict:Animals:cat\n",
          {{'B', "delete Animals"}, {'A', "add Animals/dog"}, {'B', "add eel"}}, "Animals/ Animals/dog eel"},
     };
-    for (const bool mounted : {false, true}) {
+    // Where the two programs are: in one folder; in two containers that mount one file into
+    // their folders; on the host that keeps the file and in a container that mounts it.
+    enum class Where { kOneFolder, kTwoContainers, kHostAndContainer };
+    const std::pair<Where, const char*> places[] = {
+        {Where::kOneFolder, "one folder: "},
+        {Where::kTwoContainers, "one file mounted into two folders: "},
+        {Where::kHostAndContainer, "the host's file mounted into a container's folder: "},
+    };
+    for (const auto& [where, what] : places) {
         for (const Script& script : scripts) {
-            SCOPED_TRACE(std::string(mounted ? "one file mounted into two folders: " : "one folder: ") + script.why);
+            SCOPED_TRACE(what + std::string(script.why));
+            const bool mounted = where != Where::kOneFolder;
             TempDir first;
             TempDir second;
             TempDir shared;
@@ -242,12 +253,16 @@ TEST(BookmarkShared, TwoProgramsSavingOneFileLoseNoBookmark)
                 sharedFile = shared.path() + "/" + kBookmarkFileName;
                 shared.write(kBookmarkFileName, script.file != nullptr ? script.file : "");
                 first.write(kBookmarkFileName, "Dict:<>:under-the-mount\n");
-                second.write(kBookmarkFileName, "Dict:<>:under-the-mount\n");
+                fs::create_directories(second.path() + "/" + kBlankFolder);
+                second.write(std::string(kBlankFolder) + "/" + kBookmarkFileName, "Dict:<>:under-the-mount\n");
             } else if (script.file != nullptr) {
                 first.write(kBookmarkFileName, script.file);
             }
-            Program a(first.path(), sharedFile);
-            Program b(mounted ? second.path() : first.path(), sharedFile);
+            const bool host = where == Where::kHostAndContainer;
+            Program a(host ? shared.path() : first.path(), host ? "" : sharedFile);
+            // The second container's folder has a blank in its name, as the mount tables
+            // write it escaped.
+            Program b(mounted ? second.path() + "/" + kBlankFolder : first.path(), sharedFile);
             // Both have read the file before either changes it.
             for (Program* program : {&a, &b})
                 if (program->Do("look").rfind("<the program ended: ", 0) == 0) {
@@ -266,7 +281,8 @@ TEST(BookmarkShared, TwoProgramsSavingOneFileLoseNoBookmark)
             EXPECT_EQ(Places(file), script.places);
             if (mounted) {
                 EXPECT_EQ(first.read(kBookmarkFileName), "Dict:<>:under-the-mount\n");
-                EXPECT_EQ(second.read(kBookmarkFileName), "Dict:<>:under-the-mount\n");
+                EXPECT_EQ(second.read(std::string(kBlankFolder) + "/" + kBookmarkFileName),
+                          "Dict:<>:under-the-mount\n");
             }
         }
     }

@@ -141,10 +141,8 @@ struct Installation {
                                        {"HOME", home.string()},
                                        {"XDG_DATA_DIRS", system.string()}},
                                       {}};
-        if (!word.empty()) {
-            start.env["TAVLINCD_SNAPSHOT"] = png.string();
-            start.env["TAVLINCD_LOOKUP"] = word;
-        }
+        if (!word.empty())
+            start.argv.insert(start.argv.end(), {"--snapshot=" + png.string(), "--", word});
         return test_support::StartAsUser(start);
     }
 

@@ -18,6 +18,7 @@
 
 #include "app/settings/config_dict.h"
 #include "app/shell/bookmark_store.h"
+#include "app/shell/dictionary_places.h"
 #include "app/shell/kq_factory.h"
 #include "resources/menu_tags.h"
 #include "app/shell/user_info_doc.h"
@@ -143,6 +144,54 @@ TEST_F(Shell, StartingAgainInTheSameProcess_TheNewProgramHasItsFonts)
     Stop();
     vkov_test_set_errmsg_hook(nullptr, nullptr);
     EXPECT_EQ(refused, std::vector<std::string>{});
+}
+
+// The user's own description of Alpha names data an older installation had (its folder gone),
+// and the installation's Alpha is listed in its place. The warning at start says so and what
+// to do, at the first start only; once the user has deleted the description it is not told,
+// and should the description come back it is told again.
+TEST_F(Shell, AnOwnDescriptionWhoseDataAreGoneIsToldOnceWithWhatToDo)
+{
+    namespace fs = std::filesystem;
+    const std::string installed = itsDir.path() + "/inst/alpha";
+    fs::create_directories(installed + "/data");
+    for (const char* file : {"alpha.cmp", "alpha.ndx"})
+        fs::copy_file(itsDir.path() + "/data/" + file, installed + "/data/" + file);
+    itsDir.write("inst/alpha/alpha.dct",
+                 "ref_name=Alpha\nbase_dir=data/\nbase_name=alpha\nsearch_text=Entry word is...,va\n");
+    const std::string own = "ref_name=Alpha\nbase_dir=" + itsDir.path() +
+                            "/old/data/\nbase_name=alpha\nsearch_text=Entry word is...,va\n";
+    itsDir.write("a.dct", own);
+    DictionaryPlaces places;
+    places.installed = itsDir.path() + "/inst";
+    DictionaryPlaces::SetForTests(&places);
+    const std::string told =
+        "These description files of the working folder name data that are not there; the "
+        "installed dictionary of the same name is listed in their place:\n"
+        "a.dct (base_dir=" + itsDir.path() + "/old/data/, base_name=alpha): its data files are "
+        "not there; " + installed + "/alpha.dct is used in its place\n"
+        "To go on with the installed dictionary, delete the file from the working folder " +
+        ShownWorkingFolder() + "; to use your own data, set base_dir in the file to where "
+        "they are now. You are told this once.";
+    // The warnings of a start in the folder as it is.
+    const auto warnings = [this] {
+        const int before = vkov_dm_test_count();
+        Start();
+        EXPECT_TRUE(itsApplication->IsStarted());
+        std::vector<std::string> texts;
+        for (int i = before; i < vkov_dm_test_count(); ++i)
+            if (std::strcmp(vkov_dm_test_kind(i), "warning") == 0)
+                texts.emplace_back(vkov_dm_test_text(i));
+        Stop();
+        return texts;
+    };
+    EXPECT_EQ(warnings(), std::vector<std::string>{told}) << "the first start";
+    EXPECT_EQ(warnings(), std::vector<std::string>{}) << "a start after the user was told";
+    fs::remove(itsDir.path() + "/a.dct");
+    EXPECT_EQ(warnings(), std::vector<std::string>{}) << "once the description is deleted";
+    itsDir.write("a.dct", own);
+    EXPECT_EQ(warnings(), std::vector<std::string>{told}) << "the description back";
+    DictionaryPlaces::SetForTests(nullptr);
 }
 
 // text as a regular expression that matches it alone.

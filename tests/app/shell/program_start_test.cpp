@@ -106,6 +106,9 @@ TEST(ProgramStart, CommandLineGivesAWordOrAsksForHelpOrTheVersion)
         {{"--", "--help"}, Action::kRun, "--help", ""},
         {{"-"}, Action::kRun, "-", ""},
         {{"cat", "dog"}, Action::kWrong, "", "'cat' and 'dog'"},
+        {{"--snapshot="}, Action::kWrong, "", "--snapshot= names no file"},
+        {{"--snapshot=shot.png", "--without-display", "cat"}, Action::kRun, "cat", ""},
+        {{"--", "--snapshot=shot.png"}, Action::kRun, "--snapshot=shot.png", ""},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -118,6 +121,9 @@ TEST(ProgramStart, CommandLineGivesAWordOrAsksForHelpOrTheVersion)
         const std::string shown = ::testing::PrintToString(c.args);
         EXPECT_EQ(line.action, c.action) << shown;
         EXPECT_EQ(line.word, c.word) << shown;
+        const bool scripted = c.action == Action::kRun && c.args.size() == 3;
+        EXPECT_EQ(line.snapshot, scripted ? "shot.png" : "") << shown;
+        EXPECT_EQ(line.withoutDisplay, scripted) << shown;
         EXPECT_NE(line.problem.find(c.problem), std::string::npos) << shown << ": " << line.problem;
         EXPECT_EQ(line.problem.empty(), c.action != Action::kWrong) << shown;
     }
@@ -136,25 +142,25 @@ TEST(ProgramStart, TheDisplayIsCheckedUnlessTheRunIsWithoutOne)
 {
     vkov_test_reset_all(); // test mode: no display ever opens
     const test_support::ScopedEnv display("DISPLAY");
-    const test_support::ScopedEnv without("TAVLINCD_WITHOUT_DISPLAY");
+    // The variable that once asked for a run without a screen asks for nothing now.
+    const test_support::ScopedEnv variable("TAVLINCD_WITHOUT_DISPLAY");
+    variable.Set("1");
     const struct {
         const char* display; // null: unset
-        const char* without; // null: unset
+        bool without;        // --without-display
         bool opens;
         std::string told;
     } cases[] = {
-        {nullptr, nullptr, false, "DISPLAY is not set"},
-        {"", nullptr, false, "DISPLAY is not set"},
-        {":99", nullptr, false, "cannot open the display \":99\" that DISPLAY names"},
-        {":99", "0", false, "\":99\""},
-        {nullptr, "1", true, ""},
-        {":99", "1", true, ""},
+        {nullptr, false, false, "DISPLAY is not set"},
+        {"", false, false, "DISPLAY is not set"},
+        {":99", false, false, "cannot open the display \":99\" that DISPLAY names"},
+        {nullptr, true, true, ""},
+        {":99", true, true, ""},
     };
     for (const auto& c : cases) {
         c.display != nullptr ? display.Set(c.display) : (void)unsetenv("DISPLAY");
-        c.without != nullptr ? without.Set(c.without) : (void)unsetenv("TAVLINCD_WITHOUT_DISPLAY");
         std::string why;
-        EXPECT_EQ(DisplayOpens(&why), c.opens) << (c.display ? c.display : "unset");
+        EXPECT_EQ(DisplayOpens(&why, c.without), c.opens) << (c.display ? c.display : "unset");
         EXPECT_NE(why.find(c.told), std::string::npos) << why;
         EXPECT_EQ(why.empty(), c.opens) << why;
     }

@@ -297,4 +297,28 @@ TEST(QuitSignalX11, MainWindowDestroyedByAnotherProgramUnderOpenbox)
     MainWindowDestroyedFromOutside(Manager::kOpenbox);
 }
 
+// Preferences open (Edit > Preferences...) when another program destroys the main window: the
+// program ends as Exit does, and no main window comes back.
+void MainWindowDestroyedUnderPreferences(Manager manager)
+{
+    EndsAsExitDoes(manager, [](onscreen::Session& s) {
+        MenuItem(s, XK_e, XK_r);
+        ASSERT_TRUE(vkotest::wait_until([&] { return TopWindow(s, "Preferences") != 0; },
+                                        onscreen::Session::kDeadline))
+            << "Preferences did not open";
+        XDestroyWindow(s.dpy, s.main);
+        XSync(s.dpy, False);
+    });
+}
+
+TEST(QuitSignalX11, MainWindowDestroyedUnderPreferencesEndsAsExitDoes)
+{
+    MainWindowDestroyedUnderPreferences(Manager::kNone);
+}
+
+TEST(QuitSignalX11, MainWindowDestroyedUnderPreferencesUnderOpenbox)
+{
+    MainWindowDestroyedUnderPreferences(Manager::kOpenbox);
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/wait.h>
@@ -392,6 +394,54 @@ TEST(FontRecord, ARelativeOrEmptyCacheHomeIsIgnored)
         const std::string taken = root.Root() + root.path() + c.folder;
         EXPECT_EQ(folders,
                   (std::set<std::string>{taken + "/vkobase", taken + "/vkobase/fontconfig"}));
+    }
+}
+
+// Makes folder read-only for this process alone: in a mount namespace of its own, private, so
+// the mount goes when the process ends whatever happens. False when it cannot be done.
+bool ReadOnlyHere(const std::string& folder)
+{
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+// A home that cannot be written (its cache folder with it), and caches out of date: the start
+// makes its caches where it can write, sets its fonts up, and fontconfig says nothing on the
+// terminal, with the user's runtime folder or without.
+TEST(FontRecord, AReadOnlyHomeGivesFontsWithoutComplaints)
+{
+    const std::string font = AnInstalledFont();
+    if (font.empty())
+        GTEST_SKIP() << "no font installed";
+    for (const bool runtime : {true, false}) {
+        SCOPED_TRACE(runtime ? "with a runtime folder" : "without one");
+        FontRoot root;
+        fs::copy_file(font, root.Fonts() + "/face.ttf");
+        fs::create_directories(root.Root() + root.path() + "/cache");
+        fs::create_directories(root.Root() + root.path() + "/runtime");
+        fs::create_directories(root.Root() + root.path() + "/tmp");
+        const std::string told = root.path() + "/stderr.txt";
+        const int started = root.Run([&] {
+            if (!ReadOnlyHere(root.Root() + root.path() + "/cache"))
+                return 4;
+            if (runtime)
+                setenv("XDG_RUNTIME_DIR", (root.path() + "/runtime").c_str(), 1);
+            else
+                unsetenv("XDG_RUNTIME_DIR");
+            setenv("TMPDIR", (root.path() + "/tmp").c_str(), 1);
+            if (std::freopen(told.c_str(), "w", stderr) == nullptr)
+                return 3;
+            const int answer = Start({"face.ttf"});
+            std::fflush(stderr); // the process ends with _exit
+            return answer;
+        });
+        ASSERT_EQ(started, 0) << "1: no fonts; 2: other fonts; 3: no output file; 4: no mount";
+        std::ifstream in(told);
+        const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(output.find("Fontconfig error"), std::string::npos) << output;
+        EXPECT_GT(root.OwnCaches(), 0) << "no cache was written";
+        for (const auto& e : fs::recursive_directory_iterator(root.path())) std::printf("DBG %s\n", e.path().c_str());
     }
 }
 

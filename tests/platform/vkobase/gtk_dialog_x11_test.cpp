@@ -35,6 +35,7 @@ struct Child {
     std::string shots;
     WINDOW doc = nullptr;
     int step = 0;
+    int last_step = 7; // past it the program quits
     // The user's part at the open dialog: 0 waits for it to have the keyboard, 1 for the
     // program's own window to show, 2 for the program to restack after closing it, 3 done.
     int dialog_phase = 0;
@@ -215,7 +216,7 @@ void next_step() {
     Child &c = child();
     c.dialog_phase = 0;
     c.in_dialog = true;
-    switch (c.step) {
+    switch (c.step <= c.last_step ? c.step : -1) {
     case 0: // the file chooser, which remembers a size of its own: Escape
     case 3: // once more: inside the screen again
     case 7: // and the program quits while it runs
@@ -301,6 +302,37 @@ TEST_F(GtkDialogX11, DialogsStayOnTheScreenAndAnswerTheUsersKeysAndClicks) {
     EXPECT_EQ(warnings.find("dconf"), std::string::npos) << warnings;
     EXPECT_EQ(warnings.find("CRITICAL"), std::string::npos) << warnings;
     EXPECT_EQ(warnings.find("GLib-GIO"), std::string::npos) << warnings;
+}
+
+// XDG_DATA_DIRS names where the user keeps dictionaries, and may leave the system's folders
+// out: GTK's colour dialog still finds its settings' schemas, and the program runs on.
+TEST_F(GtkDialogX11, TheColourDialogWorksWithoutTheSystemDataFolders) {
+    Child &c = child();
+    c.log = file("events.txt");
+    c.step = 4;
+    c.last_step = 6;
+    const std::string errors = file("stderr.txt");
+
+    const pid_t pid = vkotest::fork_child();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("XDG_DATA_DIRS", "/nonexistent", 1);
+        setenv("HOME", dir().c_str(), 1);
+        if (std::freopen(errors.c_str(), "w", stderr) == nullptr)
+            _exit(3);
+        vkotest::run_program(display(), task_handler);
+    }
+    const int status = vkotest::wait_for(pid);
+    std::string told;
+    for (const std::string &line : vkotest::read_lines(errors))
+        told += line + "\n";
+    ASSERT_EQ(status, 0) << "the program did not end by itself:\n" << told;
+    const std::vector<std::string> expected = {
+        "shown inside in front", "color 0 00336699",
+        "shown inside in front", "color 1 008ff0a4",
+        "shown inside in front", "color 1 0bffffff",
+    };
+    EXPECT_EQ(vkotest::read_lines(c.log), expected);
 }
 
 } // namespace
