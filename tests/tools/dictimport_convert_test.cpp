@@ -141,6 +141,7 @@ TEST(DictimportText, EveryCharacterShowsAsWritten)
          0},
         {"Windows-1252's letters and marks are kept", "Äpfel “quoted” – ß",
          "\xC4pfel \x93quoted\x94 \x96 \xDF", 0},
+        {"a no-break space is kept", "10\u00A0km", "10\xA0km", 0},
         {"a letter it lacks becomes its base letter, counted", "Ōtsu", "Otsu", 1},
         {"a box drawing becomes lines", "┌─┐│", "+-+|", 4},
         {"a script it lacks becomes '?', counted", "λόγος", "?????", 5},

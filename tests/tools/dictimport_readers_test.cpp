@@ -255,6 +255,9 @@ TEST(DictimportStarDict, RecordsSplitIntoTheirParts)
         {"an HTML link to a word is a cross reference",
          "see <a href=\"bword://Haus\">Haus</a>&amp;co<br>next", "h", true, "see {Haus}&co\nnext",
          "", 0},
+        {"entities of every length, named and numbered",
+         "a&nbsp;b&#x2014;c&#8212;d&#x1F600;e&bogus;f", "h", true,
+         "a b\xE2\x80\x94" "c\xE2\x80\x94" "d\xF0\x9F\x98\x80" "e&bogus;f", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
