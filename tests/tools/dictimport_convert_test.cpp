@@ -815,4 +815,28 @@ TEST(DictimportConvert, APronunciationHoldingATildeShowsWhole)
     close_data_files();
 }
 
+TEST(DictimportConvert, OlderMetaEntriesGiveTheNameAndAboutTextAndAreNoEntries)
+{
+    // dictfmt's older meta words lack the hyphens; their texts start with blank lines, and
+    // a control character of a name or an about text is a blank.
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    db.bodies = {"00databaseshort\n   Old\tStyle\x01Name\n",
+                 "00databaseinfo\n\n\n   About these words.\n   A second line.\n",
+                 "00databaseurl\n   http://example.org/\n", "Word\n   A word.\n",
+                 "Bad\x01word\n   A head word no one can type.\n"};
+    db.lines = {{"00databaseshort", 0}, {"00databaseinfo", 1}, {"00databaseurl", 2},
+                {"word", 3}, {"bad\x01word", 4}};
+    Converted c;
+    ASSERT_TRUE(convert_dictd(dir, "older", db, &c)) << c.error;
+    const dictimport::ImportSummary& s = c.conversion.summary;
+    EXPECT_EQ(s.reference_name, "Old Style Name");
+    EXPECT_EQ(c.conversion.about, "About these words.\nA second line.\nhttp://example.org/");
+    EXPECT_EQ(s.entries, 1u);
+    EXPECT_EQ(LookUpWord("00databaseshort", kBlockSize), 0u);
+    EXPECT_EQ(s.head_words_left_out, 1u);
+    EXPECT_EQ(s.left_out_scripts.count("control characters"), 1u);
+    close_data_files();
+}
+
 } // namespace
