@@ -839,4 +839,51 @@ TEST(DictimportConvert, OlderMetaEntriesGiveTheNameAndAboutTextAndAreNoEntries)
     close_data_files();
 }
 
+// The texts of an entry and its continuations (WORD[2], ...), each escape undone, and
+// whether a piece ends inside an escape.
+std::string whole_text_of(const std::string& head, bool* cut_in_escape)
+{
+    std::string text;
+    for (int number = 1;; ++number) {
+        const std::string name = number == 1 ? head : head + "[" + std::to_string(number) + "]";
+        const std::uint32_t position = LookUpWord(name.c_str(), kBlockSize);
+        if (position == 0)
+            return text;
+        const std::string piece = text_of(position);
+        *cut_in_escape = *cut_in_escape || (!piece.empty() && piece.back() == dictimport::kLiteral);
+        for (std::size_t i = 0; i < piece.size(); ++i)
+            if (piece[i] != dictimport::kLiteral)
+                text.push_back(piece[i]);
+    }
+}
+
+TEST(DictimportLimits, ALongTextIsCutNearTheEntrysEndAndNeverInsideAnEscape)
+{
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    std::string words;
+    while (words.size() < 90000)
+        words += "word" + std::to_string(words.size()) + " ";
+    // A text whose only paragraph break is near its start, and texts of '~' alone, each
+    // written as an escape; their heads differ by a byte, so that one of them is cut at an
+    // odd byte.
+    db.bodies = {"Intro\n" + words + "\n", "Tilde\n" + std::string(70000, '~') + "\n",
+                 "Tildes\n" + std::string(70000, '~') + "\n"};
+    db.lines = {{"intro", 0}, {"tilde", 1}, {"tildes", 2}};
+    Converted c;
+    ASSERT_TRUE(convert_dictd(dir, "long", db, &c)) << c.error;
+    const std::uint32_t intro = LookUpWord("Intro", kBlockSize);
+    ASSERT_NE(intro, 0u);
+    EXPECT_GT(text_of(intro).size(), 60000u) << "the first part is full, not cut at its start";
+    for (const char* head : {"Intro", "Tilde", "Tildes"}) {
+        SCOPED_TRACE(head);
+        bool cut_in_escape = false;
+        const std::string text = whole_text_of(head, &cut_in_escape);
+        EXPECT_FALSE(cut_in_escape);
+        const std::string body = db.bodies[head == std::string("Intro") ? 0 : head == std::string("Tilde") ? 1 : 2];
+        EXPECT_EQ(std::count(text.begin(), text.end(), '~'), std::count(body.begin(), body.end(), '~'));
+    }
+    close_data_files();
+}
+
 } // namespace
