@@ -116,6 +116,7 @@ TEST(DictimportText, TheHeadWordIsAsTheTextWritesIt)
         {"nothing to go by: the index word", "In the middle of a table,", "Agelena naevia",
          "Agelena naevia"},
         {"an empty first line: the index word", "", "0", "0"},
+        {"a blank is no mark inside a word", "Sun dog, a parhelion", "sundog", "sundog"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -410,6 +411,14 @@ TEST(DictimportConvert, ADictionaryWithNothingToShowIsRefusedNamingItsScript)
     EXPECT_FALSE(convert(dir.file("greek.index"), dir.file("out"), &c));
     EXPECT_NE(c.error.find("written in Greek, which TavlinCD cannot show yet"), std::string::npos)
         << c.error;
+    // Head words it can show, but texts mostly in Greek.
+    db.bodies = {"Logos\n λόγος ὁ λόγος\n", "Sophia\n σοφία ἡ σοφία\n"};
+    db.lines = {{"logos", 0}, {"sophia", 1}};
+    ASSERT_TRUE(importfixture::write_dictd(dir.path(), "greek-texts", db));
+    Converted texts;
+    EXPECT_FALSE(convert(dir.file("greek-texts.index"), dir.file("out"), &texts));
+    EXPECT_NE(texts.error.find("most of its text is written in Greek"), std::string::npos)
+        << texts.error;
 }
 
 TEST(DictimportConvert, WhatCannotBeSearchedIsCountedNotDropped)
@@ -417,20 +426,20 @@ TEST(DictimportConvert, WhatCannotBeSearchedIsCountedNotDropped)
     TempDir dir;
     importfixture::DictdDatabase db;
     db.bodies = {"Ärger /ˈɛʁɡɐ/ <n>\n anger\n", "Pst /pˈst/ <interj>\n hush\n",
-                 "Obst /ˈoːpst/ <n>\n fruit\n"};
+                 "Obst /ˈoːpst/ <n>\n fruit\n", "Apst /aˈpst/ <n>\n not a word\n"};
     // An index line without a word (freedict has a few) can never be looked up.
-    db.lines = {{"ärger", 0}, {"pst", 1}, {"obst", 2}, {"", 2}};
+    db.lines = {{"ärger", 0}, {"pst", 1}, {"obst", 2}, {"", 2}, {"apst", 3}};
     ASSERT_TRUE(importfixture::write_dictd(dir.path(), "freedict-deu-eng", db));
     Converted c;
     ASSERT_TRUE(convert(dir.file("freedict-deu-eng.index"), dir.file("out"), &c)) << c.error;
     const dictimport::ImportSummary& s = c.conversion.summary;
-    EXPECT_EQ(s.entries, 3u);
+    EXPECT_EQ(s.entries, 4u);
     EXPECT_EQ(s.index_lines_without_word, 1u);
-    EXPECT_EQ(s.pronunciations_written, 3u);
-    EXPECT_EQ(s.pronunciations_unsearchable, 1u) << "no vowel after the stress of /pˈst/";
+    EXPECT_EQ(s.pronunciations_written, 4u);
+    EXPECT_EQ(s.pronunciations_unsearchable, 2u) << "no vowel after the stress of /pˈst/, /aˈpst/";
     const std::string summary = dictimport::summary_text(c.conversion, c.source);
     for (const char* told : {"Left out: 1 lines of the index without a word",
-                             "Left out of the pronunciation searches: 1"})
+                             "Left out of the pronunciation searches: 2"})
         EXPECT_NE(summary.find(told), std::string::npos) << told << " in\n" << summary;
     close_data_files();
 }
@@ -677,6 +686,8 @@ TEST(DictimportIndex, FourFieldLinesGiveTheHeadWordAsWritten)
     ASSERT_NE(position, 0u);
     EXPECT_EQ(fields_at(position)[0].second, "Akut-Zeichen");
     EXPECT_EQ(hits("akutzeichen", "va"), std::vector<std::string>{"Akut-Zeichen"});
+    for (const auto& [label, code] : c.conversion.search_types)
+        EXPECT_NE(code, "sy") << "no cross reference to search";
     close_data_files();
 }
 
@@ -731,7 +742,8 @@ TEST(DictimportStarDict, EveryVariantOfItsFilesConvertsWhole)
     importfixture::StarDictDictionary sd;
     sd.bookname = "Variants";
     sd.type_sequence = "m";
-    sd.records = {{"Haus", {{'m', "house"}}}, {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", {{'m', "word"}}},
+    // The first text long enough that the offsets after it take two bytes.
+    sd.records = {{"Haus", {{'m', "house, " + std::string(300, 'h')}}}, {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", {{'m', "word"}}},
                   {"Ufer", {{'m', "shore"}}}};
     // A synonym of the Greek record, which is left out, and one of a kept record.
     sd.synonyms = {{"logos", 1}, {"heim", 0}};
@@ -755,7 +767,7 @@ TEST(DictimportStarDict, EveryVariantOfItsFilesConvertsWhole)
         ASSERT_TRUE(convert(dir.file("src/variants.ifo"), dir.file("out"), &c)) << c.error;
         EXPECT_EQ(c.conversion.summary.reference_name, "Variants");
         EXPECT_EQ(c.conversion.summary.head_words_left_out, 1u);
-        EXPECT_EQ(text_of(LookUpWord("Haus", kBlockSize)), "house");
+        EXPECT_EQ(text_of(LookUpWord("Haus", kBlockSize)), "house, " + std::string(300, 'h'));
         EXPECT_EQ(text_of(LookUpWord("Ufer", kBlockSize)), "shore");
         EXPECT_EQ(hits("heim", "va"), std::vector<std::string>{"Haus"});
         EXPECT_EQ(hits("logos", "va"), std::vector<std::string>{});

@@ -215,6 +215,20 @@ TEST(DictimportIndex, SourcesAreFoundByAnyOfTheirFiles)
         EXPECT_EQ(located.found[0].format, c.format);
         EXPECT_EQ(located.found[0].index_path, c.index);
     }
+    // A folder: its dictd databases directly in it, its StarDict dictionaries below too.
+    importfixture::DictdDatabase db;
+    db.bodies = {"Word\n   A word.\n"};
+    db.lines = {{"word", 0}};
+    ASSERT_TRUE(importfixture::write_dictd(dir.file("top"), "flat", db));
+    ASSERT_TRUE(importfixture::write_dictd(dir.file("top/sub"), "nested", db));
+    ASSERT_TRUE(importfixture::write_stardict(dir.file("top/sub"), "below",
+                                              importfixture::standard_stardict()));
+    const dictimport::Located folder = dictimport::locate_sources(dir.file("top"));
+    std::vector<std::string> names;
+    for (const auto& found : folder.found)
+        names.push_back(found.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"flat", "below"}));
+    EXPECT_TRUE(folder.failed.empty());
     const dictimport::Located none = dictimport::locate_sources(dir.file("nothing"));
     ASSERT_EQ(none.failed.size(), 1u);
     EXPECT_NE(none.failed[0].second.find("no dictd database or StarDict dictionary"),
