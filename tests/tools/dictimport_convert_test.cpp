@@ -86,6 +86,14 @@ TEST(DictimportText, HardWrappedLinesJoinIntoParagraphs)
          "      " + wide + "\n   less\n",
          {wide, "less"}},
         {"trailing blanks and blank lines go", "  one  \n\n\n", {"one"}},
+        {"a tab indents to the next multiple of eight",
+         "        1. " + wide + "\n\tnext part\n",
+         {"1. " + wide + " next part"}},
+        {"a number and a parenthesis start a paragraph", wide + "\n   12) twelfth\n",
+         {wide, "12) twelfth"}},
+        {"a line ending near the wrap width goes on",
+         std::string(100, 'a') + "\n" + std::string(85, 'b') + "\nnext words\n",
+         {std::string(100, 'a') + " " + std::string(85, 'b') + " next words"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -153,6 +161,9 @@ TEST(DictimportText, EveryCharacterShowsAsWritten)
          0},
         {"bytes that are not UTF-8 are Windows-1252's", "caf\xE9 \x93x\x94", "caf\xE9 \x93x\x94",
          0},
+        {"an over-long form or a surrogate is no character", "a\xE0\x80\xAF" "b\xED\xA0\x80",
+         "a\xE0\x80\xAF" "b\xED\xA0\x80", 0},
+        {"a byte Windows-1252 leaves unused is '?'", "a\x81" "b", "a?b", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -164,6 +175,11 @@ TEST(DictimportText, EveryCharacterShowsAsWritten)
     const dictimport::BodyText refs = dictimport::format_body(
         u32("{Dog}, and a text as wide as its wrapped lines are, up to {Cat\nFish}."), false);
     EXPECT_EQ(refs.references, (std::vector<std::string>{"Dog", "Cat Fish"}));
+    // A brace inside braces: only the inner one is a reference.
+    EXPECT_EQ(dictimport::format_body(u32("see {a {b} c}"), false).references,
+              std::vector<std::string>{"b"});
+    EXPECT_EQ(dictimport::text_words("A well-known word, it's -so- far."),
+              (std::vector<std::string>{"a", "well-known", "word", "it's", "so", "far"}));
     EXPECT_EQ(dictimport::literal_word("a.b~c"), "a\x10.b\x10~c")
         << "a head word's '.' would be a syllable break";
 }
@@ -187,6 +203,9 @@ TEST(DictimportText, IpaBetweenSlashesIsSetInThePhoneticFont)
     EXPECT_NE(more.display.find("/\x0B\xC0\x87s\x09/"), std::string::npos)
         << "ˈɛs, as the font's bytes";
     EXPECT_NE(more.display.find("/x/"), std::string::npos) << "not IPA: as written";
+    const dictimport::BodyText compound =
+        dictimport::format_body(u32("Wortverkehr /ˈvɔʁtfɛɐ̯ˌkeːɐ̯/ <m>\n x\n"), true);
+    EXPECT_EQ(compound.ipa, "ˈvɔʁtfɛɐ̯ˌkeːɐ̯");
 }
 
 // The fields of the entry at position.
@@ -678,7 +697,7 @@ TEST(DictimportIndex, FourFieldLinesGiveTheHeadWordAsWritten)
     db.lines = {{"akutzeichen", 0}};
     ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "four", db));
     std::string index = dir.read("src/four.index");
-    index.insert(index.size() - 1, "\tAkut-Zeichen");
+    index.insert(index.size() - 1, "\tAkut-Zeichen\r"); // and a CR LF line end
     dir.write("src/four.index", index);
     Converted c;
     ASSERT_TRUE(convert(dir.file("src/four.index"), dir.file("out"), &c)) << c.error;

@@ -286,7 +286,8 @@ TEST(DictimportProgram, WhatCannotBeDoneIsToldAndFailsTheRun)
         std::string into;                         // under the test's folder
         std::function<void(const TempDir&)> put;  // what stands there first
         std::string source;                       // under the test's folder
-        std::string told;                         // in the failed line
+        std::string name;                         // the failed line's
+        std::string told;                         // in it
         std::vector<std::string> left;            // in the folder, after
     };
     const std::vector<Case> cases = {
@@ -295,12 +296,15 @@ TEST(DictimportProgram, WhatCannotBeDoneIsToldAndFailsTheRun)
              fs::create_directories(d.file("converted"));
              d.write("converted/fixture", "the user's own file\n");
          },
-         "dictd/fixture.index", "/converted/fixture: cannot be put in place",
+         "dictd/fixture.index", "fixture", "/converted/fixture: cannot be put in place",
          {".lock", "fixture"}},
         {"the folder's path holds '='", "a=b", [](const TempDir&) {}, "dictd/fixture.index",
-         "a description cannot name a folder whose path holds ',' or '='", {".lock"}},
-        {"the source is not there", "converted", [](const TempDir&) {}, "dictd/nothing.index",
-         "is missing", {".lock"}},
+         "fixture", "a description cannot name a folder whose path holds ',' or '='", {".lock"}},
+        {"the source is not there, in a folder whose name holds a line end", "converted",
+         [](const TempDir&) {}, "new\nline/nothing.index", "nothing", "is missing", {".lock"}},
+        {"the folder cannot be made", "file/converted",
+         [](const TempDir& d) { d.write("file", "a file\n"); }, "dictd/fixture.index", "fixture",
+         "cannot be made a folder", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -313,8 +317,14 @@ TEST(DictimportProgram, WhatCannotBeDoneIsToldAndFailsTheRun)
                                       dir.file("out.txt"));
         EXPECT_EQ(result.status, 1) << result.out;
         bool told = false;
-        for (const std::string& line : result.lines)
-            told = told || (line.rfind("failed\t", 0) == 0 && line.find(c.told) != std::string::npos);
+        for (const std::string& line : result.lines) {
+            told = told || (line.rfind("failed\t" + c.name + "\t", 0) == 0 &&
+                            line.find(c.told) != std::string::npos);
+            const std::string kind = line.substr(0, line.find('\t'));
+            EXPECT_TRUE(kind == "begin" || kind == "progress" || kind == "done" ||
+                        kind == "failed" || kind == "end")
+                << "a status line of no kind: " << line;
+        }
         EXPECT_TRUE(told) << ::testing::PrintToString(result.lines);
         EXPECT_NE(result.out.find("Failed: "), std::string::npos) << result.out;
         EXPECT_EQ(names_in(dir.file(c.into)), c.left);
