@@ -458,13 +458,20 @@ TEST_F(Discovery, StarDictDictionariesOneFolderDownAreConvertedAndTheUsersOwnWin
     dictionary(system, "words");
     dictionary(system + "/archive", "other");
     dictionary(system + "/archive", ".x");
-    const int before = vkov_dm_test_count();
+    // A folder whose name ends in .ifo is none; a dictionary the converter fails on is told.
+    fs::create_directories(system + "/archive/folder.ifo");
+    dictionary(system + "/archive", "broken");
+    std::ofstream(system + "/archive/broken.ifo") << "FAIL: no StarDict description\n";
+    const auto toldOfBroken = [](const std::vector<std::string>& boxes) {
+        return boxes.size() == 1 && boxes[0].find("broken.ifo line 1:") != std::string::npos;
+    };
+    int before = vkov_dm_test_count();
     Start();
     ASSERT_TRUE(itsApplication->IsStarted());
-    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
+    EXPECT_TRUE(toldOfBroken(BoxesSince(before))) << ::testing::PrintToString(BoxesSince(before));
     EXPECT_EQ(References(),
               (std::vector<std::string>{"Alpha", "Beta", "Converted other", "Converted words"}));
-    EXPECT_EQ(Runs(), (std::vector<std::string>{"words.ifo", "other.ifo"}));
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"words.ifo", "broken.ifo", "other.ifo"}));
     EXPECT_NE(itsDir.read("converted/words/source.txt")
                   .find("\nsource=" + fs::canonical(home + "/stardict-words-2.4.2/words.ifo").string() +
                         "\n"),
@@ -473,9 +480,40 @@ TEST_F(Discovery, StarDictDictionariesOneFolderDownAreConvertedAndTheUsersOwnWin
     Stop();
 
     // Nothing is converted again, and nothing told, at the next start.
+    before = vkov_dm_test_count();
     Start();
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
-    EXPECT_EQ(Runs(), (std::vector<std::string>{"words.ifo", "other.ifo"}));
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"words.ifo", "broken.ifo", "other.ifo"}));
+    Stop();
+
+    // The failed one's index changed (a new version of it): tried again, and told again.
+    std::ofstream(system + "/archive/broken.idx") << "another index";
+    before = vkov_dm_test_count();
+    Start();
+    EXPECT_TRUE(toldOfBroken(BoxesSince(before))) << ::testing::PrintToString(BoxesSince(before));
+    EXPECT_EQ(Runs(),
+              (std::vector<std::string>{"words.ifo", "broken.ifo", "other.ifo", "broken.ifo"}));
+}
+
+TEST_F(Discovery, AConvertedFolderOfTheUsersOwnIsNeverConvertedOver)
+{
+    // converted/fixture holds a dictionary the user put there, with no record of a source.
+    UseStandIn();
+    const fs::path own = fs::path(itsDir.path()) / "converted/fixture";
+    fs::create_directories(own);
+    fs::copy_file(itsDir.path() + "/data/alpha.cmp", own / "fixture.cmp");
+    fs::copy_file(itsDir.path() + "/data/alpha.ndx", own / "fixture.ndx");
+    std::ofstream(own / "fixture.dct")
+        << "ref_name=Mine\nbase_dir=./\nbase_name=fixture\nsearch_text=Entry word is...,va\n"
+        << "main_entry=Entry:,N\ntext_entry=Senses:,N\n";
+    SystemDatabase("fixture", "a word\n");
+    const int before = vkov_dm_test_count();
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    EXPECT_EQ(Runs(), std::vector<std::string>{});
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Mine"}));
+    EXPECT_EQ(LookUp("Mine", "cat*"), (std::vector<std::string>{"cat", "catalog", "caterpillar"}));
 }
 
 } // namespace
