@@ -93,6 +93,14 @@ TEST(DictimportText, HardWrappedLinesJoinIntoParagraphs)
         {"one gap in a paragraph of prose is prose",
          "    " + wide + "\n    and so   on\n    " + wide + "\n",
          {wide + " and so   on " + wide}},
+        {"a tab indents to the next multiple of eight",
+         "        1. " + wide + "\n\tnext part\n",
+         {"1. " + wide + " next part"}},
+        {"a number and a parenthesis start a paragraph", wide + "\n   12) twelfth\n",
+         {wide, "12) twelfth"}},
+        {"a line ending near the wrap width goes on",
+         std::string(100, 'a') + "\n" + std::string(85, 'b') + "\nnext words\n",
+         {std::string(100, 'a') + " " + std::string(85, 'b') + " next words"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -123,6 +131,7 @@ TEST(DictimportText, TheHeadWordIsAsTheTextWritesIt)
         {"nothing to go by: the index word", "In the middle of a table,", "Agelena naevia",
          "Agelena naevia"},
         {"an empty first line: the index word", "", "0", "0"},
+        {"a blank is no mark inside a word", "Sun dog, a parhelion", "sundog", "sundog"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -148,6 +157,7 @@ TEST(DictimportText, EveryCharacterShowsAsWritten)
          0},
         {"Windows-1252's letters and marks are kept", "Äpfel “quoted” – ß",
          "\xC4pfel \x93quoted\x94 \x96 \xDF", 0},
+        {"a no-break space is kept", "10\u00A0km", "10\xA0km", 0},
         {"a letter it lacks becomes its base letter, counted", "Ōtsu", "Otsu", 1},
         {"a box drawing becomes lines, in the monospace font", "┌─┐│", "\x08+-+|\x09", 4},
         {"a script it lacks becomes '?', counted", "λόγος", "?????", 5},
@@ -160,6 +170,9 @@ TEST(DictimportText, EveryCharacterShowsAsWritten)
          0},
         {"a C1 control stands for the Windows-1252 character of its byte",
          "I\u0096V curve, it\u0092s \u0080\u009F", "I\x96V curve, it\x92s \x80\x9F", 0},
+        {"an over-long form or a surrogate is no character", "a\xE0\x80\xAF" "b\xED\xA0\x80",
+         "a\xE0\x80\xAF" "b\xED\xA0\x80", 0},
+        {"a byte Windows-1252 leaves unused is '?'", "a\x81" "b", "a?b", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -171,6 +184,11 @@ TEST(DictimportText, EveryCharacterShowsAsWritten)
     const dictimport::BodyText refs = dictimport::format_body(
         u32("{Dog}, and a text as wide as its wrapped lines are, up to {Cat\nFish}."), false);
     EXPECT_EQ(refs.references, (std::vector<std::string>{"Dog", "Cat Fish"}));
+    // A brace inside braces: only the inner one is a reference.
+    EXPECT_EQ(dictimport::format_body(u32("see {a {b} c}"), false).references,
+              std::vector<std::string>{"b"});
+    EXPECT_EQ(dictimport::text_words("A well-known word, it's -so- far."),
+              (std::vector<std::string>{"a", "well-known", "word", "it's", "so", "far"}));
     EXPECT_EQ(dictimport::literal_word("a.b~c"), "a\x10.b\x10~c")
         << "a head word's '.' would be a syllable break";
 }
@@ -194,6 +212,9 @@ TEST(DictimportText, IpaBetweenSlashesIsSetInThePhoneticFont)
     EXPECT_NE(more.display.find("/\x0B\xC0\x87s\x09/"), std::string::npos)
         << "ˈɛs, as the font's bytes";
     EXPECT_NE(more.display.find("/x/"), std::string::npos) << "not IPA: as written";
+    const dictimport::BodyText compound =
+        dictimport::format_body(u32("Wortverkehr /ˈvɔʁtfɛɐ̯ˌkeːɐ̯/ <m>\n x\n"), true);
+    EXPECT_EQ(compound.ipa, "ˈvɔʁtfɛɐ̯ˌkeːɐ̯");
 }
 
 // The fields of the entry at position.
@@ -483,6 +504,14 @@ TEST(DictimportConvert, ADictionaryWithNothingToShowIsRefusedNamingItsScript)
     EXPECT_FALSE(convert(dir.file("greek.index"), dir.file("out"), &c));
     EXPECT_NE(c.error.find("written in Greek, which TavlinCD cannot show yet"), std::string::npos)
         << c.error;
+    // Head words it can show, but texts mostly in Greek.
+    db.bodies = {"Logos\n λόγος ὁ λόγος\n", "Sophia\n σοφία ἡ σοφία\n"};
+    db.lines = {{"logos", 0}, {"sophia", 1}};
+    ASSERT_TRUE(importfixture::write_dictd(dir.path(), "greek-texts", db));
+    Converted texts;
+    EXPECT_FALSE(convert(dir.file("greek-texts.index"), dir.file("out"), &texts));
+    EXPECT_NE(texts.error.find("most of its text is written in Greek"), std::string::npos)
+        << texts.error;
 }
 
 TEST(DictimportConvert, WhatCannotBeSearchedIsCountedNotDropped)
@@ -490,20 +519,20 @@ TEST(DictimportConvert, WhatCannotBeSearchedIsCountedNotDropped)
     TempDir dir;
     importfixture::DictdDatabase db;
     db.bodies = {"Ärger /ˈɛʁɡɐ/ <n>\n anger\n", "Pst /pˈst/ <interj>\n hush\n",
-                 "Obst /ˈoːpst/ <n>\n fruit\n"};
+                 "Obst /ˈoːpst/ <n>\n fruit\n", "Apst /aˈpst/ <n>\n not a word\n"};
     // An index line without a word (freedict has a few) can never be looked up.
-    db.lines = {{"ärger", 0}, {"pst", 1}, {"obst", 2}, {"", 2}};
+    db.lines = {{"ärger", 0}, {"pst", 1}, {"obst", 2}, {"", 2}, {"apst", 3}};
     ASSERT_TRUE(importfixture::write_dictd(dir.path(), "freedict-deu-eng", db));
     Converted c;
     ASSERT_TRUE(convert(dir.file("freedict-deu-eng.index"), dir.file("out"), &c)) << c.error;
     const dictimport::ImportSummary& s = c.conversion.summary;
-    EXPECT_EQ(s.entries, 3u);
+    EXPECT_EQ(s.entries, 4u);
     EXPECT_EQ(s.index_lines_without_word, 1u);
-    EXPECT_EQ(s.pronunciations_written, 3u);
-    EXPECT_EQ(s.pronunciations_unsearchable, 1u) << "no vowel after the stress of /pˈst/";
+    EXPECT_EQ(s.pronunciations_written, 4u);
+    EXPECT_EQ(s.pronunciations_unsearchable, 2u) << "no vowel after the stress of /pˈst/, /aˈpst/";
     const std::string summary = dictimport::summary_text(c.conversion, c.source);
     for (const char* told : {"Left out: 1 lines of the index without a word",
-                             "Left out of the pronunciation searches: 1"})
+                             "Left out of the pronunciation searches: 2"})
         EXPECT_NE(summary.find(told), std::string::npos) << told << " in\n" << summary;
     close_data_files();
 }
@@ -600,6 +629,365 @@ TEST(DictimportConvert, AWordListPastWhatTheTablesAddressIsWrittenWithoutThem)
     ASSERT_TRUE(find_descriptor("va", &start, &end));
     EXPECT_GT(end, 0x1000000u) << "the word list does pass 16 MiB";
     EXPECT_FALSE(find_descriptor("tr", &start, &end));
+    close_data_files();
+}
+
+} // namespace
+
+namespace {
+
+// The entries a search finds, by their names in the head-word index, sorted.
+std::vector<std::string> hits(const std::string& typed, const char* code)
+{
+    ResultList list;
+    std::vector<std::string> names;
+    if (ScanWords(&list, typed.c_str(), code, kBlockSize) == 0)
+        return names;
+    ResultCursor cursor(&list);
+    for (cursor.start(); !cursor.at_end(); cursor.advance())
+        names.push_back(word_at(cursor.value()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The texts of the entry at position, each paragraph on a line, without the codes.
+std::string text_of(std::uint32_t position)
+{
+    std::string text;
+    for (const auto& [code, field] : fields_at(position))
+        if (code == dictimport::kTextCode)
+            text += field;
+    return text;
+}
+
+// Writes the database into dir/src and converts it into dir/out.
+bool convert_dictd(const TempDir& dir, const std::string& name,
+                   const importfixture::DictdDatabase& db, Converted* c)
+{
+    return importfixture::write_dictd(dir.file("src"), name, db) &&
+           convert(dir.file("src/" + name + ".index"), dir.file("out"), c);
+}
+
+TEST(DictimportLimits, WordsOfExactly79BytesAreKeptWholeAnd80AreCounted)
+{
+    const auto word = [](const std::string& start, std::size_t bytes, char fill) {
+        return start + std::string(bytes - start.size(), fill);
+    };
+    const std::string head79 = word("Headword", 79, 'x');
+    const std::string head80 = word("Headword", 80, 'y');
+    const std::string index79 = word("indexword", 79, 'q');
+    const std::string index80 = word("indexword", 80, 'w');
+    const std::string ref79 = word("reference", 79, 'r');
+    const std::string ref80 = word("reference", 80, 's');
+    const std::string text79 = word("textword", 79, 't');
+    const std::string text80 = word("textword", 80, 'u');
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    db.bodies = {head79 + "\nA word of the length the word list holds.\n",
+                 head80 + "\nA word a byte past it.\n",
+                 "Carrier \\Car\"ri*er\\, n.\nOne that carries; see {" + ref79 + "} or {" + ref80 +
+                     "}.\nAlso " + text79 + "\nand " + text80 + ".\n"};
+    db.lines = {{dictimport::cp1252_lower(head79), 0},
+                {dictimport::cp1252_lower(head80), 1},
+                {"carrier", 2},
+                {index79, 2},
+                {index80, 2}};
+    Converted c;
+    ASSERT_TRUE(convert_dictd(dir, "limits", db, &c)) << c.error << data_files_problem();
+
+    // A head word of 79 bytes is its entry's name as it stands, on one line.
+    const std::uint32_t at79 = LookUpWord(head79.c_str(), kBlockSize);
+    ASSERT_NE(at79, 0u);
+    const auto fields79 = fields_at(at79);
+    ASSERT_FALSE(fields79.empty());
+    EXPECT_EQ(fields79[0].second, head79);
+    EXPECT_EQ(text_of(at79).find(head79 + "\n" + head79), std::string::npos)
+        << "no second head line: " << text_of(at79);
+    // One of 80 is listed shortened, and shown whole below its name.
+    const std::string listed80 = head80.substr(0, 78) + "\x85";
+    const std::uint32_t at80 = LookUpWord(listed80.c_str(), kBlockSize);
+    ASSERT_NE(at80, 0u);
+    const auto fields80 = fields_at(at80);
+    ASSERT_GE(fields80.size(), 2u);
+    EXPECT_EQ(fields80[0].second, listed80);
+    EXPECT_EQ(fields80[1].second, head80);
+
+    // Index words, cross references and words of the text of 79 bytes are found; of 80 not.
+    struct Case {
+        std::string typed;
+        const char* code;
+        std::vector<std::string> found;
+    };
+    const std::vector<Case> cases = {
+        {index79, "va", {"Carrier"}}, {index80, "va", {}},   {ref79, "sy", {"Carrier"}},
+        {ref80, "sy", {}},            {text79, "df", {"Carrier"}}, {text80, "df", {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.code) + " " + std::to_string(k.typed.size()) + " bytes");
+        EXPECT_EQ(hits(k.typed, k.code), k.found);
+    }
+    const dictimport::ImportSummary& s = c.conversion.summary;
+    EXPECT_EQ(s.long_head_words, 1u);
+    EXPECT_GE(s.long_index_words, 3u) << "the index word, the cross reference, the text's word";
+    close_data_files();
+}
+
+TEST(DictimportIndex, OffsetsAndSizesHoldingPlusAndSlashFindTheirWholeTexts)
+{
+    // Texts of 62, 65 and 63 bytes: the index writes the first's size as "+", the second's
+    // offset as "+", the third's offset as "B/" and its size as "/".
+    const auto body = [](const std::string& head, std::size_t bytes) {
+        const std::string start = head + "\nSee ";
+        return start + std::string(bytes - start.size() - 1, 'x') + ".";
+    };
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    db.bodies = {body("Alpha geek", 62), body("Beta test", 65), body("Gamma ray", 63)};
+    db.lines = {{"alpha geek", 0}, {"beta test", 1}, {"gamma ray", 2}};
+    ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "digits", db));
+    const std::string index = dir.read("src/digits.index");
+    ASSERT_NE(index.find("\tA\t+\n"), std::string::npos) << index;
+    ASSERT_NE(index.find("\t+\tBB\n"), std::string::npos) << index;
+    ASSERT_NE(index.find("\tB/\t/\n"), std::string::npos) << index;
+    Converted c;
+    ASSERT_TRUE(convert(dir.file("src/digits.index"), dir.file("out"), &c)) << c.error;
+    for (std::size_t i = 0; i < db.bodies.size(); ++i) {
+        const std::string head = db.bodies[i].substr(0, db.bodies[i].find('\n'));
+        SCOPED_TRACE(head);
+        const std::uint32_t position = LookUpWord(head.c_str(), kBlockSize);
+        ASSERT_NE(position, 0u);
+        const std::string shown = db.bodies[i];
+        EXPECT_EQ(text_of(position), shown) << "the text from its first letter to its last";
+    }
+    close_data_files();
+}
+
+TEST(DictimportIndex, FourFieldLinesGiveTheHeadWordAsWritten)
+{
+    // dictfmt's fourth field: the word as written, where the index holds it folded.
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    db.bodies = {"(\xC2\xB4) the acute accent\n   A mark over a vowel.\n"};
+    db.lines = {{"akutzeichen", 0}};
+    ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "four", db));
+    std::string index = dir.read("src/four.index");
+    index.insert(index.size() - 1, "\tAkut-Zeichen\r"); // and a CR LF line end
+    dir.write("src/four.index", index);
+    Converted c;
+    ASSERT_TRUE(convert(dir.file("src/four.index"), dir.file("out"), &c)) << c.error;
+    const std::uint32_t position = LookUpWord("Akut-Zeichen", kBlockSize);
+    ASSERT_NE(position, 0u);
+    EXPECT_EQ(fields_at(position)[0].second, "Akut-Zeichen");
+    EXPECT_EQ(hits("akutzeichen", "va"), std::vector<std::string>{"Akut-Zeichen"});
+    for (const auto& [label, code] : c.conversion.search_types)
+        EXPECT_NE(code, "sy") << "no cross reference to search";
+    close_data_files();
+}
+
+TEST(DictimportSearches, AWordOfSeveralEntriesFindsEveryTextThatHoldsIt)
+{
+    // "wood" lists Ezra and Ébène, "spring" three entries, each first in another order than
+    // their index's. A word of a text or a cross reference is filed under the first of its
+    // entries in the word list's order (É beside E), as the engine looks it up.
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    db.bodies = {"Ezra \\Ez\"ra\\, n.\nA name; see {wood}.\n",
+                 "\xC3\x89" "b\xC3\xA8ne \\\xC3\x89\"b\xC3\xA8ne\\, n.\nEbony, a dark wood.\n",
+                 "Zebrawood \\Ze\"bra*wood\\, n.\nA striped wood; compare {wood}.\n",
+                 "Springtime \\Spring\"time\\, n.\nThe season of spring.\n",
+                 "Mainspring \\Main\"spring\\, n.\nThe chief spring of a watch.\n",
+                 "Wellspring \\Well\"spring\\, n.\nA source; a {spring}.\n"};
+    db.lines = {{"ezra", 0},       {"wood", 0},       {"\xC3\xA9" "b\xC3\xA8ne", 1},
+                {"wood", 1},       {"zebrawood", 2},  {"springtime", 3},
+                {"spring", 3},     {"mainspring", 4}, {"spring", 4},
+                {"wellspring", 5}, {"spring", 5}};
+    Converted c;
+    ASSERT_TRUE(convert_dictd(dir, "shared", db, &c)) << c.error;
+    const std::string ebene = "\xC9" "b\xE8ne";
+    EXPECT_EQ(hits("wood", "va"), (std::vector<std::string>{"Ezra", ebene}));
+    EXPECT_EQ(hits("wood", "df"), (std::vector<std::string>{"Ezra", "Zebrawood", ebene}));
+    EXPECT_EQ(hits("wood", "sy"), (std::vector<std::string>{"Ezra", "Zebrawood"}));
+    EXPECT_EQ(hits("spring", "df"),
+              (std::vector<std::string>{"Mainspring", "Springtime", "Wellspring"}));
+    EXPECT_EQ(hits("spring", "sy"), std::vector<std::string>{"Wellspring"});
+    close_data_files();
+}
+
+TEST(DictimportSearches, HeadWordsWithSOeZAreAsTheTextWritesThem)
+{
+    // Windows-1252's Š œ Ž (0x8A 0x9C 0x8E) lie outside Latin-1: the index's lower-case word
+    // still finds the head word as its text writes it.
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    db.bodies = {"\xC5\xA0" "ah\n   The king of Persia.\n", "\xC5\xBD" "iv\n   Alive.\n",
+                 "\xC5\x92" "uvre\n   A work.\n"};
+    db.lines = {{"\xC5\xA1" "ah", 0}, {"\xC5\xBE" "iv", 1}, {"\xC5\x93" "uvre", 2}};
+    Converted c;
+    ASSERT_TRUE(convert_dictd(dir, "sz", db, &c)) << c.error;
+    EXPECT_EQ(hits("\x9a" "ah", "va"), std::vector<std::string>{"\x8a" "ah"});
+    EXPECT_EQ(hits("\x9e" "iv", "va"), std::vector<std::string>{"\x8e" "iv"});
+    EXPECT_EQ(hits("\x9c" "uvre", "va"), std::vector<std::string>{"\x8c" "uvre"});
+    close_data_files();
+}
+
+TEST(DictimportStarDict, EveryVariantOfItsFilesConvertsWhole)
+{
+    importfixture::StarDictDictionary sd;
+    sd.bookname = "Variants";
+    sd.type_sequence = "m";
+    // The first text long enough that the offsets after it take two bytes.
+    sd.records = {{"Haus", {{'m', "house, " + std::string(300, 'h')}}}, {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", {{'m', "word"}}},
+                  {"Ufer", {{'m', "shore"}}}};
+    // A synonym of the Greek record, which is left out, and one of a kept record.
+    sd.synonyms = {{"logos", 1}, {"heim", 0}};
+    struct Case {
+        const char* why;
+        bool offsets_64;
+        std::string ifo_start; // put before the description's text
+    };
+    const Case cases[] = {
+        {"32-bit offsets", false, ""},
+        {"64-bit offsets", true, ""},
+        {"a description that starts with a byte-order mark", false, "\xEF\xBB\xBF"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        TempDir dir;
+        sd.offsets_64 = k.offsets_64;
+        ASSERT_TRUE(importfixture::write_stardict(dir.file("src"), "variants", sd));
+        dir.write("src/variants.ifo", k.ifo_start + dir.read("src/variants.ifo"));
+        Converted c;
+        ASSERT_TRUE(convert(dir.file("src/variants.ifo"), dir.file("out"), &c)) << c.error;
+        EXPECT_EQ(c.conversion.summary.reference_name, "Variants");
+        EXPECT_EQ(c.conversion.summary.head_words_left_out, 1u);
+        EXPECT_EQ(text_of(LookUpWord("Haus", kBlockSize)), "house, " + std::string(300, 'h'));
+        EXPECT_EQ(text_of(LookUpWord("Ufer", kBlockSize)), "shore");
+        EXPECT_EQ(hits("heim", "va"), std::vector<std::string>{"Haus"});
+        EXPECT_EQ(hits("logos", "va"), std::vector<std::string>{});
+        close_data_files();
+    }
+}
+
+TEST(DictimportConvert, ANameHoldingCommaOrEqualsIsListedWhole)
+{
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    db.bodies = {"00-database-short\n   Words, the second=best\n", "Word\n   A word.\n"};
+    db.lines = {{"00-database-short", 0}, {"word", 1}};
+    Converted c;
+    ASSERT_TRUE(convert_dictd(dir, "named", db, &c)) << c.error;
+    EXPECT_EQ(c.conversion.summary.reference_name, "Words, the second=best");
+    const std::string description =
+        dictimport::description_text(c.conversion, c.source, "/the/folder/");
+    EXPECT_NE(description.find("\nref_name=\"Words, the second=best\"\n"), std::string::npos)
+        << description;
+    close_data_files();
+}
+
+TEST(DictimportConvert, OneIpaSpellingAmongRespellingsMakesNoPronunciations)
+{
+    // Most slashed spellings are respellings (jargon's): none is taken for IPA.
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    db.bodies = {"Kludge /kluhj/ n.\n   A clumsy fix.\n", "Hack /hak/ n.\n   Quick work.\n",
+                 "Cruft /kruhft/ n.\n   Excess code.\n", "Grep /\xC9\xA1r\xC9\x9Bp/ v.\n   To search.\n"};
+    db.lines = {{"kludge", 0}, {"hack", 1}, {"cruft", 2}, {"grep", 3}};
+    Converted c;
+    ASSERT_TRUE(convert_dictd(dir, "jargonish", db, &c)) << c.error;
+    EXPECT_EQ(c.conversion.summary.pronunciations_written, 0u);
+    for (const char* head : {"Kludge", "Hack", "Cruft", "Grep"}) {
+        SCOPED_TRACE(head);
+        for (const auto& [code, text] : fields_at(LookUpWord(head, kBlockSize)))
+            EXPECT_NE(code, dictimport::kPronunciationCode);
+    }
+    close_data_files();
+}
+
+TEST(DictimportConvert, APronunciationHoldingATildeShowsWhole)
+{
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    db.bodies = {"Bon /b\xC9\x94~/ <adj>\n   good\n", "Ami /a\xCB\x88mi/ <n>\n   friend\n"};
+    db.lines = {{"bon", 0}, {"ami", 1}};
+    Converted c;
+    ASSERT_TRUE(convert_dictd(dir, "freedict-fra-eng", db, &c)) << c.error;
+    std::string pronunciation;
+    for (const auto& [code, text] : fields_at(LookUpWord("Bon", kBlockSize)))
+        if (code == dictimport::kPronunciationCode)
+            pronunciation = text;
+    EXPECT_NE(pronunciation.find("b\x84\x10~"), std::string::npos)
+        << "b, the open o, then '~' as a character";
+    close_data_files();
+}
+
+TEST(DictimportConvert, OlderMetaEntriesGiveTheNameAndAboutTextAndAreNoEntries)
+{
+    // dictfmt's older meta words lack the hyphens; their texts start with blank lines, and
+    // a control character of a name or an about text is a blank.
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    db.bodies = {"00databaseshort\n   Old\tStyle\x01Name\n",
+                 "00databaseinfo\n\n\n   About these words.\n   A second line.\n",
+                 "00databaseurl\n   http://example.org/\n", "Word\n   A word.\n",
+                 "Bad\x01word\n   A head word no one can type.\n"};
+    db.lines = {{"00databaseshort", 0}, {"00databaseinfo", 1}, {"00databaseurl", 2},
+                {"word", 3}, {"bad\x01word", 4}};
+    Converted c;
+    ASSERT_TRUE(convert_dictd(dir, "older", db, &c)) << c.error;
+    const dictimport::ImportSummary& s = c.conversion.summary;
+    EXPECT_EQ(s.reference_name, "Old Style Name");
+    EXPECT_EQ(c.conversion.about, "About these words.\nA second line.\nhttp://example.org/");
+    EXPECT_EQ(s.entries, 1u);
+    EXPECT_EQ(LookUpWord("00databaseshort", kBlockSize), 0u);
+    EXPECT_EQ(s.head_words_left_out, 1u);
+    EXPECT_EQ(s.left_out_scripts.count("control characters"), 1u);
+    close_data_files();
+}
+
+// The texts of an entry and its continuations (WORD[2], ...), each escape undone, and
+// whether a piece ends inside an escape.
+std::string whole_text_of(const std::string& head, bool* cut_in_escape)
+{
+    std::string text;
+    for (int number = 1;; ++number) {
+        const std::string name = number == 1 ? head : head + "[" + std::to_string(number) + "]";
+        const std::uint32_t position = LookUpWord(name.c_str(), kBlockSize);
+        if (position == 0)
+            return text;
+        const std::string piece = text_of(position);
+        *cut_in_escape = *cut_in_escape || (!piece.empty() && piece.back() == dictimport::kLiteral);
+        for (std::size_t i = 0; i < piece.size(); ++i)
+            if (piece[i] != dictimport::kLiteral)
+                text.push_back(piece[i]);
+    }
+}
+
+TEST(DictimportLimits, ALongTextIsCutNearTheEntrysEndAndNeverInsideAnEscape)
+{
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    std::string words;
+    while (words.size() < 90000)
+        words += "word" + std::to_string(words.size()) + " ";
+    // A text whose only paragraph break is near its start, and texts of '~' alone, each
+    // written as an escape; their heads differ by a byte, so that one of them is cut at an
+    // odd byte.
+    db.bodies = {"Intro\n" + words + "\n", "Tilde\n" + std::string(70000, '~') + "\n",
+                 "Tildes\n" + std::string(70000, '~') + "\n"};
+    db.lines = {{"intro", 0}, {"tilde", 1}, {"tildes", 2}};
+    Converted c;
+    ASSERT_TRUE(convert_dictd(dir, "long", db, &c)) << c.error;
+    const std::uint32_t intro = LookUpWord("Intro", kBlockSize);
+    ASSERT_NE(intro, 0u);
+    EXPECT_GT(text_of(intro).size(), 60000u) << "the first part is full, not cut at its start";
+    for (const char* head : {"Intro", "Tilde", "Tildes"}) {
+        SCOPED_TRACE(head);
+        bool cut_in_escape = false;
+        const std::string text = whole_text_of(head, &cut_in_escape);
+        EXPECT_FALSE(cut_in_escape);
+        const std::string body = db.bodies[head == std::string("Intro") ? 0 : head == std::string("Tilde") ? 1 : 2];
+        EXPECT_EQ(std::count(text.begin(), text.end(), '~'), std::count(body.begin(), body.end(), '~'));
+    }
     close_data_files();
 }
 

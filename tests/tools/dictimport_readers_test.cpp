@@ -53,6 +53,18 @@ TEST(DictimportDataFile, DictzipReadsAcrossChunksAsThePlainFileDoes)
         EXPECT_EQ(from_packed, text.substr(c.offset, c.size));
         EXPECT_EQ(from_plain, from_packed);
     }
+    // A header that carries its own CRC (FHCRC): two bytes after the extra field.
+    std::string crc_header = importfixture::dictzip(text, 100);
+    crc_header[3] = static_cast<char>(crc_header[3] | 0x02);
+    const std::size_t extra = 12 + (static_cast<unsigned char>(crc_header[10]) |
+                                    static_cast<unsigned char>(crc_header[11]) << 8);
+    crc_header.insert(extra, "\x12\x34", 2);
+    dir.write("crc.dict.dz", crc_header);
+    DataFile with_crc;
+    ASSERT_TRUE(with_crc.open(dir.file("crc.dict.dz"), &error)) << error;
+    std::string whole;
+    ASSERT_TRUE(with_crc.read(150, 1000, &whole, &error)) << error;
+    EXPECT_EQ(whole, text.substr(150, 1000));
     std::string past;
     EXPECT_FALSE(packed.read(text.size() - 3, 4, &past, &error));
     EXPECT_NE(error.find("packed.dict.dz"), std::string::npos) << error;
@@ -71,6 +83,13 @@ TEST(DictimportDataFile, AGzipWhoseDataWasChangedIsRefused)
     std::string error;
     EXPECT_FALSE(file.open(dir.file("bad.dict.dz"), &error));
     EXPECT_NE(error.find("bad.dict.dz: gzip CRC does not match"), std::string::npos) << error;
+    // The stored length of the expanded text changed.
+    std::string length = importfixture::dictzip(text + "tail", 512);
+    length[length.size() - 1] = static_cast<char>(length[length.size() - 1] ^ 1);
+    dir.write("length.dict.dz", length);
+    DataFile wrong_length;
+    EXPECT_FALSE(wrong_length.open(dir.file("length.dict.dz"), &error));
+    EXPECT_NE(error.find("length.dict.dz: gzip length does not match"), std::string::npos) << error;
 }
 
 // Every chunk of a dictzip file but the last holds the chunk length, and the last no more:
@@ -162,6 +181,7 @@ TEST(DictimportIndex, DamagedDictionariesAreRefusedNamingTheFileAndLine)
          {"fixture.idx: holds 2 words", "fixture.ifo line 4 says wordcount=3"}},
         {"idxfilesize", "fixture.ifo", {"fixture.idx: holds 27 bytes", "idxfilesize=127"}},
         {"syn-no-entry", "fixture.ifo", {"fixture.syn record 2: names entry 7", "holds 2"}},
+        {"idx-no-word", "fixture.ifo", {"fixture.idx record 2: no word"}},
     };
     ASSERT_EQ(cases.size(), expected.size()) << "a row for every damaged case";
     for (const Case& c : expected) {
@@ -215,6 +235,20 @@ TEST(DictimportIndex, SourcesAreFoundByAnyOfTheirFiles)
         EXPECT_EQ(located.found[0].format, c.format);
         EXPECT_EQ(located.found[0].index_path, c.index);
     }
+    // A folder: its dictd databases directly in it, its StarDict dictionaries below too.
+    importfixture::DictdDatabase db;
+    db.bodies = {"Word\n   A word.\n"};
+    db.lines = {{"word", 0}};
+    ASSERT_TRUE(importfixture::write_dictd(dir.file("top"), "flat", db));
+    ASSERT_TRUE(importfixture::write_dictd(dir.file("top/sub"), "nested", db));
+    ASSERT_TRUE(importfixture::write_stardict(dir.file("top/sub"), "below",
+                                              importfixture::standard_stardict()));
+    const dictimport::Located folder = dictimport::locate_sources(dir.file("top"));
+    std::vector<std::string> names;
+    for (const auto& found : folder.found)
+        names.push_back(found.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"flat", "below"}));
+    EXPECT_TRUE(folder.failed.empty());
     const dictimport::Located none = dictimport::locate_sources(dir.file("nothing"));
     ASSERT_EQ(none.failed.size(), 1u);
     EXPECT_NE(none.failed[0].second.find("no dictd database or StarDict dictionary"),
@@ -256,6 +290,10 @@ TEST(DictimportStarDict, RecordsSplitIntoTheirParts)
         {"an HTML link to a word is a cross reference",
          "see <a href=\"bword://Haus\">Haus</a>&amp;co<br>next", "h", true, "see {Haus}&co\nnext",
          "", 0},
+        {"a CR of markup is a blank", "one\r\ntwo", "h", true, "one \ntwo", "", 0},
+        {"entities of every length, named and numbered",
+         "a&nbsp;b&#x2014;c&#8212;d&#x1F600;e&bogus;f", "h", true,
+         "a b\xE2\x80\x94" "c\xE2\x80\x94" "d\xF0\x9F\x98\x80" "e&bogus;f", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

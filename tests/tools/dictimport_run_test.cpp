@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,11 +16,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -577,6 +580,168 @@ TEST(DictimportProgram, AConversionKilledHalfWayLeavesNothingHalfMadeAndIsDoneAg
               (std::vector<std::string>{"many.cmp", "many.dct", "many.ndx", "source.txt",
                                         "summary.txt"}));
     EXPECT_NE(fs::last_write_time(into + "/many/source.txt"), older) << "converted again";
+}
+
+TEST(DictimportProgram, WhatCannotBeDoneIsToldAndFailsTheRun)
+{
+    struct Case {
+        const char* why;
+        std::string into;                         // under the test's folder
+        std::function<void(const TempDir&)> put;  // what stands there first
+        std::string source;                       // under the test's folder
+        std::string name;                         // the failed line's
+        std::string told;                         // in it
+        std::vector<std::string> left;            // in the folder, after
+    };
+    const std::vector<Case> cases = {
+        {"the folder's place holds a file of the dictionary's name", "converted",
+         [](const TempDir& d) {
+             fs::create_directories(d.file("converted"));
+             d.write("converted/fixture", "the user's own file\n");
+         },
+         "dictd/fixture.index", "fixture", "/converted/fixture: cannot be put in place",
+         {".lock", "fixture"}},
+        {"the folder's path holds '='", "a=b", [](const TempDir&) {}, "dictd/fixture.index",
+         "fixture", "a description cannot name a folder whose path holds ',' or '='", {".lock"}},
+        {"the source is not there, in a folder whose name holds a line end", "converted",
+         [](const TempDir&) {}, "new\nline/nothing.index", "nothing", "is missing", {".lock"}},
+        {"the folder cannot be made", "file/converted",
+         [](const TempDir& d) { d.write("file", "a file\n"); }, "dictd/fixture.index", "fixture",
+         "cannot be made a folder", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        std::string error;
+        ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
+        c.put(dir);
+        const ProgramRun result = run({"--into", dir.file(c.into), "--status-fd", "3",
+                                       dir.file(c.source)},
+                                      dir.file("out.txt"));
+        EXPECT_EQ(result.status, 1) << result.out;
+        bool told = false;
+        for (const std::string& line : result.lines) {
+            told = told || (line.rfind("failed\t" + c.name + "\t", 0) == 0 &&
+                            line.find(c.told) != std::string::npos);
+            const std::string kind = line.substr(0, line.find('\t'));
+            EXPECT_TRUE(kind == "begin" || kind == "progress" || kind == "done" ||
+                        kind == "failed" || kind == "end")
+                << "a status line of no kind: " << line;
+        }
+        EXPECT_TRUE(told) << ::testing::PrintToString(result.lines);
+        EXPECT_NE(result.out.find("Failed: "), std::string::npos) << result.out;
+        EXPECT_EQ(names_in(dir.file(c.into)), c.left);
+    }
+}
+
+// The exit codes of a child that could not set itself up.
+constexpr int kNoNamespace = 120;
+constexpr int kNoMount = 121;
+
+// Converts the fixture into a folder in memory that holds at most inodes files and folders,
+// in a child with mounts of its own: its status, and in *said the status lines and what the
+// folder holds after, one a line.
+int ConvertIntoFullFolder(const TempDir& dir, int inodes, std::string* said)
+{
+    const std::string into = dir.file("converted");
+    fs::create_directories(into);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(kNoNamespace);
+        const std::string options = "nr_inodes=" + std::to_string(inodes);
+        if (mount("tmpfs", into.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            _exit(kNoMount);
+        const ProgramRun result = run({"--into", into, "--status-fd", "3",
+                                       dir.file("dictd/fixture.index")},
+                                      dir.file("out.txt"));
+        std::string text;
+        for (const std::string& line : result.lines)
+            text += line + "\n";
+        text += "folder:";
+        for (const std::string& name : names_in(into))
+            text += " " + name;
+        text += "\nout:" + result.out;
+        dir.write("said.txt", text);
+        _exit(result.status);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    *said = dir.read("said.txt");
+    return WEXITSTATUS(status);
+}
+
+TEST(DictimportProgram, AFileThatCannotBeWrittenIsToldAndLeavesNothingHalfMade)
+{
+    // The folder holds one more file each round: every file of the dictionary is in turn
+    // the one that cannot be made, until the conversion has room for all.
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
+    std::set<std::string> told;
+    int status = 1;
+    for (int inodes = 3; inodes < 30 && status != 0; ++inodes) {
+        SCOPED_TRACE(inodes);
+        std::string said;
+        status = ConvertIntoFullFolder(dir, inodes, &said);
+        if (status == kNoNamespace || status == kNoMount)
+            GTEST_SKIP() << "no folder in memory may be mounted here";
+        if (status == 0) {
+            EXPECT_NE(said.find("\ndone\tfixture\t"), std::string::npos) << said;
+            break;
+        }
+        EXPECT_EQ(status, 1) << said;
+        EXPECT_NE(said.find("folder: .lock\n"), std::string::npos) << "nothing half-made: " << said;
+        EXPECT_NE(said.find("Failed: fixture"), std::string::npos) << said;
+        const std::size_t failed = said.find("\nfailed\tfixture\t");
+        ASSERT_NE(failed, std::string::npos) << said;
+        const std::string line = said.substr(failed + 1, said.find('\n', failed + 1) - failed - 1);
+        for (const char* file : {"fixture.cmp", "fixture.ndx", "fixture.dct", "summary.txt",
+                                 "source.txt"})
+            if (line.find(std::string("/") + file) != std::string::npos)
+                told.insert(file);
+    }
+    EXPECT_EQ(status, 0) << "converted once there was room";
+    EXPECT_EQ(told, (std::set<std::string>{"fixture.cmp", "fixture.ndx", "fixture.dct",
+                                           "summary.txt", "source.txt"}));
+}
+
+TEST(DictimportProgram, TwoConversionsIntoOneFolderAtOnceBothEndWhole)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
+    // Big enough that its conversion is still going on when the second one starts.
+    importfixture::DictdDatabase db;
+    for (int i = 0; i < 40000; ++i) {
+        db.bodies.push_back("word" + std::to_string(i) + "\n   The text of word number " +
+                            std::to_string(i) + ", with a few words to index.\n");
+        db.lines.emplace_back("word" + std::to_string(i), i);
+    }
+    ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "many", db, 4096));
+    const std::string into = dir.file("converted");
+    int status_fd = -1;
+    const pid_t first =
+        start({"--into", into, dir.file("src/many.index")}, dir.file("out1.txt"), &status_fd);
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(vkotest::wait_until([&] { return holds_partial(into); }, 60, 1));
+    const ProgramRun second =
+        run({"--into", into, dir.file("dictd/fixture.index")}, dir.file("out2.txt"));
+    read_all(status_fd);
+    close(status_fd);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    std::ifstream out_file(dir.file("out1.txt"));
+    std::stringstream out;
+    out << out_file.rdbuf();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out.str();
+    EXPECT_EQ(second.status, 0) << second.out;
+    EXPECT_EQ(names_in(into), (std::vector<std::string>{".lock", "fixture", "many"}));
+    EXPECT_EQ(names_in(into + "/many"),
+              (std::vector<std::string>{"many.cmp", "many.dct", "many.ndx", "source.txt",
+                                        "summary.txt"}));
 }
 
 } // namespace

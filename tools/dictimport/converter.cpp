@@ -132,14 +132,11 @@ bool word_in_cp1252(const std::u32string& word, std::string* out, const char** s
     return !out->empty();
 }
 
+// Lower case of c by the Western rule: Windows-1252's letters past Latin-1 (Š Œ Ž Ÿ) too.
 char32_t fold(char32_t c)
 {
-    if (c < 0x100) {
-        const int byte = to_cp1252(c);
-        if (byte >= 0)
-            return from_cp1252(western_lower(static_cast<unsigned char>(byte)));
-    }
-    return c;
+    const int byte = to_cp1252(c);
+    return byte >= 0 ? from_cp1252(western_lower(static_cast<unsigned char>(byte))) : c;
 }
 
 bool is_word_character(char32_t c)

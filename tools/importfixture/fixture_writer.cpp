@@ -347,6 +347,9 @@ std::vector<std::string> write_damaged(const std::string& folder)
     StarDictDictionary bad_syn = sd;
     bad_syn.synonyms = {{"coast", 1}, {"nothing", 7}};
     stardict("syn-no-entry", bad_syn, "", "", "");
+    StarDictDictionary no_word = sd;
+    no_word.records[1].word.clear();
+    stardict("idx-no-word", no_word, "", "", "");
     return cases;
 }
 

@@ -292,4 +292,29 @@ TEST_F(ConvertedWordsTest, RhymesWith_FindsACapitalisedHeadWord)
     }
 }
 
+// A dictionary whose only letters past ASCII are Windows-1252's Š œ Ž, named with ',' and
+// '=': listed under its whole name, and its words typed in any case show their entries.
+TEST_F(ConvertedWordsTest, WordsWithSOeZTypedInAnyCase_ShowTheirEntries)
+{
+    importfixture::DictdDatabase db;
+    db.bodies = {"00-database-short\n   Words, the second=best\n",
+                 "\xC5\xA0" "ah\n   The king of Persia.\n", "\xC5\xBD" "iv\n   Alive.\n",
+                 "\xC5\x92" "uvre\n   A work.\n"};
+    db.lines = {{"00-database-short", 0},
+                {"\xC5\xA1" "ah", 1},
+                {"\xC5\xBE" "iv", 2},
+                {"\xC5\x93" "uvre", 3}};
+    ASSERT_TRUE(importfixture::write_dictd(itsDir.path() + "/sources", "sz", db));
+    StartOn(itsDir.path() + "/sources/sz.index");
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "Words, the second=best");
+    for (const auto& [typed, head] : std::vector<std::pair<std::string, std::string>>{
+             {"\x8a" "AH", "\x8a" "ah"},
+             {"\x9a" "ah", "\x8a" "ah"},
+             {"\x8e" "IV", "\x8e" "iv"},
+             {"\x9e" "iv", "\x8e" "iv"},
+             {"\x8c" "UVRE", "\x8c" "uvre"},
+             {"\x9c" "uvre", "\x8c" "uvre"}})
+        ExpectOwnEntry(typed, head);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,13 +20,16 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "app/settings/prefs.h"
 #include "app/settings/settings_files.h"
 #include "app/settings/shown_text.h"
 #include "app/shell/bookmark_store.h"
 
+#include "../../platform/vkobase/test_deadline.h"
 #include "../../support/temp_dir.h"
 #include "../support/mounted_file.h"
 
@@ -267,6 +271,52 @@ TEST(PendingCopy, TheMessagesOfWritesInPlaceNameTheCopyAsANameIsMarked)
         EXPECT_EQ(UsersFile::Read(file.kept), "font_size=11\n");
         EXPECT_EQ(UsersFile::Read(file.pending), "");
     }
+}
+
+// Whether /proc/locks shows a process of pid waiting for a lock (flock) that another holds.
+bool WaitsForALock(pid_t pid)
+{
+    std::ifstream locks("/proc/locks");
+    const std::string mark = " " + std::to_string(pid) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("-> FLOCK") != std::string::npos && line.find(mark) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(PendingCopy, AWholeCopyBesideAFileThatIsNoLongerMountedIsNotWrittenBack)
+{
+    // The start sees the file mounted and a whole copy beside it; by the time it holds the
+    // writers' lock the mount is gone (the container's share went away): the file now at the
+    // name is another, and the copy is not written into it.
+    const Reader& reader = kReaders[0];
+    UsersFile file(reader.file, reader.oldText, true);
+    const std::string under = "the file under the mount\n";
+    const std::string copy = WholeCopy(reader.newText);
+    UsersFile::Write(file.pending, copy);
+    int status = 0;
+    const std::string said = InChild(
+        file, true,
+        [&] {
+            // A reader's lock holds the start at the writers' lock, after it saw the mount.
+            const int held = open(file.name.c_str(), O_RDONLY | O_CLOEXEC);
+            if (held < 0 || flock(held, LOCK_SH) != 0)
+                return std::string("<no lock>");
+            std::string read;
+            std::thread start([&] { read = reader.read(file.folder); });
+            const bool waits = vkotest::wait_until([] { return WaitsForALock(getpid()); }, 60, 2);
+            const bool unmounted = umount2(file.name.c_str(), MNT_DETACH) == 0;
+            close(held);
+            start.join();
+            return std::string(waits ? "" : "<never waited> ") + (unmounted ? "" : "<no unmount> ") + read;
+        },
+        &status);
+    SKIP_WITHOUT_MOUNTS(status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(said.find('<'), std::string::npos) << said;
+    EXPECT_EQ(UsersFile::Read(file.name), under) << "the file at the name is not written into";
+    EXPECT_EQ(UsersFile::Read(file.kept), reader.oldText);
+    EXPECT_EQ(UsersFile::Read(file.pending), copy) << "the copy stays where it is";
 }
 
 } // namespace

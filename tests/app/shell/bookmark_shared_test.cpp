@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "../../support/child_process.h"
+#include "../../support/file_size_limit.h"
 #include "../../support/temp_dir.h"
 #include "../support/mounted_file.h"
 
@@ -400,6 +401,32 @@ TEST(BookmarkShared, AnEntryTheOtherProgramDeletedStaysAliveForWhoeverPointsToIt
     BookmarkStore file;
     ASSERT_EQ(file.Load(dir.path()), 1);
     EXPECT_EQ(Places(file), "dog emu");
+}
+
+TEST(BookmarkShared, WhatASaveTookInBeforeItsWriteFailedIsTakenInOnce)
+{
+    // The other program's bookmark is taken into the tree by a save that then cannot write
+    // (the disk is full); the next save writes it once, beside the one added here.
+    TempDir dir;
+    dir.write(kBookmarkFileName, "Dict:<>:alpha\n");
+    const std::string added(300, 'g');
+    const int status = test_support::WithFileSizeLimit(100, [&] {
+        BookmarkStore store;
+        if (store.Load(dir.path()) != 1)
+            return 10;
+        dir.write(kBookmarkFileName, "Dict:<>:alpha\nDict:<>:beta\n");
+        if (store.AddBookmark(nullptr, added, kRef) == nullptr)
+            return 11;
+        if (store.Save() != 0)
+            return 12;
+        if (!test_support::LiftFileSizeLimit() || store.Save() != 1)
+            return 13;
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
+    BookmarkStore saved;
+    ASSERT_EQ(saved.Load(dir.path()), 1);
+    EXPECT_EQ(Places(saved), "alpha beta " + added) << dir.read(kBookmarkFileName);
 }
 
 } // namespace

@@ -156,6 +156,19 @@ TEST(DictionaryPlaces, TheUsersOwnWhoseDataAreGoneGivesWayToTheInstalledOne)
                           work.path("inst/demo/demo.dct") + " is used in its place"});
         descriptions.clearAndDestroy();
     }
+    // Only the user's own gives way: an installed one whose data are gone stays before a
+    // converted one of its name, to be told when it is opened.
+    InWorkingFolder work;
+    work.Describe("inst/demo/demo.dct", "Demo", "data/");
+    work.Describe("converted/demo/demo.dct", "Demo", "data/");
+    work.Data("converted/demo/data");
+    RWOrdered descriptions;
+    const DescriptionsFound found = ReadEveryDescription(PlacesIn(work), &descriptions);
+    ASSERT_EQ(descriptions.entries(), 1u);
+    EXPECT_EQ(static_cast<const configDict*>(descriptions[0])->description_file(),
+              work.path("inst/demo/demo.dct"));
+    EXPECT_EQ(found.replaced, std::vector<std::string>{});
+    descriptions.clearAndDestroy();
 }
 
 TEST(DictionaryPlaces, TheHiddenListHidesOthersButNeverTheUsersOwn)

@@ -47,9 +47,10 @@ using tavlintest::TavlinFixture;
 // built in a folder of its own beside its place, ".NAME.partial-XXXXXX", and renamed into
 // place once whole, with its description and the stamps of the files it was made from; its
 // data are the colours (beta). A source that begins with "FAIL" fails. Each run's sources are
-// added to the log; with a hold file named, the first dictionary waits, half made, until
-// that file is there (a minute at most). STANDIN_CUT cuts the first one short half way: "kill"
-// kills the stand-in, "full" stops it as a full disk does.
+// added to the log. Its folder is named as the converter names it: a leading '.' made '_'.
+// With a hold file named, the first dictionary waits, half made, until that file is there (a
+// minute at most). STANDIN_CUT cuts the first one short half way: "kill" kills the stand-in,
+// "full" stops it as a full disk does.
 constexpr char kStandIn[] = R"SH(#!/bin/bash
 set -u
 into=""; fd=""; sources=()
@@ -66,7 +67,7 @@ echo $$ > "$STANDIN_LOG.pid"
 failed=0
 for source in "${sources[@]}"; do
     echo "$source" >> "$STANDIN_LOG"
-    file=${source##*/}; name=${file%.*}
+    file=${source##*/}; name=${file%.*}; name=${name/#./_}
     status begin "$name" "$source"
     if [ "$(head -c 4 "$source")" = FAIL ]; then
         status failed "$name" "$source" "$file line 1: not word TAB base64 TAB base64"
@@ -585,6 +586,84 @@ TEST_F(Discovery, AKillDuringAConversionLeavesNoHalfMadeReferenceAndTheNextStart
     EXPECT_EQ(converted->description_file(), "converted/fixture/fixture.dct");
     EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "fixture.index"}));
     EXPECT_EQ(LookUp("Converted fixture", "blue"), std::vector<std::string>{"blue"});
+}
+
+TEST_F(Discovery, StarDictDictionariesOneFolderDownAreConvertedAndTheUsersOwnWinsAName)
+{
+    UseStandIn();
+    DictionaryPlaces places = itsPlaces;
+    const std::string home = itsDir.path() + "/home/.stardict/dic";
+    const std::string system = itsDir.path() + "/system/stardict/dic";
+    places.stardictFolders = {home, system};
+    Places(places);
+    const auto dictionary = [](const std::string& folder, const std::string& name) {
+        fs::create_directories(folder);
+        std::ofstream(folder + "/" + name + ".ifo") << "StarDict's dict ifo file\n";
+        std::ofstream(folder + "/" + name + ".idx") << "idx";
+        std::ofstream(folder + "/" + name + ".dict") << "dict";
+    };
+    // The user's own, one folder down as an archive unpacks; the system's of the same name,
+    // passed over; and one whose name would be a hidden folder, passed over without a word.
+    dictionary(home + "/stardict-words-2.4.2", "words");
+    dictionary(system, "words");
+    dictionary(system + "/archive", "other");
+    dictionary(system + "/archive", ".x");
+    // A folder whose name ends in .ifo is none; a dictionary the converter fails on is told.
+    fs::create_directories(system + "/archive/folder.ifo");
+    dictionary(system + "/archive", "broken");
+    std::ofstream(system + "/archive/broken.ifo") << "FAIL: no StarDict description\n";
+    const auto toldOfBroken = [](const std::vector<std::string>& boxes) {
+        return boxes.size() == 1 && boxes[0].find("broken.ifo line 1:") != std::string::npos;
+    };
+    int before = vkov_dm_test_count();
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    EXPECT_TRUE(toldOfBroken(BoxesSince(before))) << ::testing::PrintToString(BoxesSince(before));
+    EXPECT_EQ(References(),
+              (std::vector<std::string>{"Alpha", "Beta", "Converted other", "Converted words"}));
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"words.ifo", "broken.ifo", "other.ifo"}));
+    EXPECT_NE(itsDir.read("converted/words/source.txt")
+                  .find("\nsource=" + fs::canonical(home + "/stardict-words-2.4.2/words.ifo").string() +
+                        "\n"),
+              std::string::npos)
+        << "the user's own is the one converted";
+    Stop();
+
+    // Nothing is converted again, and nothing told, at the next start.
+    before = vkov_dm_test_count();
+    Start();
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"words.ifo", "broken.ifo", "other.ifo"}));
+    Stop();
+
+    // The failed one's index changed (a new version of it): tried again, and told again.
+    std::ofstream(system + "/archive/broken.idx") << "another index";
+    before = vkov_dm_test_count();
+    Start();
+    EXPECT_TRUE(toldOfBroken(BoxesSince(before))) << ::testing::PrintToString(BoxesSince(before));
+    EXPECT_EQ(Runs(),
+              (std::vector<std::string>{"words.ifo", "broken.ifo", "other.ifo", "broken.ifo"}));
+}
+
+TEST_F(Discovery, AConvertedFolderOfTheUsersOwnIsNeverConvertedOver)
+{
+    // converted/fixture holds a dictionary the user put there, with no record of a source.
+    UseStandIn();
+    const fs::path own = fs::path(itsDir.path()) / "converted/fixture";
+    fs::create_directories(own);
+    fs::copy_file(itsDir.path() + "/data/alpha.cmp", own / "fixture.cmp");
+    fs::copy_file(itsDir.path() + "/data/alpha.ndx", own / "fixture.ndx");
+    std::ofstream(own / "fixture.dct")
+        << "ref_name=Mine\nbase_dir=./\nbase_name=fixture\nsearch_text=Entry word is...,va\n"
+        << "main_entry=Entry:,N\ntext_entry=Senses:,N\n";
+    SystemDatabase("fixture", "a word\n");
+    const int before = vkov_dm_test_count();
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    EXPECT_EQ(Runs(), std::vector<std::string>{});
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Mine"}));
+    EXPECT_EQ(LookUp("Mine", "cat*"), (std::vector<std::string>{"cat", "catalog", "caterpillar"}));
 }
 
 } // namespace
