@@ -305,7 +305,8 @@ std::string markup_text(const std::string& markup, char type)
             }
         }
         if (c != '<') {
-            std::size_t end = markup.find_first_of("<&", i);
+            // An '&' that begins no entity is text: the next mark is looked for past it.
+            std::size_t end = markup.find_first_of("<&", i + 1);
             if (end == std::string::npos)
                 end = markup.size();
             for (const char32_t t : decode_text(std::string_view(markup).substr(i, end - i)))
