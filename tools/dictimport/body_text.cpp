@@ -237,14 +237,24 @@ std::u32string preformatted_line(const std::u32string& line, std::size_t least)
 }
 
 // freedict's example: a quotation and its translation after a dash ("Übung macht den
-// Meister." - Practice makes perfect.), on a line of its own.
+// Meister."  - Practice makes perfect.), on a line of its own. freedict sets one or two
+// blanks between the quotation and its dash.
 bool is_example(const std::u32string& line)
 {
     if (line.empty() || !is_quote_mark(line[0]))
         return false;
-    for (const std::u32string_view dash : {U"\" - ", U"\" \u2013 ", U"\u201C - ", U"\u201D - "})
-        if (line.find(dash, 1) != std::u32string::npos)
+    for (std::size_t close = 1; close + 3 < line.size(); ++close) {
+        const char32_t mark = line[close];
+        const bool closes = is_quote_mark(mark) || mark == U'\u201D' || mark == U'\u00BB';
+        if (!closes || line[close + 1] != U' ')
+            continue;
+        std::size_t dash = close + 1;
+        while (dash < line.size() && line[dash] == U' ')
+            ++dash;
+        if (dash + 1 < line.size() && (line[dash] == U'-' || line[dash] == U'\u2013') &&
+            line[dash + 1] == U' ')
             return true;
+    }
     return false;
 }
 

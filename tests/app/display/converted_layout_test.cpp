@@ -340,6 +340,14 @@ TEST_F(ConvertedLayoutTest, LinesThatCarryMeaningStayLines)
          "   " +
              example + " 1\n   " + example + " 2\n   " + example + " 3\n",
          1 + 1 + 1 + 1 + 3},
+        {"freedict's short examples, two blanks before their dash, one to a line",
+         "freedict-deu-eng", "Übung",
+         "Übung /ˈyːbʊŋ/ <fem, n, sg>\n"
+         "practice <n>\n"
+         "      \"aus der Übung sein\"  - be out of practice\n"
+         "      \"außer Übung sein\"  - be out of practice\n"
+         "      \"Übung macht den Meister.\"  - Practice makes perfect.\n",
+         1 + 1 + 1 + 1 + 3},
         {"the head line alone, the translation below it", "freedict-deu-eng",
          "Aufbereitungsanlage für abgebrannte Kernbrennstoffe",
          "Aufbereitungsanlage für abgebrannte Kernbrennstoffe /ˈaʊfbəʁaɪtʊŋsʔanlaːɡə/ <n, f>\n"
