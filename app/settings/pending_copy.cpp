@@ -25,9 +25,13 @@ std::string unescaped(const std::string& field)
 {
     std::string out;
     for (std::size_t i = 0; i < field.size(); ++i) {
-        const auto octal = [&field](std::size_t at) { return field[at] >= '0' && field[at] <= '7'; };
-        if (field[i] == '\\' && i + 3 < field.size() && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
-            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+        const auto octal = [&field](std::size_t at) {
+            return field[at] >= '0' && field[at] <= '7';
+        };
+        if (field[i] == '\\' && i + 3 < field.size() && octal(i + 1) && octal(i + 2) &&
+            octal(i + 3)) {
+            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                                     (field[i + 3] - '0'));
             i += 3;
         } else {
             out += field[i];
@@ -39,7 +43,8 @@ std::string unescaped(const std::string& field)
 // Whether a mount of the mount namespace that process pid is in shows file, whose device is
 // dev ("major:minor", as mountinfo writes it): a bind mount of part of a file system (its root
 // is not "/"), whose mount point, looked at through the process's root, is that very file.
-bool mounted_in_namespace_of(const std::string& pid, const std::string& dev, const struct stat& file)
+bool mounted_in_namespace_of(const std::string& pid, const std::string& dev,
+                             const struct stat& file)
 {
     std::ifstream mountinfo("/proc/" + pid + "/mountinfo");
     for (std::string line; std::getline(mountinfo, line);) {

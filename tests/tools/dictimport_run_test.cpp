@@ -584,13 +584,19 @@ TEST(DictimportProgram, AConversionKilledHalfWayLeavesNothingHalfMadeAndIsDoneAg
 
 TEST(DictimportProgram, WhatCannotBeDoneIsToldAndFailsTheRun)
 {
+    // A defect of the source fails its dictionary (status 1, a "failed" line); a fault of the
+    // folder written into stops the run (status 3, a "stopped" line), so that the program
+    // converts again later instead of taking the dictionary for damaged.
     struct Case {
         const char* why;
         std::string into;                         // under the test's folder
         std::function<void(const TempDir&)> put;  // what stands there first
         std::string source;                       // under the test's folder
-        std::string name;                         // the failed line's
+        int status;                               // of the run
+        std::string kind;                         // the status line telling it
+        std::string name;                         // that line's
         std::string told;                         // in it
+        std::string summary;                      // the summary's word for it
         std::vector<std::string> left;            // in the folder, after
     };
     const std::vector<Case> cases = {
@@ -599,15 +605,14 @@ TEST(DictimportProgram, WhatCannotBeDoneIsToldAndFailsTheRun)
              fs::create_directories(d.file("converted"));
              d.write("converted/fixture", "the user's own file\n");
          },
-         "dictd/fixture.index", "fixture", "/converted/fixture: cannot be put in place",
-         {".lock", "fixture"}},
-        {"the folder's path holds '='", "a=b", [](const TempDir&) {}, "dictd/fixture.index",
-         "fixture", "a description cannot name a folder whose path holds ',' or '='", {".lock"}},
+         "dictd/fixture.index", 3, "stopped", "fixture", "/converted/fixture: cannot be put in place",
+         "Stopped: ", {".lock", "fixture"}},
         {"the source is not there, in a folder whose name holds a line end", "converted",
-         [](const TempDir&) {}, "new\nline/nothing.index", "nothing", "is missing", {".lock"}},
+         [](const TempDir&) {}, "new\nline/nothing.index", 1, "failed", "nothing", "is missing",
+         "Failed: ", {".lock"}},
         {"the folder cannot be made", "file/converted",
-         [](const TempDir& d) { d.write("file", "a file\n"); }, "dictd/fixture.index", "fixture",
-         "cannot be made a folder", {}},
+         [](const TempDir& d) { d.write("file", "a file\n"); }, "dictd/fixture.index", 3,
+         "stopped", "", "cannot be made a folder", "Stopped: ", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -618,20 +623,37 @@ TEST(DictimportProgram, WhatCannotBeDoneIsToldAndFailsTheRun)
         const ProgramRun result = run({"--into", dir.file(c.into), "--status-fd", "3",
                                        dir.file(c.source)},
                                       dir.file("out.txt"));
-        EXPECT_EQ(result.status, 1) << result.out;
+        EXPECT_EQ(result.status, c.status) << result.out;
         bool told = false;
         for (const std::string& line : result.lines) {
-            told = told || (line.rfind("failed\t" + c.name + "\t", 0) == 0 &&
+            told = told || (line.rfind(c.kind + "\t" + c.name, 0) == 0 &&
                             line.find(c.told) != std::string::npos);
             const std::string kind = line.substr(0, line.find('\t'));
             EXPECT_TRUE(kind == "begin" || kind == "progress" || kind == "done" ||
-                        kind == "failed" || kind == "end")
+                        kind == "failed" || kind == "stopped" || kind == "end")
                 << "a status line of no kind: " << line;
         }
         EXPECT_TRUE(told) << ::testing::PrintToString(result.lines);
-        EXPECT_NE(result.out.find("Failed: "), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find(c.summary), std::string::npos) << result.out;
         EXPECT_EQ(names_in(dir.file(c.into)), c.left);
     }
+}
+
+// The description names its data beside it, so a '=' or ',' in the folder's path is no
+// matter: the dictionary is converted and opens from there.
+TEST(DictimportProgram, AFolderWhosePathHoldsEqualsOrCommaTakesTheDictionary)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
+    const ProgramRun result =
+        run({"--into", dir.file("a=b,c"), "--status-fd", "3", dir.file("dictd/fixture.index")},
+            dir.file("out.txt"));
+    EXPECT_EQ(result.status, 0) << result.out;
+    std::ifstream in(dir.file("a=b,c/fixture/fixture.dct"));
+    std::stringstream description;
+    description << in.rdbuf();
+    EXPECT_NE(description.str().find("\nbase_dir=./\n"), std::string::npos) << description.str();
 }
 
 // The exit codes of a child that could not set itself up.

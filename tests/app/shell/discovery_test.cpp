@@ -603,7 +603,8 @@ TEST_F(Discovery, StarDictDictionariesOneFolderDownAreConvertedAndTheUsersOwnWin
         std::ofstream(folder + "/" + name + ".dict") << "dict";
     };
     // The user's own, one folder down as an archive unpacks; the system's of the same name,
-    // passed over; and one whose name would be a hidden folder, passed over without a word.
+    // passed over; and one whose name would be a hidden folder, converted into "_x" and never
+    // told as failed.
     dictionary(home + "/stardict-words-2.4.2", "words");
     dictionary(system, "words");
     dictionary(system + "/archive", "other");
@@ -620,8 +621,9 @@ TEST_F(Discovery, StarDictDictionariesOneFolderDownAreConvertedAndTheUsersOwnWin
     ASSERT_TRUE(itsApplication->IsStarted());
     EXPECT_TRUE(toldOfBroken(BoxesSince(before))) << ::testing::PrintToString(BoxesSince(before));
     EXPECT_EQ(References(),
-              (std::vector<std::string>{"Alpha", "Beta", "Converted other", "Converted words"}));
-    EXPECT_EQ(Runs(), (std::vector<std::string>{"words.ifo", "broken.ifo", "other.ifo"}));
+              (std::vector<std::string>{"Alpha", "Beta", "Converted _x", "Converted other",
+                                        "Converted words"}));
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"words.ifo", ".x.ifo", "broken.ifo", "other.ifo"}));
     EXPECT_NE(itsDir.read("converted/words/source.txt")
                   .find("\nsource=" + fs::canonical(home + "/stardict-words-2.4.2/words.ifo").string() +
                         "\n"),
@@ -633,7 +635,7 @@ TEST_F(Discovery, StarDictDictionariesOneFolderDownAreConvertedAndTheUsersOwnWin
     before = vkov_dm_test_count();
     Start();
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
-    EXPECT_EQ(Runs(), (std::vector<std::string>{"words.ifo", "broken.ifo", "other.ifo"}));
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"words.ifo", ".x.ifo", "broken.ifo", "other.ifo"}));
     Stop();
 
     // The failed one's index changed (a new version of it): tried again, and told again.
@@ -642,7 +644,8 @@ TEST_F(Discovery, StarDictDictionariesOneFolderDownAreConvertedAndTheUsersOwnWin
     Start();
     EXPECT_TRUE(toldOfBroken(BoxesSince(before))) << ::testing::PrintToString(BoxesSince(before));
     EXPECT_EQ(Runs(),
-              (std::vector<std::string>{"words.ifo", "broken.ifo", "other.ifo", "broken.ifo"}));
+              (std::vector<std::string>{"words.ifo", ".x.ifo", "broken.ifo", "other.ifo",
+                                        "broken.ifo"}));
 }
 
 TEST_F(Discovery, AConvertedFolderOfTheUsersOwnIsNeverConvertedOver)
