@@ -714,10 +714,12 @@ TEST(DictimportProgram, AFileThatCannotBeWrittenIsToldAndLeavesNothingHalfMade)
             EXPECT_NE(said.find("\ndone\tfixture\t"), std::string::npos) << said;
             break;
         }
-        EXPECT_EQ(status, 1) << said;
+        // A folder with no room is no fault of the dictionary's: the run stops, to be tried
+        // again, rather than failing it.
+        EXPECT_EQ(status, 3) << said;
         EXPECT_NE(said.find("folder: .lock\n"), std::string::npos) << "nothing half-made: " << said;
-        EXPECT_NE(said.find("Failed: fixture"), std::string::npos) << said;
-        const std::size_t failed = said.find("\nfailed\tfixture\t");
+        EXPECT_NE(said.find("Stopped: fixture"), std::string::npos) << said;
+        const std::size_t failed = said.find("\nstopped\tfixture\t");
         ASSERT_NE(failed, std::string::npos) << said;
         const std::string line = said.substr(failed + 1, said.find('\n', failed + 1) - failed - 1);
         for (const char* file : {"fixture.cmp", "fixture.ndx", "fixture.dct", "summary.txt",

@@ -25,19 +25,6 @@ std::string quoted(const std::string& path)
     return out + "'";
 }
 
-// The standard output of command, or false when it could not be run or failed.
-bool capture(const std::string& command, std::string* output)
-{
-    output->clear();
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return false;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output->append(buffer, got);
-    return pclose(pipe) == 0;
-}
 
 bool write_text(const std::string& path, const std::string& text)
 {
@@ -150,6 +137,20 @@ void put_le(std::string* out, std::uint32_t value, int width)
 }
 
 } // namespace
+
+// The standard output of command, or false when it could not be run or failed.
+bool capture(const std::string& command, std::string* output)
+{
+    output->clear();
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return false;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output->append(buffer, got);
+    return pclose(pipe) == 0;
+}
 
 void run_parallel(std::size_t count, void (*job)(std::size_t, void*), void* context)
 {

@@ -32,4 +32,7 @@ std::string to_period_wav(const std::string& wav);
 // Runs job(i) for i = 0 .. count-1 on as many threads as the machine has cores.
 void run_parallel(std::size_t count, void (*job)(std::size_t, void*), void* context);
 
+// The standard output of command, or false when it could not be run or failed.
+bool capture(const std::string& command, std::string* output);
+
 } // namespace demodict

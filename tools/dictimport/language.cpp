@@ -8,11 +8,12 @@
 #include <unicode/uscript.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <vector>
+
+#include "tools/demodict/speech.h"
 
 namespace dictimport {
 namespace {
@@ -223,20 +224,6 @@ bool written_in(const std::string& language, UScriptCode script)
            std::find(scripts, scripts + count, script) != scripts + count;
 }
 
-// What a command prints, "" when it cannot be run.
-std::string output_of(const std::string& command)
-{
-    std::string output;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, got);
-    return pclose(pipe) == 0 ? output : std::string();
-}
-
 std::string lower(std::string text)
 {
     for (char& c : text)
@@ -293,7 +280,10 @@ std::string speech_voice(const std::string& code)
     // espeak-ng lists the language's voices, best first: "Pty Language Age/Gender VoiceName
     // File Other-languages". MBROLA voices need a program of their own; variants are no
     // language.
-    std::istringstream lines(output_of("espeak-ng --voices=" + code + " 2>/dev/null"));
+    std::string listed;
+    if (!demodict::capture("espeak-ng --voices=" + code + " 2>/dev/null", &listed))
+        listed.clear();
+    std::istringstream lines(listed);
     std::string line;
     std::getline(lines, line);
     std::vector<std::string> voices;
