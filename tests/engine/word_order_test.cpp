@@ -144,11 +144,44 @@ TEST_F(WordOrderTest, EveryWordIsFoundAndEveryPrefixScanFindsAllItsWords)
     }
 }
 
+TEST(WordOrder, TheLanguagesOwnAlphabetOrdersItsLettersAndPassesOverSigns)
+{
+    // Swedish files "\xF6" after "z"; blanks, dashes and currency signs decide nothing.
+    const std::vector<std::string> ordered = {"abc", "a-bd", "a$be",  "a bf",
+                                              "abg", "orm",  "zebra", std::string("\xF6") + "dla"};
+    test_support::TempDir dir;
+    dictwriter::DictionarySource source;
+    source.word_rule = dictwriter::WordRule::kWestern;
+    source.word_order = language_number("sv");
+    for (auto word = ordered.rbegin(); word != ordered.rend(); ++word) {
+        dictwriter::SourceEntry entry;
+        entry.head_word = *word;
+        entry.fields = dictwriter::encode_field_stream({{0xA3, *word}, {0x82, "a word"}});
+        entry.terms.push_back({"va", *word});
+        source.entries.push_back(entry);
+    }
+    std::string error;
+    ASSERT_TRUE(dictwriter::write_dictionary(source, dir.path() + "/sv", nullptr, &error)) << error;
+    ASSERT_EQ(DataFilesPresent("", (dir.path() + "/sv").c_str()), 0);
+    ResultList list;
+    regex_scan(&list, "*", "va", kBlockSize);
+    std::vector<std::string> listed;
+    char word[kWordBufferSize];
+    for (const IdNode* node = list.values.head(); node != nullptr; node = node->next) {
+        get_word(word, sizeof word, node->value, kBlockSize);
+        listed.push_back(word);
+    }
+    close_data_files();
+    set_word_order(0);
+    set_word_rule(WordRule::kAscii);
+    EXPECT_EQ(listed, ordered);
+}
+
 TEST(WordOrder, LanguageCodesRoundTripAndOthersAreLooseOrder)
 {
     for (const char* code : {"fr", "de", "eng"})
         EXPECT_EQ(language_code(language_number(code)), code);
-    for (const char* code : {"", "f", "fren", "FR", "f-"})
+    for (const char* code : {"", "f", "fren", "FR", "f-", "f~"})
         EXPECT_EQ(language_number(code), 0u) << code;
 }
 
