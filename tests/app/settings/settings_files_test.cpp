@@ -434,7 +434,8 @@ TEST(Preferences, WritesNineLinesAndReadsThemBack)
 
 TEST(Preferences, AReferenceNameHoldingSeparatorsReadsBackWhole)
 {
-    for (const char* name : {"Webster's, 1913", "A=B", "\"Quoted\" Dictionary", "Plain"}) {
+    for (const char* name : {"Webster's, 1913", "A=B", "\"Quoted\" Dictionary", "Plain",
+                             "\"Old\" and \"New\"", "Say \"yes\""}) {
         SCOPED_TRACE(name);
         TempDir dir;
         Prefs prefs = defaults();
