@@ -277,6 +277,20 @@ protected:
         return 0;
     }
 
+    // The ink of a run's columns, in the rows of the lines around baseline y: what a reader
+    // sees of it, its height above or below the baseline included.
+    std::vector<bool> InkOf(const EntryPainter::Run& run, std::int32_t y) const
+    {
+        std::vector<bool> ink;
+        const auto x = static_cast<std::int32_t>(run.x);
+        for (std::int32_t row = std::max(0, y - 2 * painter->lineHeight());
+             row < y + painter->lineHeight(); ++row)
+            for (std::int32_t column = x; column < x + static_cast<std::int32_t>(run.width);
+                 ++column)
+                ink.push_back(IsInk(Pixel(column, row)));
+        return ink;
+    }
+
     // The text of the runs drawn, style bytes left out.
     std::string DrawnText() const
     {
@@ -410,8 +424,9 @@ TEST_F(ConvertedLayoutTest, MarkupIsDrawnAsStylesNeverAsTags)
          "<div>second <u>line</u></div>",
          true, 1 + 2, "rouge & "},
         {"HTML: a colour in CSS, first of its properties", 'h',
-         "<span style=\"color:#c00; font-weight:bold\">rot</span> text", true, 1 + 1,
-         "rot text"},
+         "<span style=\"color:#c00; font-weight:bold\">rot</span> text", true, 1 + 1, "rot text"},
+        {"HTML: entities by name and by number, hexadecimal and decimal", 'h',
+         "dash&#x2014;more&#8212;text &lt;here&gt;", false, 1 + 1, "dash\x97more\x97text <here>"},
         {"XDXF: a keyword, a transcription, an example, a coloured word", 'x',
          "<k>word</k> <tr>w3:d</tr>\n<ex>an example</ex> <c c=\"crimson\">red</c>", true, 1 + 2,
          "[w3:d]"},
@@ -487,6 +502,67 @@ TEST_F(ConvertedLayoutTest, WrittenColoursUnderlineAndSizesAreDrawn)
     }
 }
 
+TEST_F(ConvertedLayoutTest, EachWayOfWritingAStyleIsDrawnAlike)
+{
+    // Two ways of writing a word's style on one line: a reader sees the same word twice
+    // (same), or two different ones.
+    struct Case {
+        char type;
+        const char* first;  // markup around the first "grand"
+        const char* second; // around the second
+        bool same;
+    };
+    const Case cases[] = {
+        {'h', "<strong>", "<b>", true},
+        {'g', "<span weight=\"700\">", "<b>", true},
+        {'g', "<span style=\"oblique\">", "<i>", true},
+        {'x', "<abr>", "<i>", true},
+        {'h', "<ins>", "<u>", true},
+        {'g', "<span underline=\"none\">", "", true},
+        {'g', "<span variant=\"smallcaps\">", "<span style=\"font-variant: small-caps\">", true},
+        {'g', "<sup>", "<sub>", false},
+        {'g', "<b>", "", false},
+        // One size step bigger, in each unit and name.
+        {'g', "<big>", "", false},
+        {'g', "<span size=\"large\">", "<big>", true},
+        {'g', "<span size=\"14.4pt\">", "<big>", true},
+        {'g', "<span size=\"14746\">", "<big>", true},
+        {'h', "<font size=\"4\">", "<big>", true},
+        {'h', "<font size=\"+1\">", "<big>", true},
+        {'h', "<span style=\"font-size: 19.2px\">", "<big>", true},
+        {'h', "<span style=\"font-size:120%\">", "<big>", true},
+        {'g', "<span size=\"x-large\">", "<big>", false},
+        // One size step smaller.
+        {'g', "<small>", "", false},
+        {'g', "<small>", "<big>", false},
+        {'g', "<span size=\"small\">", "<small>", true},
+        {'g', "<span size=\"smaller\">", "<small>", true},
+        {'g', "<span size=\"10pt\">", "<small>", true},
+        {'h', "<font size=\"2\">", "<small>", true},
+        {'h', "<font size=\"-1\">", "<small>", true},
+    };
+    // The markup's closing tag for an opening one.
+    const auto closing = [](const std::string& open) {
+        return open.empty() ? open : "</" + open.substr(1, open.find_first_of(" >") - 1) + ">";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " against " + c.second);
+        painter->Reset();
+        ShowStarDict(c.type, std::string("x ") + c.first + "grand" + closing(c.first) + " " +
+                                 c.second + "grand" + closing(c.second) + " x");
+        // The two words' runs (small capitals draw "GRAND").
+        std::vector<const EntryPainter::Run*> words;
+        for (const EntryPainter::Run& run : painter->runs())
+            if (run.text == "grand" || run.text == "GRAND")
+                words.push_back(&run);
+        ASSERT_EQ(words.size(), 2u) << DrawnText();
+        const EntryPainter::Run* first = words[0];
+        const EntryPainter::Run* second = words[1];
+        const std::int32_t baseline = static_cast<std::int32_t>(RunOf("x", 0)->y);
+        EXPECT_EQ(InkOf(*first, baseline) == InkOf(*second, baseline), c.same);
+    }
+}
+
 TEST_F(ConvertedLayoutTest, EachWayOfWritingAColourIsDrawn)
 {
     struct Case {
@@ -500,6 +576,9 @@ TEST_F(ConvertedLayoutTest, EachWayOfWritingAColourIsDrawn)
         {'g', "<span fgcolor=\"Blue\">colour</span>", 'b'},
         {'h', "<font color=\"rgb(200, 0, 0)\">colour</font>", 'r'},
         {'h', "<span style=\"font-weight: bold; color: #008000\">colour</span>", 'g'},
+        {'h', "<span style=\"font-weight:bold;color:#008000\">colour</span>", 'g'},
+        {'h', "<font color='#00f'>colour</font>", 'b'},
+        {'g', "<span foreground=\"red \">colour</span>", 'r'},
         {'x', "<c c=\"navy\">nope</c> <c>colour</c>", 'r'},
         {'h', "<font color=\"nosuchcolour\">colour</font>", 0},
     };
