@@ -427,6 +427,8 @@ TEST_F(ConvertedLayoutTest, MarkupIsDrawnAsStylesNeverAsTags)
          "<span style=\"color:#c00; font-weight:bold\">rot</span> text", true, 1 + 1, "rot text"},
         {"HTML: entities by name and by number, hexadecimal and decimal", 'h',
          "dash&#x2014;more&#8212;text &lt;here&gt;", false, 1 + 1, "dash\x97more\x97text <here>"},
+        {"HTML: a closing div ends its line; a '<' that opens no tag is text", 'h',
+         "<b>one</b></div>two 2 < 3", false, 1 + 2, "two 2 < 3"},
         {"XDXF: a keyword, a transcription, an example, a coloured word", 'x',
          "<k>word</k> <tr>w3:d</tr>\n<ex>an example</ex> <c c=\"crimson\">red</c>", true, 1 + 2,
          "[w3:d]"},
@@ -522,6 +524,8 @@ TEST_F(ConvertedLayoutTest, EachWayOfWritingAStyleIsDrawnAlike)
         {'g', "<span variant=\"smallcaps\">", "<span style=\"font-variant: small-caps\">", true},
         {'g', "<sup>", "<sub>", false},
         {'g', "<b>", "", false},
+        {'h', "<a href=\"http://example.org/\">", "", true},
+        {'h', "<i/>", "", true},
         // One size step bigger, in each unit and name.
         {'g', "<big>", "", false},
         {'g', "<span size=\"large\">", "<big>", true},
@@ -543,7 +547,9 @@ TEST_F(ConvertedLayoutTest, EachWayOfWritingAStyleIsDrawnAlike)
     };
     // The markup's closing tag for an opening one.
     const auto closing = [](const std::string& open) {
-        return open.empty() ? open : "</" + open.substr(1, open.find_first_of(" >") - 1) + ">";
+        if (open.empty() || open.find("/>") != std::string::npos)
+            return std::string();
+        return "</" + open.substr(1, open.find_first_of(" >") - 1) + ">";
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " against " + c.second);
@@ -591,6 +597,25 @@ TEST_F(ConvertedLayoutTest, EachWayOfWritingAColourIsDrawn)
         const std::map<char, std::size_t> hues = Hues(*run);
         for (const char other : {'r', 'g', 'b'})
             EXPECT_EQ(hues.count(other) != 0, other == c.hue) << "hue " << other;
+    }
+}
+
+TEST_F(ConvertedLayoutTest, TextAfterAColourIsInTheUsersTextColour)
+{
+    Prefs prefs;
+    prefs.font_size = kDefaultFontSize;
+    prefs.back_color = kDefaultBackColor;
+    prefs.text_color = kDefaultAudioColor; // blue
+    prefs.highlight_color = kDefaultHighlightColor;
+    prefs.audio_color = kDefaultAudioColor;
+    painter->SetColors(prefs);
+    ShowStarDict('g', "<span foreground=\"red\">rouge</span> after");
+    for (const auto& [word, hue] : std::map<std::string, char>{{"rouge", 'r'}, {"after", 'b'}}) {
+        const EntryPainter::Run* run = RunOf(word);
+        ASSERT_NE(run, nullptr) << DrawnText();
+        const std::map<char, std::size_t> hues = Hues(*run);
+        for (const char other : {'r', 'g', 'b'})
+            EXPECT_EQ(hues.count(other) != 0, other == hue) << word << " has hue " << other;
     }
 }
 
