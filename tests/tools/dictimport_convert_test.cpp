@@ -22,6 +22,7 @@
 #include "tools/demodict/ipa.h"
 #include "tools/dictimport/body_text.h"
 #include "tools/dictimport/charset.h"
+#include "tools/dictimport/markup.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/importfixture/fixture_writer.h"
 
@@ -187,6 +188,12 @@ TEST(DictimportText, EveryCharacterShowsAsWritten)
     // A brace inside braces: only the inner one is a reference.
     EXPECT_EQ(dictimport::format_body(u32("see {a {b} c}"), false).references,
               std::vector<std::string>{"b"});
+    // A link's own styles are no part of the word it refers to.
+    EXPECT_EQ(dictimport::format_body(
+                  u32(dictimport::markup_text("see <a href=\"bword://Haus\"><b>Haus</b></a>", 'h')),
+                  false)
+                  .references,
+              std::vector<std::string>{"Haus"});
     EXPECT_EQ(dictimport::text_words("A well-known word, it's -so- far."),
               (std::vector<std::string>{"a", "well-known", "word", "it's", "so", "far"}));
     EXPECT_EQ(dictimport::literal_word("a.b~c"), "a\x10.b\x10~c")
@@ -866,6 +873,21 @@ TEST(DictimportStarDict, EveryVariantOfItsFilesConvertsWhole)
         EXPECT_EQ(hits("logos", "va"), std::vector<std::string>{});
         close_data_files();
     }
+}
+
+TEST(DictimportConvert, AStarDictDescriptionIsAboutTextWithoutItsMarkup)
+{
+    TempDir dir;
+    importfixture::StarDictDictionary sd;
+    sd.bookname = "Described";
+    sd.type_sequence = "m";
+    sd.description = "<b>Bold</b> words &amp; <span foreground=\"red\">more</span><br>Line";
+    sd.records = {{"Haus", {{'m', "house"}}}};
+    ASSERT_TRUE(importfixture::write_stardict(dir.file("src"), "described", sd));
+    Converted c;
+    ASSERT_TRUE(convert(dir.file("src/described.ifo"), dir.file("out"), &c)) << c.error;
+    EXPECT_EQ(c.conversion.about, "Bold words & more\nLine");
+    close_data_files();
 }
 
 TEST(DictimportConvert, ANameHoldingCommaOrEqualsIsListedWhole)

@@ -524,6 +524,7 @@ TEST_F(ConvertedLayoutTest, EachWayOfWritingAStyleIsDrawnAlike)
         {'g', "<span variant=\"smallcaps\">", "<span style=\"font-variant: small-caps\">", true},
         {'g', "<sup>", "<sub>", false},
         {'g', "<b>", "", false},
+        {'g', "<i>", "<b>", false},
         {'h', "<a href=\"http://example.org/\">", "", true},
         {'h', "<i/>", "", true},
         // One size step bigger, in each unit and name.
@@ -598,6 +599,23 @@ TEST_F(ConvertedLayoutTest, EachWayOfWritingAColourIsDrawn)
         for (const char other : {'r', 'g', 'b'})
             EXPECT_EQ(hues.count(other) != 0, other == c.hue) << "hue " << other;
     }
+}
+
+TEST_F(ConvertedLayoutTest, AStyleLeftOpenEndsWithItsPart)
+{
+    importfixture::StarDictDictionary sd;
+    sd.bookname = "Open";
+    sd.type_sequence = "gg";
+    sd.records = {{"word", {{'g', "<b>bold <i>left open"}, {'g', "grand <b>grand</b>"}}}};
+    const std::string folder = dir.path() + "/open";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(importfixture::write_stardict(folder, "open", sd));
+    Show(folder + "/open.ifo", "word");
+    const EntryPainter::Run* plain = RunOf("grand", 0);
+    const EntryPainter::Run* bold = RunOf("grand", 1);
+    ASSERT_NE(bold, nullptr) << DrawnText();
+    EXPECT_NE(InkOf(*plain, static_cast<std::int32_t>(plain->y)),
+              InkOf(*bold, static_cast<std::int32_t>(plain->y)));
 }
 
 TEST_F(ConvertedLayoutTest, TextAfterAColourIsInTheUsersTextColour)
