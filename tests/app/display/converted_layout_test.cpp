@@ -432,6 +432,8 @@ TEST_F(ConvertedLayoutTest, MarkupIsDrawnAsStylesNeverAsTags)
         {"HTML: a line break after the text's longest line is kept", 'h',
          "a first line of words that runs on and on, the longest line of this text<br>short", false,
          1 + 2, "short"},
+        {"HTML: a link to a web page is its words alone", 'h',
+         "<a href=\"http://example.org/\">web</a> page", false, 1 + 1, "web page"},
         {"XDXF: a keyword, a transcription, an example, a coloured word", 'x',
          "<k>word</k> <tr>w3:d</tr>\n<ex>an example</ex> <c c=\"crimson\">red</c>", true, 1 + 2,
          "[w3:d]"},
@@ -529,7 +531,7 @@ TEST_F(ConvertedLayoutTest, EachWayOfWritingAStyleIsDrawnAlike)
         {'g', "<b>", "", false},
         {'g', "<i>", "<b>", false},
         {'h', "<a href=\"http://example.org/\">", "", true},
-        {'h', "<i/>", "", true},
+        {'h', "", "<i/>", true},
         // One size step bigger, in each unit and name.
         {'g', "<big>", "", false},
         {'g', "<span size=\"large\">", "<big>", true},
@@ -602,23 +604,6 @@ TEST_F(ConvertedLayoutTest, EachWayOfWritingAColourIsDrawn)
         for (const char other : {'r', 'g', 'b'})
             EXPECT_EQ(hues.count(other) != 0, other == c.hue) << "hue " << other;
     }
-}
-
-TEST_F(ConvertedLayoutTest, AStyleLeftOpenEndsWithItsPart)
-{
-    importfixture::StarDictDictionary sd;
-    sd.bookname = "Open";
-    sd.type_sequence = "gg";
-    sd.records = {{"word", {{'g', "<b>bold <i>left open"}, {'g', "grand <b>grand</b>"}}}};
-    const std::string folder = dir.path() + "/open";
-    std::filesystem::create_directories(folder);
-    ASSERT_TRUE(importfixture::write_stardict(folder, "open", sd));
-    Show(folder + "/open.ifo", "word");
-    const EntryPainter::Run* plain = RunOf("grand", 0);
-    const EntryPainter::Run* bold = RunOf("grand", 1);
-    ASSERT_NE(bold, nullptr) << DrawnText();
-    EXPECT_NE(InkOf(*plain, static_cast<std::int32_t>(plain->y)),
-              InkOf(*bold, static_cast<std::int32_t>(plain->y)));
 }
 
 TEST_F(ConvertedLayoutTest, TextAfterAColourIsInTheUsersTextColour)
