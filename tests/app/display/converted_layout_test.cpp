@@ -372,6 +372,16 @@ TEST_F(ConvertedLayoutTest, LinesThatCarryMeaningStayLines)
          "    A paragraph that its writer wrapped at the usual width of a terminal so\n"
          "    that it reads well there, and which the display joins into one line.\n",
          1 + 1 + 1},
+        {"prose with two blanks after each sentence still joins", "prose", "prose",
+         "prose\n"
+         "    A paragraph wrapped at the usual width of a terminal.  Its sentences\n"
+         "    part by two blanks, as typists did.  The display joins it all the same.\n",
+         1 + 1 + 1},
+        {"prose with one gap of three blanks still joins", "prose", "prose",
+         "prose\n\n"
+         "    A paragraph whose first line holds one wide gap:   here, and that its\n"
+         "    writer wrapped at the width of a terminal; it joins into one line.\n",
+         1 + 1 + 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
