@@ -91,6 +91,8 @@ TEST(DictimportText, HardWrappedLinesJoinIntoParagraphs)
         {"columns set apart by gaps stay lines, their blanks and tabs as they stood",
          wide + "\n\n    high   low\n    0\t1     2\n      (x)\n",
          {wide, "", "\uE001high   low", "\uE001" "0   1     2", "\uE001  (x)"}},
+        {"a table drawn in double lines alone stays lines", wide + "\n\n    ╔══╗\n    ║ab║\n    ╚══╝\n",
+         {wide, "", "\uE001╔══╗", "\uE001║ab║", "\uE001╚══╝"}},
         {"one gap in a paragraph of prose is prose",
          "    " + wide + "\n    and so   on\n    " + wide + "\n",
          {wide + " and so   on " + wide}},
