@@ -522,28 +522,6 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant)
         if (preformatted)
             body.display.push_back(kTextFont);
     }
-    // The words of the text as shown, escapes and codes left out.
-    std::string plain;
-    for (std::size_t i = 0; i < body.display.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(body.display[i]);
-        if (byte == static_cast<unsigned char>(kPhoneticFont)) {
-            while (i < body.display.size() && body.display[i] != kTextFont)
-                ++i;
-            plain.push_back(' ');
-            continue;
-        }
-        if (byte == static_cast<unsigned char>(kWrittenStyle)) {
-            plain.push_back(kWrittenStyle); // text_words passes over the written style
-            continue;
-        }
-        if (byte == static_cast<unsigned char>(kLiteral) && i + 1 < body.display.size()) {
-            ++i;
-            plain.push_back(' ');
-            continue;
-        }
-        plain.push_back(byte < 0x20 ? ' ' : static_cast<char>(byte));
-    }
-    body.words = text_words(plain);
     return body;
 }
 

@@ -42,7 +42,6 @@ std::vector<std::u32string> join_paragraphs(const std::u32string& text);
 
 struct BodyText {
     std::string display;                        // the display text, paragraphs separated by '\n'
-    std::vector<std::string> words;             // its words, lower case, Windows-1252, in order
     std::vector<std::string> references;        // targets of its cross references, as written
     std::string ipa;                            // the pronunciation taken, UTF-8; "" for none
     std::size_t replaced = 0;                   // characters Windows-1252 cannot hold
