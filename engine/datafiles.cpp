@@ -256,9 +256,14 @@ std::uint32_t stored_setting(const char* code)
 // written before the rule was recorded) or one this engine does not know.
 WordRule stored_word_rule()
 {
-    return stored_setting(kWordRuleCode) == static_cast<std::uint32_t>(WordRule::kWestern)
-               ? WordRule::kWestern
-               : WordRule::kAscii;
+    switch (stored_setting(kWordRuleCode)) {
+    case static_cast<std::uint32_t>(WordRule::kWestern):
+        return WordRule::kWestern;
+    case static_cast<std::uint32_t>(WordRule::kUnicode):
+        return WordRule::kUnicode;
+    default:
+        return WordRule::kAscii;
+    }
 }
 
 } // namespace

@@ -65,6 +65,17 @@ constexpr ByteTable make_loose(bool western)
 constexpr ByteTable kAsciiLoose = make_loose(false);
 constexpr ByteTable kWesternLoose = make_loose(true);
 
+// Under kUnicode every byte of a UTF-8 character is kept as it is, so that the bytes of
+// one character compare as a whole; ASCII letters fold as under the other rules.
+constexpr ByteTable make_unicode_loose()
+{
+    ByteTable table = make_loose(false);
+    for (unsigned c = 0x80; c < 256; ++c)
+        table[c] = static_cast<unsigned char>(c);
+    return table;
+}
+constexpr ByteTable kUnicodeLoose = make_unicode_loose();
+
 // The ASCII letter under each lower-case Windows-1252 letter, for the sound classes.
 constexpr unsigned char western_base(unsigned c)
 {
@@ -134,7 +145,9 @@ WordRule word_rule()
 void set_word_rule(WordRule rule)
 {
     state.rule = rule;
-    state.loose = rule == WordRule::kWestern ? &kWesternLoose : &kAsciiLoose;
+    state.loose = rule == WordRule::kWestern   ? &kWesternLoose
+                  : rule == WordRule::kUnicode ? &kUnicodeLoose
+                                               : &kAsciiLoose;
     word_rule_detail::loose_table = state.loose->data();
 }
 

@@ -1,7 +1,8 @@
 // word_rule.h: the rule by which the words of a dictionary compare, sort and key: which
 // bytes are letters and digits, and how letters fold to lower case. kAscii counts the
 // ASCII letters and digits only, as every dictionary written before the rule was recorded
-// did; kWestern also counts the letters of Windows-1252 (a umlaut, sharp s, e acute ...).
+// did; kWestern also counts the letters of Windows-1252 (a umlaut, sharp s, e acute ...);
+// under kUnicode the dictionary's text is UTF-8 and its letters are those of every script.
 // The rule in force is the open pair's (read when the pair opens), or the one the writer
 // sets while it writes; everything that compares or keys words asks it.
 #pragma once
@@ -10,6 +11,7 @@
 enum class WordRule : std::uint8_t {
     kAscii = 0,
     kWestern = 1,
+    kUnicode = 2,
 };
 
 // The descriptor entry that records a rule other than kAscii in an index file. It names no

@@ -60,8 +60,10 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
                       WrittenDictionary* written, std::string* error)
 {
     // The words sort and key by the dictionary's rule, which the index records.
-    const bool western = source.word_rule == WordRule::kWestern;
-    const ScopedWordRule rule(western ? ::WordRule::kWestern : ::WordRule::kAscii);
+    const ::WordRule engine_rule = source.word_rule == WordRule::kWestern   ? ::WordRule::kWestern
+                                   : source.word_rule == WordRule::kUnicode ? ::WordRule::kUnicode
+                                                                            : ::WordRule::kAscii;
+    const ScopedWordRule rule(engine_rule);
     const ScopedWordOrder collation(source.word_order);
     const std::size_t n = source.entries.size();
     std::vector<std::size_t> order(n);
@@ -230,8 +232,8 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     }
 
     // A dictionary of the ASCII rule records none: it reads as every dictionary before.
-    if (western &&
-        !index.add_setting(kWordRuleCode, static_cast<std::uint32_t>(::WordRule::kWestern), error))
+    if (engine_rule != ::WordRule::kAscii &&
+        !index.add_setting(kWordRuleCode, static_cast<std::uint32_t>(engine_rule), error))
         return false;
     if (source.word_order != 0 && !index.add_setting(kWordOrderCode, source.word_order, error))
         return false;

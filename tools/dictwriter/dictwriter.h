@@ -31,7 +31,7 @@ struct SourceEntry {
     std::vector<std::uint32_t> shared_terms = {}; // numbers of DictionarySource::shared_terms
 };
 
-enum class WordRule { kAscii, kWestern };
+enum class WordRule { kAscii, kWestern, kUnicode };
 
 struct DictionarySource {
     std::string header;                   // preset text of the data file, < 16,384 bytes
