@@ -61,6 +61,23 @@ std::string entity(const std::string& text, std::size_t at, std::size_t* length)
     return encode_utf8(std::u32string(1, c));
 }
 
+// text with its entities decoded.
+std::string with_entities(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::size_t length = 0;
+        const std::string decoded = text[i] == '&' ? entity(text, i, &length) : std::string();
+        if (length == 0) {
+            out.push_back(text[i]);
+            continue;
+        }
+        out += decoded;
+        i += length - 1;
+    }
+    return out;
+}
+
 // The value of attribute name in a tag's text (lower case), "" when it has none.
 std::string attribute(const std::string& tag, std::string_view name)
 {
@@ -270,7 +287,7 @@ bool is_line_break(const std::string& name, const std::string& tag, char type)
 
 } // namespace
 
-std::string markup_text(const std::string& markup, char type)
+std::string markup_text(const std::string& markup, char type, MarkupPictures* pictures)
 {
     std::u32string out;
     std::vector<Open> open;
@@ -319,7 +336,8 @@ std::string markup_text(const std::string& markup, char type)
             out.push_back(U'<');
             continue;
         }
-        const std::string tag = lower_ascii(markup.substr(i + 1, close - i - 1));
+        const std::string written_tag = markup.substr(i + 1, close - i - 1);
+        const std::string tag = lower_ascii(written_tag);
         i = close;
         const bool closing = !tag.empty() && tag[0] == '/';
         const std::string name =
@@ -333,6 +351,13 @@ std::string markup_text(const std::string& markup, char type)
         } else if (closing && (name == "kref" || name == "a") && in_reference) {
             out.push_back(U'}');
             in_reference = false;
+        } else if (type == 'h' && name == "img" && !closing) {
+            // File names and alt text keep their case.
+            const std::string src = attribute(written_tag, "src");
+            if (pictures != nullptr && pictures->there && pictures->there(src))
+                pictures->found.push_back(src);
+            else
+                out += decode_text(with_entities(attribute(written_tag, "alt")));
         } else if (type == 'x' && name == "tr") {
             out.push_back(closing ? U']' : U'[');
         } else if (closing) {
