@@ -240,7 +240,7 @@ void put_written(const std::string& letters, std::u32string* out)
 
 std::string hex_colour(long rgb)
 {
-    char digits[8];
+    char digits[24];
     std::snprintf(digits, sizeof digits, "%06lx", rgb);
     return digits;
 }
@@ -323,7 +323,9 @@ std::string markup_text(const std::string& markup, char type, MarkupPictures* pi
         } else if (type == 'h' && name == "img" && !closing) {
             // File names and alt text keep their case.
             const std::string src = attribute(written_tag, "src");
-            if (pictures != nullptr && pictures->there && pictures->there(src))
+            // The text's first picture is the entry's illustration; the others are their text.
+            if (pictures != nullptr && pictures->found.empty() && pictures->there &&
+                pictures->there(src))
                 pictures->found.push_back(src);
             else
                 out += decode_text(with_entities(attribute(written_tag, "alt")));
