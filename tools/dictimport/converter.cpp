@@ -34,7 +34,7 @@ constexpr char kPictureSetName[] = "pictures";
 // The key of picture number n (from 1) in the picture set: the keys sort as their numbers.
 std::string picture_key(std::size_t n)
 {
-    char key[16];
+    char key[32];
     std::snprintf(key, sizeof key, "pic%08zu", n);
     return key;
 }

@@ -31,8 +31,8 @@ inline bool is_style_mark(char32_t c)
     return c >= kMarkPlain && c <= kMarkLast;
 }
 
-// The pictures HTML's <img> names: there tells whether the dictionary has the file its src
-// attribute names; found gets those it has, in the order of the text.
+// The picture HTML's <img> names: there tells whether the dictionary has the file its src
+// attribute names; found gets the first it has.
 struct MarkupPictures {
     std::function<bool(const std::string& src)> there;
     std::vector<std::string> found;
@@ -41,8 +41,8 @@ struct MarkupPictures {
 // The text of markup of type 'g', 'h', 'x' or 'k' with its styles as marks: line breaks for
 // <br>, paragraphs, divisions and list items (for HTML every other line end is a blank),
 // entities decoded, links to other entries (HTML's "bword://", XDXF's <kref>) as cross
-// references {word}. An <img> the dictionary has (pictures, when given) is left to the
-// entry's illustration; one it lacks is its alt text.
+// references {word}. The first <img> the dictionary has (pictures, when given) is left to
+// the entry's illustration; any other is its alt text.
 std::string markup_text(const std::string& markup, char type, MarkupPictures* pictures = nullptr);
 
 // Markup without its tags and styles: the text of markup_text without the marks.

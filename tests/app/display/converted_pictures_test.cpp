@@ -66,6 +66,8 @@ TEST(ConvertedPictures, AnImgShowsItsPictureWhenTheDictionaryHasIt)
         {"unicorn", "<img src=\"gone.png\" alt=\"a horn\"/> a horned horse", "a horn", 0, 0},
         {"escape", "<img src=\"../outside.png\" alt=\"out &amp; about\">", "out & about", 0, 0},
         {"blank", "<img src=\"text.png\">nothing drawn", "nothing drawn", 0, 0},
+        {"pair", "<img src=\"img/stripes.png\" alt=\"stripes\"><img src=\"wide.png\" alt=\"more\">",
+         "more", 60, 40},
         {"banner", "<img src=\"wide.png\"> a long picture", "a long picture", 3333, 5},
     };
     importfixture::StarDictDictionary sd;
