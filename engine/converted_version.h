@@ -4,4 +4,4 @@
 // system dictionary that an older converter wrote.
 #pragma once
 
-inline constexpr int kConvertedDictionaryVersion = 4;
+inline constexpr int kConvertedDictionaryVersion = 5;

@@ -221,6 +221,9 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
     const auto inGroup = [this] {
         return itsSettings.color_lock != 0 && itsSettings.lock_byte == 0x0E ? itsCurrentGroup : -1;
     };
+    // The blanks at the start of a line the layout broke take no room there: the line begins
+    // with its word. Blanks after a line break of the text's own indent their line.
+    bool atWrap = false;
 
     while (*position < text.size()) {
         const auto c = static_cast<unsigned char>(text[*position]);
@@ -260,6 +263,7 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
             update(*position);
             run.highlight = highlight ? -1 : 0;
             run.group = inGroup();
+            atWrap = atWrap && c != '\n' && run.width == 0;
             itsRuns.push_back(std::move(run));
             if (c == '\n') {
                 AddLine();
@@ -307,10 +311,15 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
         if (itsPenX + run.width > static_cast<float>(itsRight) &&
             itsSettings.font_index != kMonospaceFontIndex) {
             bool stop = false;
+            const float lineBefore = itsPenY;
             Wrap(&run, indent, &stop);
             if (stop)
                 return;
+            atWrap = atWrap || itsPenY != lineBefore;
         }
+        atWrap = atWrap && run.text == " ";
+        if (atWrap)
+            run.width = 0;
         run.x = itsPenX;
         run.y = itsPenY;
         if (!noHitItems)

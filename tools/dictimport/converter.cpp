@@ -18,12 +18,32 @@
 #include "tools/dictimport/body_text.h"
 #include "tools/dictimport/charset.h"
 #include "tools/dictimport/language.h"
+#include "tools/dictimport/pictures.h"
 #include "tools/dictimport/record_text.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/key_table_writer.h"
 
 namespace dictimport {
 namespace {
+
+// The fields of an illustration: the key of its record in the picture set, and its caption.
+constexpr std::uint8_t kPictureKeyCode = 0xEE;
+constexpr std::uint8_t kPictureCaptionCode = 0x81;
+constexpr char kPictureSetName[] = "pictures";
+
+// The key of picture number n (from 1) in the picture set: the keys sort as their numbers.
+std::string picture_key(std::size_t n)
+{
+    char key[32];
+    std::snprintf(key, sizeof key, "pic%08zu", n);
+    return key;
+}
+
+std::string parent_folder(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
 
 // Index codes and the searches they serve.
 constexpr char kWordList[] = "va";
@@ -42,6 +62,7 @@ struct Body {
     std::size_t references_at = 0; // then its cross references' targets, '\n' after each,
     std::size_t end = 0;           // up to here
     std::string ipa;               // UTF-8
+    std::size_t picture = 0;       // its first picture's number in Conversion::pictures, 0 none
 };
 
 struct Entry {
@@ -326,7 +347,8 @@ public:
             const ConvertOptions& options, Conversion* conversion, std::string* error)
         : dictionary(dictionary), loaded(loaded), options(options), conversion(conversion),
           error(error), progress{options}, summary(conversion->summary),
-          dictd(dictionary.format == SourceFormat::kDictd)
+          dictd(dictionary.format == SourceFormat::kDictd),
+          picture_folder(dictd ? std::string() : parent_folder(dictionary.index_path) + "/res")
     {
     }
 
@@ -351,6 +373,7 @@ private:
     std::string unique_name(const std::string& wanted, std::size_t number);
     std::vector<std::string> list_words(const Entry& entry) const;
     std::string filed(const std::string& word) const;
+    std::size_t picture_number(const std::string& src);
 
     // An entry's field stream while it is written: its first part, then its continuations
     // (WORD[2], WORD[3], ...).
@@ -382,6 +405,9 @@ private:
     std::vector<Body> bodies;
     bool writes_ipa = false;
     bool lines_meant = false; // the text last read is markup, whose line ends are meant
+    std::vector<std::string> pictures_named; // the pictures the text last read shows
+    PictureFolder picture_folder;
+    std::map<std::string, std::size_t> picture_numbers; // src -> number (from 1)
     std::size_t kept = 0;
     std::string arena;
     // dictd: each text's first line (UTF-8), for the head word
@@ -396,6 +422,15 @@ private:
     std::string header;
     LanguageClues language_clues;
 };
+
+// The number of the picture src names, given it on first sight.
+std::size_t Builder::picture_number(const std::string& src)
+{
+    const auto [found, added] = picture_numbers.emplace(src, conversion->pictures.size() + 1);
+    if (added)
+        conversion->pictures.push_back(picture_folder.path_of(src));
+    return found->second;
+}
 
 // The meta entries, and the records of the entries.
 bool Builder::read_meta_entries()
@@ -480,7 +515,8 @@ bool Builder::read_text(const Body& body, std::u32string* text, std::string* pho
         return true;
     }
     RecordText record;
-    if (!stardict_record_text(raw, loaded->info.type_sequence, &record)) {
+    const auto there = [this](const std::string& src) { return picture_folder.has(src); };
+    if (!stardict_record_text(raw, loaded->info.type_sequence, &record, there)) {
         *error = dictionary.data_path + ": the record at offset " + std::to_string(body.offset) +
                  " runs past its end";
         return false;
@@ -489,6 +525,7 @@ bool Builder::read_text(const Body& body, std::u32string* text, std::string* pho
     *text = decode_text(record.text);
     *phonetic = record.phonetic;
     lines_meant = record.markup;
+    pictures_named = std::move(record.pictures);
     return true;
 }
 
@@ -544,6 +581,8 @@ bool Builder::format_bodies()
         }
         body.end = arena.size();
         body.ipa = phonetic.empty() ? std::move(formatted.ipa) : phonetic;
+        if (!pictures_named.empty())
+            body.picture = picture_number(pictures_named.front());
         if (dictd)
             first_lines.push_back(
                 encode_utf8(text.substr(0, std::min<std::size_t>(text.find(U'\n'), 120))));
@@ -818,6 +857,14 @@ void Builder::write_entry(std::size_t e)
         stream.fields.push_back({kPronunciationCode, pronunciation_field(entry.ipa)});
     if (long_head)
         stream.fields.push_back({kTextCode, literal_word(entry.head)});
+    // The entry's first picture is its illustration, captioned with its head word.
+    for (const std::size_t b : entry.bodies) {
+        if (bodies[b].picture != 0) {
+            stream.fields.push_back({kPictureKeyCode, picture_key(bodies[b].picture) + ".png"});
+            stream.fields.push_back({kPictureCaptionCode, stream.main_word});
+            break;
+        }
+    }
     for (const auto& field : stream.fields)
         stream.used += field_cost(field.text.size());
     for (std::size_t k = 0; k < entry.bodies.size(); ++k) {
@@ -956,6 +1003,29 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
     return true;
 }
 
+namespace {
+
+// The picture set beside the dictionary: a record of each picture's PNG image, under its key.
+bool write_pictures(const Conversion& conversion, const std::string& base_path, std::string* error)
+{
+    if (conversion.pictures.empty())
+        return true;
+    dictwriter::DictionarySource pictures;
+    pictures.block_text_bytes = 1; // each record in a block of its own
+    pictures.header = kHeaderSample;
+    for (std::size_t n = 1; n <= conversion.pictures.size(); ++n) {
+        dictwriter::SourceEntry entry;
+        entry.head_word = picture_key(n);
+        entry.fields = picture_png(conversion.pictures[n - 1]);
+        pictures.entries.push_back(std::move(entry));
+    }
+    dictwriter::WrittenDictionary written;
+    return dictwriter::write_dictionary(pictures, parent_folder(base_path) + "/" + kPictureSetName,
+                                        &written, error);
+}
+
+} // namespace
+
 bool write_conversion(Conversion* conversion, const std::string& base_path, std::string* error)
 {
     dictwriter::DictionarySource& source = conversion->source;
@@ -980,9 +1050,11 @@ bool write_conversion(Conversion* conversion, const std::string& base_path, std:
     dictwriter::WrittenDictionary written;
     if (dictwriter::write_dictionary(source, base_path, &written, error)) {
         with_tables();
-        return true;
+        return write_pictures(*conversion, base_path, error);
     }
     if (source.key_tables.empty() && source.friends.empty())
+        return false;
+    if (!write_pictures(*conversion, base_path, error))
         return false;
     // Only the tables differ: the word list passes what their three-byte offsets reach.
     const std::string first_error = *error;
@@ -1022,7 +1094,10 @@ std::string description_text(const Conversion& conversion, const SourceDictionar
     text += "ref_name=" + (quoted ? '"' + name + '"' : name) + "\n";
     text += "base_dir=" + base_dir + "\n";
     text += "base_name=" + dictionary.name + "\n";
-    text += "sound_exist=0\nart_exist=0\n";
+    const bool pictures = !conversion.pictures.empty();
+    text += "sound_exist=0\nart_exist=" + std::string(pictures ? "1" : "0") + "\n";
+    if (pictures)
+        text += "art_dir=" + base_dir + "\nart_name=" + kPictureSetName + "\n";
     for (const auto& [label, code] : conversion.search_types)
         text += "search_text=" + label + "," + code + "\n";
     text += "main_entry=Entry:,N\n";
@@ -1030,6 +1105,8 @@ std::string description_text(const Conversion& conversion, const SourceDictionar
         conversion.summary.pronunciations_spoken != 0)
         text += "pron_entry=Pronunciation:,N\n";
     text += "text_entry=Definition:,N\n";
+    if (pictures)
+        text += "art_entry=Picture:,N\n";
     return text;
 }
 

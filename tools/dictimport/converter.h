@@ -60,6 +60,7 @@ struct Conversion {
     dictwriter::DictionarySource source;
     std::vector<std::pair<std::string, std::string>> search_types; // label, index code
     std::string about; // the dictionary's own words about itself (Windows-1252)
+    std::vector<std::string> pictures; // the files of the entries' pictures, by their number
     ImportSummary summary;
 };
 
@@ -68,8 +69,9 @@ struct Conversion {
 bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* loaded,
                       const ConvertOptions& options, Conversion* conversion, std::string* error);
 
-// Writes the pair base_path.cmp / .ndx. When the word list passes the 16 MiB that the
-// search tables address, writes it again without them and records what is missing.
+// Writes the pair base_path.cmp / .ndx, and the entries' pictures beside it. When the word
+// list passes the 16 MiB that the search tables address, writes it again without them and
+// records what is missing.
 bool write_conversion(Conversion* conversion, const std::string& base_path, std::string* error);
 
 // The description file of the converted dictionary; base_dir ends with '/'.

@@ -1,6 +1,8 @@
 // markup.cpp: tags, attributes, entities and colours of StarDict markup.
 #include "tools/dictimport/markup.h"
 
+#include <pango/pango.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -61,6 +63,23 @@ std::string entity(const std::string& text, std::size_t at, std::size_t* length)
     return encode_utf8(std::u32string(1, c));
 }
 
+// text with its entities decoded.
+std::string with_entities(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::size_t length = 0;
+        const std::string decoded = text[i] == '&' ? entity(text, i, &length) : std::string();
+        if (length == 0) {
+            out.push_back(text[i]);
+            continue;
+        }
+        out += decoded;
+        i += length - 1;
+    }
+    return out;
+}
+
 // The value of attribute name in a tag's text (lower case), "" when it has none.
 std::string attribute(const std::string& tag, std::string_view name)
 {
@@ -86,39 +105,15 @@ std::string attribute(const std::string& tag, std::string_view name)
     return {};
 }
 
-// The colours markup names most, by their HTML and CSS names.
-struct NamedColour {
-    const char* name;
-    std::uint32_t rgb;
-};
-constexpr NamedColour kNamedColours[] = {
-    {"black", 0x000000},     {"silver", 0xc0c0c0},    {"gray", 0x808080},
-    {"grey", 0x808080},      {"white", 0xffffff},     {"maroon", 0x800000},
-    {"red", 0xff0000},       {"purple", 0x800080},    {"fuchsia", 0xff00ff},
-    {"magenta", 0xff00ff},   {"green", 0x008000},     {"lime", 0x00ff00},
-    {"olive", 0x808000},     {"yellow", 0xffff00},    {"navy", 0x000080},
-    {"blue", 0x0000ff},      {"teal", 0x008080},      {"aqua", 0x00ffff},
-    {"cyan", 0x00ffff},      {"orange", 0xffa500},    {"brown", 0xa52a2a},
-    {"darkred", 0x8b0000},   {"darkblue", 0x00008b},  {"darkgreen", 0x006400},
-    {"darkgray", 0xa9a9a9},  {"darkgrey", 0xa9a9a9},  {"crimson", 0xdc143c},
-    {"firebrick", 0xb22222}, {"indianred", 0xcd5c5c}, {"orangered", 0xff4500},
-    {"tomato", 0xff6347},    {"darkorange", 0xff8c00}, {"chocolate", 0xd2691e},
-    {"sienna", 0xa0522d},    {"forestgreen", 0x228b22}, {"seagreen", 0x2e8b57},
-    {"steelblue", 0x4682b4}, {"royalblue", 0x4169e1}, {"midnightblue", 0x191970},
-    {"darkcyan", 0x008b8b},  {"darkmagenta", 0x8b008b}, {"darkviolet", 0x9400d3},
-    {"violet", 0xee82ee},    {"pink", 0xffc0cb},      {"gold", 0xffd700},
-    {"slategray", 0x708090},
-};
-
-// A colour as markup writes it ("#c00", "#cc0000", Pango's "#cccc00000000", "red",
-// "rgb(204, 0, 0)") as red, green and blue; -1 for a colour it cannot tell.
+// A colour as markup writes it ("#c00", "#cc0000", Pango's "#cccc00000000", a CSS or X11
+// name: "red", "rebeccapurple", "light goldenrod yellow", or "rgb(204, 0, 0)") as red, green
+// and blue; -1 for a colour it cannot tell. Pango knows the names and the hexadecimal forms.
 long colour_of(std::string colour)
 {
+    const std::size_t first = colour.find_first_not_of(' ');
+    colour = first == std::string::npos ? std::string() : colour.substr(first);
     while (!colour.empty() && colour.back() == ' ')
         colour.pop_back();
-    for (const NamedColour& named : kNamedColours)
-        if (colour == named.name)
-            return static_cast<long>(named.rgb);
     if (colour.rfind("rgb(", 0) == 0) {
         int r = -1, g = -1, b = -1;
         if (std::sscanf(colour.c_str(), "rgb(%d ,%d ,%d )", &r, &g, &b) != 3 || r < 0 ||
@@ -126,19 +121,10 @@ long colour_of(std::string colour)
             return -1;
         return (long{r} << 16) | (long{g} << 8) | b;
     }
-    const std::size_t digits = colour.size() - 1;
-    if (colour.empty() || colour[0] != '#' || digits % 3 != 0 || digits == 0 || digits > 12 ||
-        colour.find_first_not_of("0123456789abcdef", 1) != std::string::npos)
+    PangoColor parsed;
+    if (colour.empty() || !pango_color_parse(&parsed, colour.c_str()))
         return -1;
-    // Each channel's first two digits (one digit stands for itself twice).
-    const std::size_t width = digits / 3;
-    long rgb = 0;
-    for (std::size_t k = 0; k < 3; ++k) {
-        const std::string channel = colour.substr(1 + k * width, width);
-        rgb = (rgb << 8) | std::stol(width == 1 ? channel + channel : channel.substr(0, 2),
-                                     nullptr, 16);
-    }
-    return rgb;
+    return (long{parsed.red >> 8} << 16) | (long{parsed.green >> 8} << 8) | (parsed.blue >> 8);
 }
 
 // The size step of a size as markup writes it, inside text of step outer: Pango's and CSS's
@@ -254,7 +240,7 @@ void put_written(const std::string& letters, std::u32string* out)
 
 std::string hex_colour(long rgb)
 {
-    char digits[8];
+    char digits[24];
     std::snprintf(digits, sizeof digits, "%06lx", rgb);
     return digits;
 }
@@ -270,7 +256,7 @@ bool is_line_break(const std::string& name, const std::string& tag, char type)
 
 } // namespace
 
-std::string markup_text(const std::string& markup, char type)
+std::string markup_text(const std::string& markup, char type, MarkupPictures* pictures)
 {
     std::u32string out;
     std::vector<Open> open;
@@ -319,7 +305,8 @@ std::string markup_text(const std::string& markup, char type)
             out.push_back(U'<');
             continue;
         }
-        const std::string tag = lower_ascii(markup.substr(i + 1, close - i - 1));
+        const std::string written_tag = markup.substr(i + 1, close - i - 1);
+        const std::string tag = lower_ascii(written_tag);
         i = close;
         const bool closing = !tag.empty() && tag[0] == '/';
         const std::string name =
@@ -333,6 +320,15 @@ std::string markup_text(const std::string& markup, char type)
         } else if (closing && (name == "kref" || name == "a") && in_reference) {
             out.push_back(U'}');
             in_reference = false;
+        } else if (type == 'h' && name == "img" && !closing) {
+            // File names and alt text keep their case.
+            const std::string src = attribute(written_tag, "src");
+            // The text's first picture is the entry's illustration; the others are their text.
+            if (pictures != nullptr && pictures->found.empty() && pictures->there &&
+                pictures->there(src))
+                pictures->found.push_back(src);
+            else
+                out += decode_text(with_entities(attribute(written_tag, "alt")));
         } else if (type == 'x' && name == "tr") {
             out.push_back(closing ? U']' : U'[');
         } else if (closing) {

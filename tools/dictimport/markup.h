@@ -6,7 +6,9 @@
 // styles: kMarkWritten, the style's letters (each as kMarkWrittenText plus its ASCII code),
 // kMarkWritten, which become the display's 0x0D, the letters, 0x0D.
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace dictimport {
 
@@ -29,11 +31,19 @@ inline bool is_style_mark(char32_t c)
     return c >= kMarkPlain && c <= kMarkLast;
 }
 
+// The picture HTML's <img> names: there tells whether the dictionary has the file its src
+// attribute names; found gets the first it has.
+struct MarkupPictures {
+    std::function<bool(const std::string& src)> there;
+    std::vector<std::string> found;
+};
+
 // The text of markup of type 'g', 'h', 'x' or 'k' with its styles as marks: line breaks for
 // <br>, paragraphs, divisions and list items (for HTML every other line end is a blank),
 // entities decoded, links to other entries (HTML's "bword://", XDXF's <kref>) as cross
-// references {word}.
-std::string markup_text(const std::string& markup, char type);
+// references {word}. The first <img> the dictionary has (pictures, when given) is left to
+// the entry's illustration; any other is its alt text.
+std::string markup_text(const std::string& markup, char type, MarkupPictures* pictures = nullptr);
 
 // Markup without its tags and styles: the text of markup_text without the marks.
 std::string strip_markup(const std::string& markup);

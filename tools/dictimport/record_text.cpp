@@ -14,7 +14,8 @@ bool is_text_type(char type)
 
 } // namespace
 
-bool stardict_record_text(const std::string& record, const std::string& types, RecordText* out)
+bool stardict_record_text(const std::string& record, const std::string& types, RecordText* out,
+                          const std::function<bool(const std::string&)>& picture_there)
 {
     *out = RecordText{};
     std::size_t at = 0;
@@ -69,7 +70,9 @@ bool stardict_record_text(const std::string& record, const std::string& types, R
         const bool markup = type == 'g' || type == 'h' || type == 'x' || type == 'k';
         if (!out->text.empty())
             out->text += "\n\n";
-        out->text += markup ? markup_text(data, type) : data;
+        MarkupPictures pictures{picture_there, {}};
+        out->text += markup ? markup_text(data, type, &pictures) : data;
+        out->pictures.insert(out->pictures.end(), pictures.found.begin(), pictures.found.end());
         out->markup = out->markup || markup;
     }
     return true;

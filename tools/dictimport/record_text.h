@@ -8,7 +8,9 @@
 // text here and are counted as left out.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "tools/dictimport/markup.h"
 
@@ -19,10 +21,13 @@ struct RecordText {
     std::string phonetic; // the 't' part, "" when there is none
     std::size_t parts_left_out = 0;
     bool markup = false; // text holds a markup part: its line ends are meant, its styles marked
+    std::vector<std::string> pictures; // the src of each <img> the dictionary has, in order
 };
 
-// false when the record's parts run past its end.
+// false when the record's parts run past its end. picture_there tells whether the
+// dictionary has the picture an <img> names (none when not given).
 bool stardict_record_text(const std::string& record, const std::string& type_sequence,
-                          RecordText* out);
+                          RecordText* out,
+                          const std::function<bool(const std::string&)>& picture_there = {});
 
 } // namespace dictimport

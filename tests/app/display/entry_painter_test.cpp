@@ -152,6 +152,48 @@ TEST_F(EntryPainterTest, LayOutText_WrapsAtTheRightLimit)
     }
 }
 
+TEST_F(EntryPainterTest, LayOutText_AWrappedLineBeginsWithItsWordNeverABlank)
+{
+    // Blanks where the layout breaks a line take no room on the new line; blanks after a
+    // line break the text itself writes indent that line.
+    struct Case {
+        const char* why;
+        float pen;
+        std::string text;
+        std::string word; // the first word of the second line
+        float x;
+    };
+    const Case cases[] = {
+        {"a blank that does not fit", 193, "a bc", "bc", 20},
+        {"the second of two blanks does not fit", 184, "a  bc", "bc", 20},
+        {"three blanks across the edge", 184, "a   bc", "bc", 20},
+        {"double blanks between words", 20, "aaaa  bbbb  cccc  dddd  eeee  ffff", "eeee", 20},
+        {"a blank after the text's own line break indents", 20, "a\n  bc", "bc", 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        painter->Reset();
+        LayOut(c.text, c.pen);
+        const auto& runs = painter->runs();
+        const auto it = std::find_if(runs.begin(), runs.end(),
+                                     [&](const auto& r) { return r.text == c.word; });
+        ASSERT_NE(it, runs.end());
+        EXPECT_EQ(it->x, c.x);
+        EXPECT_EQ(it->y, 48);
+        // What stands left of the word on its line takes the room before it, no more.
+        float before = 0;
+        for (const auto& run : runs) {
+            if (run.y == it->y && run.x < it->x)
+                before += run.width;
+        }
+        EXPECT_EQ(before, c.x - 20);
+        // A copy keeps the blanks between the words.
+        painter->SelectAll();
+        const std::string copied = painter->SelectedText();
+        EXPECT_NE(copied.find(" " + c.word), std::string::npos) << copied;
+    }
+}
+
 TEST_F(EntryPainterTest, LayOutText_HangsWrappedLinesUnderTheLabel)
 {
     const std::string text = "\x01one two three four five six seven\nnext";
