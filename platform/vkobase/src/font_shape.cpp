@@ -153,8 +153,11 @@ Stretch stretch_of(const TextFont& font, std::string_view utf8)
         auto u = static_cast<char32_t>(g_utf8_get_char(p));
         cairo_scaled_font_t* drawn = font_of(font, s.fonts.empty() ? nullptr : s.fonts.back(), u);
         if (drawn == nullptr) {
-            u = replacement(font.scaled);
-            drawn = font.scaled;
+            // A format character (a direction mark, a joiner) is drawn as nothing: it needs
+            // no glyph.
+            if (g_unichar_type(static_cast<gunichar>(u)) != G_UNICODE_FORMAT)
+                u = replacement(font.scaled);
+            drawn = s.fonts.empty() ? font.scaled : s.fonts.back();
         }
         s.chars.push_back(u);
         s.fonts.push_back(drawn);
@@ -214,14 +217,14 @@ std::vector<Run> runs_of(const Stretch& s, const std::vector<FriBidiLevel>& leve
 // down to the lowest odd one, every sequence of runs at that level or higher turned round).
 std::vector<Run> in_drawing_order(std::vector<Run> runs)
 {
-    FriBidiLevel highest = 0;
-    FriBidiLevel lowest_odd = 255;
+    int highest = 0;
+    int lowest = 255;
     for (const Run& run : runs) {
-        highest = std::max(highest, run.level);
-        if (run.level % 2 == 1)
-            lowest_odd = std::min(lowest_odd, run.level);
+        highest = std::max(highest, static_cast<int>(run.level));
+        lowest = std::min(lowest, static_cast<int>(run.level));
     }
-    for (FriBidiLevel level = highest; level >= lowest_odd && level > 0; --level) {
+    const int lowest_odd = lowest % 2 == 1 ? lowest : lowest + 1;
+    for (int level = highest; level >= lowest_odd; --level) {
         for (auto it = runs.begin(); it != runs.end();) {
             if (it->level < level) {
                 ++it;

@@ -601,6 +601,11 @@ TEST_F(FontTest, Direction_ARightToLeftStretchReadsFromTheRight)
          true},
         {"Hebrew", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D", true},
         {"Arabic with Arabic digits", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", "\xD9\xA1\xD9\xA2", true},
+        {"a right-to-left mark before a Latin word",
+         "\xE2\x80\x8F"
+         "Dom",
+         "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", true},
+        {"a Latin word after Arabic", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", "Dom", true},
         {"Cyrillic", "\xD0\x94\xD0\xBE\xD0\xBC", "\xD0\xBC\xD0\xB8\xD1\x80", false},
         {"Latin before Arabic", "Dom", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", false},
     };
@@ -623,6 +628,15 @@ TEST_F(FontTest, Direction_ARightToLeftStretchReadsFromTheRight)
                                  25, second.c_str(), -1);
         EXPECT_TRUE(whole.same_pixels(words));
     }
+    // The marks that set a direction are drawn as nothing, even where no face has a glyph for
+    // them (the isolates).
+    EXPECT_EQ(width(marked("\xE2\x80\x8F"
+                           "Dom")),
+              width(marked("Dom")));
+    EXPECT_EQ(width(marked("\xE2\x81\xA7"
+                           "Dom"
+                           "\xE2\x81\xA9")),
+              width(marked("Dom")));
     // "[" + a right-to-left stretch + "]": the brackets stay outside it, where they are.
     const std::string stretch = marked("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 12");
     const std::string line = "[" + stretch + "]";
