@@ -192,22 +192,22 @@ std::vector<FriBidiLevel> levels_of(const Stretch& s)
 // script of the letters before it (at the start, of the first letter after it).
 std::vector<Run> runs_of(const Stretch& s, const std::vector<FriBidiLevel>& levels)
 {
-    std::vector<hb_script_t> scripts(s.chars.size(), HB_SCRIPT_COMMON);
-    hb_script_t now = HB_SCRIPT_COMMON;
-    for (std::size_t i = 0; i < s.chars.size(); ++i) {
-        const hb_script_t own = hb_unicode_script(hb_unicode_funcs_get_default(), s.chars[i]);
-        if (!no_script_of_its_own(own)) {
-            if (now == HB_SCRIPT_COMMON)
-                std::fill(scripts.begin(), scripts.begin() + static_cast<std::ptrdiff_t>(i), own);
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    hb_script_t now = HB_SCRIPT_COMMON; // the first letter's script, for what comes before it
+    for (const FriBidiChar u : s.chars) {
+        if (const hb_script_t own = hb_unicode_script(unicode, u); !no_script_of_its_own(own)) {
             now = own;
+            break;
         }
-        scripts[i] = now;
     }
     std::vector<Run> runs;
     for (std::size_t i = 0; i < s.chars.size(); ++i) {
-        if (runs.empty() || runs.back().level != levels[i] || runs.back().script != scripts[i] ||
+        if (const hb_script_t own = hb_unicode_script(unicode, s.chars[i]);
+            !no_script_of_its_own(own))
+            now = own;
+        if (runs.empty() || runs.back().level != levels[i] || runs.back().script != now ||
             runs.back().font != s.fonts[i])
-            runs.push_back(Run{i, i, levels[i], scripts[i], s.fonts[i]});
+            runs.push_back(Run{i, i, levels[i], now, s.fonts[i]});
         runs.back().to = i + 1;
     }
     return runs;
