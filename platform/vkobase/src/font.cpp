@@ -13,11 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include <fribidi.h>
 #include <glib.h>
 
 #include "font_face.h"
 #include "font_internal.h"
+#include "font_shape.h"
 #include "live_registry.h"
 #include "str_internal.h"
 #include "vkobase/ipa_charset.h"
@@ -181,47 +181,14 @@ cairo_scaled_font_t *scaled_for(FONT_OBJ font, std::int32_t dpi) {
     return font->cached_font;
 }
 
-// A text as the font layer draws it: its UTF-8, and the fonts of its stretches. Everything is
-// drawn in the font asked for, but the characters of a name that font lacks, which are drawn
-// in a face that has them: each run names the font from its byte on, up to the next run.
-struct FontRun {
-    std::size_t from = 0;
-    cairo_scaled_font_t* font = nullptr;
-};
+// A text as the font layer draws it: its UTF-8, with each marked stretch between the marks,
+// which no character of the program's text becomes. marked: the text holds a stretch.
 struct Drawn {
     std::string utf8;
-    std::vector<FontRun> runs; // empty: all in the font asked for
+    bool marked = false;
 };
 
-// A text's glyphs, placed from the origin, and their advance. Entries and run labels are drawn
-// and measured again and again with the same few fonts: looking their glyphs up once saves
-// cairo's character-by-character lookup on every later use. The glyphs are in the font the
-// text was asked in, but from each glyph that fonts names on, in the font named with it.
-struct Shaped {
-    std::vector<cairo_glyph_t> glyphs;
-    std::vector<std::pair<std::size_t, cairo_scaled_font_t*>> fonts;
-    double advance = 0;
-};
-
-// Appends the glyphs of size bytes of UTF-8 in scaled, placed from x on; answers their advance.
-double add_glyphs(Shaped* shape, cairo_scaled_font_t* scaled, double x, const char* utf8,
-                  std::size_t size)
-{
-    cairo_glyph_t* glyphs = nullptr;
-    int count = 0;
-    double advance = 0;
-    if (cairo_scaled_font_text_to_glyphs(scaled, x, 0, utf8, static_cast<int>(size), &glyphs,
-                                         &count, nullptr, nullptr,
-                                         nullptr) == CAIRO_STATUS_SUCCESS &&
-        count > 0) {
-        shape->glyphs.insert(shape->glyphs.end(), glyphs, glyphs + count);
-        cairo_text_extents_t extents;
-        cairo_scaled_font_glyph_extents(scaled, glyphs, count, &extents);
-        advance = extents.x_advance;
-    }
-    cairo_glyph_free(glyphs);
-    return advance;
-}
+using vkobase::font::Shaped;
 
 struct ShapeKey {
     const cairo_scaled_font_t *font;
@@ -235,6 +202,10 @@ struct ShapeKeyHash {
     }
 };
 
+// A text's glyphs are kept with the font and text as the key. Entries and run labels are
+// drawn and measured again and again with the same few fonts: looking their glyphs up once
+// saves cairo's character-by-character lookup (and the shaping of marked text) on every
+// later use.
 struct ShapeCache {
     std::unordered_map<ShapeKey, Shaped, ShapeKeyHash> shapes;
     std::uint64_t generation = 0; // the face generation the fonts of the keys belong to
@@ -247,13 +218,50 @@ ShapeCache g_shapes;
 // each key typed, each time a new text: without the byte bound the cache would keep every one.
 constexpr std::size_t kMaxShapes = 8192;
 
-std::size_t shape_bytes(const std::string &utf8, std::size_t glyphs) {
-    return utf8.size() + glyphs * sizeof(cairo_glyph_t);
+std::size_t shape_bytes(const std::string& utf8, const Shaped& shape)
+{
+    std::size_t bytes = utf8.size() + shape.glyphs.size() * sizeof(cairo_glyph_t);
+    for (const vkobase::font::GlyphPiece& piece : shape.pieces)
+        bytes +=
+            sizeof piece + piece.utf8.size() + piece.clusters.size() * sizeof(cairo_text_cluster_t);
+    return bytes;
 }
 
-// The text's glyphs in scaled, the font asked for. Which fonts a text's stretches take follows
-// from the font asked for and the text, so the two are the key.
-const Shaped& shaped(cairo_scaled_font_t* scaled, Drawn&& drawn)
+// The glyphs of a drawn text: the program's text character by character in the font asked
+// for, each marked stretch shaped.
+Shaped shape_of(const vkobase::font::TextFont& font, const Drawn& drawn)
+{
+    Shaped shape;
+    const std::string& utf8 = drawn.utf8;
+    if (!drawn.marked) {
+        vkobase::font::add_glyphs(&shape, font.scaled, utf8.data(), utf8.size());
+        return shape;
+    }
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t begin = utf8.find(vkobase::name_text::kBegin, i);
+        if (begin == std::string::npos)
+            begin = utf8.size();
+        if (begin > i) {
+            vkobase::font::GlyphPiece piece;
+            piece.first = shape.glyphs.size();
+            piece.font = font.scaled;
+            vkobase::font::add_glyphs(&shape, font.scaled, utf8.data() + i, begin - i);
+            piece.count = shape.glyphs.size() - piece.first;
+            shape.pieces.push_back(std::move(piece));
+        }
+        if (begin == utf8.size())
+            break;
+        const std::size_t end = utf8.find(vkobase::name_text::kEnd, begin);
+        vkobase::font::add_shaped(&shape, font,
+                                  std::string_view(utf8).substr(begin + 1, end - begin - 1));
+        i = end + 1;
+    }
+    return shape;
+}
+
+// The text's glyphs in font. Which fonts a text's stretches take follows from the font asked
+// for and the text, so the two are the key.
+const Shaped& shaped(const vkobase::font::TextFont& font, Drawn&& drawn)
 {
     const std::uint64_t generation = vkobase::font::face_generation();
     if (g_shapes.generation != generation || g_shapes.shapes.size() >= kMaxShapes) {
@@ -261,25 +269,14 @@ const Shaped& shaped(cairo_scaled_font_t* scaled, Drawn&& drawn)
         g_shapes.bytes = 0;
         g_shapes.generation = generation;
     }
-    ShapeKey key{scaled, std::move(drawn.utf8)};
+    ShapeKey key{font.scaled, std::move(drawn.utf8)};
     auto it = g_shapes.shapes.find(key);
     if (it != g_shapes.shapes.end())
         return it->second;
-    Shaped shape;
-    if (drawn.runs.empty()) {
-        shape.advance = add_glyphs(&shape, scaled, 0, key.utf8.data(), key.utf8.size());
-    } else {
-        for (std::size_t i = 0; i < drawn.runs.size(); ++i) {
-            const FontRun& run = drawn.runs[i];
-            const std::size_t end =
-                i + 1 < drawn.runs.size() ? drawn.runs[i + 1].from : key.utf8.size();
-            if (run.font != scaled || !shape.fonts.empty())
-                shape.fonts.emplace_back(shape.glyphs.size(), run.font);
-            shape.advance += add_glyphs(&shape, run.font, shape.advance, key.utf8.data() + run.from,
-                                        end - run.from);
-        }
-    }
-    const std::size_t bytes = shape_bytes(key.utf8, shape.glyphs.size());
+    drawn.utf8 = std::move(key.utf8);
+    Shaped shape = shape_of(font, drawn);
+    key.utf8 = std::move(drawn.utf8);
+    const std::size_t bytes = shape_bytes(key.utf8, shape);
     if (bytes > vkobase::font::kLongestShapeKept) {
         // Kept only until the next text this long: the caller uses it at once.
         static Shaped long_shape;
@@ -313,13 +310,33 @@ std::int32_t window_dpi(WINDOW win) noexcept {
     return kScreenDpi;
 }
 
-Drawn drawn_text(FONT_OBJ font, std::int32_t dpi, const char* text, std::int32_t len);
+Drawn drawn_text(FONT_OBJ font, const char* text, std::int32_t len);
+
+namespace {
+
+// The font a text is drawn in at dpi; where to look for the characters it lacks only for a
+// text with a marked stretch (the others never ask).
+TextFont text_font(FONT_OBJ font, std::int32_t dpi, bool marked)
+{
+    TextFont text_font;
+    text_font.scaled = scaled_for(font, dpi);
+    if (marked) {
+        const Attrs attrs = attrs_of(font);
+        text_font.family = attrs.family;
+        text_font.style = attrs.style;
+        text_font.px = pixel_size(attrs.size_pt, dpi);
+    }
+    return text_font;
+}
+
+} // namespace
 
 void show_text(cairo_t *cr, FONT_OBJ font, std::int32_t dpi, double x, double y, const char *text,
                std::int32_t len) noexcept {
-    cairo_scaled_font_t *scaled = scaled_for(font, dpi);
-    cairo_set_scaled_font(cr, scaled);
-    const Shaped& shape = shaped(scaled, drawn_text(font, dpi, text, len));
+    Drawn drawn = drawn_text(font, text, len);
+    const TextFont asked = text_font(font, dpi, drawn.marked);
+    cairo_set_scaled_font(cr, asked.scaled);
+    const Shaped& shape = shaped(asked, std::move(drawn));
     cairo_new_path(cr);
     if (shape.glyphs.empty())
         return;
@@ -329,20 +346,21 @@ void show_text(cairo_t *cr, FONT_OBJ font, std::int32_t dpi, double x, double y,
         glyph.x += x;
         glyph.y += y;
     }
-    // Each stretch in its font; the font asked for is left on cr.
-    std::size_t from = 0;
-    cairo_scaled_font_t* font_now = scaled;
-    for (std::size_t i = 0; i <= shape.fonts.size(); ++i) {
-        const std::size_t to = i < shape.fonts.size() ? shape.fonts[i].first : placed.size();
-        if (to > from) {
-            cairo_set_scaled_font(cr, font_now);
-            cairo_show_glyphs(cr, placed.data() + from, static_cast<int>(to - from));
-        }
-        if (i < shape.fonts.size())
-            font_now = shape.fonts[i].second;
-        from = to;
+    if (shape.pieces.empty())
+        cairo_show_glyphs(cr, placed.data(), static_cast<int>(placed.size()));
+    // Each piece in its font, a shaped one with its characters, which a PDF keeps as its text;
+    // the font asked for is left on cr.
+    for (const GlyphPiece& piece : shape.pieces) {
+        cairo_set_scaled_font(cr, piece.font);
+        if (piece.utf8.empty())
+            cairo_show_glyphs(cr, placed.data() + piece.first, static_cast<int>(piece.count));
+        else
+            cairo_show_text_glyphs(cr, piece.utf8.data(), static_cast<int>(piece.utf8.size()),
+                                   placed.data() + piece.first, static_cast<int>(piece.count),
+                                   piece.clusters.data(), static_cast<int>(piece.clusters.size()),
+                                   piece.flags);
     }
-    cairo_set_scaled_font(cr, scaled);
+    cairo_set_scaled_font(cr, asked.scaled);
     const std::uint32_t style = is_font(font) ? font->style : 0;
     if ((style & VKO_FS_UNDERLINE) == 0)
         return;
@@ -356,11 +374,11 @@ void show_text(cairo_t *cr, FONT_OBJ font, std::int32_t dpi, double x, double y,
 
 std::int32_t text_width(FONT_OBJ font, std::int32_t dpi, const char *text,
                         std::int32_t len) noexcept {
-    Drawn drawn = drawn_text(font, dpi, text, len);
+    Drawn drawn = drawn_text(font, text, len);
     if (drawn.utf8.empty())
         return 0;
-    return static_cast<std::int32_t>(
-        std::lround(shaped(scaled_for(font, dpi), std::move(drawn)).advance));
+    const TextFont asked = text_font(font, dpi, drawn.marked);
+    return static_cast<std::int32_t>(std::lround(shaped(asked, std::move(drawn)).advance));
 }
 
 std::size_t shape_cache_bytes() noexcept {
@@ -402,43 +420,6 @@ void append_utf8(std::string *out, char32_t u) {
 // within len.
 std::size_t text_size(const char *text, std::int32_t len) {
     return len < 0 ? std::strlen(text) : strnlen(text, static_cast<std::size_t>(len));
-}
-
-// Whether the cairo font has a glyph of its own for u (cairo gives a missing character the
-// font's glyph 0). Asked once per font and character.
-bool has_glyph(cairo_scaled_font_t *scaled, char32_t u) {
-    struct Key {
-        const cairo_scaled_font_t *font;
-        char32_t u;
-        bool operator==(const Key &other) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key &key) const noexcept {
-            return std::hash<const void *>{}(key.font) ^ (std::hash<char32_t>{}(key.u) << 1);
-        }
-    };
-    static std::unordered_map<Key, bool, KeyHash> known;
-    static std::uint64_t known_generation = 0;
-    const std::uint64_t generation = vkobase::font::face_generation();
-    if (known_generation != generation || known.size() > 4096) {
-        known.clear();
-        known_generation = generation;
-    }
-    const Key key{scaled, u};
-    if (const auto it = known.find(key); it != known.end())
-        return it->second;
-    std::string one;
-    append_utf8(&one, u);
-    cairo_glyph_t *glyphs = nullptr;
-    int count = 0;
-    const bool has = cairo_scaled_font_text_to_glyphs(scaled, 0, 0, one.data(),
-                                                      static_cast<int>(one.size()), &glyphs,
-                                                      &count, nullptr, nullptr,
-                                                      nullptr) == CAIRO_STATUS_SUCCESS &&
-                     count == 1 && glyphs[0].index != 0;
-    cairo_glyph_free(glyphs);
-    known.emplace(key, has);
-    return has;
 }
 
 // The UTF-8 of each byte of a single-byte code page, worked out once, so that a text is
@@ -484,47 +465,10 @@ void append_code_page(std::string* out, const char* text, std::size_t size, cons
     out->resize(static_cast<std::size_t>(to - out->data()));
 }
 
-// The font that draws the characters of names, and where to look for a face with a
-// character it lacks.
-struct NameFonts {
-    cairo_scaled_font_t* scaled = nullptr; // the font asked for
-    Attrs attrs;
-    std::int32_t px = 0;
-};
-
-// Whether a name holds a character of a right-to-left script (Hebrew, Arabic and the scripts
-// between and after them, their presentation forms).
-bool has_right_to_left(const std::u32string& name)
-{
-    for (const char32_t u : name)
-        if ((u >= 0x0590 && u <= 0x08FF) || (u >= 0xFB1D && u <= 0xFDFF) ||
-            (u >= 0xFE70 && u <= 0xFEFF) || (u >= 0x10800 && u <= 0x10FFF) ||
-            (u >= 0x1E800 && u <= 0x1EFFF))
-            return true;
-    return false;
-}
-
-// The characters of a name in the order they are drawn from left to right: a right-to-left
-// stretch turned round, within a left-to-right text as the program's texts are (the
-// Unicode bidirectional algorithm), with Arabic letters in the forms that join them.
-std::u32string in_drawing_order(const std::u32string& name)
-{
-    if (!has_right_to_left(name))
-        return name;
-    std::vector<FriBidiChar> logical(name.begin(), name.end());
-    std::vector<FriBidiChar> visual(logical.size() + 1);
-    FriBidiParType base = FRIBIDI_PAR_LTR;
-    if (fribidi_log2vis(logical.data(), static_cast<FriBidiStrIndex>(logical.size()), &base,
-                        visual.data(), nullptr, nullptr, nullptr) == 0)
-        return name;
-    return std::u32string(visual.begin(),
-                          visual.begin() + static_cast<std::ptrdiff_t>(logical.size()));
-}
-
-// The characters of a marked name's bytes: each valid character as it is, U+FFFD for a byte
+// The UTF-8 of a marked stretch's bytes: each valid character as it is, U+FFFD for a byte
 // that is none, composed (NFC) so that a letter and its combining accent are the one
 // character they are.
-std::u32string characters_of(std::string_view bytes)
+void append_composed(std::string* out, std::string_view bytes)
 {
     std::string name;
     for (std::size_t at = 0; at < bytes.size();) {
@@ -537,76 +481,37 @@ std::u32string characters_of(std::string_view bytes)
         name.append(bytes.substr(at, n));
         at += n;
     }
-    std::u32string out;
     gchar* composed =
         g_utf8_normalize(name.data(), static_cast<gssize>(name.size()), G_NORMALIZE_NFC);
     if (composed != nullptr) {
-        for (const gchar* p = composed; *p != '\0'; p = g_utf8_next_char(p))
-            out += static_cast<char32_t>(g_utf8_get_char(p));
+        out->append(composed);
         g_free(composed);
     }
-    return out;
 }
 
-// Appends u to drawn in font, starting a run when the font changes.
-void append_in(Drawn* drawn, cairo_scaled_font_t* font, cairo_scaled_font_t* asked, char32_t u)
-{
-    const cairo_scaled_font_t* now = drawn->runs.empty() ? asked : drawn->runs.back().font;
-    if (font != now) {
-        if (drawn->runs.empty() && !drawn->utf8.empty())
-            drawn->runs.push_back(FontRun{0, asked});
-        drawn->runs.push_back(FontRun{drawn->utf8.size(), font});
-    }
-    append_utf8(&drawn->utf8, u);
-}
-
-// The text of size bytes as drawn: the code page's characters, but the bytes of a marked file
-// name (vkobase/name_text.h) as the characters they are. With fonts (drawing), a name's
-// characters are put in the order they are drawn, and a character the font asked for lacks is
-// drawn in an installed face that has it, or else becomes a replacement the font has: U+FFFD,
-// a white square or '?'. Without (a title, the clipboard), a name is its characters in order.
-Drawn decoded(const char* text, std::size_t size, const CodePage& page, const NameFonts* fonts)
+// The text of size bytes as drawn: the code page's characters, but the bytes of a marked
+// stretch (vkobase/name_text.h) as the characters they are, kept between their marks when
+// marks is true (to be shaped) and without them otherwise (a title, the clipboard).
+Drawn decoded(const char* text, std::size_t size, const CodePage& page, bool marks)
 {
     Drawn drawn;
+    drawn.marked = marks;
     const std::string_view bytes(text, size);
-    const auto replacement = [fonts]() -> char32_t {
-        for (char32_t r : {U'\uFFFD', U'\u25A1'})
-            if (has_glyph(fonts->scaled, r))
-                return r;
-        return U'?';
-    };
-    cairo_scaled_font_t* asked = fonts != nullptr ? fonts->scaled : nullptr;
     for (std::size_t i = 0; i < size;) {
-        // The program's own text, up to the next name, in the font asked for.
         std::size_t begin = bytes.find(vkobase::name_text::kBegin, i);
         if (begin == std::string_view::npos)
             begin = size;
-        if (begin > i && !drawn.runs.empty() && drawn.runs.back().font != asked)
-            drawn.runs.push_back(FontRun{drawn.utf8.size(), asked});
         append_code_page(&drawn.utf8, text + i, begin - i, page);
         if (begin == size)
             break;
         std::size_t end = bytes.find(vkobase::name_text::kEnd, begin + 1);
         if (end == std::string_view::npos)
             end = size;
-        std::u32string name = characters_of(bytes.substr(begin + 1, end - begin - 1));
-        if (fonts == nullptr) {
-            for (const char32_t u : name)
-                append_utf8(&drawn.utf8, u);
-        } else {
-            for (char32_t u : in_drawing_order(name)) {
-                cairo_scaled_font_t* font = asked;
-                if (u >= 0x80 && !has_glyph(asked, u)) {
-                    cairo_scaled_font_t* other = vkobase::font::fallback_font(
-                        fonts->attrs.family, fonts->attrs.style, fonts->px, u);
-                    if (other != nullptr && has_glyph(other, u))
-                        font = other;
-                    else
-                        u = replacement();
-                }
-                append_in(&drawn, font, asked, u);
-            }
-        }
+        if (marks)
+            drawn.utf8 += vkobase::name_text::kBegin;
+        append_composed(&drawn.utf8, bytes.substr(begin + 1, end - begin - 1));
+        if (marks)
+            drawn.utf8 += vkobase::name_text::kEnd;
         i = end + 1;
     }
     return drawn;
@@ -634,9 +539,10 @@ const CodePage& ipa_page()
     return page;
 }
 
-// The text of len bytes (-1: up to the terminator) of the code page as characters, names
-// and all, in order (for a title or the clipboard).
-Drawn drawn_of(const char* text, std::int32_t len, const CodePage& page)
+// The text of len bytes (-1: up to the terminator) of the code page as drawn, its marked
+// stretches between their marks when marks is true. Only a text that holds a mark takes the
+// slower way through stretches: the others are turned into UTF-8 byte by byte.
+Drawn drawn_of(const char* text, std::int32_t len, const CodePage& page, bool marks)
 {
     Drawn drawn;
     if (text == nullptr)
@@ -645,39 +551,28 @@ Drawn drawn_of(const char* text, std::int32_t len, const CodePage& page)
     if (std::memchr(text, vkobase::name_text::kBegin, size) == nullptr)
         append_code_page(&drawn.utf8, text, size, page);
     else
-        drawn = decoded(text, size, page, nullptr);
+        drawn = decoded(text, size, page, marks);
     return drawn;
+}
+
+const CodePage& page_of(FONT_OBJ font)
+{
+    return is_font(font) && is_phonetic_family(font->family) ? ipa_page() : cp1252_page();
 }
 
 } // namespace
 
-// Only a text that holds a name's mark takes the slower way through names, which asks which
-// characters the fonts have: the others are looked up byte by byte.
-Drawn drawn_text(FONT_OBJ font, std::int32_t dpi, const char* text, std::int32_t len)
+Drawn drawn_text(FONT_OBJ font, const char* text, std::int32_t len)
 {
-    const CodePage& page =
-        is_font(font) && is_phonetic_family(font->family) ? ipa_page() : cp1252_page();
-    Drawn drawn;
-    if (text == nullptr)
-        return drawn;
-    const std::size_t size = text_size(text, len);
-    if (std::memchr(text, vkobase::name_text::kBegin, size) == nullptr) {
-        append_code_page(&drawn.utf8, text, size, page);
-        return drawn;
-    }
-    NameFonts fonts;
-    fonts.scaled = scaled_for(font, dpi);
-    fonts.attrs = attrs_of(font);
-    fonts.px = pixel_size(fonts.attrs.size_pt, dpi);
-    return decoded(text, size, page, &fonts);
+    return drawn_of(text, len, page_of(font), true);
 }
 
 std::string to_utf8(const char *text, std::int32_t len) {
-    return drawn_of(text, len, cp1252_page()).utf8;
+    return drawn_of(text, len, cp1252_page(), false).utf8;
 }
 
 std::string text_to_utf8(FONT_OBJ font, const char *text, std::int32_t len) {
-    return drawn_text(font, kScreenDpi, text, len).utf8;
+    return drawn_of(text, len, page_of(font), false).utf8;
 }
 
 std::string describe(FONT_OBJ font) {
@@ -974,5 +869,6 @@ void vkobase_reset_font() noexcept {
         vkobase::live_remove(handle);
     g_font.fonts.clear();
     g_shapes = ShapeCache{};
+    vkobase::font::reset_shaping();
     vkobase::font::reset_faces();
 }

@@ -1,7 +1,7 @@
 // font_face.cpp: the faces behind font objects: the table that maps the library's family
 // names to installed faces through fontconfig, a cache of cairo fonts keyed by face, style and
-// pixel size, the faces that draw the characters of names a family's face lacks, and the test
-// font, a cairo user font whose every glyph is a box of fixed size.
+// pixel size, the faces that draw the characters of marked text a family's face lacks, and the
+// test font, a cairo user font whose every glyph is a box of fixed size.
 // Cached cairo objects are owned here and live until reset_faces.
 #include "font_face.h"
 
@@ -354,8 +354,10 @@ cairo_scaled_font_t* fallback_font(const std::string& family, std::uint32_t styl
     if (face_family == VKO_FONT_TEST_FAMILY || font_config() == nullptr)
         return nullptr;
     try {
-        if (g_faces.fallback_of.size() > 4096)
-            g_faces.fallback_of.clear(); // the characters of names are few; start again
+        // A page of Japanese asks for a few thousand characters; more than a screen holds
+        // start again.
+        if (g_faces.fallback_of.size() > 16384)
+            g_faces.fallback_of.clear();
         const FallbackKey key{face_family, style & kFaceStyleMask, px, u};
         if (const auto known = g_faces.fallback_of.find(key); known != g_faces.fallback_of.end())
             return known->second;

@@ -30,11 +30,11 @@ std::int32_t pixel_size(std::int32_t size_pt, std::int32_t dpi) noexcept;
 cairo_scaled_font_t *scaled_font(const std::string &family, std::uint32_t style,
                                  std::int32_t px) noexcept;
 
-// A cairo font of an installed face that has the character u, for a character of a file name
-// that the family's own face lacks: the first face with it in fontconfig's order of nearness
-// to the family and style (as a face is chosen for a family), at the pixel size and with the
-// options of scaled_font. Null when no installed face has it, or for the test family.
-// Borrowed from the cache like scaled_font.
+// A cairo font of an installed face that has the character u, for a character of a marked
+// stretch (vkobase/name_text.h) that the family's own face lacks: the first face with it in
+// fontconfig's order of nearness to the family and style (as a face is chosen for a family), at the
+// pixel size and with the options of scaled_font. Null when no installed face has it, or for the
+// test family. Borrowed from the cache like scaled_font.
 cairo_scaled_font_t* fallback_font(const std::string& family, std::uint32_t style, std::int32_t px,
                                    char32_t u) noexcept;
 

@@ -33,7 +33,10 @@ std::int32_t print_window_dpi(WINDOW win) noexcept;
 
 // Draws len bytes of text (-1: up to the terminator) with the left end of its baseline at
 // (x, y), in cr's current source, and the underline when the font's style has
-// VKO_FS_UNDERLINE. Sets the font on cr itself; leaves cr's path empty.
+// VKO_FS_UNDERLINE. Sets the font on cr itself; leaves cr's path empty. The text is one line
+// of the program's text, left to right; each marked stretch in it (vkobase/name_text.h) is
+// shaped and read in its own direction (that of its first letter with a strong direction)
+// in its place, a character the font lacks taken from an installed face that has it.
 void show_text(cairo_t *cr, FONT_OBJ font, std::int32_t dpi, double x, double y, const char *text,
                std::int32_t len) noexcept;
 
@@ -57,10 +60,9 @@ Metrics metrics(FONT_OBJ font, std::int32_t dpi) noexcept;
 // (vkobase/name_text.h) is taken as the UTF-8 it is, and the marks are left out.
 std::string to_utf8(const char *text, std::int32_t len);
 
-// UTF-8 of text as font draws it: the phonetic family ("DorvaneIPA") reads its bytes
-// through the phonetic code page (vkobase/ipa_charset.h), every other family as
-// Windows-1252. A marked file name's characters that the font has no glyph for become a
-// replacement it has (U+FFFD, a white square, else '?').
+// UTF-8 of text as font reads it, in reading order: the phonetic family ("DorvaneIPA") reads
+// its bytes through the phonetic code page (vkobase/ipa_charset.h), every other family as
+// Windows-1252; a marked stretch is the characters it holds, composed, without the marks.
 std::string text_to_utf8(FONT_OBJ font, const char *text, std::int32_t len);
 
 // Short description for drawing logs: family, style and size, e.g. "helvetica 1 10".

@@ -356,18 +356,20 @@ Ink ink_of(cairo_surface_t *image, int left, int top, int right, int bottom) {
     return ink;
 }
 
-// The ink of text drawn straight by cairo in the box's font (Liberation Sans, 10 points on a
-// 96 dpi screen, with the hinting the library asks for), black on the background colour.
-Ink reference_ink(const std::string &utf8, std::uint32_t back) {
-    cairo_surface_t *image = vkotest::face_text_image(utf8, "Liberation Sans:regular", back);
+// The ink of text drawn straight by cairo in a face (by default the box's font, Liberation
+// Sans, 10 points on a 96 dpi screen, with the hinting the library asks for), black on the
+// background colour.
+Ink reference_ink(const std::string &utf8, std::uint32_t back,
+                  const char *face = "Liberation Sans:regular") {
+    cairo_surface_t *image = vkotest::face_text_image(utf8, face, back);
     Ink ink = ink_of(image, 0, 0, 400, 40);
     cairo_surface_destroy(image);
     return ink;
 }
 
 // Each line of the box shows its name as the font draws the name's characters: the Latin
-// and Greek letters themselves, a visible replacement for each CJK character (no installed
-// face has them), and the byte of the name that is not UTF-8 written out.
+// and Greek letters themselves, the CJK characters in the installed face that has them (the
+// box's face has none), and the byte of the name that is not UTF-8 written out.
 TEST_F(DmBoxX11, FileNamesInOtherScriptsAreDrawnAsTheirCharacters) {
     child().log = file("log.txt");
     names_box().shot = file("box.png");
@@ -381,13 +383,21 @@ TEST_F(DmBoxX11, FileNamesInOtherScriptsAreDrawnAsTheirCharacters) {
     // The text starts right of the icon, 12 pixels from the top, 18 pixels a line.
     const int left = x + 12 + 32 + 4, right = x + 380 - 12;
     const std::uint32_t back = shot.pixel(right - 1, y + 14);
-    const char *const expected[] = {"/home/user/B\u00FCcher", "\u0392\u03B9\u03B2\u03BB\u03AF\u03B1",
-                                    "\u25A1\u25A1", "caf\\xE9"};
+    struct Line {
+        const char *text;
+        const char *face;
+    };
+    const Line expected[] = {
+        {"/home/user/B\u00FCcher", "Liberation Sans:regular"},
+        {"\u0392\u03B9\u03B2\u03BB\u03AF\u03B1", "Liberation Sans:regular"},
+        {"\u66F8\u7C4D", "IPAGothic:regular"},
+        {"caf\\xE9", "Liberation Sans:regular"},
+    };
     for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(expected[i]);
+        SCOPED_TRACE(expected[i].text);
         const int top = y + 12 + 18 * i;
         const Ink drawn = ink_of(shot.image(), left, top, right, top + 18);
-        const Ink wanted = reference_ink(expected[i], back);
+        const Ink wanted = reference_ink(expected[i].text, back, expected[i].face);
         EXPECT_GT(wanted.width, 0);
         EXPECT_EQ(drawn.width, wanted.width);
         EXPECT_EQ(drawn.height, wanted.height);

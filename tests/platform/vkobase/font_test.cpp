@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../../platform/vkobase/src/font_internal.h"
@@ -411,7 +413,35 @@ public:
                            static_cast<size_t>(h * stride)) == 0;
     }
 
+    // The first and the last column with ink (not white); (width, -1) when there is none.
+    std::pair<int, int> ink_columns()
+    {
+        int left = cairo_image_surface_get_width(its_surface), right = -1;
+        for_ink([&](int x, int) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        });
+        return {left, right};
+    }
+    // The number of pixels with ink.
+    int ink_count()
+    {
+        int count = 0;
+        for_ink([&](int, int) { ++count; });
+        return count;
+    }
+
 private:
+    template <typename F> void for_ink(F f)
+    {
+        const int w = cairo_image_surface_get_width(its_surface);
+        const int h = cairo_image_surface_get_height(its_surface);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (pixel(x, y) != 0xFFFFFFu)
+                    f(x, y);
+    }
+
     cairo_surface_t *its_surface;
     cairo_t *its_cr;
 };
@@ -479,27 +509,186 @@ TEST_F(FontTest, Width_AgreesWithWhatIsDrawn) {
 // A name in a script the font lacks is drawn in an installed face that has it, and the
 // program's text on either side of it stays in the font asked for: the line has the pixels
 // and the width of its three parts drawn one after the other at their measured widths. The
-// other face is taken at each size, as the font asked for is.
+// other face is taken at each size, as the font asked for is. Shaped text (joined Arabic, a
+// Devanagari conjunct) is measured as it is drawn.
 TEST_F(FontTest, Width_TextAroundANameInAnotherFaceStaysInTheFontAskedFor)
 {
-    const std::string name = vkobase::name_text::marked("\xD9\x83\xD8\xAA\xD8\xA8"); // Arabic
-    const std::vector<std::string> parts = {"Cannot read ", name, " mmmm wwww."};
-    const std::string whole = parts[0] + parts[1] + parts[2];
+    const char* const names[] = {
+        "\xD9\x83\xD8\xAA\xD8\xA8",                                          // Arabic, joined
+        "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xBF",                  // Devanagari
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE3\x81\x8B\xE3\x81\xAA",     // Japanese
+        "\xD0\x94\xD0\xBE\xD0\xBC \xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", // Cyrillic, Greek
+    };
     FONT_OBJ font = make("helvetica", 0, 10);
-    Canvas one(400, 40);
-    Canvas two(400, 40);
-    vkobase::font::show_text(one.cr(), font, 96, 5, 25, whole.c_str(), -1);
-    int32_t x = 5;
-    for (const std::string& part : parts) {
-        vkobase::font::show_text(two.cr(), font, 96, x, 25, part.c_str(), -1);
-        x += vkobase::font::text_width(font, 96, part.c_str(), -1);
+    for (const char* utf8 : names) {
+        SCOPED_TRACE(utf8);
+        const std::string name = vkobase::name_text::marked(utf8);
+        const std::vector<std::string> parts = {"Cannot read ", name, " mmmm wwww."};
+        const std::string whole = parts[0] + parts[1] + parts[2];
+        Canvas one(400, 40);
+        Canvas two(400, 40);
+        vkobase::font::show_text(one.cr(), font, 96, 5, 25, whole.c_str(), -1);
+        int32_t x = 5;
+        for (const std::string& part : parts) {
+            vkobase::font::show_text(two.cr(), font, 96, x, 25, part.c_str(), -1);
+            x += vkobase::font::text_width(font, 96, part.c_str(), -1);
+        }
+        EXPECT_TRUE(one.same_pixels(two)) << "the parts are not drawn as they are alone";
+        EXPECT_EQ(vkobase::font::text_width(font, 96, whole.c_str(), -1), x - 5);
+        const int32_t small = vkobase::font::text_width(font, 96, name.c_str(), -1);
+        EXPECT_GT(small, 0);
+        EXPECT_GT(vkobase::font::text_width(font, 192, name.c_str(), -1), small * 3 / 2)
+            << "the other face was not taken at the larger size";
     }
-    EXPECT_TRUE(one.same_pixels(two)) << "the parts are not drawn as they are alone";
-    EXPECT_EQ(vkobase::font::text_width(font, 96, whole.c_str(), -1), x - 5);
-    const int32_t small = vkobase::font::text_width(font, 96, name.c_str(), -1);
-    EXPECT_GT(small, 0);
-    EXPECT_GT(vkobase::font::text_width(font, 192, name.c_str(), -1), small * 3 / 2)
-        << "the other face was not taken at the larger size";
+    vkov_font_destroy(font);
+}
+
+// ---- Text in other scripts ---------------------------------------------------------------
+
+std::string marked(const std::string& utf8)
+{
+    return vkobase::name_text::marked(utf8);
+}
+
+// Letters that a script joins are drawn joined: an Arabic word in the forms that join its
+// letters, a Devanagari conjunct as one cluster. Each is narrower than its letters drawn one
+// by one, each alone; and it is drawn as wide as it is measured.
+TEST_F(FontTest, Shaping_ArabicLettersJoinAndDevanagariFormsItsConjunct)
+{
+    struct Case {
+        const char* why;
+        std::vector<std::string> letters;
+    };
+    const Case cases[] = {
+        {"Arabic salam", {"\xD8\xB3", "\xD9\x84", "\xD8\xA7", "\xD9\x85"}},
+        {"Arabic beh beh beh", {"\xD8\xA8", "\xD8\xA8", "\xD8\xA8"}},
+        {"Devanagari ka virama ssa", {"\xE0\xA4\x95", "\xE0\xA5\x8D", "\xE0\xA4\xB7"}},
+    };
+    FONT_OBJ font = make("helvetica", 0, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string word;
+        int32_t apart = 0;
+        for (const std::string& letter : c.letters) {
+            word += letter;
+            apart += vkobase::font::text_width(font, 96, marked(letter).c_str(), -1);
+        }
+        const int32_t joined = vkobase::font::text_width(font, 96, marked(word).c_str(), -1);
+        EXPECT_GT(joined, 0);
+        EXPECT_LT(joined, apart) << "drawn letter by letter";
+        Canvas canvas(200, 40);
+        vkobase::font::show_text(canvas.cr(), font, 96, 10, 25, marked(word).c_str(), -1);
+        const auto [left, right] = canvas.ink_columns();
+        EXPECT_GE(left, 10 - 2);
+        EXPECT_LE(right, 10 + joined + 2) << "the drawing is wider than measured";
+    }
+    vkov_font_destroy(font);
+}
+
+// A right-to-left stretch reads from the right: of two words, the first is drawn at the right
+// end and the second at the left (each as it is drawn alone); a left-to-right one the other
+// way round. Inside a line of the program's text, the stretch keeps its place between the
+// characters around it.
+TEST_F(FontTest, Direction_ARightToLeftStretchReadsFromTheRight)
+{
+    struct Case {
+        const char* why;
+        std::string first, second;
+        bool right_to_left;
+    };
+    const Case cases[] = {
+        {"Arabic", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", "\xD8\xB9\xD9\x84\xD9\x8A\xD9\x83\xD9\x85",
+         true},
+        {"Hebrew", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D", true},
+        {"Arabic with Arabic digits", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", "\xD9\xA1\xD9\xA2", true},
+        {"a right-to-left mark before a Latin word",
+         "\xE2\x80\x8F"
+         "Dom",
+         "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", true},
+        {"a Latin word after Arabic", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", "Dom", true},
+        {"Cyrillic", "\xD0\x94\xD0\xBE\xD0\xBC", "\xD0\xBC\xD0\xB8\xD1\x80", false},
+        {"Latin before Arabic", "Dom", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", false},
+    };
+    FONT_OBJ font = make("helvetica", 0, 10);
+    const auto width = [font](const std::string& text) {
+        return vkobase::font::text_width(font, 96, text.c_str(), -1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string text = marked(c.first + " " + c.second);
+        const std::string first = marked(c.first);
+        const std::string second = marked(c.second);
+        Canvas whole(200, 40);
+        vkobase::font::show_text(whole.cr(), font, 96, 10, 25, text.c_str(), -1);
+        Canvas words(200, 40);
+        const int32_t end = 10 + width(text);
+        vkobase::font::show_text(words.cr(), font, 96, c.right_to_left ? end - width(first) : 10,
+                                 25, first.c_str(), -1);
+        vkobase::font::show_text(words.cr(), font, 96, c.right_to_left ? 10 : end - width(second),
+                                 25, second.c_str(), -1);
+        EXPECT_TRUE(whole.same_pixels(words));
+    }
+    // The marks that set a direction are drawn as nothing, even where no face has a glyph for
+    // them (the isolates).
+    EXPECT_EQ(width(marked("\xE2\x80\x8F"
+                           "Dom")),
+              width(marked("Dom")));
+    EXPECT_EQ(width(marked("\xE2\x81\xA7"
+                           "Dom"
+                           "\xE2\x81\xA9")),
+              width(marked("Dom")));
+    // "[" + a right-to-left stretch + "]": the brackets stay outside it, where they are.
+    const std::string stretch = marked("\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 12");
+    const std::string line = "[" + stretch + "]";
+    Canvas whole(200, 40);
+    vkobase::font::show_text(whole.cr(), font, 96, 10, 25, line.c_str(), -1);
+    Canvas parts(200, 40);
+    int32_t x = 10;
+    for (const std::string& part : {std::string("["), stretch, std::string("]")}) {
+        vkobase::font::show_text(parts.cr(), font, 96, x, 25, part.c_str(), -1);
+        x += width(part);
+    }
+    EXPECT_TRUE(whole.same_pixels(parts));
+    vkov_font_destroy(font);
+}
+
+// A character the font asked for lacks is drawn from an installed face that has it: every
+// letter of these scripts is a glyph of its own, none the replacement drawn for a character
+// no face has, and no two the same (missing glyphs would all be the same box).
+TEST_F(FontTest, Fallback_EveryScriptDrawsItsOwnGlyphsNotBoxes)
+{
+    struct Case {
+        const char* why;
+        std::vector<std::string> letters;
+    };
+    const Case cases[] = {
+        {"Japanese kanji and kana",
+         {"\xE6\x97\xA5", "\xE6\x9C\xAC", "\xE8\xAA\x9E", "\xE3\x81\x8B", "\xE3\x82\xAB"}},
+        {"Cyrillic", {"\xD0\x94", "\xD0\xB6", "\xD1\x8F"}},
+        {"Greek", {"\xCE\xBB", "\xCF\x8E", "\xCE\xBE"}},
+        {"Devanagari", {"\xE0\xA4\x95", "\xE0\xA4\x97", "\xE0\xA4\xAE"}},
+        {"Arabic", {"\xD8\xB3", "\xD9\x84", "\xD9\x85"}},
+    };
+    FONT_OBJ font = make("helvetica", 0, 10);
+    const auto drawn = [font](const std::string& utf8) {
+        auto canvas = std::make_unique<Canvas>(40, 40);
+        vkobase::font::show_text(canvas->cr(), font, 96, 5, 25, marked(utf8).c_str(), -1);
+        return canvas;
+    };
+    // Characters no installed face has (a private-use one; one not yet assigned).
+    const auto nowhere = drawn("\xF3\xB0\x80\x80");
+    EXPECT_TRUE(nowhere->same_pixels(*drawn("\xF0\xB2\x8E\xB0")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<std::unique_ptr<Canvas>> letters;
+        for (const std::string& letter : c.letters) {
+            letters.push_back(drawn(letter));
+            EXPECT_GT(letters.back()->ink_count(), 0) << letter;
+            EXPECT_FALSE(letters.back()->same_pixels(*nowhere)) << letter << " is a replacement";
+        }
+        for (std::size_t i = 1; i < letters.size(); ++i)
+            EXPECT_FALSE(letters[i]->same_pixels(*letters[i - 1])) << c.letters[i];
+    }
     vkov_font_destroy(font);
 }
 

@@ -67,13 +67,12 @@ TEST(NameText, NamesAreMarkedAndBadBytesEscapedAndTheTextDrawsTheirCharacters) {
     const std::string drawn = "caf\xC3\xA9 caf\xC3\xA9 \xC3\xA9\xE2\x80\xA6";
     EXPECT_EQ(vkobase::font::to_utf8(text.c_str(), -1), drawn);
     EXPECT_EQ(vkobase::font::text_to_utf8(nullptr, text.c_str(), -1), drawn);
-    // A right-to-left name is turned round where it is drawn, but a window's title and the
+    // A right-to-left name is turned round only where it is drawn: a window's title and the
     // clipboard take its characters in order (they lay the text out themselves).
     const std::string hebrew = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
     const std::string named = "/srv/" + vkobase::name_text::marked(hebrew);
     EXPECT_EQ(vkobase::font::to_utf8(named.c_str(), -1), "/srv/" + hebrew);
-    EXPECT_EQ(vkobase::font::text_to_utf8(nullptr, named.c_str(), -1),
-              "/srv/\xD7\x9D\xD7\x95\xD7\x9C\xD7\xA9");
+    EXPECT_EQ(vkobase::font::text_to_utf8(nullptr, named.c_str(), -1), "/srv/" + hebrew);
     // A mark left alone, where a text was cut inside a name, draws nothing.
     EXPECT_EQ(vkobase::font::text_to_utf8(nullptr, "cher\x0F: gone", -1), "cher: gone");
     // Two names in one text, each with the code page after it.

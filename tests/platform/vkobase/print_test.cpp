@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "../../../platform/vkobase/src/print_internal.h"
-#include "media_test_support.h"
 #include "../../support/file_size_limit.h"
+#include "media_test_support.h"
 #include "vkobase/dwin.h"
+#include "vkobase/name_text.h"
 #include "vkobase/print.h"
 #include "vkobase/testing.h"
 #include "vkobase/vobj.h"
@@ -137,6 +138,59 @@ TEST_F(PrintTest, Job_GivesOnePdfPagePerPrintedPage) {
             << "the drawing reached the last page";
         vkok_print_destroy(rcd);
     }
+}
+
+// A page of lines in other scripts, marked as the program puts them into its texts.
+struct LinesJob {
+    s_printrcd* rcd;
+    std::vector<std::string> lines;
+};
+
+BOOLEAN print_lines(intptr_t data)
+{
+    auto* job = reinterpret_cast<LinesJob*>(data);
+    WINDOW win = vkok_print_create_win(job->rcd, "Scripts");
+    if (win == nullptr)
+        return FALSE;
+    if (vkok_print_open_page(job->rcd)) {
+        while (vkok_print_get_next_band() != nullptr) {
+            for (std::size_t i = 0; i < job->lines.size(); ++i)
+                vkok_dwin_draw_text(win, 300, static_cast<int32_t>(300 + 100 * i),
+                                    job->lines[i].c_str(), -1);
+        }
+        vkok_print_close_page(job->rcd);
+    }
+    vkok_vobj_destroy(win);
+    return TRUE;
+}
+
+// Text in other scripts prints as the characters it is, shaped glyphs and all: the PDF's text
+// holds the words (a Devanagari conjunct and joined Arabic are glyphs no single character
+// stands for).
+TEST_F(PrintTest, Job_PrintsTextInOtherScriptsAsItsCharacters)
+{
+    if (!have_poppler())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    const std::vector<std::string> words = {
+        "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",             // Russian
+        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x9C\xAC", // Japanese
+        "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7\xE0\xA4\xAE\xE0\xA4\xBE", // Hindi
+        "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82",                     // Greek
+        "\xD8\xA8\xD9\x8A\xD8\xAA \xD9\x83\xD8\xA8\xD9\x8A\xD8\xB1",    // Arabic
+    };
+    int32_t size = 0;
+    s_printrcd* rcd = vkok_print_create(&size);
+    ASSERT_NE(rcd, nullptr);
+    LinesJob job{rcd, {}};
+    for (const std::string& word : words)
+        job.lines.push_back("Word: " + vkobase::name_text::marked(word));
+    ASSERT_EQ(vkok_print_start_thread(print_lines, reinterpret_cast<intptr_t>(&job)), TRUE);
+    const auto pdf = its_dir.path() / "Scripts.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string text = run("pdftotext '" + pdf.string() + "' -");
+    for (const std::string& word : words)
+        EXPECT_NE(text.find(word), std::string::npos) << word << " not in:\n" << text;
+    vkok_print_destroy(rcd);
 }
 
 TEST_F(PrintTest, Job_DrawsInsideThePageSetupMargins) {
