@@ -80,11 +80,9 @@ std::uint32_t LookUpWord(const char* word, std::uint32_t block_size)
 
 std::string TypedEntryWord(const char* text)
 {
-    if (text == nullptr || *text == 0 || std::strlen(text) >= kWordBufferSize)
+    if (text == nullptr || *text == 0 || !word_fits(text))
         return std::string();
-    std::string lowered = text;
-    for (char& c : lowered)
-        c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
+    const std::string lowered = rule_lower_word(text);
     set_compare_routine(compare_entry);
     std::uint32_t block = 0;
     for (const std::string& form : {lowered, std::string(text)})
@@ -97,10 +95,7 @@ std::string TypedEntryWord(const char* text)
     for (auto entry = words->loose_lower_bound(text);
          !entry.at_end() && loose_compare(entry.word(), text) == 0; entry.next()) {
         std::string word = entry.word();
-        std::string folded = word;
-        for (char& c : folded)
-            c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
-        if (folded == lowered)
+        if (rule_lower_word(word) == lowered)
             return word;
     }
     return std::string();

@@ -106,7 +106,7 @@ public:
         if (percent == itsReported)
             return next;
         itsReported = percent;
-        char message[160];
+        char message[kWordBufferSize + 96];
         if (itsFound > 0)
             std::snprintf(message, sizeof message,
                           "%ld%% finished; %ld word(s) found; last word found: %s",
