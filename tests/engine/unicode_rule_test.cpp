@@ -3,11 +3,24 @@
 // word limit in characters, and the collation of UTF-8 words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/datafiles.h"
+#include "engine/engine.h"
+#include "engine/resultlist.h"
+#include "engine/scan.h"
+#include "engine/word_matcher.h"
 #include "engine/word_order.h"
 #include "engine/word_rule.h"
 #include "engine/wordindex.h"
+#include "engine/wordkeys.h"
+#include "tools/dictwriter/data_writer.h"
+#include "tools/dictwriter/dictwriter.h"
+
+#include "../support/temp_dir.h"
 
 namespace {
 
@@ -146,6 +159,192 @@ TEST_F(UnicodeRuleTest, WordsLowerCaseByCharacter)
     EXPECT_EQ(rule_lower_word("ISIK İz"), "ısık iz");
     const ScopedWordRule western(WordRule::kWestern);
     EXPECT_EQ(rule_lower_word("\xC4rger"), "\xE4rger");
+}
+
+TEST_F(UnicodeRuleTest, KeysCountCharacters)
+{
+    struct Case {
+        const char* why;
+        WordRoutine routine;
+        const char* word;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"anagram of Cyrillic letters", anagram_key, "Дом!", "дмо"},
+        {"anagram drops accents", anagram_key, "Řeka", "aekr"},
+        {"letter bank keeps each letter once", letter_bank_key, "σπίτια", "αιπστ"},
+        {"letter pattern by character", pattern_key, "ложь", "abcd"},
+        {"letter pattern of a repeated Greek letter", pattern_key, "Άλλα", "abba"},
+        {"kana keys as written", anagram_key, "かがく", "かがく"},
+        {"sound: a caron letter keeps its base's class", sound_key, "řeka", "rece"},
+        {"sound: Cyrillic letters have no class", sound_key, "дом", "д"},
+        {"sound: a leading letter without a class is kept", sound_key, "жара", "ж"},
+        {"malformed bytes are no letters", anagram_key,
+         "b\xFF"
+         "a",
+         "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<char> buffer(c.word, c.word + std::strlen(c.word) + 1);
+        c.routine(buffer.data(), buffer.size());
+        EXPECT_STREQ(buffer.data(), c.key);
+    }
+}
+
+TEST_F(UnicodeRuleTest, WildcardsMatchCharacters)
+{
+    struct Case {
+        const char* pattern;
+        const char* word;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"д?м", "дом", true},      {"д?м", "ддом", false},   {"??", "дом", false},
+        {"???", "дом", true},      {"[дж]ом", "дом", true},  {"[дж]ом", "ном", false},
+        {"[а-я]ом", "дом", true},  {"[^д]ом", "дом", false}, {"*ka", "řeka", true},
+        {"ř?ka", "řeka", true},    {"?eka", "řeka", true},   {"が?", "がく", true},
+        {"^дo+м$", "доом", false}, {"^до+м$", "доом", true}, {"^д.м", "дымка", true},
+        {"[я-а]", "дом", false},   {"d?m", "d\xFFm", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " on " + c.word);
+        const char* const regex = wildcard_to_regex(c.pattern);
+        ASSERT_NE(regex, nullptr);
+        WordMatcher matcher(regex);
+        EXPECT_EQ(matcher.matches(c.word, std::strlen(c.word)), c.matches);
+    }
+}
+
+// Words of many scripts, each filed in "va" as the head word, lower-cased, with every key
+// table; enough Cyrillic words for many blocks, among them the longest word there may be.
+dictwriter::DictionarySource unicode_source()
+{
+    dictwriter::DictionarySource source;
+    source.word_rule = dictwriter::WordRule::kUnicode;
+    source.key_tables = {"tr", "is", "lb", "sc"};
+    std::string longest;
+    for (int i = 0; i < 79; ++i)
+        longest += "λ";
+    std::vector<std::string> heads = {"Дом",   "дым",         "σπίτι",    "řeka", "ruka",
+                                      "Łódź",  "ışık",        "がくせい", "学生", "كتاب",
+                                      "हिन्दी", "ż\xFF\xC3ok", longest};
+    for (int i = 0; i < 600; ++i)
+        heads.push_back("жук" + std::to_string(1000 + i));
+    for (const std::string& head : heads) {
+        dictwriter::SourceEntry entry;
+        entry.head_word = head;
+        entry.fields = dictwriter::encode_field_stream({{0x81, "text of " + head}});
+        entry.terms.push_back({"va", rule_lower_word(head)});
+        source.entries.push_back(entry);
+    }
+    return source;
+}
+
+// The words at a word-offset list's offsets, or at a posting list's "hw" offsets.
+std::vector<std::string> words_of(const ResultList& list)
+{
+    std::vector<std::string> words;
+    char word[kWordBufferSize];
+    for (const IdNode* node = list.values.head(); node != nullptr; node = node->next) {
+        get_word(word, sizeof word, node->value, kBlockSize);
+        words.push_back(word);
+    }
+    return words;
+}
+
+class UnicodeDictionaryTest : public UnicodeRuleTest {
+protected:
+    void SetUp() override
+    {
+        UnicodeRuleTest::SetUp();
+        std::string error;
+        const dictwriter::DictionarySource source = unicode_source();
+        // The writer puts the rule in force while it writes, and the dictionary records it.
+        set_word_rule(WordRule::kAscii);
+        ASSERT_TRUE(dictwriter::write_dictionary(source, Base(), nullptr, &error)) << error;
+        ASSERT_EQ(DataFilesPresent("", Base().c_str()), 0);
+        ASSERT_EQ(word_rule(), WordRule::kUnicode);
+    }
+    void TearDown() override
+    {
+        close_data_files();
+        UnicodeRuleTest::TearDown();
+    }
+    std::string Base() const { return itsDir.path() + "/unicode"; }
+
+    test_support::TempDir itsDir;
+};
+
+TEST_F(UnicodeDictionaryTest, EverySearchFindsTheWordsOfEveryScript)
+{
+
+    std::string longest;
+    for (int i = 0; i < 79; ++i)
+        longest += "λ";
+    struct Case {
+        const char* why;
+        const char* code;
+        std::string word;
+        std::vector<std::string> words; // the entries' head words, or the words found
+    };
+    const std::vector<Case> cases = {
+        {"a Cyrillic word", "va", "дом", {"Дом"}},
+        {"kana", "va", "がくせい", {"がくせい"}},
+        {"kanji", "va", "学生", {"学生"}},
+        {"Arabic", "va", "كتاب", {"كتاب"}},
+        {"Devanagari", "va", "हिन्दी", {"हिन्दी"}},
+        {"the longest word", "va", longest, {longest}},
+        {"a word with malformed bytes", "va", "ż\xFF\xC3ok", {"ż\xFF\xC3ok"}},
+        {"a wildcard of one character", "va", "д?м", {"дом", "дым"}},
+        {"a wildcard after a caron", "va", "ř*", {"řeka"}},
+        {"a set of characters", "va", "[rř]?ka", {"řeka", "ruka"}},
+        {"an anchored Cyrillic prefix",
+         "va",
+         "^жук100",
+         {"жук1000", "жук1001", "жук1002", "жук1003", "жук1004", "жук1005", "жук1006", "жук1007",
+          "жук1008", "жук1009"}},
+        {"anagram", "tr", "МОД", {"дом"}},
+        {"anagram without the accent", "tr", "kear", {"řeka"}},
+        {"letter bank", "lb", "ΣΣΠΙΤΙΙΙ", {"σπίτι"}},
+        {"letter pattern", "is", "abcdc", {"σπίτι"}},
+        {"sound-alike", "sc", "reka", {"řeka", "ruka"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ResultList list;
+        const RoutineRow* row = find_routine(c.code);
+        row->search(&list, c.word.c_str(), c.code, kBlockSize);
+        EXPECT_EQ(words_of(list), c.words);
+    }
+}
+
+TEST_F(UnicodeDictionaryTest, TypedTextNamesItsWord)
+{
+    EXPECT_EQ(TypedEntryWord("ДОМ"), "дом");
+    EXPECT_EQ(TypedEntryWord("σπιτι"), "σπίτι");
+    EXPECT_EQ(TypedEntryWord("reka"), "řeka");
+    EXPECT_EQ(TypedEntryWord("ŁODZ"), "łódź");
+    EXPECT_EQ(TypedEntryWord("ISIK"), ""); // dotless i is not i outside Turkish
+    EXPECT_EQ(TypedEntryWord("Дума"), "");
+}
+
+// The words around a typed text are in loose order: the accented word beside its base
+// letters, each script together.
+TEST_F(UnicodeDictionaryTest, WordsAroundTypedTextAreInLooseOrder)
+{
+    ResultList list;
+    ASSERT_EQ(list_neighbours(&list, "REK", "va", kBlockSize), 1);
+    std::vector<std::string> words = words_of(list);
+    const std::vector<std::string> run = {"řeka", "ruka", "ż\xFF\xC3ok"};
+    EXPECT_NE(std::search(words.begin(), words.end(), run.begin(), run.end()), words.end())
+        << ::testing::PrintToString(words);
+    ASSERT_EQ(list_neighbours(&list, "ДЫ", "va", kBlockSize), 1);
+    words = words_of(list);
+    const std::vector<std::string> cyrillic = {"дом", "дым", "жук1000"};
+    EXPECT_NE(std::search(words.begin(), words.end(), cyrillic.begin(), cyrillic.end()),
+              words.end())
+        << ::testing::PrintToString(words);
 }
 
 } // namespace
