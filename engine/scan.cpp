@@ -289,11 +289,12 @@ std::int16_t ScanWordsPair(ResultList* list, const char* word, const char* index
         return finish_scan(list, row != nullptr ? row->base : nullptr);
 
     std::string query_key = word != nullptr ? word : "";
-    row->key(query_key.data(), query_key.size() + 1);
+    query_key.resize(kKeyGrowth * query_key.size() + 1, '\0');
+    row->key(query_key.data(), query_key.size());
     query_key.resize(std::strlen(query_key.c_str()));
 
     const std::shared_ptr<const DecodedWords> words = decoded_words(row->base, block_size);
-    char key[kWordBufferSize];
+    char key[kKeyGrowth * kWordBufferSize];
     if (!words)
         return finish_scan(list, row->base);
     for (auto entry = words->at_or_after(0); !entry.at_end(); entry.next()) {

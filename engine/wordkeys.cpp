@@ -186,7 +186,10 @@ void headword_form(char* word, std::size_t capacity)
 {
     if (capacity == 0 || std::strpbrk(word, kPatternChars) != nullptr)
         return;
-    lower_word(word);
+    // Lower case may take more bytes under kUnicode: it is kept when the buffer holds it.
+    const std::string lowered = rule_lower_word(word);
+    if (lowered.size() < capacity)
+        std::memcpy(word, lowered.c_str(), lowered.size() + 1);
     ResultList hits;
     if (search_word(&hits, word, "va", kBlockSize) == 0 || hits.get_total() == 0 ||
         hits.first_value() == kMarkerValue)

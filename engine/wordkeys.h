@@ -14,8 +14,12 @@
 
 // The common shape of a key routine and a normalise routine: the word is rewritten in
 // place; capacity is the size of the buffer that holds it (terminator included). Key
-// routines never make a word longer; headword_form may, and truncates at capacity - 1.
+// routines never make a word longer, but under kUnicode, where a key may take up to twice
+// the word's bytes (Turkish I is one byte, its dotless i two): a caller gives room for
+// kKeyGrowth times the word, and a key is cut to the whole characters that fit.
+// headword_form may make a word longer, and truncates at capacity - 1.
 using WordRoutine = void (*)(char* word, std::size_t capacity);
+inline constexpr std::size_t kKeyGrowth = 2;
 
 // The characters that make a search word a pattern rather than a word.
 inline constexpr char kPatternChars[] = "^$.*?[]";

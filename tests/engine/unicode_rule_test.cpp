@@ -236,6 +236,8 @@ dictwriter::DictionarySource unicode_source()
         entry.head_word = head;
         entry.fields = dictwriter::encode_field_stream({{0x81, "text of " + head}});
         entry.terms.push_back({"va", rule_lower_word(head)});
+        if (head == "Дом")
+            entry.terms.push_back({"df", "крыша"});
         source.entries.push_back(entry);
     }
     return source;
@@ -290,6 +292,7 @@ TEST_F(UnicodeDictionaryTest, EverySearchFindsTheWordsOfEveryScript)
     };
     const std::vector<Case> cases = {
         {"a Cyrillic word", "va", "дом", {"Дом"}},
+        {"a defining word typed in capitals", "df", "КРЫША", {"Дом"}},
         {"kana", "va", "がくせい", {"がくせい"}},
         {"kanji", "va", "学生", {"学生"}},
         {"Arabic", "va", "كتاب", {"كتاب"}},
@@ -309,12 +312,14 @@ TEST_F(UnicodeDictionaryTest, EverySearchFindsTheWordsOfEveryScript)
         {"letter bank", "lb", "ΣΣΠΙΤΙΙΙ", {"σπίτι"}},
         {"letter pattern", "is", "abcdc", {"σπίτι"}},
         {"sound-alike", "sc", "reka", {"řeka", "ruka"}},
+        {"a cut character as the search word", "va", "\xE3\x81", {}},
+        {"a cut character in a wildcard", "va", "ż?\xC3*", {"ż\xFF\xC3ok"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
+        // As the entry display searches: the word normalised as its index does, then found.
         ResultList list;
-        const RoutineRow* row = find_routine(c.code);
-        row->search(&list, c.word.c_str(), c.code, kBlockSize);
+        ScanWords(&list, c.word.c_str(), c.code, kBlockSize);
         EXPECT_EQ(words_of(list), c.words);
     }
 }
@@ -345,6 +350,63 @@ TEST_F(UnicodeDictionaryTest, WordsAroundTypedTextAreInLooseOrder)
     EXPECT_NE(std::search(words.begin(), words.end(), cyrillic.begin(), cyrillic.end()),
               words.end())
         << ::testing::PrintToString(words);
+}
+
+// A Turkish dictionary sorts by its collation, and its words fold the Turkish way: I is
+// the capital of dotless i, and I with a dot that of i.
+TEST_F(UnicodeRuleTest, TurkishDictionaryFoldsItsWay)
+{
+    test_support::TempDir dir;
+    dictwriter::DictionarySource source;
+    source.word_rule = dictwriter::WordRule::kUnicode;
+    source.word_order = language_number("tr");
+    source.key_tables = {"tr"};
+    for (const char* head : {"ışık", "işik", "ılık", "iz", "Istanbul"}) {
+        dictwriter::SourceEntry entry;
+        entry.head_word = head;
+        entry.fields = dictwriter::encode_field_stream({{0x81, head}});
+        entry.terms.push_back({"va", head});
+        source.entries.push_back(entry);
+    }
+    std::string error;
+    set_word_rule(WordRule::kAscii);
+    ASSERT_TRUE(dictwriter::write_dictionary(source, dir.path() + "/tr", nullptr, &error)) << error;
+    ASSERT_EQ(DataFilesPresent("", (dir.path() + "/tr").c_str()), 0);
+    EXPECT_EQ(TypedEntryWord("IŞIK"), "ışık");
+    EXPECT_EQ(TypedEntryWord("ISIK"), ""); // s is not s cedilla in Turkish
+    EXPECT_EQ(TypedEntryWord("İŞİK"), "işik");
+    EXPECT_EQ(TypedEntryWord("İZ"), "iz");
+    ResultList list;
+    find_routine("tr")->search(&list, "KILI", "tr", kBlockSize);
+    EXPECT_EQ(words_of(list), std::vector<std::string>{"ılık"});
+    // Dotless i sorts before i in Turkish.
+    ASSERT_EQ(list_neighbours(&list, "ı", "va", kBlockSize), 1);
+    EXPECT_EQ(words_of(list), (std::vector<std::string>{"ılık", "Istanbul", "ışık", "işik", "iz"}));
+    close_data_files();
+}
+
+// The writer counts a word's characters: 79 Greek letters fit in an index, 80 do not.
+TEST_F(UnicodeRuleTest, WriterRefusesWordsOfMoreThanSeventyNineCharacters)
+{
+    test_support::TempDir dir;
+    std::string word;
+    for (int i = 0; i < 79; ++i)
+        word += "λ";
+    for (const bool fits : {true, false}) {
+        SCOPED_TRACE(fits ? "79 characters" : "80 characters");
+        const std::string head = fits ? word : word + "α";
+        dictwriter::DictionarySource source;
+        source.word_rule = dictwriter::WordRule::kUnicode;
+        dictwriter::SourceEntry entry;
+        entry.head_word = head;
+        entry.fields = dictwriter::encode_field_stream({{0x81, "text"}});
+        entry.terms.push_back({"va", head});
+        source.entries.push_back(entry);
+        std::string error;
+        EXPECT_EQ(dictwriter::write_dictionary(source, dir.path() + "/long", nullptr, &error),
+                  fits);
+        EXPECT_EQ(error.find("longer than 79 characters") != std::string::npos, !fits) << error;
+    }
 }
 
 } // namespace
