@@ -1,10 +1,10 @@
-// A dictionary in Cyrillic against the same dictionary in Latin letters: a look-up with its
-// entry text, and the type-ahead fill for one key (the words around the typed text and the
-// list's lines), on 200,000 head words written once under the Unicode rule (UTF-8, each
-// letter a Cyrillic one) and once under the Western rule (5,000 each in a smoke run). The
-// last benchmark runs both on the same keys, turn about, and gives the ratio of the CPU
-// time this thread spent on the Unicode dictionary to that on the Western one; a ratio
-// above 1.5 fails it.
+// Dictionaries in Cyrillic and in kana against the same dictionary in Latin letters: a
+// look-up with its entry text, and the type-ahead fill for one key (the words around the
+// typed text and the list's lines), on 200,000 head words written under the Unicode rule
+// (UTF-8, each letter a Cyrillic one of two bytes, or a kana of three) and under the Western
+// rule (5,000 each in a smoke run). The last benchmarks run each Unicode dictionary and the
+// Western one on the same keys, turn about, and give the ratio of the CPU time this thread
+// spent on the Unicode one to that on the Western one; a ratio above 1.5 fails them.
 #include <time.h>
 
 #include <cstdio>
@@ -42,14 +42,24 @@ std::string made_up_word(std::size_t n)
     return word + "ox";
 }
 
-// A made-up word in Cyrillic: each Latin letter a..z as the letter as many places after
-// U+0430 (a Cyrillic small a).
-std::string cyrillic(const std::string& latin)
+constexpr unsigned kCyrillic = 0x430; // a Cyrillic small a
+constexpr unsigned kKana = 0x3042;    // a hiragana a
+
+// A made-up word in another script: each Latin letter a..z as the character as many places
+// after first (first 0: the word as it is).
+std::string in_script(const std::string& latin, unsigned first)
 {
+    if (first == 0)
+        return latin;
     std::string word;
     for (const char c : latin) {
-        const unsigned code = 0x430u + static_cast<unsigned>(c - 'a');
-        word += static_cast<char>(0xC0 | (code >> 6));
+        const unsigned code = first + static_cast<unsigned>(c - 'a');
+        if (code < 0x800) {
+            word += static_cast<char>(0xC0 | (code >> 6));
+        } else {
+            word += static_cast<char>(0xE0 | (code >> 12));
+            word += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        }
         word += static_cast<char>(0x80 | (code & 0x3F));
     }
     return word;
@@ -67,11 +77,15 @@ struct Dictionary {
 struct Fixture {
     std::string dir;
     Dictionary western;
-    Dictionary unicode;
+    Dictionary cyrillic;
+    Dictionary kana;
 };
 
-void write(Dictionary* dictionary, const std::string& base, bool unicode)
+// Writes the dictionary in the script whose letters begin at first (0: Latin letters, under
+// the Western rule).
+void write(Dictionary* dictionary, const std::string& base, unsigned first)
 {
+    const bool unicode = first != 0;
     const std::size_t count = std::getenv("VKO_BENCH_SMOKE") != nullptr ? 5000 : 200000;
     dictionary->base = base;
     dictwriter::DictionarySource source;
@@ -79,12 +93,12 @@ void write(Dictionary* dictionary, const std::string& base, bool unicode)
     source.word_rule = unicode ? dictwriter::WordRule::kUnicode : dictwriter::WordRule::kWestern;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string latin = made_up_word(i * 13 + 7);
-        const std::string word = unicode ? cyrillic(latin) : latin;
+        const std::string word = in_script(latin, first);
         dictwriter::SourceEntry entry;
         entry.head_word = word;
         std::string text = word;
         for (int k = 0; k < 12; ++k)
-            text += " " + (unicode ? cyrillic(made_up_word(i + k)) : made_up_word(i + k));
+            text += " " + in_script(made_up_word(i + k), first);
         entry.fields = dictwriter::encode_field_stream({{0x81, text}});
         entry.terms.push_back({"va", word});
         source.entries.push_back(std::move(entry));
@@ -107,11 +121,12 @@ Fixture& fixture()
         auto* f = new Fixture;
         f->dir = test_support::make_scratch_dir("vko_unicode_bench_");
         if (f->dir.empty()) {
-            f->western.problem = f->unicode.problem = "cannot make a temporary folder";
+            f->western.problem = "cannot make a temporary folder";
             return f;
         }
         write(&f->western, f->dir + "/western", false);
-        write(&f->unicode, f->dir + "/unicode", true);
+        write(&f->cyrillic, f->dir + "/cyrillic", kCyrillic);
+        write(&f->kana, f->dir + "/kana", kKana);
         std::atexit([] { std::system(("rm -rf '" + fixture().dir + "'").c_str()); });
         return f;
     }();
@@ -182,22 +197,32 @@ void BM_Western_LookupWithText(benchmark::State& state)
 {
     RunLookups(state, fixture().western);
 }
-void BM_Unicode_LookupWithText(benchmark::State& state)
+void BM_Cyrillic_LookupWithText(benchmark::State& state)
 {
-    RunLookups(state, fixture().unicode);
+    RunLookups(state, fixture().cyrillic);
+}
+void BM_Kana_LookupWithText(benchmark::State& state)
+{
+    RunLookups(state, fixture().kana);
 }
 void BM_Western_TypeAheadKey(benchmark::State& state)
 {
     RunKeys(state, fixture().western);
 }
-void BM_Unicode_TypeAheadKey(benchmark::State& state)
+void BM_Cyrillic_TypeAheadKey(benchmark::State& state)
 {
-    RunKeys(state, fixture().unicode);
+    RunKeys(state, fixture().cyrillic);
+}
+void BM_Kana_TypeAheadKey(benchmark::State& state)
+{
+    RunKeys(state, fixture().kana);
 }
 BENCHMARK(BM_Western_LookupWithText)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Unicode_LookupWithText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Cyrillic_LookupWithText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Kana_LookupWithText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Western_TypeAheadKey)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Unicode_TypeAheadKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Cyrillic_TypeAheadKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Kana_TypeAheadKey)->Unit(benchmark::kMicrosecond);
 
 // CPU time of this thread, in seconds: what other processes do on the machine does not
 // count.
@@ -226,9 +251,9 @@ void time_passes(const Dictionary& dictionary, double* lookups, double* keys)
     *keys += thread_seconds() - start;
 }
 
-// The ratios of the Unicode dictionary's CPU time to the Western one's, for a look-up with
+// The ratios of a Unicode dictionary's CPU time to the Western one's, for a look-up with
 // its text and for a key typed, each dictionary timed in turn on each iteration.
-void BM_UnicodeOverWestern(benchmark::State& state)
+void RunRatio(benchmark::State& state, const Dictionary& unicode)
 {
     Fixture& f = fixture();
     double western_lookups = 0;
@@ -239,9 +264,9 @@ void BM_UnicodeOverWestern(benchmark::State& state)
         if (!open(state, f.western))
             return;
         time_passes(f.western, &western_lookups, &western_keys);
-        if (!open(state, f.unicode))
+        if (!open(state, unicode))
             return;
-        time_passes(f.unicode, &unicode_lookups, &unicode_keys);
+        time_passes(unicode, &unicode_lookups, &unicode_keys);
     }
     const double lookup_ratio = unicode_lookups / western_lookups;
     const double key_ratio = unicode_keys / western_keys;
@@ -250,7 +275,16 @@ void BM_UnicodeOverWestern(benchmark::State& state)
     if (lookup_ratio > kMostRatio || key_ratio > kMostRatio)
         state.SkipWithError("the Unicode dictionary takes more than 1.5 times the CPU time");
 }
-BENCHMARK(BM_UnicodeOverWestern)->Iterations(3)->Unit(benchmark::kMillisecond);
+void BM_CyrillicOverWestern(benchmark::State& state)
+{
+    RunRatio(state, fixture().cyrillic);
+}
+void BM_KanaOverWestern(benchmark::State& state)
+{
+    RunRatio(state, fixture().kana);
+}
+BENCHMARK(BM_CyrillicOverWestern)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KanaOverWestern)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
