@@ -468,7 +468,7 @@ unsigned char rule_upper(unsigned char c)
 
 unsigned char sound_letter(unsigned char c)
 {
-    if (!is_rule_letter(c))
+    if (!is_rule_letter(c) || (state.rule == WordRule::kUnicode && c >= 0x80))
         return 0;
     return western_base((*state.loose)[c]);
 }

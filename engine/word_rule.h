@@ -56,7 +56,9 @@ inline const unsigned char* loose_chars()
 // order), or 0 when none follows c.
 unsigned char next_loose_char(unsigned char c);
 
-// Under the rule in force:
+// Under the rule in force, byte by byte. Under kUnicode these see ASCII letters only, but
+// for is_rule_letter, which counts every byte of a UTF-8 character (>= 0x80) as part of a
+// letter; is_rule_letter_at and the utf8_ functions below see whole characters.
 bool is_rule_letter(unsigned char c);      // a letter (not a digit)
 bool is_rule_upper(unsigned char c);       // an upper-case letter
 unsigned char rule_lower(unsigned char c); // lower case; every other byte as it is
@@ -70,7 +72,8 @@ unsigned char western_lower(unsigned char c);
 
 // The lower-case ASCII letter whose sound class a letter takes: the letter itself
 // lower-cased, or for a Windows-1252 letter the letter it is written on (e for e acute,
-// s for sharp s, a for ae); 0 for a byte that is no letter under the rule in force.
+// s for sharp s, a for ae); 0 for a byte that is no letter under the rule in force, and
+// under kUnicode for every byte of a UTF-8 character.
 unsigned char sound_letter(unsigned char c);
 
 // Under kUnicode a dictionary's text is UTF-8, and its words compare and key by character.

@@ -54,7 +54,8 @@ CompareRoutine compare_routine();
 int compare_entry(const std::uint8_t* entry, const char* word);
 int bracket_compare(const std::uint8_t* entry, const char* word);
 // Skips characters that are not letters or digits, compares the rest case-blind: letters,
-// digits and case as the word rule in force has them (word_rule.h).
+// digits and case as the word rule in force has them (word_rule.h); under kUnicode by the
+// loose forms of UTF-8 characters (utf8_loose_compare). Under a collation, by it.
 int loose_compare(const char* a, const char* b);
 
 // Rebuilds the word of the entry at index_offset into destination (capacity bytes, at

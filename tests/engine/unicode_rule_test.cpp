@@ -216,6 +216,14 @@ TEST_F(UnicodeRuleTest, WildcardsMatchCharacters)
     }
 }
 
+std::string seventy_nine(const std::string& character)
+{
+    std::string word;
+    for (int i = 0; i < 79; ++i)
+        word += character;
+    return word;
+}
+
 // Words of many scripts, each filed in "va" as the head word, lower-cased, with every key
 // table; enough Cyrillic words for many blocks, among them the longest word there may be.
 dictwriter::DictionarySource unicode_source()
@@ -223,12 +231,11 @@ dictwriter::DictionarySource unicode_source()
     dictwriter::DictionarySource source;
     source.word_rule = dictwriter::WordRule::kUnicode;
     source.key_tables = {"tr", "is", "lb", "sc"};
-    std::string longest;
-    for (int i = 0; i < 79; ++i)
-        longest += "λ";
-    std::vector<std::string> heads = {"Дом",   "дым",         "σπίτι",    "řeka", "ruka",
-                                      "Łódź",  "ışık",        "がくせい", "学生", "كتاب",
-                                      "हिन्दी", "ż\xFF\xC3ok", longest};
+    const std::string longest = seventy_nine("λ");
+    const std::string longest_kana = seventy_nine("か");
+    std::vector<std::string> heads = {"Дом",   "дым",         "σπίτι",    "řeka",      "ruka",
+                                      "Łódź",  "ışık",        "がくせい", "学生",      "كتاب",
+                                      "हिन्दी", "ż\xFF\xC3ok", longest,    longest_kana};
     for (int i = 0; i < 600; ++i)
         heads.push_back("жук" + std::to_string(1000 + i));
     for (const std::string& head : heads) {
@@ -281,9 +288,8 @@ protected:
 TEST_F(UnicodeDictionaryTest, EverySearchFindsTheWordsOfEveryScript)
 {
 
-    std::string longest;
-    for (int i = 0; i < 79; ++i)
-        longest += "λ";
+    const std::string longest = seventy_nine("λ");
+    const std::string longest_kana = seventy_nine("か");
     struct Case {
         const char* why;
         const char* code;
@@ -298,6 +304,8 @@ TEST_F(UnicodeDictionaryTest, EverySearchFindsTheWordsOfEveryScript)
         {"Arabic", "va", "كتاب", {"كتاب"}},
         {"Devanagari", "va", "हिन्दी", {"हिन्दी"}},
         {"the longest word", "va", longest, {longest}},
+        {"the longest word of kana", "va", longest_kana, {longest_kana}},
+        {"a word of 80 characters", "va", longest_kana + "x", {}},
         {"a word with malformed bytes", "va", "ż\xFF\xC3ok", {"ż\xFF\xC3ok"}},
         {"a wildcard of one character", "va", "д?м", {"дом", "дым"}},
         {"a wildcard after a caron", "va", "ř*", {"řeka"}},
