@@ -637,7 +637,7 @@ void dump_index(const char* index_code, std::uint32_t block_size)
 }
 
 WordWalker::WordWalker(std::uint32_t first, std::uint32_t last, std::uint32_t block_size)
-    : itsLast(last), itsBlockSize(block_size), itsBlock(first)
+    : itsLast(last), itsBlockSize(block_size), itsBlock(first), itsLongest(longest_word_bytes())
 {
 }
 
@@ -734,8 +734,8 @@ bool WordWalker::next()
     const std::uint32_t prefix = at[0];
     const std::uint32_t length = padded_suffix_length(at + 1);
     std::uint32_t suffix_length = length;
-    if (std::uint64_t{itsPos} + length + 2 < itsBlockSize &&
-        prefix + length <= longest_word_bytes() && at[length + 2] < 0x80) {
+    if (std::uint64_t{itsPos} + length + 2 < itsBlockSize && prefix + length <= itsLongest &&
+        at[length + 2] < 0x80) {
         // The common entry: a word that fits and a one-byte data length. Whole words of
         // the suffix are copied; the bytes past its terminator are never read as a word.
         std::memcpy(itsWord + prefix, at + 1, 16);

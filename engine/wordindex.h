@@ -149,6 +149,7 @@ private:
     std::uint32_t itsLast;
     std::uint32_t itsBlockSize;
     std::uint32_t itsBlock;
+    std::size_t itsLongest; // longest_word_bytes() when the walk began
     std::uint32_t itsPos = 0;
     bool itsStarted = false;
     bool itsDone = false;
