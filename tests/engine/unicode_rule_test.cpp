@@ -393,6 +393,39 @@ TEST_F(UnicodeRuleTest, TurkishDictionaryFoldsItsWay)
     close_data_files();
 }
 
+// A dictionary sorted by its language's collation finds its UTF-8 words: the writer's order
+// and the search's are one (Czech: ch after h, r caron after r).
+TEST_F(UnicodeRuleTest, CollatedDictionaryFindsItsWords)
+{
+    test_support::TempDir dir;
+    dictwriter::DictionarySource source;
+    source.word_rule = dictwriter::WordRule::kUnicode;
+    source.word_order = language_number("cs");
+    const std::vector<std::string> heads = {"chata", "hrad", "řeka", "ruka", "sůl", "Žába"};
+    for (const std::string& head : heads) {
+        dictwriter::SourceEntry entry;
+        entry.head_word = head;
+        entry.fields = dictwriter::encode_field_stream({{0x81, head}});
+        entry.terms.push_back({"va", rule_lower_word(head)});
+        source.entries.push_back(entry);
+    }
+    std::string error;
+    set_word_rule(WordRule::kAscii);
+    ASSERT_TRUE(dictwriter::write_dictionary(source, dir.path() + "/cs", nullptr, &error)) << error;
+    ASSERT_EQ(DataFilesPresent("", (dir.path() + "/cs").c_str()), 0);
+    for (const std::string& head : heads) {
+        SCOPED_TRACE(head);
+        ResultList list;
+        ASSERT_EQ(find_word(&list, rule_lower_word(head).c_str(), "va", kBlockSize), 1);
+    }
+    EXPECT_EQ(TypedEntryWord("ŘEKA"), "řeka");
+    ResultList list;
+    ASSERT_EQ(list_neighbours(&list, "h", "va", kBlockSize), 1);
+    EXPECT_EQ(words_of(list),
+              (std::vector<std::string>{"hrad", "chata", "ruka", "řeka", "sůl", "žába"}));
+    close_data_files();
+}
+
 // The writer counts a word's characters: 79 Greek letters fit in an index, 80 do not.
 TEST_F(UnicodeRuleTest, WriterRefusesWordsOfMoreThanSeventyNineCharacters)
 {
