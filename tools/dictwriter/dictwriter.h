@@ -11,7 +11,7 @@ namespace dictwriter {
 // One word of one index that points at an entry.
 struct IndexTerm {
     std::string index_code;   // "va", "df", "vi", ... (a word-block search index)
-    std::string word;         // stored as given, at most 79 bytes
+    std::string word;         // stored as given, at most 79 characters (word_fits)
 };
 
 // Term i is the word words[i] of the index codes[code[i]].
@@ -22,7 +22,7 @@ struct SharedTerms {
 };
 
 struct SourceEntry {
-    std::string head_word;            // the word of its "hw" entry, at most 79 bytes
+    std::string head_word;            // the word of its "hw" entry, at most 79 characters
     std::string fields;               // the field stream: code byte, packed length, text
     std::vector<IndexTerm> terms;     // the words that find the entry
     // Pronunciations of the head word, given to its "va" words for the friends matrices:
@@ -45,7 +45,8 @@ struct DictionarySource {
     std::size_t block_text_bytes = 8192;  // expanded text per compressed data block
     int level = 9;                        // zlib level of the data file
     // How the dictionary's words compare, sort and key: kAscii as every dictionary written
-    // before; kWestern counts the letters of Windows-1252 (ä ö ü ß é ...) as letters.
+    // before; kWestern counts the letters of Windows-1252 (ä ö ü ß é ...) as letters;
+    // under kUnicode all the text is UTF-8 and the letters of every script count.
     WordRule word_rule = WordRule::kAscii;
     // The order the words sort in: 0 the loose order, as every dictionary written before;
     // else the language (language_number, engine/word_order.h) whose collation it is.
@@ -68,8 +69,9 @@ struct WrittenDictionary {
 // than 20 indexes, a "va" index reaching past the 16 MiB that the three-byte offsets of
 // key tables and friends matrices hold, an unwritable path). The indexes are written
 // "hw", "va", then the other search indexes, then the tables. Words are sorted and keyed
-// by source.word_rule and sorted by source.word_order; a kWestern dictionary records its
-// rule, and a collated one its language, in one more descriptor entry each (so it holds 18
+// by source.word_rule and sorted by source.word_order (under kUnicode by UTF-8 character,
+// as the engine compares them); a kWestern or kUnicode dictionary records its rule, and a
+// collated one its language, in one more descriptor entry each (so it holds 18
 // indexes at most), a kAscii one in loose order records none.
 bool write_dictionary(const DictionarySource& source, const std::string& base_path,
                       WrittenDictionary* written, std::string* error);
