@@ -27,6 +27,8 @@
 // Last: it includes Xlib, whose macros (None, Bool, Status) would break the headers above.
 #include "tests/support/program_as_user.h"
 
+#include <X11/keysym.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -303,6 +305,36 @@ TEST(ImportedAtStartX11, TheMainWindowComesAtOnceAndEachDictionaryAsSoonAsItIsCo
         vkotest::wait_until([&] { return fs::exists(steps / "little.index.reached"); }, kWait))
         << "the smaller one is not first";
     EXPECT_FALSE(fs::exists(steps / "fixture.index.reached"));
+
+    // The keys are the main window's meanwhile: a word typed is looked up, and bookmarked.
+    // The title window over the main window at start goes when clicked.
+    ASSERT_TRUE(vkotest::wait_until(
+        [&] {
+            bool titled = true;
+            for (const auto& [window, attributes] : user.screen.Viewable())
+                if (attributes.width >= 20 && user.screen.TitleOf(window).empty()) {
+                    titled = false;
+                    user.screen.ClickAt(attributes.x + attributes.width / 2,
+                                        attributes.y + attributes.height / 2);
+                }
+            return titled;
+        },
+        kWait, 200));
+    for (KeySym key : {XK_o, XK_w, XK_l, XK_Return})
+        user.screen.Key(key);
+    EXPECT_TRUE(vkotest::wait_until(
+        [&] {
+            user.screen.Key(XK_b, XK_Alt_L);
+            user.screen.Key(XK_a);
+            user.screen.Key(XK_Return);
+            return vkotest::wait_until(
+                [&] {
+                    return ReadFile(user.folder / "BookMark.kq").find("owl") != std::string::npos;
+                },
+                5);
+        },
+        kWait, 0))
+        << "the keys typed during the conversion did not reach the main window";
 
     // A second start hands its word over at once: a new main window shows it.
     const auto handsOver = [&](const std::string& word, const std::string& title,
