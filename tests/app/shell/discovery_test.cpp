@@ -454,6 +454,23 @@ TEST_F(Discovery, EachConvertedDictionaryAppearsInEveryWindowAsSoonAsItIsConvert
                                                 "large.index", "small.index"}));
 }
 
+// With no dictionary at all to show meanwhile, the start waits for the conversion and opens
+// on what it converted, rather than end for want of a dictionary.
+TEST_F(Discovery, AStartWithNothingElseToShowWaitsForTheConversion)
+{
+    UseStandIn();
+    SystemDatabase("fixture", "a word\n");
+    fs::remove(itsDir.path() + "/a.dct");
+    fs::remove(itsDir.path() + "/b.dct");
+    const int before = vkov_dm_test_count();
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    EXPECT_EQ(ConvertWin::Current(), nullptr) << "the start did not wait for the conversion";
+    EXPECT_EQ(References(), std::vector<std::string>{"Converted fixture"});
+    EXPECT_STREQ(MainWindow()->GetTitle().data(), "Converted fixture");
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
+}
+
 TEST_F(Discovery, AConversionThatFailsIsToldOnceUntilItsFilesChange)
 {
     UseStandIn();
