@@ -21,7 +21,7 @@ constexpr unsigned long kBarColor = 0x030000FFul;
 constexpr unsigned long kBlack = 0x07000000ul;
 constexpr unsigned long kWhite = 0x0BFFFFFFul;
 constexpr long kDialogAttributes = 0x800;
-const FRM_CRect kFrame(200, 250, 680, 420);
+const FRM_CRect kFrame(200, 250, 680, 400);
 const FRM_CRect kBar(10, 82, 470, 98);
 // How long a look at the converter's lines may wait for one, so that the window stays quick
 // to answer.
@@ -85,7 +85,7 @@ ConvertWin::ConvertWin(const std::vector<ConversionSource>& sources, const Handl
     new FRM_NText(this, FRM_CRect(10, 10, 470, 28), FRM_CStringRW(kWhat), 0);
     itsNameText = new FRM_NText(this, FRM_CRect(10, 34, 470, 52), FRM_CStringRW(""), 0);
     itsSourceText = new FRM_NText(this, FRM_CRect(10, 56, 470, 74), FRM_CStringRW(""), 0);
-    new FRM_NText(this, FRM_CRect(10, 110, 360, 150), FRM_CStringRW(kSkipping), 0);
+    new FRM_NText(this, FRM_CRect(10, 110, 360, 135), FRM_CStringRW(kSkipping), 0);
     itsSkip = new FRM_NButton(this, FRM_CRect(380, 115, 470, 140), FRM_CStringRW("Skip"), 0);
     itsSkip->SetCommand(kCmdSkip);
     // Beside the main window it takes no keys: those typed while it shows go to the field
@@ -129,7 +129,7 @@ void ConvertWin::PlaceInCorner()
     s_rct outer{}, screen{};
     vko_vobj_get_outer_rect(window, &outer);
     vko_vobj_get_client_rect(ScreenWindow(), &screen);
-    constexpr int kMargin = 24;
+    constexpr int kMargin = 8;
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
     const int right = std::max(width, screen.right - kMargin);
