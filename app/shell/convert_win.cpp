@@ -11,6 +11,7 @@
 #include "frm/drawing/cenviron.h"
 #include "frm/runtime/cnav.h"
 #include "ruk/static/vkoruk.h"
+#include "vkobase/win_places.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ void ConvertWin::Start(const std::string& converter, const std::string& into,
     if (sources.empty())
         return;
     auto* window = new ConvertWin(sources, handlers, false);
-    if (window->Begin(converter, into))
-        window->PlaceInCorner();
+    window->Begin(converter, into);
 }
 
 ConversionOutcome ConvertWin::Run(const std::string& converter, const std::string& into,
@@ -79,7 +79,7 @@ ConvertWin::ConvertWin(const std::vector<ConversionSource>& sources, const Handl
                        bool modal)
     : FRM_CWindow(TaskDocument(), kFrame, FRM_CStringRW(kTitle), kDialogAttributes,
                   modal ? W_MODAL : W_DBL, 0, ScreenWindow()),
-      itsSources(sources), itsHandlers(handlers)
+      itsSources(sources), itsHandlers(handlers), itIsModal(modal)
 {
     theCurrent = this;
     new FRM_NText(this, FRM_CRect(10, 10, 470, 28), FRM_CStringRW(kWhat), 0);
@@ -116,6 +116,8 @@ bool ConvertWin::Begin(const std::string& converter, const std::string& into)
         return false;
     }
     ShowDictionary(itsSources.front().name);
+    if (!itIsModal)
+        PlaceInCorner();
     FRM_CWindow::Show();
     itsTimer = vko_timer_create(GetVKOWindow(), kPollMs);
     if (theWatcher != nullptr)
@@ -129,6 +131,11 @@ void ConvertWin::PlaceInCorner()
     s_rct outer{}, screen{};
     vko_vobj_get_outer_rect(window, &outer);
     vko_vobj_get_client_rect(ScreenWindow(), &screen);
+    // The corner of the screen the user sees, which may be larger than the toolkit's.
+    if (int width = 0, height = 0; vkov_display_screen_size(&width, &height)) {
+        screen.right = static_cast<std::int16_t>(std::clamp(width, 0, 0x7FFF));
+        screen.bottom = static_cast<std::int16_t>(std::clamp(height, 0, 0x7FFF));
+    }
     constexpr int kMargin = 8;
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;

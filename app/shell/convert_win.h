@@ -87,7 +87,8 @@ private:
     // Starts the converter; false (the sources cut short, the window closed) when it cannot
     // be.
     bool Begin(const std::string& converter, const std::string& into);
-    // Out of the way of the main window: the screen's lower right corner.
+    // Out of the way of the main window: the screen's lower right corner. Opened while the
+    // main window is in front, it stays above it under a window manager.
     void PlaceInCorner();
     void Take(const ConverterStatus& status);
     void ShowDictionary(const std::string& name);
@@ -107,5 +108,6 @@ private:
     std::string itsSourceLine;
     int itsPercent = 0;
     std::int32_t itsTimer = -1;
+    bool itIsModal = false;
     bool itIsClosing = false;
 };

@@ -312,12 +312,14 @@ void KQedApp::StartUp()
     itIsStarted = true;
     // Later starts in the folder hand over to this program from now on: its main window is up.
     one_program::Listen(TaskWindow());
-    // Over the main window, until it closes itself.
-    ShowSplash();
+    // The conversion's window opens while the main window is in front, whose window it is
+    // then to a window manager, which keeps it above it.
     if (!convertedFirst)
         ConvertNewSystemDictionaries(
             itsPlaces, itsPrefs.reference.data(),
             [this](const std::string& name) { DictionaryConverted(name); });
+    // Over the main window, until it closes itself.
+    ShowSplash();
     if (!itsStartWord.empty())
         if (auto* first = itsIDData.Get<RefDoc>(KQedAppFactory::kReferenceDocument))
             RefDoc::CmdLookUp::Send(*first, itsStartWord);
