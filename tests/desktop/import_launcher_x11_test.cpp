@@ -86,9 +86,9 @@ void WriteFixture(const fs::path& folder)
 }
 
 // The installed converter behind a stand-in that converts one source at a time with it, each
-// once the test lets it go: it makes STEPS/NAME.reached, then waits for STEPS/NAME.go. The
-// converter's status lines pass through, but for the "end" of each of its runs: the stand-in
-// says it once, at the last.
+// once the test lets it go: it makes STEPS/NAME.reached, then waits for STEPS/NAME.go (five
+// minutes at most). The converter's status lines pass through, but for the "end" of each of
+// its runs: the stand-in says it once, at the last.
 constexpr char kHeldConverter[] = R"SH(#!/bin/bash
 real="$(dirname "$0")/dictimport.real"
 into=""; fd=""; sources=()
@@ -103,7 +103,7 @@ done
 for source in "${sources[@]}"; do
     name=${source##*/}
     touch "$STEPS/$name.reached"
-    until [ -e "$STEPS/$name.go" ]; do sleep 0.05; done
+    for ((i = 0; i < 6000; i++)); do [ -e "$STEPS/$name.go" ] && break; sleep 0.05; done
     "$real" --into "$into" --status-fd 3 "$source" 3>&1 >/dev/null |
         grep --line-buffered -v '^end$' >&"$fd"
 done
