@@ -4,12 +4,14 @@
 #include <algorithm>
 
 #include "app/settings/shown_text.h"
+#include "app/shell/kq_app.h"
 #include "app/shell/task_window.h"
 #include "frm/controls/nctrls.h"
 #include "frm/drawing/cdrawctx.h"
 #include "frm/drawing/cenviron.h"
 #include "frm/runtime/cnav.h"
 #include "ruk/static/vkoruk.h"
+#include "vkobase/win_places.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ constexpr unsigned long kBarColor = 0x030000FFul;
 constexpr unsigned long kBlack = 0x07000000ul;
 constexpr unsigned long kWhite = 0x0BFFFFFFul;
 constexpr long kDialogAttributes = 0x800;
-const FRM_CRect kFrame(200, 250, 680, 420);
+const FRM_CRect kFrame(200, 250, 680, 400);
 const FRM_CRect kBar(10, 82, 470, 98);
 // How long a look at the converter's lines may wait for one, so that the window stays quick
 // to answer.
@@ -28,9 +30,18 @@ constexpr int kWaitForLinesMs = 10;
 
 constexpr char kTitle[] = "Converting Dictionaries";
 constexpr char kWhat[] = "TavlinCD converts the system's dictionaries that are new to it, once:";
-constexpr char kSkipping[] = "Skip starts TavlinCD now; the rest is converted at the next start.";
+constexpr char kSkipping[] = "Skip stops it; the rest is converted at the next start.";
 
 } // namespace
+
+void ConvertWin::Start(const std::string& converter, const std::string& into,
+                       const std::vector<ConversionSource>& sources, const Handlers& handlers)
+{
+    if (sources.empty())
+        return;
+    auto* window = new ConvertWin(sources, handlers, false);
+    window->Begin(converter, into);
+}
 
 ConversionOutcome ConvertWin::Run(const std::string& converter, const std::string& into,
                                   const std::vector<ConversionSource>& sources)
@@ -38,13 +49,25 @@ ConversionOutcome ConvertWin::Run(const std::string& converter, const std::strin
     ConversionOutcome outcome;
     if (sources.empty())
         return outcome;
-    auto* window = new ConvertWin(sources, &outcome);
+    Handlers handlers;
+    handlers.ended = [&outcome](const ConversionOutcome& ended) { outcome = ended; };
+    auto* window = new ConvertWin(sources, handlers, true);
     if (window->Begin(converter, into))
         vko_win_process_modal(window->GetVKOWindow());
-    // The loop ends early when the program quits.
-    if (theCurrent != nullptr)
-        theCurrent->Detach();
+    // The loop ends early when the program quits: the converter stops, and the window, which
+    // the program closes, tells nobody.
+    if (theCurrent != nullptr) {
+        theCurrent->itsHandlers = Handlers{};
+        theCurrent->itsRun.Stop();
+        theCurrent->itIsClosing = true;
+        theCurrent = nullptr;
+    }
     return outcome;
+}
+
+ConvertWin* ConvertWin::Current()
+{
+    return theCurrent;
 }
 
 void ConvertWin::SetWatcherForTests(Watcher watcher)
@@ -52,18 +75,23 @@ void ConvertWin::SetWatcherForTests(Watcher watcher)
     theWatcher = watcher;
 }
 
-ConvertWin::ConvertWin(const std::vector<ConversionSource>& sources, ConversionOutcome* outcome)
-    : FRM_CWindow(TaskDocument(), kFrame, FRM_CStringRW(kTitle), kDialogAttributes, W_MODAL, 0,
-                  ScreenWindow()),
-      itsSources(sources), itsOutcome(outcome)
+ConvertWin::ConvertWin(const std::vector<ConversionSource>& sources, const Handlers& handlers,
+                       bool modal)
+    : FRM_CWindow(TaskDocument(), kFrame, FRM_CStringRW(kTitle), kDialogAttributes,
+                  modal ? W_MODAL : W_DBL, 0, ScreenWindow()),
+      itsSources(sources), itsHandlers(handlers), itIsModal(modal)
 {
     theCurrent = this;
     new FRM_NText(this, FRM_CRect(10, 10, 470, 28), FRM_CStringRW(kWhat), 0);
     itsNameText = new FRM_NText(this, FRM_CRect(10, 34, 470, 52), FRM_CStringRW(""), 0);
     itsSourceText = new FRM_NText(this, FRM_CRect(10, 56, 470, 74), FRM_CStringRW(""), 0);
-    new FRM_NText(this, FRM_CRect(10, 110, 360, 150), FRM_CStringRW(kSkipping), 0);
+    new FRM_NText(this, FRM_CRect(10, 110, 360, 135), FRM_CStringRW(kSkipping), 0);
     itsSkip = new FRM_NButton(this, FRM_CRect(380, 115, 470, 140), FRM_CStringRW("Skip"), 0);
     itsSkip->SetCommand(kCmdSkip);
+    // Beside the main window it takes no keys: those typed while it shows go to the field
+    // where the user sees the caret. Its Skip is clicked.
+    if (WINDOW window = GetVKOWindow(); window != nullptr && !modal)
+        vko_win_set_event_mask(window, vko_win_get_event_mask(window) & ~VKO_EVENT_BIT(E_CHAR));
 }
 
 ConvertWin::~ConvertWin()
@@ -82,13 +110,14 @@ bool ConvertWin::Begin(const std::string& converter, const std::string& into)
     std::string why;
     if (!itsRun.Start(converter, into, paths, &why)) {
         for (const ConversionSource& source : itsSources)
-            itsOutcome->cutShort.push_back(
+            itsOutcome.cutShort.push_back(
                 {source.name, source.source, "the converter " + ShownName(converter) + ": " + why});
-        itIsClosing = true;
-        Close();
+        End();
         return false;
     }
     ShowDictionary(itsSources.front().name);
+    if (!itIsModal)
+        PlaceInCorner();
     FRM_CWindow::Show();
     itsTimer = vko_timer_create(GetVKOWindow(), kPollMs);
     if (theWatcher != nullptr)
@@ -96,16 +125,43 @@ bool ConvertWin::Begin(const std::string& converter, const std::string& into)
     return true;
 }
 
-void ConvertWin::Detach()
+void ConvertWin::PlaceInCorner()
 {
-    itsRun.Stop();
+    WINDOW window = GetVKOWindow();
+    s_rct outer{}, screen{};
+    vko_vobj_get_outer_rect(window, &outer);
+    vko_vobj_get_client_rect(ScreenWindow(), &screen);
+    // The corner of the screen the user sees, which may be larger than the toolkit's.
+    if (int width = 0, height = 0; vkov_display_screen_size(&width, &height)) {
+        screen.right = static_cast<std::int16_t>(std::clamp(width, 0, 0x7FFF));
+        screen.bottom = static_cast<std::int16_t>(std::clamp(height, 0, 0x7FFF));
+    }
+    constexpr int kMargin = 8;
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    const int right = std::max(width, screen.right - kMargin);
+    const int bottom = std::max(height, screen.bottom - kMargin);
+    const s_rct placed{static_cast<std::int16_t>(bottom - height),
+                       static_cast<std::int16_t>(right - width), static_cast<std::int16_t>(bottom),
+                       static_cast<std::int16_t>(right)};
+    vko_vobj_move(window, &placed);
+}
+
+void ConvertWin::End()
+{
+    itIsClosing = true;
     if (itsTimer >= 0)
         vko_timer_destroy(itsTimer);
     itsTimer = -1;
-    itsOutcome = nullptr;
-    itIsClosing = true;
     if (theCurrent == this)
         theCurrent = nullptr;
+    // Taken before the window closes: the caller's box may come while it goes.
+    const std::function<void(const ConversionOutcome&)> ended = itsHandlers.ended;
+    const ConversionOutcome outcome = itsOutcome;
+    itsHandlers = Handlers{};
+    Close();
+    if (ended)
+        ended(outcome);
 }
 
 void ConvertWin::ShowDictionary(const std::string& name)
@@ -141,15 +197,17 @@ void ConvertWin::Take(const ConverterStatus& status)
     }
     case Kind::kDone:
         itsSettled.push_back(status.name);
-        itsOutcome->converted.push_back(status.name);
+        itsOutcome.converted.push_back(status.name);
+        if (itsHandlers.converted)
+            itsHandlers.converted(status.name);
         break;
     case Kind::kFailed:
         itsSettled.push_back(status.name);
-        itsOutcome->failed.push_back({status.name, status.path, status.reason});
+        itsOutcome.failed.push_back({status.name, status.path, status.reason});
         break;
     case Kind::kStopped:
         itsSettled.push_back(status.name);
-        itsOutcome->cutShort.push_back({status.name, status.path, status.reason});
+        itsOutcome.cutShort.push_back({status.name, status.path, status.reason});
         break;
     case Kind::kEnd:
         break;
@@ -167,12 +225,11 @@ void ConvertWin::Finish()
     for (const ConversionSource& source : itsSources) {
         if (std::find(itsSettled.begin(), itsSettled.end(), source.name) != itsSettled.end())
             continue;
-        itsOutcome->cutShort.push_back({source.name, source.source,
-                                        "the converter " + (how.empty() ? "ended" : how) +
-                                            " before it converted it"});
+        itsOutcome.cutShort.push_back(
+            {source.name, source.source,
+             "the converter " + (how.empty() ? "ended" : how) + " before it converted it"});
     }
-    itIsClosing = true;
-    Close();
+    End();
 }
 
 void ConvertWin::DoTimer(long timerId)
@@ -181,6 +238,12 @@ void ConvertWin::DoTimer(long timerId)
         FRM_CWindow::DoTimer(timerId);
         return;
     }
+    // Not inside a search, whose status window and the engine are on the call stack: a
+    // dictionary converted joins the list, and the run's end may show a box. The timer comes
+    // again.
+    if (const KQedApp* application = KQedApp::Instance();
+        application != nullptr && application->IsSearching())
+        return;
     for (const ConverterStatus& status : itsRun.Take(kWaitForLinesMs))
         Take(status);
     if (!itsRun.IsRunning())
@@ -196,21 +259,11 @@ void ConvertWin::DoCommand(long command, void* data)
         itsRun.Stop();
         for (const ConverterStatus& status : itsRun.Take(0))
             Take(status);
-        itsOutcome->skipped = true;
-        itIsClosing = true;
-        Close();
+        itsOutcome.skipped = true;
+        End();
         return;
     }
     FRM_CWindow::DoCommand(command, data);
-}
-
-void ConvertWin::DoKey(const FRM_CKey& key)
-{
-    if (!key.IsVirtualKey() && key.GetChar() == 0x1B) {
-        DoCommand(kCmdSkip, nullptr);
-        return;
-    }
-    FRM_CWindow::DoKey(key);
 }
 
 void ConvertWin::Draw(const FRM_CRect& area)

@@ -1,10 +1,12 @@
-// convert_win.h: ConvertWin, the modal window in which the system's dictionaries are
-// converted at start-up, before the main window opens. It names the dictionary being
-// converted, its source file and how many of them there are, and fills a bar as the
-// converter reports how far it has got. "Skip" (or Escape) stops the converter: TavlinCD
-// starts with what was converted, and the rest is converted at the next start.
+// convert_win.h: ConvertWin, the small window in which the system's dictionaries are
+// converted at start-up, behind the main window. It names the dictionary being converted, its
+// source file and how many of them there are, and fills a bar as the converter reports how far
+// it has got. It takes no keys: those typed while it shows go to the main window, where the
+// user works meanwhile. "Skip" stops the converter: what it finished stays, and the rest is
+// converted at the next start.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,11 +42,27 @@ public:
     static constexpr long kCmdSkip = 8101;
     static constexpr std::int32_t kPollMs = 100;
 
-    // Converts sources with converter into folder into, in the window, and answers what
-    // became of each. A converter that cannot be started, or that ends without a word about
-    // a dictionary, cuts short each one it left, saying why.
+    // What the caller hears of a run.
+    struct Handlers {
+        // Each dictionary as soon as it is converted, by its name.
+        std::function<void(const std::string& name)> converted;
+        // Once, when the run is over (it ended, or was skipped), with what became of each
+        // dictionary; never when the program ends first.
+        std::function<void(const ConversionOutcome& outcome)> ended;
+    };
+
+    // Starts converting sources with converter into folder into and returns at once: the
+    // window shows beside the program's others, which stay the user's. A converter that
+    // cannot be started, or that ends without a word about a dictionary, cuts short each one
+    // it left, saying why.
+    static void Start(const std::string& converter, const std::string& into,
+                      const std::vector<ConversionSource>& sources, const Handlers& handlers);
+    // As Start, but the program waits in the window until the run is over (it has no
+    // dictionary to show meanwhile); answers what became of each.
     static ConversionOutcome Run(const std::string& converter, const std::string& into,
                                  const std::vector<ConversionSource>& sources);
+    // The window of the run going on, or null.
+    static ConvertWin* Current();
 
     // Tests: called with the window each time what it shows has changed (null: nobody).
     using Watcher = void (*)(const ConvertWin& window);
@@ -59,25 +77,28 @@ public:
     // FRM_CWindow
     void DoCommand(long command, void* data) override;
     void DoTimer(long timerId) override;
-    void DoKey(const FRM_CKey& key) override;
     void Draw(const FRM_CRect& area) override;
 
     ~ConvertWin() override;
 
 private:
-    ConvertWin(const std::vector<ConversionSource>& sources, ConversionOutcome* outcome);
+    ConvertWin(const std::vector<ConversionSource>& sources, const Handlers& handlers, bool modal);
 
-    // Starts the converter; false (the sources failed, the window closed) when it cannot be.
+    // Starts the converter; false (the sources cut short, the window closed) when it cannot
+    // be.
     bool Begin(const std::string& converter, const std::string& into);
-    // The window outlives the run (the program quits while it converts): the converter
-    // stops and the caller's record is left alone.
-    void Detach();
+    // Out of the way of the main window: the screen's lower right corner. Opened while the
+    // main window is in front, it stays above it under a window manager.
+    void PlaceInCorner();
     void Take(const ConverterStatus& status);
     void ShowDictionary(const std::string& name);
+    // The run is over: the caller hears what became of each dictionary, and the window goes.
+    void End();
     void Finish();
 
     std::vector<ConversionSource> itsSources;
-    ConversionOutcome* itsOutcome; // the caller's, null once detached
+    Handlers itsHandlers;
+    ConversionOutcome itsOutcome;
     ConverterRun itsRun;
     std::vector<std::string> itsSettled; // the names converted or failed
     FRM_NText* itsNameText = nullptr;    // the view tree's
@@ -87,5 +108,6 @@ private:
     std::string itsSourceLine;
     int itsPercent = 0;
     std::int32_t itsTimer = -1;
+    bool itIsModal = false;
     bool itIsClosing = false;
 };

@@ -134,6 +134,29 @@ std::string ShownWorkingFolder()
     return ShownName(error ? std::string(".") : folder.string());
 }
 
+std::size_t AppendDescriptionsOf(const std::string& folder, RWOrdered* descriptions)
+{
+    SettingsFiles files;
+    RWOrdered read;
+    std::vector<std::string> unusable;
+    std::vector<std::string> unknownKeys;
+    files.ReadDescriptions(&read, folder, &unusable, &unknownKeys, true);
+    std::string problem;
+    const std::vector<std::string> hiddenNames = ReadHiddenList(&problem);
+    const std::set<std::string> hidden(hiddenNames.begin(), hiddenNames.end());
+    std::size_t added = 0;
+    while (read.entries() > 0) {
+        std::unique_ptr<configDict> description(static_cast<configDict*>(read.removeAt(0)));
+        description->SetFoldersRelativeTo(folder);
+        if (PlaceOf(*descriptions, description->ref_name()) >= 0 ||
+            hidden.count(description->ref_name().data()) != 0)
+            continue;
+        descriptions->insert(description.release());
+        ++added;
+    }
+    return added;
+}
+
 std::string HowToGetInstalledDictionariesBack(const DictionaryPlaces& places)
 {
     if (places.installed.empty())

@@ -14,6 +14,7 @@
 // The names the hidden list (Hidden.kq in the working folder) holds, one a line, are not
 // listed either, unless the user's own description has that name.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ struct DescriptionsFound {
 // Appends the descriptions of every place to descriptions (which owns them), the working
 // folder's first, each place's in the order of its files' names.
 DescriptionsFound ReadEveryDescription(const DictionaryPlaces& places, RWOrdered* descriptions);
+
+// Appends the descriptions of one folder (a dictionary converted while the program runs) to
+// descriptions, as ReadEveryDescription would list them: those whose name is listed already
+// or hidden are left out. Answers how many were added.
+std::size_t AppendDescriptionsOf(const std::string& folder, RWOrdered* descriptions);
 
 // What the box that ends the program for want of a dictionary adds: where the installed
 // dictionaries are and how they come back (out of the hidden list, or by installing again).

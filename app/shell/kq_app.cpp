@@ -16,8 +16,8 @@
 #include "app/settings/shown_text.h"
 #include "app/shell/bookmark_menus.h"
 #include "app/shell/bookmark_store.h"
+#include "app/shell/convert_win.h"
 #include "app/shell/kq_factory.h"
-#include "resources/menu_tags.h"
 #include "app/shell/main_ref_win.h"
 #include "app/shell/ref_doc.h"
 #include "app/shell/splash_win.h"
@@ -33,6 +33,7 @@
 #include "frm/views/cmenubar.h"
 #include "frm/views/csubmenu.h"
 #include "frm/views/cwindow.h"
+#include "resources/menu_tags.h"
 #include "ruk/static/vkoruk.h"
 #include "vkobase/surface_debug.h"
 #include "vkobase/vkobase.h"
@@ -259,12 +260,16 @@ void KQedApp::StartUp()
         vko_dm_post_warning("%s", apart.c_str());
     if (!IsUsableFontSize(itsPrefs.font_size))
         itsPrefs.font_size = kDefaultFontSize;
-    // The system's dictionaries new since the last start are converted first; then the
-    // descriptions of every place are read (dictionary_places.h). Only those the program
-    // can use are listed; the user reads once which files were left out and why.
+    // The descriptions of every place are read (dictionary_places.h). Only those the program
+    // can use are listed; the user reads once which files were left out and why. The
+    // system's dictionaries new since the last start are converted behind the main window;
+    // with no dictionary at all to show meanwhile, before it.
     itsPlaces = DictionaryPlaces::ForThisProgram();
-    ConvertNewSystemDictionaries(itsPlaces);
-    const DescriptionsFound found = ReadEveryDescription(itsPlaces, &itsDescriptions);
+    DescriptionsFound found = ReadEveryDescription(itsPlaces, &itsDescriptions);
+    const bool convertedFirst =
+        itsDescriptions.entries() == 0 && ConvertNewSystemDictionariesFirst(itsPlaces);
+    if (convertedFirst)
+        found = ReadEveryDescription(itsPlaces, &itsDescriptions);
     std::string unusableLines;
     for (const std::string& problem : found.unusable)
         unusableLines += "\n" + problem;
@@ -307,6 +312,12 @@ void KQedApp::StartUp()
     itIsStarted = true;
     // Later starts in the folder hand over to this program from now on: its main window is up.
     one_program::Listen(TaskWindow());
+    // The conversion's window opens while the main window is in front, whose window it is
+    // then to a window manager, which keeps it above it.
+    if (!convertedFirst)
+        ConvertNewSystemDictionaries(
+            itsPlaces, itsPrefs.reference.data(),
+            [this](const std::string& name) { DictionaryConverted(name); });
     // Over the main window, until it closes itself.
     ShowSplash();
     if (!itsStartWord.empty())
@@ -322,14 +333,33 @@ void KQedApp::SetScriptedLookUp(const std::string& word, const std::string& png)
     itsScriptedPng = png;
 }
 
+void KQedApp::DictionaryConverted(const std::string& name)
+{
+    const std::string folder = itsPlaces.converted + "/" + name;
+    if (AppendDescriptionsOf(folder, &itsDescriptions) == 0)
+        return;
+    for (FRM_CWindow* window : itsWindows)
+        if (auto* main = dynamic_cast<MainRefWin*>(window))
+            main->ReferencesChanged();
+}
+
 void KQedApp::RunScriptedLookUp()
 {
+    // The picture is of the dictionaries as converted: the look-up waits for the conversion,
+    // then goes to the preferred dictionary, which may have come with it.
+    if (ConvertWin::Current() != nullptr) {
+        itsScriptTimer = vko_timer_create(TaskWindow(), kQuitDelayMs);
+        return;
+    }
     RWOrdered* documents = GetDocuments();
     for (std::size_t i = 0; documents != nullptr && i < documents->entries(); ++i) {
         auto* reference = dynamic_cast<RefDoc*>((*documents)[i]);
         MainRefWin* window = reference != nullptr ? reference->GetMainWindow() : nullptr;
         if (window == nullptr)
             continue;
+        for (std::size_t n = 0; n < itsDescriptions.entries(); ++n)
+            if (itsDescriptions[n] == PreferredDescription())
+                window->SwitchReference(static_cast<int>(n));
         window->GetBasicPage()->SearchFor(itsScriptedWord);
         vko_app_process_pending_events();
         vko_dwin_update(window->GetVKOWindow());
@@ -729,6 +759,9 @@ void KQedApp::RunLaterStarts()
         if (start.word.empty()) {
             // The window the user was in, else the current one of the Window menu.
             FRM_CWindow* front = desktop != nullptr ? desktop->GetFrontWindow() : nullptr;
+            // Not the conversion's window: the user's work is in the main windows.
+            if (front != nullptr && front == ConvertWin::Current())
+                front = nullptr;
             if (front == nullptr && itsCurrentWindow >= 0)
                 front = itsWindows[static_cast<std::size_t>(itsCurrentWindow)];
             if (front != nullptr && desktop != nullptr) {

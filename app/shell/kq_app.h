@@ -5,12 +5,15 @@
 // (new window, web pages, about box).
 //
 // Start-up, in order: the framework's start-up; the preferences (a missing file keeps the
-// defaults); the system's dictionaries new since the last start, converted; the descriptions
-// of every place (dictionary_places.h: those the program cannot use are left out, and one
-// warning names their files); the first reference document and its main window, on the
-// first dictionary that opens; the started flag; with a word from the command line, a look-up
-// of that word. A later start of the program in the same folder (one_program.h) brings its
-// window forward, or opens a new main window with its word looked up.
+// defaults); the descriptions of every place (dictionary_places.h: those the program cannot
+// use are left out, and one warning names their files); the first reference document and its
+// main window, on the first dictionary that opens; the started flag, and later starts handed
+// over from then on; the system's dictionaries new since the last start, converted behind the
+// main window, each offered as soon as it is converted (when no dictionary could be read at
+// all, they are converted before the main window, which has nothing to show until then);
+// with a word from the command line, a look-up of that word. A later start of the program in the
+// same folder (one_program.h) brings its window forward, or opens a new main window with its word
+// looked up.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -126,6 +129,10 @@ public:
     // in the first main window, writes that window to png as a PNG image, prints where,
     // and quits.
     void SetScriptedLookUp(const std::string& word, const std::string& png);
+
+    // A dictionary converted while the program runs, by its folder's name under the converted
+    // folder: its description joins the list, and every main window offers it.
+    void DictionaryConverted(const std::string& name);
 
     // A new reference document with its main window; with a request, the window goes on
     // from it. A dictionary passed over because it could not be opened is told once a run.

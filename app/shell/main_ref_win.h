@@ -92,6 +92,9 @@ public:
     // Switches to the dictionary at position among the application's descriptions, unless
     // it is open already (-1: none).
     void SwitchReference(int position);
+    // The application's list of dictionaries grew (one converted while the program runs): the
+    // reference selector lists it again.
+    void ReferencesChanged() { FillReferenceSelector(); }
     // The result count of the status bar's first field, and the help line of its second.
     void ShowCount(const std::string& text);
     std::string GetCountText() const;

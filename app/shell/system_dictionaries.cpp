@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "app/settings/file_replace.h"
@@ -236,26 +237,77 @@ ConversionNeed NeedOf(const SystemDictionary& dictionary, const std::string& con
     return failed.FailedAsItIs(dictionary) ? ConversionNeed::kFailedBefore : ConversionNeed::kAgain;
 }
 
-void ConvertNewSystemDictionaries(const DictionaryPlaces& places)
+namespace {
+
+// The reference name the dictionary's last conversion gave it, or "" when it has none.
+std::string ConvertedReferenceName(const SystemDictionary& dictionary,
+                                   const std::string& convertedFolder)
 {
-    if (places.converter.empty())
-        return;
-    FailedConversions failed((fs::path(places.converted) / kFailedRecord).string());
-    failed.Load();
-    std::vector<SystemDictionary> wanted;
-    std::vector<ConversionSource> sources;
+    std::vector<std::string> lines;
+    ReadLines((fs::path(convertedFolder) / dictionary.name / (dictionary.name + ".dct")).string(),
+              &lines);
+    for (const std::string& line : lines)
+        if (const std::string name = LineValue(line, "ref_name="); !name.empty())
+            return name;
+    return std::string();
+}
+
+std::uintmax_t SizeOf(const SystemDictionary& dictionary)
+{
+    std::uintmax_t size = 0;
+    for (const std::string& file : dictionary.files) {
+        std::error_code error;
+        const std::uintmax_t bytes = fs::file_size(file, error);
+        size += error ? 0 : bytes;
+    }
+    return size;
+}
+
+// The system's dictionaries to convert, in the order they are converted: the one whose last
+// conversion is the reference the user last used first, then the smaller before the bigger,
+// so that the user has the most dictionaries soonest.
+std::vector<SystemDictionary> WantedInOrder(const DictionaryPlaces& places,
+                                            const FailedConversions& failed,
+                                            const std::string& preferred)
+{
+    struct Wanted {
+        SystemDictionary dictionary;
+        bool preferred;
+        std::uintmax_t size;
+    };
+    std::vector<Wanted> wanted;
     for (const SystemDictionary& dictionary : FindSystemDictionaries(places)) {
         const ConversionNeed need = NeedOf(dictionary, places.converted, failed);
-        if (need == ConversionNeed::kFirst || need == ConversionNeed::kAgain) {
-            wanted.push_back(dictionary);
-            sources.push_back({dictionary.name, dictionary.source});
-        }
+        if (need == ConversionNeed::kFirst || need == ConversionNeed::kAgain)
+            wanted.push_back({dictionary,
+                              !preferred.empty() &&
+                                  ConvertedReferenceName(dictionary, places.converted) == preferred,
+                              SizeOf(dictionary)});
     }
-    if (wanted.empty())
-        return;
-    std::error_code error;
-    fs::create_directories(places.converted, error);
-    const ConversionOutcome outcome = ConvertWin::Run(places.converter, places.converted, sources);
+    std::stable_sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) {
+        return a.preferred != b.preferred ? a.preferred : a.size < b.size;
+    });
+    std::vector<SystemDictionary> ordered;
+    for (Wanted& one : wanted)
+        ordered.push_back(std::move(one.dictionary));
+    return ordered;
+}
+
+std::vector<ConversionSource> SourcesOf(const std::vector<SystemDictionary>& wanted)
+{
+    std::vector<ConversionSource> sources;
+    for (const SystemDictionary& dictionary : wanted)
+        sources.push_back({dictionary.name, dictionary.source});
+    return sources;
+}
+
+// Once a run is over: a failure of a dictionary's own files is remembered, and those that
+// failed or were cut short are told in one box.
+void TellOutcome(const DictionaryPlaces& places, const std::vector<SystemDictionary>& wanted,
+                 const ConversionOutcome& outcome)
+{
+    FailedConversions failed((fs::path(places.converted) / kFailedRecord).string());
+    failed.Load();
     const auto dictionaryNamed = [&wanted](const std::string& name) -> const SystemDictionary* {
         for (const SystemDictionary& dictionary : wanted)
             if (dictionary.name == name)
@@ -301,4 +353,48 @@ void ConvertNewSystemDictionaries(const DictionaryPlaces& places)
     }
     if (!told.empty())
         vko_dm_post_warning("%s", told.c_str());
+}
+
+// The dictionaries to convert, in order, with the converted folder made; none when the places
+// have no converter.
+std::vector<SystemDictionary> PrepareConversion(const DictionaryPlaces& places,
+                                                const std::string& preferred)
+{
+    if (places.converter.empty())
+        return {};
+    FailedConversions failed((fs::path(places.converted) / kFailedRecord).string());
+    failed.Load();
+    std::vector<SystemDictionary> wanted = WantedInOrder(places, failed, preferred);
+    if (!wanted.empty()) {
+        std::error_code error;
+        fs::create_directories(places.converted, error);
+    }
+    return wanted;
+}
+
+} // namespace
+
+bool ConvertNewSystemDictionaries(const DictionaryPlaces& places, const std::string& preferred,
+                                  const std::function<void(const std::string& name)>& converted)
+{
+    const std::vector<SystemDictionary> wanted = PrepareConversion(places, preferred);
+    if (wanted.empty())
+        return false;
+    ConvertWin::Handlers handlers;
+    handlers.converted = converted;
+    handlers.ended = [places, wanted](const ConversionOutcome& outcome) {
+        TellOutcome(places, wanted, outcome);
+    };
+    ConvertWin::Start(places.converter, places.converted, SourcesOf(wanted), handlers);
+    return true;
+}
+
+bool ConvertNewSystemDictionariesFirst(const DictionaryPlaces& places)
+{
+    const std::vector<SystemDictionary> wanted = PrepareConversion(places, std::string());
+    if (wanted.empty())
+        return false;
+    TellOutcome(places, wanted,
+                ConvertWin::Run(places.converter, places.converted, SourcesOf(wanted)));
+    return true;
 }

@@ -9,6 +9,7 @@
 // files change. One the user skipped, or one cut short by no fault of its files (the converter
 // killed, a full disk), is tried again at the next start.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -66,7 +67,15 @@ enum class ConversionNeed {
 ConversionNeed NeedOf(const SystemDictionary& dictionary, const std::string& convertedFolder,
                       const FailedConversions& failed);
 
-// At start-up: converts the system's dictionaries that are new or changed, in a window that
-// shows how far it has got, and tells in one box, once, those that could not be converted
-// and those cut short. Nothing when the places have no converter.
-void ConvertNewSystemDictionaries(const DictionaryPlaces& places);
+// At start-up, once the main window shows: converts the system's dictionaries that are new or
+// changed behind it, in a window that shows how far it has got and leaves the program's others
+// to the user. Each one converted is handed to converted (by its folder's name under the
+// converted folder) as soon as it is done. The one whose last conversion is the reference
+// named preferred goes first, then the smaller before the bigger. Once the run is over, one
+// box tells those that could not be converted and those cut short. False when there is
+// nothing to convert, or the places have no converter.
+bool ConvertNewSystemDictionaries(const DictionaryPlaces& places, const std::string& preferred,
+                                  const std::function<void(const std::string& name)>& converted);
+// As ConvertNewSystemDictionaries, for a start that has no dictionary to show meanwhile: the
+// program waits in the window until the run is over.
+bool ConvertNewSystemDictionariesFirst(const DictionaryPlaces& places);

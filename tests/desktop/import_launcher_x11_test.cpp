@@ -4,12 +4,15 @@
 // and XDG_DATA_DIRS in the test's folder, on a private Xvfb: the first start converts the
 // database with the installed converter, showing its progress window; the converted dictionary
 // is then the reference the user's preferences name, and a look-up, a rhyme and a
-// cross-reference search each show an entry on the screen. It needs the converter
-// (dictimport); without it the test is skipped.
+// cross-reference search each show an entry on the screen. With the converter held at each
+// dictionary, the main window comes at once, a second start hands its word over during the
+// conversion, and each dictionary is offered as soon as it is converted. It needs the
+// converter (dictimport); without it the test is skipped.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +26,8 @@
 
 // Last: it includes Xlib, whose macros (None, Bool, Status) would break the headers above.
 #include "tests/support/program_as_user.h"
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -45,18 +50,14 @@ std::string DictdNumber(std::size_t value)
     return digits;
 }
 
-// A dictd database at folder/fixture.index and fixture.dict: its name, three animals with their
-// pronunciations (IPA between slashes, as freedict writes them) and a cross reference, and
-// enough other words that its conversion takes a moment.
-void WriteFixture(const fs::path& folder)
+// A dictd database at folder/NAME.index and NAME.dict: its reference name, the given entries
+// and fillers other words.
+void WriteDictd(const fs::path& folder, const std::string& name, const std::string& reference,
+                std::vector<std::pair<std::string, std::string>> entries, int fillers)
 {
-    std::vector<std::pair<std::string, std::string>> entries = {
-        {"00-database-short", std::string("00-database-short\n     ") + kReference + "\n"},
-        {"cat", "cat /kæt/\n   A small domestic animal that purrs; it chases a {dog}.\n"},
-        {"dog", "dog /dɒɡ/\n   A domestic animal that barks.\n"},
-        {"hat", "hat /hæt/\n   A covering for the head.\n"},
-    };
-    for (int i = 0; i < 20000; ++i) {
+    entries.insert(entries.begin(),
+                   {"00-database-short", "00-database-short\n     " + reference + "\n"});
+    for (int i = 0; i < fillers; ++i) {
         const std::string word = "filler" + std::to_string(i);
         entries.push_back({word, word + " /fɪlə/\n   One word among many, number " +
                                      std::to_string(i) + ".\n"});
@@ -68,9 +69,46 @@ void WriteFixture(const fs::path& folder)
         dict += body;
     }
     fs::create_directories(folder);
-    std::ofstream(folder / "fixture.dict", std::ios::binary) << dict;
-    std::ofstream(folder / "fixture.index", std::ios::binary) << index;
+    std::ofstream(folder / (name + ".dict"), std::ios::binary) << dict;
+    std::ofstream(folder / (name + ".index"), std::ios::binary) << index;
 }
+
+// A dictd database at folder/fixture.index and fixture.dict: its name, three animals with their
+// pronunciations (IPA between slashes, as freedict writes them) and a cross reference, and
+// enough other words that its conversion takes a moment.
+void WriteFixture(const fs::path& folder)
+{
+    WriteDictd(folder, "fixture", kReference,
+               {{"cat", "cat /kæt/\n   A small domestic animal that purrs; it chases a {dog}.\n"},
+                {"dog", "dog /dɒɡ/\n   A domestic animal that barks.\n"},
+                {"hat", "hat /hæt/\n   A covering for the head.\n"}},
+               20000);
+}
+
+// The installed converter behind a stand-in that converts one source at a time with it, each
+// once the test lets it go: it makes STEPS/NAME.reached, then waits for STEPS/NAME.go (five
+// minutes at most). The converter's status lines pass through, but for the "end" of each of
+// its runs: the stand-in says it once, at the last.
+constexpr char kHeldConverter[] = R"SH(#!/bin/bash
+real="$(dirname "$0")/dictimport.real"
+into=""; fd=""; sources=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --into) into=$2; shift 2 ;;
+    --status-fd) fd=$2; shift 2 ;;
+    --*) shift ;;
+    *) sources+=("$1"); shift ;;
+    esac
+done
+for source in "${sources[@]}"; do
+    name=${source##*/}
+    touch "$STEPS/$name.reached"
+    for ((i = 0; i < 6000; i++)); do [ -e "$STEPS/$name.go" ] && break; sleep 0.05; done
+    "$real" --into "$into" --status-fd 3 "$source" 3>&1 >/dev/null |
+        grep --line-buffered -v '^end$' >&"$fd"
+done
+printf 'end\n' >&"$fd"
+)SH";
 
 struct User {
     std::string why; // "skip: ..." when the test cannot run here
@@ -112,6 +150,41 @@ struct User {
     {
         std::ofstream(folder / "Pref.kq") << "reference=" << kReference << "\nsearch_type=" << type
                                           << "\nsearch_mode=0\n";
+    }
+
+    // Starts the launcher from another folder with args, as the user starts it; its output in
+    // log.
+    pid_t Start(const std::vector<std::string>& args, const fs::path& log) const
+    {
+        test_support::UserStart start;
+        start.argv = {Launcher().string()};
+        start.argv.insert(start.argv.end(), args.begin(), args.end());
+        start.folder = elsewhere;
+        start.log = log;
+        start.env = {{"DISPLAY", screen.name()},
+                     {"HOME", home.string()},
+                     {"XDG_DATA_HOME", dataHome.string()},
+                     {"XDG_DATA_DIRS", system.string()}};
+        return test_support::StartAsUser(start);
+    }
+
+    // The installed converter behind kHeldConverter, whose steps are in the folder steps: the
+    // converter's new name, or "" when none is installed.
+    std::string HoldTheConverter(const fs::path& steps) const
+    {
+        fs::create_directories(steps);
+        for (const auto& entry : fs::recursive_directory_iterator(destdir)) {
+            if (entry.path().filename() != "dictimport" || !entry.is_regular_file())
+                continue;
+            fs::rename(entry.path(), entry.path().string() + ".real");
+            std::string script = kHeldConverter;
+            for (std::size_t at; (at = script.find("$STEPS")) != std::string::npos;)
+                script.replace(at, 6, steps.string());
+            std::ofstream(entry.path()) << script;
+            fs::permissions(entry.path(), fs::perms::owner_all);
+            return entry.path().string() + ".real";
+        }
+        return std::string();
     }
 
     // Starts the launcher from another folder to look word up; the share of the entry pane its
@@ -189,6 +262,114 @@ TEST(ImportedAtStartX11, ASystemDatabaseIsConvertedShownAndSearchedEveryWay)
     std::sort(system.begin(), system.end());
     EXPECT_EQ(system, (std::vector<std::string>{"fixture.dict", "fixture.index"}))
         << "the system's folder is only read";
+}
+
+// A start with dictionaries to convert: the main window comes, on the dictionary converted at
+// an earlier start, while the converter still holds at the first of the others; a second start
+// hands its word over meanwhile; and each dictionary is offered as soon as it is converted: a
+// later start's window opens on the one the preferences name while the next is still held.
+TEST(ImportedAtStartX11, TheMainWindowComesAtOnceAndEachDictionaryAsSoonAsItIsConverted)
+{
+    User user;
+    if (user.why.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << user.why;
+    ASSERT_EQ(user.why, "");
+    constexpr char kFirst[] = "Fixture Dictionary of First Words";
+    constexpr char kLittle[] = "Fixture Dictionary of Little Words";
+    const fs::path dictd = user.system / "dictd";
+    WriteDictd(dictd, "first", kFirst, {{"owl", "owl\n   A bird of the night.\n"}}, 0);
+    WriteDictd(dictd, "little", kLittle, {{"ant", "ant\n   A small insect.\n"}}, 0);
+    const fs::path steps = user.root / "steps";
+    const std::string converter = user.HoldTheConverter(steps);
+    ASSERT_NE(converter, "") << "no installed converter";
+    // Converted at an earlier start.
+    std::string output;
+    ASSERT_EQ(test_support::RunCommand({converter, "--into", (user.folder / "converted").string(),
+                                        (dictd / "first.index").string()},
+                                       {}, &output, kWait),
+              0)
+        << output;
+    // The user last used the little one: the start opens the first while it converts.
+    std::ofstream(user.folder / "Pref.kq") << "reference=" << kLittle << "\n";
+    const fs::path log = user.root / "first.log";
+    const pid_t first = user.Start({}, log);
+    EXPECT_TRUE(vkotest::wait_until(
+        [&] {
+            return user.screen.AllNamed(kFirst).size() == 1 &&
+                   user.screen.Named("Converting Dictionaries") != 0;
+        },
+        kWait))
+        << "no main window while the converter holds at its first dictionary\n"
+        << ReadFile(log);
+    EXPECT_TRUE(
+        vkotest::wait_until([&] { return fs::exists(steps / "little.index.reached"); }, kWait))
+        << "the smaller one is not first";
+    EXPECT_FALSE(fs::exists(steps / "fixture.index.reached"));
+
+    // The keys are the main window's meanwhile: a word typed is looked up, and bookmarked.
+    // The title window over the main window at start goes when clicked.
+    ASSERT_TRUE(vkotest::wait_until(
+        [&] {
+            bool titled = true;
+            for (const auto& [window, attributes] : user.screen.Viewable())
+                if (attributes.width >= 20 && user.screen.TitleOf(window).empty()) {
+                    titled = false;
+                    user.screen.ClickAt(attributes.x + attributes.width / 2,
+                                        attributes.y + attributes.height / 2);
+                }
+            return titled;
+        },
+        kWait, 200));
+    for (KeySym key : {XK_o, XK_w, XK_l, XK_Return})
+        user.screen.Key(key);
+    EXPECT_TRUE(vkotest::wait_until(
+        [&] {
+            user.screen.Key(XK_b, XK_Alt_L);
+            user.screen.Key(XK_a);
+            user.screen.Key(XK_Return);
+            return vkotest::wait_until(
+                [&] {
+                    return ReadFile(user.folder / "BookMark.kq").find("owl") != std::string::npos;
+                },
+                5);
+        },
+        kWait, 0))
+        << "the keys typed during the conversion did not reach the main window";
+
+    // A second start hands its word over at once: a new main window shows it.
+    const auto handsOver = [&](const std::string& word, const std::string& title,
+                               std::size_t windows) {
+        const fs::path later = user.root / (word + ".log");
+        const pid_t pid = user.Start({word}, later);
+        int status = -1;
+        EXPECT_TRUE(
+            vkotest::wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, kWait))
+            << "the start with " << word << " did not end";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(later);
+        EXPECT_TRUE(vkotest::wait_until(
+            [&] { return user.screen.AllNamed(title).size() == windows; }, kWait))
+            << "no window on " << title << " for " << word << "\n"
+            << ReadFile(later);
+        fs::remove(later);
+    };
+    handsOver("owl", kFirst, 2);
+    EXPECT_FALSE(fs::exists(user.folder / "converted/little")) << "converted before it was let go";
+
+    // The little one converted, the other still held: the program offers it already.
+    std::ofstream(steps / "little.index.go") << "";
+    ASSERT_TRUE(
+        vkotest::wait_until([&] { return fs::exists(steps / "fixture.index.reached"); }, kWait))
+        << ReadFile(log);
+    handsOver("ant", kLittle, 1);
+    EXPECT_FALSE(fs::exists(user.folder / "converted/fixture"));
+
+    std::ofstream(steps / "fixture.index.go") << "";
+    EXPECT_TRUE(vkotest::wait_until(
+        [&] { return user.screen.Named("Converting Dictionaries") == 0; }, kWait))
+        << "the conversion did not end";
+    EXPECT_TRUE(fs::exists(user.folder / "converted/fixture/fixture.dct"));
+    kill(first, SIGTERM);
+    EXPECT_EQ(vkotest::wait_for(first, kWait), 0) << ReadFile(log);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // Tests of the dictionaries TavlinCD finds at every start, headless: the installation's (one
-// added, one moved, one hidden and brought back), the system's dictd databases converted at
-// start in the progress window by a stand-in of the converter that keeps to its interface (a
-// conversion that fails told once, a kill during one leaving no half-made reference, one cut
-// short converted again at the next start, as one the converter itself stopped on a full
-// disk), and a dictionary whose data are gone while another opens: told once, and the other
-// opens.
+// added, one moved, one hidden and brought back), the system's dictd databases converted
+// behind the main window by a stand-in of the converter that keeps to its interface (each
+// offered in every main window as soon as it is converted, the smallest and the one last used
+// first; a conversion that fails told once, a kill during one leaving no half-made reference,
+// one cut short converted again at the next start, as one the converter itself stopped on a
+// full disk), and a dictionary whose data are gone while another opens: told once, and the
+// other opens.
 #include "app/shell/dictionary_places.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,9 @@ using tavlintest::TavlinFixture;
 // place once whole, with its description and the stamps of the files it was made from; its
 // data are the colours (beta). A source that begins with "FAIL" fails. Each run's sources are
 // added to the log. Its folder is named as the converter names it: a leading '.' made '_'.
-// With a hold file named, the first dictionary waits, half made, until that file is there (a
-// minute at most). STANDIN_CUT cuts the first one short half way: "kill" kills the stand-in,
+// With a hold file named, each dictionary waits, half made, until that file is there (a
+// minute at most); with a folder of steps named, dictionary NAME waits there for NAME.go, having
+// made NAME.reached. STANDIN_CUT cuts the first one short half way: "kill" kills the stand-in,
 // "full" stops it as a full disk does.
 constexpr char kStandIn[] = R"SH(#!/bin/bash
 set -u
@@ -87,6 +89,10 @@ for source in "${sources[@]}"; do
     if [ -n "${STANDIN_HOLD:-}" ]; then
         touch "$STANDIN_HOLD.reached"
         for ((i = 0; i < 1200; i++)); do [ -e "$STANDIN_HOLD" ] && break; sleep 0.05; done
+    fi
+    if [ -n "${STANDIN_STEPS:-}" ]; then
+        touch "$STANDIN_STEPS/$name.reached"
+        for ((i = 0; i < 1200; i++)); do [ -e "$STANDIN_STEPS/$name.go" ] && break; sleep 0.05; done
     fi
     cp "$STANDIN_DATA.cmp" "$partial/$name.cmp"
     cp "$STANDIN_DATA.ndx" "$partial/$name.ndx"
@@ -132,15 +138,40 @@ protected:
         setenv("STANDIN_VERSION", std::to_string(kConvertedDictionaryVersion).c_str(), 1);
         unsetenv("STANDIN_HOLD");
         unsetenv("STANDIN_CUT");
+        unsetenv("STANDIN_STEPS");
     }
     void TearDown() override
     {
         TavlinFixture::TearDown();
         DictionaryPlaces::SetForTests(nullptr);
         ConvertWin::SetWatcherForTests(nullptr);
-        for (const char* name :
-             {"STANDIN_LOG", "STANDIN_DATA", "STANDIN_VERSION", "STANDIN_HOLD", "STANDIN_CUT"})
+        for (const char* name : {"STANDIN_LOG", "STANDIN_DATA", "STANDIN_VERSION", "STANDIN_HOLD",
+                                 "STANDIN_CUT", "STANDIN_STEPS"})
             unsetenv(name);
+    }
+
+    // A start with the conversion behind its main window run to its end, as the user waits
+    // for it.
+    void StartAndConvert()
+    {
+        Start();
+        ConversionEnds();
+    }
+    // The program's events run until the conversion behind the main window is over.
+    static void ConversionEnds()
+    {
+        EXPECT_TRUE(WaitWhileConverting([] { return false; })) << "the conversion never ended";
+    }
+    // The program's events run, as time passes, until done or the conversion is over: false
+    // when neither came.
+    template <class Done> static bool WaitWhileConverting(Done done)
+    {
+        return vkotest::wait_until(
+            [&] {
+                vkov_test_advance_clock(ConvertWin::kPollMs);
+                return done() || ConvertWin::Current() == nullptr;
+            },
+            120, 5);
     }
 
     // The places as the program finds them from now on.
@@ -317,7 +348,7 @@ TEST_F(Discovery, ANewSystemDictionaryIsConvertedAtStartInTheProgressWindowOnceU
     SystemDatabase("fixture", "a word\n");
     const std::string source = fs::canonical(itsPlaces.dictdFolders[0] + "/fixture.index");
     const int before = vkov_dm_test_count();
-    Start();
+    StartAndConvert();
     ASSERT_TRUE(itsApplication->IsStarted());
     EXPECT_EQ(theShown, (std::vector<std::string>{"fixture (1 of 1) | " + source + " | 0%",
                                                   "fixture (1 of 1) | " + source + " | 50%",
@@ -330,7 +361,7 @@ TEST_F(Discovery, ANewSystemDictionaryIsConvertedAtStartInTheProgressWindowOnceU
 
     // Converted already: the next start shows it without converting it again.
     theShown.clear();
-    Start();
+    StartAndConvert();
     EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
     EXPECT_EQ(Runs(), std::vector<std::string>{"fixture.index"});
     EXPECT_EQ(theShown, std::vector<std::string>{}) << "no window without a conversion";
@@ -338,19 +369,19 @@ TEST_F(Discovery, ANewSystemDictionaryIsConvertedAtStartInTheProgressWindowOnceU
 
     // Its files changed (an upgrade of the package): converted again.
     SystemDatabase("fixture", "a word\nanother word\n");
-    Start();
+    StartAndConvert();
     EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "fixture.index"}));
     Stop();
 
     // Converted by an older converter, then TavlinCD upgraded: converted again, once.
     setenv("STANDIN_VERSION", std::to_string(kConvertedDictionaryVersion - 1).c_str(), 1);
     SystemDatabase("fixture", "a word\nanother word\na third word\n");
-    Start();
+    StartAndConvert();
     Stop();
     setenv("STANDIN_VERSION", std::to_string(kConvertedDictionaryVersion).c_str(), 1);
-    Start();
+    StartAndConvert();
     Stop();
-    Start();
+    StartAndConvert();
     EXPECT_EQ(Runs(), std::vector<std::string>(4, "fixture.index"));
     EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
     std::vector<std::string> system;
@@ -359,6 +390,85 @@ TEST_F(Discovery, ANewSystemDictionaryIsConvertedAtStartInTheProgressWindowOnceU
     std::sort(system.begin(), system.end());
     EXPECT_EQ(system, (std::vector<std::string>{"fixture.dict", "fixture.index"}))
         << "the system's folder is only read";
+}
+
+// The main window is up, and works, while the system's dictionaries are converted behind it;
+// each appears in every main window's "Select a reference:" as soon as it is converted, the
+// smallest first, and the one the user last used before all others.
+TEST_F(Discovery, EachConvertedDictionaryAppearsInEveryWindowAsSoonAsItIsConverted)
+{
+    UseStandIn();
+    // Named against their size: found in the order of their names, converted smallest first.
+    SystemDatabase("large", std::string(3000, 'l') + "\n");
+    SystemDatabase("middle", std::string(2000, 'm') + "\n");
+    SystemDatabase("small", std::string(1000, 's') + "\n");
+    const std::string steps = itsDir.path() + "/steps";
+    fs::create_directories(steps);
+    setenv("STANDIN_STEPS", steps.c_str(), 1);
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    itsApplication->DoMenuCommand(menutag::kNewWindow, 0, 0);
+    const std::vector<RefDoc*> documents = ReferenceDocuments();
+    ASSERT_EQ(documents.size(), 2u);
+    const auto everyWindow = [&] {
+        std::vector<std::string> lists;
+        for (RefDoc* document : documents) {
+            const auto* selector =
+                dynamic_cast<FRM_NListButton*>(document->GetMainWindow()->FindSubview(1060));
+            std::string list;
+            for (int i = 0; selector != nullptr && i < selector->GetNumItems(); ++i)
+                list += std::string(i > 0 ? ", " : "") + selector->GetItem(i, 510).data();
+            lists.push_back(list);
+        }
+        return lists;
+    };
+    using Lists = std::vector<std::string>;
+    std::string listed = "Alpha, Beta";
+    for (const std::string name : {"small", "middle", "large"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(WaitWhileConverting([&] {
+            return fs::exists(steps + "/" + name + ".reached");
+        })) << "the conversion of "
+            << name << " never began";
+        EXPECT_EQ(everyWindow(), (Lists{listed, listed}));
+        // The window works meanwhile.
+        EXPECT_EQ(LookUp("Beta", "red"), std::vector<std::string>{"red"});
+        std::ofstream(steps + "/" + name + ".go") << "";
+        listed += ", Converted " + name;
+        EXPECT_TRUE(WaitWhileConverting([&] {
+            return everyWindow() == Lists{listed, listed};
+        })) << ::testing::PrintToString(everyWindow());
+    }
+    ConversionEnds();
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"small.index", "middle.index", "large.index"}));
+    EXPECT_EQ(LookUp("Converted middle", "blue"), std::vector<std::string>{"blue"});
+    Stop();
+
+    // The largest and the smallest changed; the user last used the largest: it goes first.
+    unsetenv("STANDIN_STEPS");
+    itsDir.write("Pref.kq", "reference=Converted large\n");
+    SystemDatabase("large", std::string(3001, 'l') + "\n");
+    SystemDatabase("small", std::string(1001, 's') + "\n");
+    StartAndConvert();
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"small.index", "middle.index", "large.index",
+                                                "large.index", "small.index"}));
+}
+
+// With no dictionary at all to show meanwhile, the start waits for the conversion and opens
+// on what it converted, rather than end for want of a dictionary.
+TEST_F(Discovery, AStartWithNothingElseToShowWaitsForTheConversion)
+{
+    UseStandIn();
+    SystemDatabase("fixture", "a word\n");
+    fs::remove(itsDir.path() + "/a.dct");
+    fs::remove(itsDir.path() + "/b.dct");
+    const int before = vkov_dm_test_count();
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    EXPECT_EQ(ConvertWin::Current(), nullptr) << "the start did not wait for the conversion";
+    EXPECT_EQ(References(), std::vector<std::string>{"Converted fixture"});
+    EXPECT_STREQ(MainWindow()->GetTitle().data(), "Converted fixture");
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
 }
 
 TEST_F(Discovery, AConversionThatFailsIsToldOnceUntilItsFilesChange)
@@ -372,7 +482,7 @@ TEST_F(Discovery, AConversionThatFailsIsToldOnceUntilItsFilesChange)
         "reference:\". TavlinCD tries them again once their files change:\n" +
         bad + ": bad.index line 1: not word TAB base64 TAB base64";
     int before = vkov_dm_test_count();
-    Start();
+    StartAndConvert();
     ASSERT_TRUE(itsApplication->IsStarted());
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{told});
     EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
@@ -381,7 +491,7 @@ TEST_F(Discovery, AConversionThatFailsIsToldOnceUntilItsFilesChange)
     // Neither tried nor told again while its files stay as they are.
     for (int start = 0; start < 2; ++start) {
         before = vkov_dm_test_count();
-        Start();
+        StartAndConvert();
         EXPECT_EQ(BoxesSince(before), std::vector<std::string>{}) << start;
         Stop();
     }
@@ -390,7 +500,7 @@ TEST_F(Discovery, AConversionThatFailsIsToldOnceUntilItsFilesChange)
     // Mended, or changed again: tried again, and told again when it fails again.
     SystemDatabase("bad", "FAIL again\n");
     before = vkov_dm_test_count();
-    Start();
+    StartAndConvert();
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{told});
     EXPECT_EQ(Runs(), (std::vector<std::string>{"bad.index", "fixture.index", "bad.index"}));
 }
@@ -414,7 +524,7 @@ TEST_F(Discovery, AConversionCutShortIsToldAndTheNextStartConvertsAgain)
         fs::remove(itsDir.path() + "/runs.log");
         setenv("STANDIN_CUT", c.cut, 1);
         int before = vkov_dm_test_count();
-        Start();
+        StartAndConvert();
         ASSERT_TRUE(itsApplication->IsStarted());
         const std::vector<std::string> boxes = BoxesSince(before);
         ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
@@ -432,7 +542,7 @@ TEST_F(Discovery, AConversionCutShortIsToldAndTheNextStartConvertsAgain)
         // The next start converts it: it is no failure of its files.
         unsetenv("STANDIN_CUT");
         before = vkov_dm_test_count();
-        Start();
+        StartAndConvert();
         EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
         EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "fixture.index"}));
         EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
@@ -467,7 +577,7 @@ TEST_F(Discovery, TheConverterStoppedByAFullDiskIsFollowedByAStartThatConvertsAg
             std::ofstream out(seen);
             for (int start = 0; start < 2; ++start) {
                 const int before = vkov_dm_test_count();
-                Start();
+                StartAndConvert();
                 out << "start " << start << ":";
                 for (const std::string& reference : References())
                     out << " [" << reference << "]";
@@ -503,29 +613,19 @@ TEST_F(Discovery, TheConverterStoppedByAFullDiskIsFollowedByAStartThatConvertsAg
 }
 #endif
 
-// Escape while the window shows, as its Skip button: the converter stops half way.
-void SkipAtHalfWay(const ConvertWin& window)
-{
-    Watch(window);
-    if (window.GetPercent() != 50)
-        return;
-    EVENT escape{};
-    escape.type = E_CHAR;
-    escape.v.chr.ch = 0x1B;
-    vkov_test_post_event(window.GetVKOWindow(), &escape);
-}
-
-TEST_F(Discovery, SkipStartsAtOnceAndTheNextStartConvertsWhatWasLeft)
+TEST_F(Discovery, SkipStopsTheConversionAndTheNextStartConvertsWhatWasLeft)
 {
     UseStandIn();
     SystemDatabase("fixture", "a word\n");
     const std::string hold = itsDir.path() + "/hold";
     setenv("STANDIN_HOLD", hold.c_str(), 1);
-    ConvertWin::SetWatcherForTests(SkipAtHalfWay);
     int before = vkov_dm_test_count();
     Start();
     ASSERT_TRUE(itsApplication->IsStarted());
-    ASSERT_EQ(theShown.size(), 2u) << "the window did not get half way";
+    ASSERT_TRUE(WaitWhileConverting([] { return theShown.size() == 2; }))
+        << "the window did not get half way";
+    ConvertWin::Current()->DoCommand(ConvertWin::kCmdSkip, nullptr);
+    EXPECT_EQ(ConvertWin::Current(), nullptr);
     EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta"}));
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{}) << "a skip is no failure";
     std::string pid;
@@ -535,9 +635,8 @@ TEST_F(Discovery, SkipStartsAtOnceAndTheNextStartConvertsWhatWasLeft)
     Stop();
 
     std::ofstream(hold) << "";
-    ConvertWin::SetWatcherForTests(Watch);
     before = vkov_dm_test_count();
-    Start();
+    StartAndConvert();
     EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
     EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "fixture.index"}));
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
@@ -554,7 +653,8 @@ TEST_F(Discovery, AKillDuringAConversionLeavesNoHalfMadeReferenceAndTheNextStart
     ASSERT_GE(program, 0);
     if (program == 0) {
         Start();
-        _exit(0);
+        for (;;)
+            ConversionEnds();
     }
     const bool reached = vkotest::wait_until([&] { return fs::exists(hold + ".reached"); }, 120);
     kill(program, SIGKILL);
@@ -578,7 +678,7 @@ TEST_F(Discovery, AKillDuringAConversionLeavesNoHalfMadeReferenceAndTheNextStart
 
     // The next start: nothing half made is listed, and the dictionary is converted again.
     std::ofstream(hold) << "";
-    Start();
+    StartAndConvert();
     ASSERT_TRUE(itsApplication->IsStarted());
     EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
     const configDict* converted = itsApplication->FindDescription("Converted fixture");
@@ -617,13 +717,14 @@ TEST_F(Discovery, StarDictDictionariesOneFolderDownAreConvertedAndTheUsersOwnWin
         return boxes.size() == 1 && boxes[0].find("broken.ifo line 1:") != std::string::npos;
     };
     int before = vkov_dm_test_count();
-    Start();
+    StartAndConvert();
     ASSERT_TRUE(itsApplication->IsStarted());
     EXPECT_TRUE(toldOfBroken(BoxesSince(before))) << ::testing::PrintToString(BoxesSince(before));
-    EXPECT_EQ(References(),
-              (std::vector<std::string>{"Alpha", "Beta", "Converted _x", "Converted other",
-                                        "Converted words"}));
-    EXPECT_EQ(Runs(), (std::vector<std::string>{"words.ifo", ".x.ifo", "broken.ifo", "other.ifo"}));
+    // Listed as they were converted, the smaller first (broken's description is the longest).
+    const std::vector<std::string> runs = {"words.ifo", ".x.ifo", "other.ifo", "broken.ifo"};
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted words",
+                                                      "Converted _x", "Converted other"}));
+    EXPECT_EQ(Runs(), runs);
     EXPECT_NE(itsDir.read("converted/words/source.txt")
                   .find("\nsource=" + fs::canonical(home + "/stardict-words-2.4.2/words.ifo").string() +
                         "\n"),
@@ -633,19 +734,20 @@ TEST_F(Discovery, StarDictDictionariesOneFolderDownAreConvertedAndTheUsersOwnWin
 
     // Nothing is converted again, and nothing told, at the next start.
     before = vkov_dm_test_count();
-    Start();
+    StartAndConvert();
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
-    EXPECT_EQ(Runs(), (std::vector<std::string>{"words.ifo", ".x.ifo", "broken.ifo", "other.ifo"}));
+    EXPECT_EQ(Runs(), runs);
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted _x",
+                                                      "Converted other", "Converted words"}));
     Stop();
 
     // The failed one's index changed (a new version of it): tried again, and told again.
     std::ofstream(system + "/archive/broken.idx") << "another index";
     before = vkov_dm_test_count();
-    Start();
+    StartAndConvert();
     EXPECT_TRUE(toldOfBroken(BoxesSince(before))) << ::testing::PrintToString(BoxesSince(before));
-    EXPECT_EQ(Runs(),
-              (std::vector<std::string>{"words.ifo", ".x.ifo", "broken.ifo", "other.ifo",
-                                        "broken.ifo"}));
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"words.ifo", ".x.ifo", "other.ifo", "broken.ifo",
+                                                "broken.ifo"}));
 }
 
 TEST_F(Discovery, AConvertedFolderOfTheUsersOwnIsNeverConvertedOver)
@@ -661,7 +763,7 @@ TEST_F(Discovery, AConvertedFolderOfTheUsersOwnIsNeverConvertedOver)
         << "main_entry=Entry:,N\ntext_entry=Senses:,N\n";
     SystemDatabase("fixture", "a word\n");
     const int before = vkov_dm_test_count();
-    Start();
+    StartAndConvert();
     ASSERT_TRUE(itsApplication->IsStarted());
     EXPECT_EQ(Runs(), std::vector<std::string>{});
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
