@@ -27,8 +27,8 @@
 
 namespace {
 
-// The dialog's client area on the screen, its field and a field of as many '?' (client
-// coordinates).
+// The dialog's client area on the screen, its field and a field that shows the same text with
+// a '?' for each character outside Windows-1252 (client coordinates).
 constexpr s_rct kDialog{100, 100, 200, 400};
 constexpr s_rct kField{10, 10, 32, 250};
 constexpr s_rct kQuestions{50, 10, 72, 250};
@@ -43,7 +43,7 @@ const std::string kTypedText = "\x0E\xD0\xB4\xD0\xBE\xD0\xBC\x0F \xF8\x0E\xCF\x8
                                "\xD7\x90\xC4\x8D\xC4\x8D\xE2\x98\x83\x0F";
 const std::string kAfterBackspace =
     "\x0E\xD0\xB4\xD0\xBE\xD0\xBC\x0F \xF8\x0E\xCF\x83\xD8\xA7\xD7\x90\xC4\x8D\xC4\x8D\x0F";
-constexpr int kCharsAfterBackspace = 10;
+const char *const kAsQuestionMarks = "??? \xF8?????";
 // What another program offers, and how the field holds it.
 const std::string kOffered = "\xC3\xB1 \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE6\x97\xA5";
 const std::string kPasted =
@@ -263,7 +263,7 @@ int32_t task_handler(WINDOW, EVENT* ev)
     def[2].id = 11;
     child().dialog = vkok_win_create_def(def, NULL_WIN, VKO_EVENT_MASK_ALL, dialog_handler, 0);
     vkov_vobj_set_title(vkok_win_get_ctl(child().dialog, 11),
-                        std::string(kCharsAfterBackspace, '?').c_str());
+                        kAsQuestionMarks);
     vkov_timer_create(child().dialog, 100);
     return 0;
 }
@@ -320,7 +320,7 @@ TEST_F(EditScriptsX11, KeysOfEveryScriptPasteAndCopyGoThroughTheField)
     EXPECT_EQ(lines[5], "copied " + hex(kOffered)) << "the field's copy is UTF-8";
     EXPECT_EQ(lines[6], "composing " + hex(kPasted)) << "a composition is not yet text";
 
-    // The field draws glyphs: ink that is not what as many '?' draw.
+    // The field draws glyphs: ink that is not what '?' in their place draw.
     s_rct field{}, questions{};
     ASSERT_EQ(std::sscanf(lines[2].c_str(), "field %hd %hd %hd %hd", &field.top, &field.left,
                           &field.bottom, &field.right),
