@@ -482,6 +482,14 @@ TEST_F(CtlInputTest, EditFieldLimitAndClipboardTakeWholeMarkedCharacters)
     unicode_key(edit, 0x0416);
     key(edit, 22);
     EXPECT_EQ(title_of(edit), "\x0E\xD0\x96\x0Fx\x0E\xD0\xBE\x0F");
+    // A buffer too short for the whole text gets whole characters and the run's end mark.
+    char short_buf[7] = {};
+    vkok_vobj_get_title(other, short_buf, sizeof short_buf);
+    EXPECT_STREQ(short_buf, "x\x0E\xD0\xBE\x0F");
+    vkok_vobj_get_title(other, short_buf, 6);
+    EXPECT_STREQ(short_buf, "x\x0E\xD0\xBE\x0F");
+    vkok_vobj_get_title(other, short_buf, 5);
+    EXPECT_STREQ(short_buf, "x");
     // A double click selects the Cyrillic word under the pointer, its marks with it.
     vkov_vobj_set_title(other, "ab \x0E\xD0\xB4\xD0\xBE\xD0\xBC\x0F");
     vkotest::double_click(other, s_pnt{10, 180});
