@@ -732,8 +732,9 @@ void handle_event(XEvent &xe) noexcept {
         on_motion(*s, xe.xmotion);
         break;
     case KeyPress:
-        if (XIC ic = context_of(*s))
-            XSetICFocus(ic);
+        // A window that had no context yet (the keyboard came to it before it was mapped).
+        if (s->ic == nullptr && context_of(*s) != nullptr)
+            XSetICFocus(s->ic);
         on_key(*s, xe.xkey);
         break;
     case KeyRelease:
