@@ -100,8 +100,10 @@ Composing& composing() noexcept
     return c;
 }
 
-// The composition win shows, as marked text, with the caret's offset into it; empty when none.
-std::string composition_of(WINDOW win, int32_t* caret_bytes)
+// The composition win shows, as it goes into the field's text at the caret: marked, or as it
+// is where the caret stands inside a run, which it then joins; *caret_bytes is where its own
+// caret stands in it. Empty when win shows none.
+std::string composition_of(WINDOW win, bool inside_run, int32_t* caret_bytes)
 {
     const Composing& c = composing();
     *caret_bytes = 0;
@@ -111,9 +113,15 @@ std::string composition_of(WINDOW win, int32_t* caret_bytes)
     marked += c.utf8;
     marked += name_text::kEnd;
     const Text text(marked);
-    *caret_bytes = static_cast<int32_t>(text.offset(static_cast<size_t>(c.caret)));
-    if (static_cast<size_t>(c.caret) >= text.count())
-        *caret_bytes = static_cast<int32_t>(marked.size());
+    const auto caret = static_cast<size_t>(std::max(0, c.caret));
+    if (inside_run) {
+        // The characters before the caret, less the begin mark.
+        *caret_bytes = caret == 0              ? 0
+                       : caret >= text.count() ? static_cast<int32_t>(c.utf8.size())
+                                               : static_cast<int32_t>(text.offset(caret)) - 1;
+        return c.utf8;
+    }
+    *caret_bytes = static_cast<int32_t>(text.offset(std::min(caret, text.count())));
     return marked;
 }
 
@@ -252,7 +260,8 @@ Showing showing(WINDOW win, const Ui& st)
     out.text = shown(win);
     out.caret = std::clamp(st.caret, 0, static_cast<int32_t>(out.text.size()));
     int32_t inner = 0;
-    const std::string composed = composition_of(win, &inner);
+    const bool inside_run = name_text::is_open(out.text, static_cast<size_t>(out.caret));
+    const std::string composed = composition_of(win, inside_run, &inner);
     out.composed_from = out.composed_to = out.caret;
     if (composed.empty())
         return out;

@@ -29,9 +29,11 @@ namespace {
 
 // The dialog's client area on the screen, its field and a field that shows the same text with
 // a '?' for each character outside Windows-1252 (client coordinates).
-constexpr s_rct kDialog{100, 100, 200, 400};
+constexpr s_rct kDialog{100, 100, 230, 400};
 constexpr s_rct kField{10, 10, 32, 250};
 constexpr s_rct kQuestions{50, 10, 72, 250};
+// A field that shows the pasted text with the composition in it, as if it were committed.
+constexpr s_rct kReference{90, 10, 112, 250};
 
 // What the user types, and what the field then holds: д о м, a blank, ø (Compose: o and /,
 // which Windows-1252 has), σ, ا, א, č as a dead caron and c, č as its own key, ☃ as a Unicode
@@ -43,9 +45,15 @@ const std::string kTypedText = "\x0E\xD0\xB4\xD0\xBE\xD0\xBC\x0F \xF8\x0E\xCF\x8
                                "\xD7\x90\xC4\x8D\xC4\x8D\xE2\x98\x83\x0F";
 const std::string kAfterBackspace =
     "\x0E\xD0\xB4\xD0\xBE\xD0\xBC\x0F \xF8\x0E\xCF\x83\xD8\xA7\xD7\x90\xC4\x8D\xC4\x8D\x0F";
-const char *const kAsQuestionMarks = "??? \xF8?????";
+const char* const kAsQuestionMarks = "??? \xF8?????";
 // What another program offers, and how the field holds it.
 const std::string kOffered = "\xC3\xB1 \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE6\x97\xA5";
+// The composition, typed inside the Greek word (after its first letter).
+const char* const kComposed = "\xE3\x81\xAB\xE3\x81\xBB";
+constexpr int kComposedAt = 5;
+const char* const kAsCommitted =
+    "\xF1 \x0E\xCE\xA9\xE3\x81\xAB\xE3\x81\xBB\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1\x0F "
+    "\x0E\xE6\x97\xA5\x0F";
 const std::string kPasted =
     "\xF1 \x0E\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1\x0F \x0E\xE6\x97\xA5\x0F";
 
@@ -222,10 +230,10 @@ int32_t dialog_handler(WINDOW win, EVENT* ev)
         log_line("copied " + hex(vkotest::read_lines(child().dir + "/copied.txt").empty()
                                      ? ""
                                      : vkotest::read_lines(child().dir + "/copied.txt")[0]));
-        // An input method composes at the caret, after the text: what its callbacks tell.
-        vkok_ctl_set_text_sel(field, 0, 0);
-        vkobase::display_preedit_draw(2, 0, 0, "\xE3\x81\xAB\xE3\x81\xBB");
-        vkov_display_screenshot((child().dir + "/before.png").c_str());
+        // An input method composes at the caret, inside the Greek word: what its callbacks
+        // tell.
+        vkok_ctl_set_text_sel(field, kComposedAt, kComposedAt);
+        vkobase::display_preedit_draw(2, 0, 0, kComposed);
         break;
     }
     case 9:
@@ -235,6 +243,7 @@ int32_t dialog_handler(WINDOW win, EVENT* ev)
                 })))
             break;
         log_line("composing " + hex(field_text()));
+        log_line(rect_line("reference", vkok_win_get_ctl(win, 12)));
         vkobase::display_preedit_done();
         vkov_app_destroy();
         break;
@@ -249,7 +258,7 @@ int32_t task_handler(WINDOW, EVENT* ev)
     if (ev->type != E_CREATE)
         return 0;
     child().patience = vkotest::Deadline(60);
-    s_win_def def[4] = {}; // the last one ends the list
+    s_win_def def[5] = {}; // the last one ends the list
     def[0].type = W_MODELESS;
     def[0].rct = kDialog;
     def[0].text = const_cast<char*>("Scripts");
@@ -261,9 +270,12 @@ int32_t task_handler(WINDOW, EVENT* ev)
     def[2].rct = kQuestions;
     def[2].text = const_cast<char*>("");
     def[2].id = 11;
+    def[3].type = WC_EDIT;
+    def[3].rct = kReference;
+    def[3].text = const_cast<char*>(kAsCommitted);
+    def[3].id = 12;
     child().dialog = vkok_win_create_def(def, NULL_WIN, VKO_EVENT_MASK_ALL, dialog_handler, 0);
-    vkov_vobj_set_title(vkok_win_get_ctl(child().dialog, 11),
-                        kAsQuestionMarks);
+    vkov_vobj_set_title(vkok_win_get_ctl(child().dialog, 11), kAsQuestionMarks);
     vkov_timer_create(child().dialog, 100);
     return 0;
 }
@@ -313,7 +325,7 @@ TEST_F(EditScriptsX11, KeysOfEveryScriptPasteAndCopyGoThroughTheField)
     ASSERT_EQ(vkotest::run_in_child(display(), task_handler), 0) << "the program ended by itself";
 
     const std::vector<std::string> lines = vkotest::read_lines(child().log);
-    ASSERT_EQ(lines.size(), 7u) << ::testing::PrintToString(lines);
+    ASSERT_EQ(lines.size(), 8u) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[0], "typed " + hex(kTypedText)) << "every key as its character";
     EXPECT_EQ(lines[1], "backspace " + hex(kAfterBackspace)) << "one whole character taken";
     EXPECT_EQ(lines[4], "pasted " + hex(kPasted));
@@ -340,24 +352,28 @@ TEST_F(EditScriptsX11, KeysOfEveryScriptPasteAndCopyGoThroughTheField)
     EXPECT_GT(ink(shot.image(), field), 40);
     EXPECT_GT(differ, 40) << "the letters drew as '?'";
 
-    // The composition shows at the caret (the field's start), underlined: a dark row under it
-    // that the text before had not.
-    auto longest_dark_row = [&](const vkotest::Shot& image) {
-        int longest = 0;
-        for (int y = field.top + 2; y < field.bottom - 2; ++y) {
-            int run = 0;
-            for (int x = field.left + 2; x < field.left + 40; ++x) {
-                run = (image.pixel(x, y) & 0x808080u) == 0 ? run + 1 : 0;
-                longest = std::max(longest, run);
-            }
-        }
-        return longest;
-    };
-    const vkotest::Shot before(file("before.png")), composing(file("composing.png"));
-    ASSERT_EQ(before.status(), CAIRO_STATUS_SUCCESS);
+    // The composition shows at the caret, inside the Greek word, drawn as the characters
+    // would be once committed (the field that shows them so), underlined.
+    s_rct reference{};
+    ASSERT_EQ(std::sscanf(lines[7].c_str(), "reference %hd %hd %hd %hd", &reference.top,
+                          &reference.left, &reference.bottom, &reference.right),
+              4);
+    const vkotest::Shot composing(file("composing.png"));
     ASSERT_EQ(composing.status(), CAIRO_STATUS_SUCCESS);
-    EXPECT_LT(longest_dark_row(before), 12);
-    EXPECT_GE(longest_dark_row(composing), 16) << "no underline under the composition";
+    int differ_from_committed = 0, longest_new_row = 0;
+    for (int y = 2; y < field.bottom - field.top - 2; ++y) {
+        int run = 0;
+        for (int x = 2; x < field.right - field.left - 2; ++x) {
+            const std::uint32_t shown = composing.pixel(field.left + x, field.top + y);
+            const bool differs = shown != composing.pixel(reference.left + x, reference.top + y);
+            differ_from_committed += differs ? 1 : 0;
+            run = differs && (shown & 0x808080u) == 0 ? run + 1 : 0;
+            longest_new_row = std::max(longest_new_row, run);
+        }
+    }
+    EXPECT_GE(longest_new_row, 16) << "no underline under the composition";
+    // The underline and the caret aside, the field shows what the committed text shows.
+    EXPECT_LT(differ_from_committed, longest_new_row + 40);
 }
 
 } // namespace
