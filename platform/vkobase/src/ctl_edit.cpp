@@ -228,11 +228,11 @@ int32_t pos_at_x(WINDOW win, const std::string &drawn, int32_t from, int32_t to,
     int32_t best = from;
     int best_gap = std::abs(x);
     // Widths grow with the prefix: once past x, the gap only grows.
-    for (int32_t p = from; p < to;) {
-        const int32_t next = next_stop(drawn, p);
-        if (next <= p || next > to)
+    const Text text(drawn);
+    for (size_t i = text.index(static_cast<size_t>(from)) + 1; i <= text.count(); ++i) {
+        const auto p = static_cast<int32_t>(text.offset(i));
+        if (p > to)
             break;
-        p = next;
         const int width = width_of(win, drawn, from, p);
         const int gap = std::abs(width - x);
         if (gap < best_gap) {
