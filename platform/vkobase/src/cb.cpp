@@ -14,6 +14,7 @@
 #include "gtk_bridge.h"
 #include "str_internal.h"
 #include "vkobase/mem.h"
+#include "vkobase/name_text.h"
 #include "vkobase/pict.h"
 
 namespace {
@@ -130,37 +131,29 @@ std::string text_to_system(const std::string &cp1252) {
 
 std::string text_from_system(const std::string &utf8) {
     std::string out;
+    bool marked = false; // within a run of characters Windows-1252 lacks
+    auto mark = [&](bool on) {
+        if (on != marked)
+            out += on ? vkobase::name_text::kBegin : vkobase::name_text::kEnd;
+        marked = on;
+    };
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        std::uint32_t cp = 0;
-        std::size_t len = 0;
-        if (b < 0x80) {
-            cp = b;
-            len = 1;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1F;
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0F;
-            len = 3;
-        } else if ((b & 0xF8) == 0xF0) {
-            cp = b & 0x07;
-            len = 4;
-        }
-        bool ok = len > 0 && i + len <= utf8.size();
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            const auto c = static_cast<unsigned char>(utf8[i + k]);
-            ok = (c & 0xC0) == 0x80;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok) {
+        const std::size_t len = vkobase::name_text::utf8_length(utf8, i);
+        if (len == 0) {
+            mark(false);
             out += '?';
             ++i;
             continue;
         }
+        std::uint32_t cp =
+            static_cast<unsigned char>(utf8[i]) & (0xFFu >> (len == 1 ? 0 : len + 1));
+        for (std::size_t k = 1; k < len; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+        const std::string_view bytes(utf8.data() + i, len);
         i += len;
         if (cp == '\n') {
+            mark(false);
             if (out.empty() || out.back() != '\r')
                 out += '\r';
             out += '\n';
@@ -168,8 +161,18 @@ std::string text_from_system(const std::string &utf8) {
         }
         const unsigned char byte =
             cp <= 0xFFFF ? vkobase::str::unicode_to_cp1252(static_cast<std::uint16_t>(cp)) : 0;
-        out += byte != 0 || cp == 0 ? static_cast<char>(byte) : '?';
+        if (byte != 0 || cp == 0) {
+            mark(false);
+            out += static_cast<char>(byte);
+        } else if (cp >= 0x80 && cp < 0xA0) {
+            mark(false);
+            out += '?'; // a C1 control: never inside a run
+        } else {
+            mark(true);
+            out += bytes;
+        }
     }
+    mark(false);
     return out;
 }
 

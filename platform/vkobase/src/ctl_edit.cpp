@@ -9,7 +9,9 @@
 // clipboard; a character limit refuses what would pass it. A field with a formatter (the window
 // record's formatter callback) has what the user types or pastes formatted by it before the
 // change is reported; deleting is left as it is, so that text the formatter puts in can be
-// taken out again.
+// taken out again. Characters that Windows-1252 lacks are held as marked UTF-8 (edit_text.h):
+// the caret, deleting, selecting, the limit and the clipboard take each as one character, and
+// an input method's composition shows underlined at the caret until it is committed.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -18,8 +20,10 @@
 #include <vector>
 
 #include "ctl_internal.h"
+#include "edit_text.h"
 #include "vkobase/cb.h"
 #include "vkobase/ctl.h"
+#include "vkobase/name_text.h"
 #include "vkobase/vobj.h"
 #include "vkobase/win.h"
 #include "window_internal.h"
@@ -46,9 +50,79 @@ const std::string &text_of(WINDOW win) noexcept {
     return win->internal->title;
 }
 
-// The text as drawn: stars in a password field.
+using edit_text::Text;
+
+// The text as drawn: stars in a password field (which takes Windows-1252 characters only).
 std::string shown(WINDOW win) {
     return password(win) ? std::string(text_of(win).size(), '*') : text_of(win);
+}
+
+// Width of the part [from, to) of a drawn text, a run cut at either end keeping its marks.
+int width_of(WINDOW win, const std::string& drawn, int32_t from, int32_t to)
+{
+    const std::string part =
+        name_text::piece(drawn, static_cast<size_t>(from), static_cast<size_t>(to));
+    return measure(win, part.c_str(), static_cast<int>(part.size()));
+}
+
+// The character boundary after and before a position.
+int32_t next_stop(const std::string& t, int32_t pos)
+{
+    const Text text(t);
+    const size_t at = text.index(static_cast<size_t>(pos));
+    return static_cast<int32_t>(text.offset(std::min(text.count(), at + 1)));
+}
+
+int32_t prev_stop(const std::string& t, int32_t pos)
+{
+    const Text text(t);
+    const size_t at = text.index(static_cast<size_t>(pos));
+    return static_cast<int32_t>(text.offset(at > 0 ? at - 1 : 0));
+}
+
+// The character boundary a position stands at (one inside a character moves after it).
+int32_t stop_at(const std::string& t, int32_t pos)
+{
+    const Text text(t);
+    return static_cast<int32_t>(text.offset(text.index(static_cast<size_t>(std::max(0, pos)))));
+}
+
+// What an input method is composing, and the field it shows in.
+struct Composing {
+    WINDOW win = nullptr;
+    std::string utf8;
+    int caret = 0; // in characters
+};
+
+Composing& composing() noexcept
+{
+    static Composing c;
+    return c;
+}
+
+// The composition win shows, as it goes into the field's text at the caret: marked, or as it
+// is where the caret stands inside a run, which it then joins; *caret_bytes is where its own
+// caret stands in it. Empty when win shows none.
+std::string composition_of(WINDOW win, bool inside_run, int32_t* caret_bytes)
+{
+    const Composing& c = composing();
+    *caret_bytes = 0;
+    if (c.win != win || c.utf8.empty() || !has_focus(win))
+        return {};
+    std::string marked(1, name_text::kBegin);
+    marked += c.utf8;
+    marked += name_text::kEnd;
+    const Text text(marked);
+    const auto caret = static_cast<size_t>(std::max(0, c.caret));
+    if (inside_run) {
+        // The characters before the caret, less the begin mark.
+        *caret_bytes = caret == 0              ? 0
+                       : caret >= text.count() ? static_cast<int32_t>(c.utf8.size())
+                                               : static_cast<int32_t>(text.offset(caret)) - 1;
+        return c.utf8;
+    }
+    *caret_bytes = static_cast<int32_t>(text.offset(std::min(caret, text.count())));
+    return marked;
 }
 
 // Brings the caret and anchor in line with the selection, which callers may have set.
@@ -62,9 +136,10 @@ void sync(WINDOW win, Ui *st) noexcept {
 }
 
 void set_sel(WINDOW win, Ui *st, int32_t anchor, int32_t caret) noexcept {
-    const auto len = static_cast<int32_t>(text_of(win).size());
-    st->anchor = std::clamp(anchor, 0, len);
-    st->caret = std::clamp(caret, 0, len);
+    const std::string& t = text_of(win);
+    const auto len = static_cast<int32_t>(t.size());
+    st->anchor = stop_at(t, std::clamp(anchor, 0, len));
+    st->caret = stop_at(t, std::clamp(caret, 0, len));
     vkok_ctl_set_text_sel(win, std::min(st->anchor, st->caret), std::max(st->anchor, st->caret));
     win_invalidate(win, nullptr);
 }
@@ -81,7 +156,7 @@ struct Line {
 void wrap(WINDOW win, const std::string &drawn, int32_t from, int32_t to, int width,
           std::vector<Line> &lines) {
     const char *t = drawn.c_str();
-    while (measure(win, t + from, to - from) > width) {
+    while (width_of(win, drawn, from, to) > width) {
         int32_t cut = -1;
         for (int32_t b = from + 1; b < to; ++b) {
             if (t[b - 1] != ' ' || t[b] == ' ')
@@ -89,14 +164,17 @@ void wrap(WINDOW win, const std::string &drawn, int32_t from, int32_t to, int wi
             int32_t end = b;
             while (end > from && t[end - 1] == ' ')
                 --end;
-            if (measure(win, t + from, end - from) > width)
+            if (width_of(win, drawn, from, end) > width)
                 break;
             cut = b;
         }
         if (cut < 0) {
-            cut = from + 1;
-            while (cut < to && measure(win, t + from, cut + 1 - from) <= width)
-                ++cut;
+            // A word longer than the line breaks between characters, never inside one.
+            cut = std::min(to, next_stop(drawn, from));
+            for (int32_t next = next_stop(drawn, cut);
+                 next > cut && next <= to && width_of(win, drawn, from, next) <= width;
+                 next = next_stop(drawn, cut))
+                cut = next;
         }
         lines.push_back(Line{from, cut});
         from = cut;
@@ -142,16 +220,20 @@ int32_t line_end(const std::vector<Line> &lines, int line) {
 // Pixel offset of a position within its line.
 int x_of(WINDOW win, const std::string &drawn, const std::vector<Line> &lines, int32_t pos) {
     const int32_t from = lines[static_cast<size_t>(line_of(lines, pos))].from;
-    return measure(win, drawn.c_str() + from, pos - from);
+    return width_of(win, drawn, from, pos);
 }
 
-// The position nearest to a pixel offset within a line.
+// The position nearest to a pixel offset within a line, at a character boundary.
 int32_t pos_at_x(WINDOW win, const std::string &drawn, int32_t from, int32_t to, int x) {
     int32_t best = from;
     int best_gap = std::abs(x);
     // Widths grow with the prefix: once past x, the gap only grows.
-    for (int32_t p = from + 1; p <= to; ++p) {
-        const int width = measure(win, drawn.c_str() + from, p - from);
+    const Text text(drawn);
+    for (size_t i = text.index(static_cast<size_t>(from)) + 1; i <= text.count(); ++i) {
+        const auto p = static_cast<int32_t>(text.offset(i));
+        if (p > to)
+            break;
+        const int width = width_of(win, drawn, from, p);
         const int gap = std::abs(width - x);
         if (gap < best_gap) {
             best_gap = gap;
@@ -163,21 +245,48 @@ int32_t pos_at_x(WINDOW win, const std::string &drawn, int32_t from, int32_t to,
     return best;
 }
 
+// The field as it shows now: its text as drawn with the composition at the caret; where the
+// caret shows in it, and the composition's bytes (from == to when there is none).
+struct Showing {
+    std::string text;
+    int32_t caret = 0;
+    int32_t composed_from = 0;
+    int32_t composed_to = 0;
+};
+
+Showing showing(WINDOW win, const Ui& st)
+{
+    Showing out;
+    out.text = shown(win);
+    out.caret = std::clamp(st.caret, 0, static_cast<int32_t>(out.text.size()));
+    int32_t inner = 0;
+    const bool inside_run = name_text::is_open(out.text, static_cast<size_t>(out.caret));
+    const std::string composed = composition_of(win, inside_run, &inner);
+    out.composed_from = out.composed_to = out.caret;
+    if (composed.empty())
+        return out;
+    out.text.insert(static_cast<size_t>(out.caret), composed);
+    out.composed_to = out.caret + static_cast<int32_t>(composed.size());
+    out.caret += inner;
+    return out;
+}
+
 // Scrolls so that the caret is in view, and puts the window's caret there when focused.
 void place_caret(WINDOW win, Ui *st, const s_rct &area) {
-    const std::string drawn = shown(win);
+    const Showing now = showing(win, *st);
+    const std::string& drawn = now.text;
     const std::vector<Line> lines = lines_of(win, drawn, area);
     const int lh = std::max(1, line_height(win));
     const int width = area.right - area.left - 2 * kPad;
     const int height = area.bottom - area.top - 2 * kPad;
-    const int x = x_of(win, drawn, lines, st->caret);
+    const int x = x_of(win, drawn, lines, now.caret);
     if (x - st->scroll_x > width - 1)
         st->scroll_x = x - width + 1 + width / 4;
     if (x < st->scroll_x)
         st->scroll_x = std::max(0, x - width / 4);
     if (multiline(win))
         st->scroll_x = 0; // wrapped lines fit the width
-    const int line = line_of(lines, st->caret);
+    const int line = line_of(lines, now.caret);
     const int rows = std::max(1, height / lh);
     if (line < st->top)
         st->top = line;
@@ -232,7 +341,8 @@ bool format(WINDOW win, std::string &text, int32_t &anchor, int32_t &caret) {
     return true;
 }
 
-// Replaces the selection by text, within the limit; false (and a beep) when nothing can go in.
+// Replaces the selection by text (Windows-1252 with marked runs), within the limit, which
+// counts characters; false (and a beep) when nothing can go in.
 bool replace_selection(WINDOW win, Ui *st, const std::string &insert, const s_rct &area) {
     if (read_only(win))
         return false;
@@ -240,24 +350,37 @@ bool replace_selection(WINDOW win, Ui *st, const std::string &insert, const s_rc
     for (char c : insert)
         if (c != '\r' && (c != '\n' || multiline(win)))
             add += c;
-    const int32_t first = std::min(st->anchor, st->caret);
-    const int32_t last = std::max(st->anchor, st->caret);
-    std::string text = text_of(win);
-    const int32_t limit = win->internal->ctl_value;
-    if (limit > 0) {
-        const int64_t room = limit - (static_cast<int64_t>(text.size()) - (last - first));
-        if (static_cast<int64_t>(add.size()) > room)
-            add.resize(static_cast<size_t>(std::max<int64_t>(0, room)));
+    Text adding(add);
+    // A password field shows a star for each byte: it takes Windows-1252 characters only.
+    if (password(win)) {
+        std::string plain;
+        for (size_t i = 0; i < adding.count(); ++i)
+            if (!adding.marked(i))
+                plain += adding.bytes(i);
+        adding = Text(plain);
     }
-    if (add.empty() && first == last)
+    const Text before(text_of(win));
+    const size_t first = before.index(static_cast<size_t>(std::min(st->anchor, st->caret)));
+    const size_t last = before.index(static_cast<size_t>(std::max(st->anchor, st->caret)));
+    const int32_t limit = win->internal->ctl_value;
+    size_t take = adding.count();
+    if (limit > 0) {
+        const int64_t room =
+            limit - (static_cast<int64_t>(before.count()) - static_cast<int64_t>(last - first));
+        take = static_cast<size_t>(std::clamp<int64_t>(room, 0, static_cast<int64_t>(take)));
+    }
+    if (take == 0 && first == last)
         return false;
-    text.replace(static_cast<size_t>(first), static_cast<size_t>(last - first), add);
-    int32_t anchor = first + static_cast<int32_t>(add.size());
+    const Text taken(adding.piece(0, take));
+    size_t after = 0;
+    std::string text = before.replaced(first, last, taken, &after);
+    int32_t anchor = static_cast<int32_t>(after);
     int32_t caret = anchor;
-    if (!add.empty() && !format(win, text, anchor, caret) && !win_is_live(win))
+    if (take > 0 && !format(win, text, anchor, caret) && !win_is_live(win))
         return true;
-    if (limit > 0 && text.size() > static_cast<size_t>(limit))
-        text.resize(static_cast<size_t>(limit));
+    const Text result(text);
+    if (limit > 0 && result.count() > static_cast<size_t>(limit))
+        text = result.piece(0, static_cast<size_t>(limit));
     vkov_vobj_set_title(win, text.c_str());
     set_sel(win, st, anchor, caret);
     place_caret(win, st, area);
@@ -265,36 +388,38 @@ bool replace_selection(WINDOW win, Ui *st, const std::string &insert, const s_rc
     return true;
 }
 
-bool is_word(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' ||
-           static_cast<unsigned char>(c) >= 0xC0;
-}
-
 int32_t word_left(const std::string &t, int32_t pos) {
-    while (pos > 0 && !is_word(t[static_cast<size_t>(pos) - 1]))
-        --pos;
-    while (pos > 0 && is_word(t[static_cast<size_t>(pos) - 1]))
-        --pos;
-    return pos;
+    const Text text(t);
+    size_t at = text.index(static_cast<size_t>(pos));
+    while (at > 0 && !text.is_word(at - 1))
+        --at;
+    while (at > 0 && text.is_word(at - 1))
+        --at;
+    return static_cast<int32_t>(text.offset(at));
 }
 
 int32_t word_right(const std::string &t, int32_t pos) {
-    const auto n = static_cast<int32_t>(t.size());
-    while (pos < n && is_word(t[static_cast<size_t>(pos)]))
-        ++pos;
-    while (pos < n && !is_word(t[static_cast<size_t>(pos)]))
-        ++pos;
-    return pos;
+    const Text text(t);
+    size_t at = text.index(static_cast<size_t>(pos));
+    while (at < text.count() && text.is_word(at))
+        ++at;
+    while (at < text.count() && !text.is_word(at))
+        ++at;
+    return static_cast<int32_t>(text.offset(at));
 }
 
+// The selection goes to the clipboard as a text of its own (a run cut by the selection keeps
+// its marks); the clipboard gives other programs its UTF-8.
 void copy_selection(WINDOW win, const Ui &st) {
     const int32_t first = std::min(st.anchor, st.caret);
     const int32_t last = std::max(st.anchor, st.caret);
     if (first == last || password(win) || !vkok_cb_open(TRUE))
         return;
-    const auto size = static_cast<uint32_t>(last - first);
+    const std::string part =
+        name_text::piece(text_of(win), static_cast<size_t>(first), static_cast<size_t>(last));
+    const auto size = static_cast<uint32_t>(part.size());
     if (auto *buf = static_cast<char *>(vkok_cb_alloc_data(size))) {
-        std::memcpy(buf, text_of(win).data() + first, size);
+        std::memcpy(buf, part.data(), size);
         vkok_cb_put_data(CB_TEXT, nullptr, size, nullptr);
     }
     vkok_cb_close();
@@ -343,7 +468,8 @@ void field_draw(const Paint &p, WINDOW win, const s_rct &area) noexcept {
         }
         if (has_focus(win))
             place_caret(win, st, area);
-        const std::string drawn = shown(win);
+        const Showing now = showing(win, *st);
+        const std::string& drawn = now.text;
         const std::vector<Line> lines = lines_of(win, drawn, area);
         const int lh = std::max(1, p.line_height());
         cairo_t *cr = p.cr();
@@ -352,8 +478,10 @@ void field_draw(const Paint &p, WINDOW win, const s_rct &area) noexcept {
         cairo_clip(cr);
         const int32_t first = std::min(st->anchor, st->caret);
         const int32_t last = std::max(st->anchor, st->caret);
-        // The selection shows only while the field has the focus, as in the period's fields.
-        const bool show_sel = has_focus(win) && first != last;
+        // The selection shows only while the field has the focus, as in the period's fields,
+        // and not while a composition stands at the caret.
+        const bool composing = now.composed_from != now.composed_to;
+        const bool show_sel = has_focus(win) && first != last && !composing;
         const COLOR fore = p.color(VKO_CC_FORE, VKO_COLOR_BLACK);
         for (size_t line = static_cast<size_t>(std::max(st->top, 0)); line < lines.size(); ++line) {
             const int row = static_cast<int>(line) - st->top;
@@ -366,18 +494,30 @@ void field_draw(const Paint &p, WINDOW win, const s_rct &area) noexcept {
             const int32_t to = lines[line].to;
             const double x0 = area.left + kPad - st->scroll_x;
             const double base = top + p.ascent();
-            const char *s = drawn.c_str() + from;
+            const std::string part =
+                name_text::piece(drawn, static_cast<size_t>(from), static_cast<size_t>(to));
+            const int part_len = static_cast<int>(part.size());
             if (!p.enabled()) {
-                p.greyed_text(x0, base, s, to - from);
+                p.greyed_text(x0, base, part.c_str(), part_len);
                 continue;
             }
-            p.text(x0, base, s, to - from, fore);
+            p.text(x0, base, part.c_str(), part_len, fore);
             const int32_t a = std::max(first, from), b = std::min(last, to);
             if (show_sel && a < b) {
-                const double xa = x0 + p.text_width(s, a - from);
-                const double xb = x0 + p.text_width(s, b - from);
+                const double xa = x0 + width_of(win, drawn, from, a);
+                const double xb = x0 + width_of(win, drawn, from, b);
+                const std::string selected =
+                    name_text::piece(drawn, static_cast<size_t>(a), static_cast<size_t>(b));
                 p.fill(xa, top, xb - xa, lh, kSelectBack);
-                p.text(xa, base, drawn.c_str() + a, b - a, kSelectFore);
+                p.text(xa, base, selected.c_str(), static_cast<int>(selected.size()), kSelectFore);
+            }
+            // The composition is underlined where it stands.
+            const int32_t ca = std::max(now.composed_from, from);
+            const int32_t cb = std::min(now.composed_to, to);
+            if (composing && ca < cb) {
+                const double xa = x0 + width_of(win, drawn, from, ca);
+                const double xb = x0 + width_of(win, drawn, from, cb);
+                p.fill(xa, base + 1, xb - xa, 1, fore);
             }
         }
         cairo_restore(cr);
@@ -409,15 +549,16 @@ bool field_mouse(WINDOW win, const EVENT &event, const s_rct &area) noexcept {
         }
         case E_MOUSE_DBL: {
             // A double click selects the word under the pointer.
-            const std::string &t = text_of(win);
-            int32_t at = pos_at(win, *st, area, where);
-            int32_t from = at, to = at;
-            while (from > 0 && is_word(t[static_cast<size_t>(from) - 1]))
+            const Text t(text_of(win));
+            const size_t at = t.index(static_cast<size_t>(pos_at(win, *st, area, where)));
+            size_t from = at, to = at;
+            while (from > 0 && t.is_word(from - 1))
                 --from;
-            while (to < static_cast<int32_t>(t.size()) && is_word(t[static_cast<size_t>(to)]))
+            while (to < t.count() && t.is_word(to))
                 ++to;
             st->pressed = true;
-            set_sel(win, st, from, to);
+            set_sel(win, st, static_cast<int32_t>(t.offset(from)),
+                    static_cast<int32_t>(t.offset(to)));
             place_caret(win, st, area);
             return true;
         }
@@ -461,9 +602,9 @@ bool field_key(WINDOW win, const s_char &key, const s_rct &area) noexcept {
             const int line = line_of(lines, st->caret);
             switch (key.ch) {
             case VKO_KEY_LEFT:
-                return move(!shift && first != last ? first : std::max(0, st->caret - 1));
+                return move(!shift && first != last ? first : prev_stop(t, st->caret));
             case VKO_KEY_RIGHT:
-                return move(!shift && first != last ? last : std::min(len, st->caret + 1));
+                return move(!shift && first != last ? last : next_stop(t, st->caret));
             case VKO_KEY_WORD_LEFT:
                 return move(word_left(t, st->caret));
             case VKO_KEY_WORD_RIGHT:
@@ -488,9 +629,17 @@ bool field_key(WINDOW win, const s_char &key, const s_rct &area) noexcept {
             }
             case VKO_KEY_DELETE:
                 if (first == last && st->caret < len)
-                    set_sel(win, st, st->caret, st->caret + 1);
+                    set_sel(win, st, st->caret, next_stop(t, st->caret));
                 replace_selection(win, st, std::string(), area);
                 return true;
+            case VKO_KEY_UNICODE: {
+                // A character Windows-1252 lacks; with Control or Alt it is no typing.
+                const std::string typed = edit_text::marked_character(key.unicode);
+                if (typed.empty() || key.control != 0 || (key.modifiers & 8) != 0)
+                    return false;
+                replace_selection(win, st, typed, area);
+                return true;
+            }
             default:
                 return false;
             }
@@ -522,7 +671,7 @@ bool field_key(WINDOW win, const s_char &key, const s_rct &area) noexcept {
         }
         if (ch == 8) {
             if (first == last && st->caret > 0)
-                set_sel(win, st, st->caret - 1, st->caret);
+                set_sel(win, st, prev_stop(t, st->caret), st->caret);
             replace_selection(win, st, std::string(), area);
             return true;
         }
@@ -558,6 +707,26 @@ void field_focus(WINDOW win, bool active, const s_rct &area) noexcept {
     info.v.edit.focus_change = 1;
     info.v.edit.active = active ? 1 : 0;
     notify(win, info.v.words.data1, info.v.words.data2);
+}
+
+void field_preedit(WINDOW win, const std::string& utf8, int caret) noexcept
+{
+    Composing& c = composing();
+    // The field of a list edit shows it; any other window has no field to show it in.
+    const e_win_type type = win_is_live(win) ? win_effective_type(win) : W_DOC;
+    WINDOW field = type == WC_EDIT || type == WC_LISTEDIT ? win : nullptr;
+    if (c.win != field && win_is_live(c.win))
+        win_invalidate(c.win, nullptr);
+    try {
+        c.utf8 = field != nullptr ? utf8 : std::string();
+    } catch (...) {
+        c.utf8.clear();
+    }
+    c.win = c.utf8.empty() ? nullptr : field;
+    c.caret = caret;
+    // The field draws it, and puts its caret in it, at the next update.
+    if (field != nullptr)
+        win_invalidate(field, nullptr);
 }
 
 void field_replace(WINDOW win, const char *text, const s_rct &area) noexcept {

@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <string>
 
 #include "vkobase/types.h"
 
@@ -142,6 +143,10 @@ void field_focus(WINDOW win, bool active, const s_rct &area) noexcept;
 // Replaces the whole text as the user's choice (a list edit's item): selects it all and sends
 // the text-changed event.
 void field_replace(WINDOW win, const char *text, const s_rct &area) noexcept;
+// What an input method composes for the field win holds (UTF-8, with its caret in characters):
+// drawn underlined at the field's caret until the composition ends (an empty text) or the
+// focus moves on. Only the field that win is, or whose list edit it is, shows it.
+void field_preedit(WINDOW win, const std::string& utf8, int caret) noexcept;
 
 // Draws the bar in the rectangle; pressed is the part held down (kBarNone for none).
 void draw_bar(const Paint &p, const BarModel &bar, const s_rct &area, int pressed) noexcept;

@@ -1,5 +1,6 @@
 // display_input.cpp: how X input reads as the toolkit's input: keys as character records
-// (characters in Windows-1252, navigation and keypad keys as virtual key codes), X buttons as
+// (characters in Windows-1252, any other character as its code point under the virtual key
+// VKO_KEY_UNICODE, navigation and keypad keys as virtual key codes), X buttons as
 // button numbers, and points as a window of the tree with a point in its client area. Pure
 // translations: nothing here talks to the server.
 #include "display_internal.h"
@@ -7,7 +8,13 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <string>
+
+#include "str_internal.h"
 #include "surface_internal.h"
+#include "vkobase/name_text.h"
+#include "vkobase/scr.h"
 #include "vkobase/vobj.h"
 #include "window_internal.h"
 
@@ -21,12 +28,6 @@ constexpr std::uint32_t kModMeta = 192;
 
 // X keysyms of Unicode characters are 0x01000000 plus the code point.
 constexpr unsigned long kUnicodeKeysymBase = 0x01000000ul;
-
-// The characters of Windows-1252 at 0x80 to 0x9F, by code point (0 where the code is unused).
-constexpr std::uint16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // The virtual key of a keysym, 0 for keys that are characters. With control, the arrows
 // move by words and Home and End go to the ends of the text.
@@ -90,19 +91,10 @@ std::uint16_t virtual_key(unsigned long keysym, bool shift, bool control) noexce
     return 0;
 }
 
-// The Windows-1252 code of a Unicode character, 0 when it has none.
-std::uint16_t cp1252_of(unsigned long code_point) noexcept {
-    if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF))
-        return static_cast<std::uint16_t>(code_point);
-    for (std::uint16_t i = 0; i < 32; ++i)
-        if (kCp1252High[i] != 0 && kCp1252High[i] == code_point)
-            return static_cast<std::uint16_t>(0x80 + i);
-    return 0;
-}
-
-// The character of a key that is not virtual, 0 for none. Control keys come first: their
+// The code of a key's control character, 0 for other keys. These come from the keysym: their
 // lookup text differs between servers, their codes do not.
-std::uint16_t character_of(unsigned long keysym, const char *text, int text_len) noexcept {
+std::uint16_t control_code(unsigned long keysym) noexcept
+{
     switch (keysym) {
     case XK_BackSpace:
         return 8;
@@ -114,17 +106,79 @@ std::uint16_t character_of(unsigned long keysym, const char *text, int text_len)
     case XK_Escape:
         return 27;
     default:
-        break;
+        return 0;
     }
-    if (text != nullptr && text_len == 1 && text[0] != 0)
-        return static_cast<unsigned char>(text[0]);
-    if (keysym >= kUnicodeKeysymBase && keysym <= kUnicodeKeysymBase + 0xFFFF)
-        return cp1252_of(keysym - kUnicodeKeysymBase);
+}
+
+// The code point a keysym stands for when the lookup gave no text: Latin-1 keysyms are their
+// own code, Unicode keysyms carry theirs; 0 for the others.
+std::uint32_t code_point_of(unsigned long keysym) noexcept
+{
+    if (keysym >= kUnicodeKeysymBase && keysym <= kUnicodeKeysymBase + 0x10FFFF)
+        return static_cast<std::uint32_t>(keysym - kUnicodeKeysymBase);
     if (keysym == XK_EuroSign)
-        return 0x80;
+        return 0x20AC;
     if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF))
-        return static_cast<std::uint16_t>(keysym); // Latin-1 keysyms are their own code
+        return static_cast<std::uint32_t>(keysym);
     return 0;
+}
+
+// The code point of the UTF-8 character at text[at] (len bytes, valid).
+std::uint32_t decode(std::string_view text, std::size_t at, std::size_t len) noexcept
+{
+    static constexpr unsigned kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    std::uint32_t cp = static_cast<unsigned char>(text[at]) & kLeadBits[len];
+    for (std::size_t i = 1; i < len; ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+    return cp;
+}
+
+// Fills in the character of a record: a character Windows-1252 has as its byte, another as
+// its code point; false for one that is typed as nothing (a C1 control).
+bool set_character(std::uint32_t cp, s_char& c) noexcept
+{
+    if (cp == 0)
+        return false;
+    if (cp < 0x80) {
+        c.ch = static_cast<std::uint16_t>(cp);
+        return true;
+    }
+    if (cp < 0xA0)
+        return false;
+    const unsigned char byte =
+        cp <= 0xFFFF ? vkobase::str::unicode_to_cp1252(static_cast<std::uint16_t>(cp)) : 0;
+    if (byte != 0) {
+        c.ch = byte;
+        return true;
+    }
+    c.ch = VKO_KEY_UNICODE;
+    c.virt = 1;
+    c.unicode = cp;
+    return true;
+}
+
+// What an input method is composing, character by character, and its caret among them.
+struct Composition {
+    std::vector<std::string> chars;
+    int caret = 0;
+};
+
+Composition& composition() noexcept
+{
+    static Composition c;
+    return c;
+}
+
+// The focused field shows the composition at its caret.
+void show_composition() noexcept
+{
+    try {
+        std::string utf8;
+        for (const std::string& c : composition().chars)
+            utf8 += c;
+        vkobase::ctl::field_preedit(vkok_scr_get_focus_vobj(), utf8, composition().caret);
+    } catch (...) {
+    }
 }
 
 // Client origin of a window relative to another's, both in the same tree.
@@ -163,10 +217,8 @@ bool display_has_own_window(WINDOW win) noexcept {
     return surface_owner(win) == win;
 }
 
-bool display_translate_key(unsigned long keysym, unsigned state, const char *text, int text_len,
-                           s_char *out) noexcept {
-    if (out == nullptr)
-        return false;
+std::vector<s_char> display_key_chars(unsigned long keysym, unsigned state, std::string_view utf8)
+{
     const bool shift = (state & kXShift) != 0;
     const bool control = (state & kXControl) != 0;
     s_char c{};
@@ -174,16 +226,91 @@ bool display_translate_key(unsigned long keysym, unsigned state, const char *tex
     c.control = control ? 1 : 0;
     c.modifiers = (shift ? kModShift : 0) | (control ? kModControl : 0) |
                   ((state & kXMod1) != 0 ? kModAlt : 0) | ((state & kXMod4) != 0 ? kModMeta : 0);
+    std::vector<s_char> out;
     if (const std::uint16_t code = virtual_key(keysym, shift, control)) {
         c.ch = code;
         c.virt = 1;
+        out.push_back(c);
+    } else if (const std::uint16_t code = control_code(keysym)) {
+        c.ch = code;
+        out.push_back(c);
+    } else if (utf8.empty()) {
+        if (set_character(code_point_of(keysym), c))
+            out.push_back(c);
     } else {
-        c.ch = character_of(keysym, text, text_len);
-        if (c.ch == 0)
-            return false;
+        // An input method may commit several characters with one key.
+        for (std::size_t at = 0; at < utf8.size();) {
+            const std::size_t len = name_text::utf8_length(utf8, at);
+            if (len == 0) {
+                ++at; // not UTF-8: nothing to type
+                continue;
+            }
+            s_char one = c;
+            if (set_character(decode(utf8, at, len), one))
+                out.push_back(one);
+            at += len;
+        }
     }
-    *out = c;
-    return true;
+    return out;
+}
+
+bool display_translate_key(unsigned long keysym, unsigned state, const char* text, int text_len,
+                           s_char* out) noexcept
+{
+    if (out == nullptr)
+        return false;
+    try {
+        const std::string_view utf8 =
+            text != nullptr && text_len > 0
+                ? std::string_view(text, static_cast<std::size_t>(text_len))
+                : std::string_view();
+        const std::vector<s_char> chars = display_key_chars(keysym, state, utf8);
+        if (chars.empty())
+            return false;
+        *out = chars.front();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void display_preedit_draw(int caret, int first, int length, std::string_view utf8) noexcept
+{
+    try {
+        std::vector<std::string>& chars = composition().chars;
+        const auto size = static_cast<int>(chars.size());
+        first = std::clamp(first, 0, size);
+        length = std::clamp(length, 0, size - first);
+        std::vector<std::string> added;
+        for (std::size_t at = 0; at < utf8.size();) {
+            const std::size_t len = std::max<std::size_t>(1, name_text::utf8_length(utf8, at));
+            if (len > 1 || static_cast<unsigned char>(utf8[at]) >= 0x20)
+                added.emplace_back(utf8.substr(at, len));
+            at += len;
+        }
+        chars.erase(chars.begin() + first, chars.begin() + first + length);
+        chars.insert(chars.begin() + first, added.begin(), added.end());
+        composition().caret = std::clamp(caret, 0, static_cast<int>(chars.size()));
+    } catch (...) {
+    }
+    show_composition();
+}
+
+void display_preedit_caret(int caret) noexcept
+{
+    composition().caret = std::clamp(caret, 0, static_cast<int>(composition().chars.size()));
+    show_composition();
+}
+
+void display_preedit_done() noexcept
+{
+    composition() = Composition{};
+    show_composition();
+}
+
+int display_preedit_caret_now() noexcept
+{
+    return composition().caret;
 }
 
 std::int16_t display_mouse_button(unsigned x_button) noexcept {

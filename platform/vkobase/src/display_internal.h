@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "vkobase/types.h"
 
@@ -78,11 +80,24 @@ constexpr unsigned kXMod1 = 1u << 3; // Alt
 constexpr unsigned kXMod2 = 1u << 4; // Num Lock
 constexpr unsigned kXMod4 = 1u << 6; // Meta (the logo key)
 
-// The character record of a key: keysym and modifier state from the key event, text what the
-// server's lookup produced for it (Latin-1 bytes). False for keys that make no key event
-// (modifiers alone).
+// The character records of a key: keysym and modifier state from the key event, utf8 what the
+// lookup (or an input method's commit) produced for it. Navigation keys and control characters
+// come from the keysym; each character of the text becomes a record (a Windows-1252 character
+// as its byte, any other as VKO_KEY_UNICODE with its code point); without text, a Latin-1 or
+// Unicode keysym gives its character. Empty for keys that make no key event (modifiers alone).
+std::vector<s_char> display_key_chars(unsigned long keysym, unsigned state, std::string_view utf8);
+// The first of those records; false when there is none.
 bool display_translate_key(unsigned long keysym, unsigned state, const char *text, int text_len,
                            s_char *out) noexcept;
+// What an input method composes (on-the-spot), as its callbacks tell it: the characters
+// [first, first + length) of the composition are replaced by utf8 (Xlib's text, control
+// characters left out) and its caret put at caret characters; a caret move alone; the end of
+// the composition. The field that holds the focus shows the composition at its caret.
+void display_preedit_draw(int caret, int first, int length, std::string_view utf8) noexcept;
+void display_preedit_caret(int caret) noexcept;
+void display_preedit_done() noexcept;
+// The composition's caret, which the input method asks after a move it asked for.
+int display_preedit_caret_now() noexcept;
 // The toolkit's button number of an X button (0 left, 1 right, 2 middle); -1 for the others
 // (the wheel), which make no mouse event.
 std::int16_t display_mouse_button(unsigned x_button) noexcept;

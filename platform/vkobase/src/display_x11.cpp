@@ -153,6 +153,7 @@ bool display_open() noexcept {
                  static_cast<int>(sizeof(kAtomNames) / sizeof(kAtomNames[0])), False,
                  reinterpret_cast<Atom *>(&st.atoms));
     XSetErrorHandler(ignore_x_error);
+    open_input_method();
     watch_clipboard(st);
     surface_set_drawn_hook(on_surface_drawn);
     return true;
@@ -168,6 +169,7 @@ void display_close() noexcept {
     surface_set_drawn_hook(nullptr);
     for (Shown &s : st.shown)
         destroy_shown(s);
+    close_input_method();
     for (Cursor c : st.cursors)
         if (c != 0)
             XFreeCursor(st.dpy, c);

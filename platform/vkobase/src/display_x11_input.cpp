@@ -12,8 +12,13 @@
 #include <X11/Xutil.h>
 #include <cairo-xlib.h>
 
+#include <langinfo.h>
+
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "core_internal.h"
 #include "ctl_internal.h"
@@ -381,10 +386,52 @@ bool typed_too_soon(Time at) noexcept {
     return since < kFirstMomentMs;
 }
 
-void on_key(Shown &s, XKeyEvent xk) noexcept {
-    char text[8] = {};
+// The keysym and the UTF-8 text of a key. A press goes through the window's input context:
+// dead keys and Compose sequences come out as the character they make, an input method's
+// commit as its text. A release, or a key without a context, is looked up alone (its text
+// Latin-1, made UTF-8 here).
+std::string look_up(Shown& s, XKeyEvent& xk, KeySym* keysym)
+{
+    if (xk.type == KeyPress && s.ic != nullptr) {
+        std::string text(64, '\0');
+        Status status = XLookupNone;
+        int len = Xutf8LookupString(s.ic, &xk, text.data(), static_cast<int>(text.size()), keysym,
+                                    &status);
+        if (status == XBufferOverflow) {
+            text.resize(static_cast<std::size_t>(len));
+            len = Xutf8LookupString(s.ic, &xk, text.data(), len, keysym, &status);
+        }
+        if (status != XLookupKeySym && status != XLookupBoth)
+            *keysym = NoSymbol;
+        if (status != XLookupChars && status != XLookupBoth)
+            len = 0;
+        text.resize(static_cast<std::size_t>(std::max(0, len)));
+        return text;
+    }
+    char latin1[8] = {};
+    const int len = XLookupString(&xk, latin1, sizeof latin1, keysym, nullptr);
+    std::string text;
+    for (int i = 0; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(latin1[i]);
+        if (b < 0x80) {
+            text += static_cast<char>(b);
+        } else {
+            text += static_cast<char>(0xC0 | (b >> 6));
+            text += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return text;
+}
+
+void on_key(Shown& s, XKeyEvent xk) noexcept
+{
     KeySym keysym = NoSymbol;
-    const int len = XLookupString(&xk, text, sizeof text, &keysym, nullptr);
+    std::string typed;
+    try {
+        typed = look_up(s, xk, &keysym);
+    } catch (...) {
+        return;
+    }
     // Alt pressed and released with nothing between highlights the menu bar.
     DisplayState &st = state();
     const bool alt_key = keysym == XK_Alt_L || keysym == XK_Alt_R;
@@ -403,11 +450,15 @@ void on_key(Shown &s, XKeyEvent xk) noexcept {
     st.alt_alone = alt_key;
     if (typed_too_soon(xk.time))
         return;
-    EVENT ev{};
-    ev.type = E_CHAR;
-    if (!vkobase::display_translate_key(keysym, xk.state, text, len, &ev.v.chr))
-        return;
-    vkobase::win_post_key(s.owner, ev, key_target, st.events_read);
+    try {
+        for (const s_char& c : vkobase::display_key_chars(keysym, xk.state, typed)) {
+            EVENT ev{};
+            ev.type = E_CHAR;
+            ev.v.chr = c;
+            vkobase::win_post_key(s.owner, ev, key_target, st.events_read);
+        }
+    } catch (...) {
+    }
 }
 
 // The user (or a window manager) moved or resized the window: the record follows, which sends
@@ -448,9 +499,211 @@ void on_configure(Shown &s, const XConfigureEvent &xc) noexcept {
 
 } // namespace
 
+// ---- the input method -----------------------------------------------------------------
+
+namespace {
+
+// The input method's callbacks: what it composes goes to the focused field. Xlib ignores
+// what they answer, except the start's: the longest composition, -1 for no limit.
+Bool preedit_start(XIC, XPointer, XPointer)
+{
+    vkobase::display_preedit_done();
+    return -1; // no limit to the composition's length
+}
+
+Bool preedit_done(XIC, XPointer, XPointer)
+{
+    vkobase::display_preedit_done();
+    return True;
+}
+
+// Xlib's text of a composition as UTF-8: multi-byte text is in the input method's locale,
+// which is UTF-8 (see open_input_method); wide characters are code points.
+std::string utf8_of(const XIMText* text)
+{
+    std::string out;
+    if (text == nullptr)
+        return out;
+    if (!text->encoding_is_wchar) {
+        if (text->string.multi_byte != nullptr)
+            out = text->string.multi_byte;
+        return out;
+    }
+    for (unsigned short i = 0; text->string.wide_char != nullptr && i < text->length; ++i) {
+        const auto cp = static_cast<std::uint32_t>(text->string.wide_char[i]);
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+Bool preedit_draw(XIC, XPointer, XPointer data)
+{
+    const auto* draw = reinterpret_cast<const XIMPreeditDrawCallbackStruct*>(data);
+    if (draw == nullptr)
+        return True;
+    try {
+        vkobase::display_preedit_draw(draw->caret, draw->chg_first, draw->chg_length,
+                                      utf8_of(draw->text));
+    } catch (...) {
+    }
+    return True;
+}
+
+Bool preedit_caret(XIC, XPointer, XPointer data)
+{
+    auto* move = reinterpret_cast<XIMPreeditCaretCallbackStruct*>(data);
+    if (move == nullptr)
+        return True;
+    const int now = vkobase::display_preedit_caret_now();
+    switch (move->direction) {
+    case XIMForwardChar:
+        vkobase::display_preedit_caret(now + 1);
+        break;
+    case XIMBackwardChar:
+        vkobase::display_preedit_caret(now - 1);
+        break;
+    case XIMAbsolutePosition:
+        vkobase::display_preedit_caret(move->position);
+        break;
+    default:
+        break;
+    }
+    move->position = vkobase::display_preedit_caret_now();
+    return True;
+}
+
+// The input method went away (its server ended): its contexts went with it.
+void input_method_gone(XIM, XPointer, XPointer)
+{
+    DisplayState& st = state();
+    st.im = nullptr;
+    for (Shown& s : st.shown)
+        s.ic = nullptr;
+    vkobase::display_preedit_done();
+}
+
+// Whether the locale just set is one Xlib supports, in UTF-8.
+bool utf8_locale(const char* name) noexcept
+{
+    return std::setlocale(LC_CTYPE, name) != nullptr && XSupportsLocale() &&
+           std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// The style of the contexts: the composition drawn by the program in its field (on-the-spot),
+// else in the input method's own window, else none (Xlib's own method for dead keys).
+XIMStyle input_style(XIM im) noexcept
+{
+    XIMStyles* styles = nullptr;
+    if (XGetIMValues(im, XNQueryInputStyle, &styles, nullptr) != nullptr || styles == nullptr)
+        return 0;
+    static constexpr XIMStyle kWanted[] = {
+        XIMPreeditCallbacks | XIMStatusNothing, XIMPreeditCallbacks | XIMStatusNone,
+        XIMPreeditNothing | XIMStatusNothing,   XIMPreeditNothing | XIMStatusNone,
+        XIMPreeditNone | XIMStatusNothing,      XIMPreeditNone | XIMStatusNone};
+    XIMStyle chosen = 0;
+    for (XIMStyle want : kWanted)
+        for (unsigned short i = 0; chosen == 0 && i < styles->count_styles; ++i)
+            if (styles->supported_styles[i] == want)
+                chosen = want;
+    XFree(styles);
+    return chosen;
+}
+
+// The window's input context, made on first use; null without an input method.
+XIC context_of(Shown& s) noexcept
+{
+    DisplayState& st = state();
+    if (s.ic != nullptr || st.im == nullptr || s.xwin == 0)
+        return s.ic;
+    const XIMStyle style = input_style(st.im);
+    if (style == 0)
+        return nullptr;
+    if ((style & XIMPreeditCallbacks) != 0) {
+        static XICCallback start{nullptr, preedit_start};
+        static XICCallback done{nullptr, preedit_done};
+        static XICCallback draw{nullptr, preedit_draw};
+        static XICCallback caret{nullptr, preedit_caret};
+        XVaNestedList preedit = XVaCreateNestedList(
+            0, XNPreeditStartCallback, &start, XNPreeditDoneCallback, &done, XNPreeditDrawCallback,
+            &draw, XNPreeditCaretCallback, &caret, nullptr);
+        s.ic = XCreateIC(st.im, XNInputStyle, style, XNClientWindow, s.xwin, XNFocusWindow, s.xwin,
+                         XNPreeditAttributes, preedit, nullptr);
+        XFree(preedit);
+    } else {
+        s.ic = XCreateIC(st.im, XNInputStyle, style, XNClientWindow, s.xwin, XNFocusWindow, s.xwin,
+                         nullptr);
+    }
+    return s.ic;
+}
+
+} // namespace
+
+void open_input_method() noexcept
+{
+    DisplayState& st = state();
+    // Xlib takes the character set of the locale set when the method opens and keeps it:
+    // under a UTF-8 locale its lookups give UTF-8 and it finds the Compose table. The user's
+    // locale is taken when it is UTF-8, else C.UTF-8; the program's own locale stays as it was.
+    const char* was = std::setlocale(LC_CTYPE, nullptr);
+    const std::string before = was != nullptr ? was : "C";
+    if (utf8_locale("") || utf8_locale("C.UTF-8")) {
+        // The method XMODIFIERS names (IBus, fcitx), else Xlib's own.
+        if (XSetLocaleModifiers("") != nullptr)
+            st.im = XOpenIM(st.dpy, nullptr, nullptr, nullptr);
+        if (st.im == nullptr && XSetLocaleModifiers("@im=none") != nullptr)
+            st.im = XOpenIM(st.dpy, nullptr, nullptr, nullptr);
+    }
+    std::setlocale(LC_CTYPE, before.c_str());
+    if (st.im == nullptr)
+        return;
+    static XIMCallback gone{nullptr, input_method_gone};
+    XSetIMValues(st.im, XNDestroyCallback, &gone, nullptr);
+}
+
+void close_input_method() noexcept
+{
+    DisplayState& st = state();
+    for (Shown& s : st.shown)
+        drop_input_context(s);
+    if (st.im != nullptr)
+        XCloseIM(st.im);
+    st.im = nullptr;
+    vkobase::display_preedit_done();
+}
+
+void drop_input_context(Shown& s) noexcept
+{
+    if (s.ic != nullptr)
+        XDestroyIC(s.ic);
+    s.ic = nullptr;
+}
+
 void handle_event(XEvent &xe) noexcept {
     DisplayState &st = state();
     ++st.events_read;
+    // A key sent with a keysym the keyboard lacks (xdotool) comes with a new mapping.
+    if (xe.type == MappingNotify) {
+        XRefreshKeyboardMapping(&xe.xmapping);
+        return;
+    }
+    // The input method takes what it needs: a dead key, a key of a Compose sequence, the keys
+    // it composes with and its own messages.
+    if (XFilterEvent(&xe, None))
+        return;
     Shown *s = shown_by_xwin(xe.xany.window);
     // Without a window manager the keys follow the pointer: a key typed just after a menu
     // closed may reach its window, gone meanwhile. The key is the focus's.
@@ -479,10 +732,21 @@ void handle_event(XEvent &xe) noexcept {
         on_motion(*s, xe.xmotion);
         break;
     case KeyPress:
+        // A window that had no context yet (the keyboard came to it before it was mapped).
+        if (s->ic == nullptr && context_of(*s) != nullptr)
+            XSetICFocus(s->ic);
+        on_key(*s, xe.xkey);
+        break;
     case KeyRelease:
         on_key(*s, xe.xkey);
         break;
+    case FocusOut:
+        if (s->ic != nullptr && xe.xfocus.detail != NotifyInferior)
+            XUnsetICFocus(s->ic);
+        break;
     case FocusIn: {
+        if (XIC ic = context_of(*s))
+            XSetICFocus(ic);
         // While the keys follow the pointer (without a window manager, when the window that
         // had them closed) the window under it takes the program's focus only when the focus
         // went with that window.
@@ -525,6 +789,8 @@ void handle_event(XEvent &xe) noexcept {
         // while the keyboard is on another of the program's windows.
         s->mapped = true;
         s->mapped_at = st.events_read;
+        context_of(*s); // before its first key, which the input method may want
+
         // A box that ends the program learns the server's time now (a map notice carries
         // none): an empty change of a property of its own comes back with it.
         if (s->owner->internal->deliberate_keys_only && !s->shown_time_known) {

@@ -41,6 +41,7 @@ struct Shown {
     // A box that ends the program: the server's time once it was viewable (see on_key).
     bool shown_time_known = false;
     Time shown_time = 0;
+    XIC ic = nullptr; // the input context of its keys, made when it first takes the keyboard
 };
 
 // The events every X window of the program selects.
@@ -96,6 +97,9 @@ struct DisplayState {
     // was asked to close, as by its close box, and gets no new X window until that request
     // has been handled; one that stays open then shows again.
     std::vector<std::pair<WINDOW, std::uint64_t>> destroyed_outside;
+    // The input method (the one XMODIFIERS names, else Xlib's own for dead keys and Compose),
+    // null when none opened or it went away.
+    XIM im = nullptr;
 };
 
 DisplayState &state() noexcept;
@@ -143,5 +147,10 @@ void sync_focus() noexcept;
 // (without a window manager only).
 void note_keys_orphaned() noexcept;
 void handle_event(XEvent &xe) noexcept;
+// Opens the input method at the connection, and closes it with its input contexts.
+void open_input_method() noexcept;
+void close_input_method() noexcept;
+// Destroys a window's input context, before its X window goes.
+void drop_input_context(Shown& s) noexcept;
 
 } // namespace vkobase::x11

@@ -93,6 +93,7 @@ void destroy_shown(Shown &s) noexcept {
         if (focus == s.xwin)
             note_keys_orphaned();
     }
+    drop_input_context(s);
     if (s.xsurface != nullptr)
         cairo_surface_destroy(s.xsurface);
     s.xsurface = nullptr;
@@ -112,6 +113,7 @@ void forget_destroyed(std::size_t index) noexcept
     DisplayState& st = state();
     Shown& s = st.shown[index];
     refresh_under(s, screen_extent(s));
+    drop_input_context(s);
     if (s.xsurface != nullptr)
         cairo_surface_destroy(s.xsurface);
     try {

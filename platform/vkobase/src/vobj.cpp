@@ -10,9 +10,11 @@
 
 #include "core_internal.h"
 #include "ctl_internal.h"
+#include "edit_text.h"
 #include "live_registry.h"
 #include "surface_internal.h"
 #include "vkobase/mem.h"
+#include "vkobase/name_text.h"
 #include "vkobase/rect.h"
 #include "window_internal.h"
 
@@ -234,7 +236,29 @@ char *vkok_vobj_get_title(WINDOW win, char *buf, int32_t buf_size) noexcept {
     const vko_win_internal *in = vkobase::win_internal(win);
     if (in == nullptr || buf == nullptr || buf_size < 1)
         return nullptr;
-    const std::size_t n = std::min(in->title.size(), static_cast<std::size_t>(buf_size) - 1);
+    const std::size_t room = static_cast<std::size_t>(buf_size) - 1;
+    std::size_t n = std::min(in->title.size(), room);
+    // A title cut short never cuts a character marked as UTF-8 or leaves its run open: it ends
+    // at the last whole character that fits with the run's end mark.
+    if (n < in->title.size() && in->title.find(vkobase::name_text::kBegin) != std::string::npos) {
+        try {
+            const vkobase::edit_text::Text text(in->title);
+            // The longer the part, the more bytes it takes: the longest that fits is found
+            // by halving.
+            std::size_t fits = 0, too_long = text.count() + 1;
+            while (too_long - fits > 1) {
+                const std::size_t mid = fits + (too_long - fits) / 2;
+                (text.piece(0, mid).size() <= room ? fits : too_long) = mid;
+            }
+            const std::string cut = text.piece(0, fits);
+            n = cut.size();
+            std::memcpy(buf, cut.data(), n);
+            buf[n] = '\0';
+            return buf;
+        } catch (...) {
+            n = 0;
+        }
+    }
     std::memcpy(buf, in->title.data(), n);
     buf[n] = '\0';
     return buf;

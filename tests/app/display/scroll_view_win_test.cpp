@@ -354,7 +354,7 @@ TEST_F(ScrollViewWinTest, Keys_WithShiftTheSelectionsEndStaysInSight)
     vkok_app_process_pending_events();
     const auto key = [&](std::uint16_t code, bool control) {
         s_char record{code, 1, static_cast<std::int16_t>(control ? 1 : 0), 1,
-                      FRM_CKey::kShift | (control ? FRM_CKey::kControl : 0u)};
+                      FRM_CKey::kShift | (control ? FRM_CKey::kControl : 0u), 0};
         pane->pane()->DoKey(FRM_CKey(record));
     };
     struct Case {

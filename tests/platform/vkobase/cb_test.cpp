@@ -107,8 +107,8 @@ TEST_F(CbTest, TextHandedOutIsTerminatedAndLivesUntilFreed) {
     EXPECT_TRUE(vkok_cb_has_format(CB_TEXT, nullptr)) << "the clipboard keeps its datum";
 }
 
-// A pronunciation copied from the entry: the program reads back its own code page, with '?'
-// for the phonetic letters it has no code for; only an open writer may put it.
+// A pronunciation copied from the entry: the program reads back its own code page, with the
+// phonetic letters it has no code for marked as UTF-8; only an open writer may put it.
 TEST_F(CbTest, TextGivenAsUtf8IsReadBackInTheProgramsCodePage) {
     const std::string utf8 = "\\\xCB\x88ket\xC9\x99l\\ caf\xC3\xA9\nnext";
     EXPECT_FALSE(vkov_cb_put_text_utf8(utf8.c_str(), static_cast<uint32_t>(utf8.size())));
@@ -116,7 +116,7 @@ TEST_F(CbTest, TextGivenAsUtf8IsReadBackInTheProgramsCodePage) {
     EXPECT_TRUE(vkov_cb_put_text_utf8(utf8.c_str(), static_cast<uint32_t>(utf8.size())));
     EXPECT_FALSE(vkov_cb_put_text_utf8(nullptr, 0));
     vkok_cb_close();
-    EXPECT_EQ(get(CB_TEXT, nullptr), "\\?ket?l\\ caf\xE9\r\nnext");
+    EXPECT_EQ(get(CB_TEXT, nullptr), "\\\x0E\xCB\x88\x0Fket\x0E\xC9\x99\x0Fl\\ caf\xE9\r\nnext");
 }
 
 } // namespace

@@ -314,6 +314,188 @@ TEST_F(CtlInputTest, EditFieldEditsItsTextWithKeysAndSendsAnEventPerChange) {
     }
 }
 
+// A key of a character Windows-1252 lacks, as the display posts it.
+void unicode_key(WINDOW win, uint32_t cp)
+{
+    EVENT ev{};
+    ev.type = E_CHAR;
+    ev.v.chr.ch = VKO_KEY_UNICODE;
+    ev.v.chr.virt = 1;
+    ev.v.chr.unicode = cp;
+    vkov_test_post_event(win, &ev);
+    pump();
+}
+
+// Characters outside Windows-1252 are held marked (UTF-8 between 0x0E and 0x0F), one run for
+// those that meet; the caret, deleting and selecting take each as one character, so a run is
+// never cut inside and no position stands between a mark and its character.
+TEST_F(CtlInputTest, EditFieldHoldsCharactersOutsideWindows1252AsWholeMarkedCharacters)
+{
+    struct Step {
+        uint16_t ch;
+        bool virt = false;
+        bool shift = false;
+        bool control = false;
+        uint32_t unicode = 0; // with ch 0: a key of this character
+    };
+    struct Case {
+        const char* why;
+        const char* start;
+        int32_t sel_first, sel_last;
+        std::vector<Step> keys;
+        const char* text;
+        std::pair<int32_t, int32_t> sel;
+    };
+    const Case cases[] = {
+        {"Cyrillic letters typed make one run",
+         "",
+         0,
+         0,
+         {{0, false, false, false, 0x0434},
+          {0, false, false, false, 0x043E},
+          {0, false, false, false, 0x043C}},
+         "\x0E\xD0\xB4\xD0\xBE\xD0\xBC\x0F",
+         {8, 8}},
+        {"a Windows-1252 letter typed inside a run splits it",
+         "\x0E\xD0\xB4\xD0\xBE\x0F",
+         3,
+         3,
+         {{'x'}},
+         "\x0E\xD0\xB4\x0Fx\x0E\xD0\xBE\x0F",
+         {5, 5}},
+        {"backspace takes one whole character",
+         "\x0E\xD0\xB4\xD0\xBE\xD0\xBC\x0F",
+         8,
+         8,
+         {{8}},
+         "\x0E\xD0\xB4\xD0\xBE\x0F",
+         {6, 6}},
+        {"backspace of a run's last character takes its marks",
+         "a\x0E\xD0\xB4\x0F",
+         5,
+         5,
+         {{8}},
+         "a",
+         {1, 1}},
+        {"delete before a run takes its first character",
+         "a\x0E\xD0\xB4\xD0\xBE\x0F",
+         1,
+         1,
+         {{VKO_KEY_DELETE, true}},
+         "a\x0E\xD0\xBE\x0F",
+         {1, 1}},
+        {"left steps over a character, shift and left select the one before",
+         "\x0E\xD0\xB4\xD0\xBE\x0F",
+         6,
+         6,
+         {{VKO_KEY_LEFT, true}, {VKO_KEY_LEFT, true, true}, {'z'}},
+         "z\x0E\xD0\xBE\x0F",
+         {1, 1}},
+        {"a character outside the Basic Plane is one character",
+         "",
+         0,
+         0,
+         {{0, false, false, false, 0x20000}, {'a'}, {VKO_KEY_LEFT, true}, {8}},
+         "a",
+         {0, 0}},
+        {"control and left go back over a Greek word",
+         "ab \x0E\xCF\x83\xCF\x80\x0F",
+         8,
+         8,
+         {{VKO_KEY_WORD_LEFT, true}, {'['}},
+         "ab [\x0E\xCF\x83\xCF\x80\x0F",
+         {4, 4}},
+        {"a caret put inside a character stands after it",
+         "\x0E\xD0\xB4\xD0\xBE\x0F",
+         2,
+         2,
+         {{'x'}},
+         "\x0E\xD0\xB4\x0Fx\x0E\xD0\xBE\x0F",
+         {5, 5}},
+        {"control with a Cyrillic letter types nothing",
+         "",
+         0,
+         0,
+         {{0, false, false, true, 0x0441}},
+         "",
+         {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WINDOW edit = make(WC_EDIT, s_rct{10, 10, 32, 200}, c.start);
+        vkok_scr_set_focus_vobj(edit);
+        vkok_ctl_set_text_sel(edit, c.sel_first, c.sel_last);
+        for (const Step& k : c.keys) {
+            if (k.unicode == 0) {
+                key(edit, k.ch, k.virt, k.shift, k.control);
+                continue;
+            }
+            EVENT ev{};
+            ev.type = E_CHAR;
+            ev.v.chr.ch = VKO_KEY_UNICODE;
+            ev.v.chr.virt = 1;
+            ev.v.chr.control = k.control ? 1 : 0;
+            ev.v.chr.modifiers = k.control ? 4u : 0u;
+            ev.v.chr.unicode = k.unicode;
+            vkov_test_post_event(edit, &ev);
+            pump();
+        }
+        EXPECT_EQ(title_of(edit), c.text);
+        EXPECT_EQ(sel_of(edit), c.sel);
+        vkok_vobj_destroy(edit);
+    }
+}
+
+// The field's limit counts characters: a Cyrillic letter is one, however many bytes it takes.
+// Copy puts the selected characters on the clipboard as a text of their own, paste puts them in.
+TEST_F(CtlInputTest, EditFieldLimitAndClipboardTakeWholeMarkedCharacters)
+{
+    WINDOW edit = make(WC_EDIT, s_rct{10, 10, 32, 200}, "");
+    edit->internal->ctl_value = 3;
+    vkok_scr_set_focus_vobj(edit);
+    for (uint32_t cp : {0x0434u, 0x043Eu, 0x043Cu, 0x0430u})
+        unicode_key(edit, cp);
+    key(edit, 'x');
+    EXPECT_EQ(title_of(edit), "\x0E\xD0\xB4\xD0\xBE\xD0\xBC\x0F") << "three letters, no more";
+    vkok_ctl_set_text_sel(edit, 3, 5); // the second letter
+    key(edit, 3);                      // Ctrl+C
+    WINDOW other = make(WC_EDIT, s_rct{40, 10, 62, 200}, "x", 0, 2);
+    vkok_scr_set_focus_vobj(other);
+    vkok_ctl_set_text_sel(other, 1, 1);
+    key(other, 22); // Ctrl+V
+    EXPECT_EQ(title_of(other), "x\x0E\xD0\xBE\x0F");
+    // Cut in the limited field, then paste a longer text back: what passes the limit is left
+    // out by whole characters.
+    vkok_scr_set_focus_vobj(edit);
+    vkok_ctl_set_text_sel(edit, 0, 8);
+    key(edit, 24); // Ctrl+X
+    EXPECT_EQ(title_of(edit), "");
+    vkok_scr_set_focus_vobj(other);
+    key(other, 1); // Ctrl+A
+    key(other, 3);
+    vkok_scr_set_focus_vobj(edit);
+    key(edit, 'a');
+    key(edit, 'b');
+    key(edit, 22);
+    EXPECT_EQ(title_of(edit), "abx");
+    vkok_ctl_set_text_sel(edit, 0, 3);
+    unicode_key(edit, 0x0416);
+    key(edit, 22);
+    EXPECT_EQ(title_of(edit), "\x0E\xD0\x96\x0Fx\x0E\xD0\xBE\x0F");
+    // A buffer too short for the whole text gets whole characters and the run's end mark.
+    char short_buf[7] = {};
+    vkok_vobj_get_title(other, short_buf, sizeof short_buf);
+    EXPECT_STREQ(short_buf, "x\x0E\xD0\xBE\x0F");
+    vkok_vobj_get_title(other, short_buf, 6);
+    EXPECT_STREQ(short_buf, "x\x0E\xD0\xBE\x0F");
+    vkok_vobj_get_title(other, short_buf, 5);
+    EXPECT_STREQ(short_buf, "x");
+    // A double click selects the Cyrillic word under the pointer, its marks with it.
+    vkov_vobj_set_title(other, "ab \x0E\xD0\xB4\xD0\xBE\xD0\xBC\x0F");
+    vkotest::double_click(other, s_pnt{10, 180});
+    EXPECT_EQ(sel_of(other), std::make_pair(3, 11));
+}
+
 // Text the program puts in a focused field moves the caret with it: a shorter text leaves no
 // caret behind where the old one ended, and the selection stays inside the text.
 TEST_F(CtlInputTest, EditFieldCaretFollowsTextTheProgramPutsInIt) {

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "../../../platform/vkobase/src/display_internal.h"
 #include "../../../platform/vkobase/src/window_internal.h"
@@ -20,6 +22,44 @@ constexpr unsigned kShift = vkobase::kXShift;
 constexpr unsigned kCtrl = vkobase::kXControl;
 constexpr unsigned kAlt = vkobase::kXMod1;
 constexpr unsigned kNumLock = vkobase::kXMod2;
+
+// What a keyboard layout, dead keys, Compose or an input method type: each character of the
+// lookup's UTF-8 is a record, as its Windows-1252 byte where it has one, else as its code point.
+TEST(DisplayKeys, KeysOfEveryScriptBecomeTheirCharacters)
+{
+    struct Case {
+        const char* why;
+        unsigned long keysym;
+        const char* utf8;
+        std::vector<std::pair<std::uint16_t, std::uint32_t>> chars; // ch, unicode
+    };
+    const Case cases[] = {
+        {"Cyrillic de", XK_Cyrillic_de, "\xd0\xb4", {{VKO_KEY_UNICODE, 0x0434}}},
+        {"Greek sigma", XK_Greek_sigma, "\xcf\x83", {{VKO_KEY_UNICODE, 0x03C3}}},
+        {"Arabic alef", XK_Arabic_alef, "\xd8\xa7", {{VKO_KEY_UNICODE, 0x0627}}},
+        {"Hebrew alef", XK_hebrew_aleph, "\xd7\x90", {{VKO_KEY_UNICODE, 0x05D0}}},
+        {"c with caron", XK_ccaron, "\xc4\x8d", {{VKO_KEY_UNICODE, 0x010D}}},
+        {"S with caron is in Windows-1252", XK_Scaron, "\xc5\xa0", {{0x8A, 0}}},
+        {"dead acute then e, composed by the lookup", XK_eacute, "\xc3\xa9", {{0xE9, 0}}},
+        {"a Unicode keysym without text", 0x01002603ul, "", {{VKO_KEY_UNICODE, 0x2603}}},
+        {"an input method commits three characters",
+         0ul,
+         "\xe6\x97\xa5\xe6\x9c\xac"
+         "a",
+         {{VKO_KEY_UNICODE, 0x65E5}, {VKO_KEY_UNICODE, 0x672C}, {'a', 0}}},
+        {"a C1 control and a malformed byte type nothing", 0ul, "\xc2\x85\xff", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::vector<s_char> got = vkobase::display_key_chars(c.keysym, 0, c.utf8);
+        ASSERT_EQ(got.size(), c.chars.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].ch, c.chars[i].first);
+            EXPECT_EQ(got[i].virt, c.chars[i].first == VKO_KEY_UNICODE ? 1 : 0);
+            EXPECT_EQ(got[i].unicode, c.chars[i].second);
+        }
+    }
+}
 
 TEST(DisplayKeys, Translate_NavigationKeypadAndCharacters) {
     struct Case {
@@ -59,12 +99,12 @@ TEST(DisplayKeys, Translate_NavigationKeypadAndCharacters) {
         {"a letter is its character", XK_a, 0, "a", true, 'a', 0, 0, 0, 0},
         {"shifted letter comes from the lookup text", XK_A, kShift, "A", true, 'A', 0, 1, 0, 2},
         {"alt sets modifier 8 only", XK_x, kAlt, "x", true, 'x', 0, 0, 0, 8},
-        {"Latin-1 letter keeps its byte", XK_eacute, 0, "\xe9", true, 0xE9, 0, 0, 0, 0},
+        {"Latin-1 letter keeps its byte", XK_eacute, 0, "\xc3\xa9", true, 0xE9, 0, 0, 0, 0},
         {"euro sign becomes the Windows-1252 byte 0x80", XK_EuroSign, 0, "", true, 0x80, 0, 0, 0,
          0},
         {"Unicode keysym of a Windows-1252 character", 0x01002014ul, 0, "", true, 0x97, 0, 0, 0, 0},
-        {"a character outside Windows-1252 makes no event", 0x01000416ul, 0, "", false, 0, 0, 0, 0,
-         0},
+        {"a character outside Windows-1252 is a Unicode key", 0x01000416ul, 0, "", true, 390, 1, 0,
+         0, 0},
         {"a modifier alone makes no event", XK_Shift_L, kShift, "", false, 0, 0, 0, 0, 0},
         {"F1 is virtual 328", XK_F1, 0, "", true, 328, 1, 0, 0, 0},
         {"F12 with control is virtual 339", XK_F12, kCtrl, "", true, 339, 1, 0, 1, 4},

@@ -168,6 +168,13 @@ TEST(ClipboardTextTest, TextGoesBetweenWindows1252WithCrLfAndUtf8WithLf) {
         {"accents and the euro", "caf\xe9 \x80 5", "caf\xc3\xa9 \xe2\x82\xac 5"},
         {"line ends", "a\r\nb\r\nc", "a\nb\nc"},
         {"typographic quotes and dash", "\x93q\x94 \x96", "\xe2\x80\x9cq\xe2\x80\x9d \xe2\x80\x93"},
+        {"characters Windows-1252 lacks are marked, one run while they meet",
+         "x \x0E\xd0\xb4\xd0\xbe\xd0\xbc\x0F \x0E\xc5\x99\x0F"
+         "eka",
+         "x \xd0\xb4\xd0\xbe\xd0\xbc \xc5\x99"
+         "eka"},
+        {"a character beyond the Basic Plane, and a line end after a run",
+         "\x0E\xf0\xa0\x80\x80\x0F\r\n\x0E\xe4\xb8\xad\x0F!", "\xf0\xa0\x80\x80\n\xe4\xb8\xad!"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -175,7 +182,10 @@ TEST(ClipboardTextTest, TextGoesBetweenWindows1252WithCrLfAndUtf8WithLf) {
         EXPECT_EQ(vkobase::cb::text_from_system(c.system), c.program);
     }
     EXPECT_EQ(vkobase::cb::text_to_system("a\rb"), "a\nb") << "a lone CR ends a line too";
-    EXPECT_EQ(vkobase::cb::text_from_system("\xe4\xb8\xad!"), "?!") << "a character it lacks";
+    EXPECT_EQ(vkobase::cb::text_from_system("a\xc2\x85"
+                                            "b"),
+              "a?b")
+        << "a C1 control";
     EXPECT_EQ(vkobase::cb::text_from_system("a\xff" "b\xc3"), "a?b?") << "malformed bytes";
 }
 

@@ -260,6 +260,8 @@ typedef struct s_char {
     int16_t control;
     int16_t virt;       /* 1: ch is a virtual key code */
     uint32_t modifiers; /* 2 shift, 4 control, 8 alt, 192 meta */
+    uint32_t unicode;   /* with ch VKO_KEY_UNICODE: the code point of a character typed that
+                           Windows-1252 lacks */
 } s_char;
 
 /* Virtual key codes: the ch of a character record whose virt is 1. */
@@ -301,7 +303,8 @@ enum {
     VKO_KEY_PAD_LEFT = 378,
     VKO_KEY_PAD_RIGHT = 379,
     VKO_KEY_PAD_UP = 380,
-    VKO_KEY_PAD_DOWN = 381
+    VKO_KEY_PAD_DOWN = 381,
+    VKO_KEY_UNICODE = 390 /* a character outside Windows-1252: its code point is in unicode */
 };
 
 /* Scroll actions of scroll events and scroll-bar controls. */

@@ -1,0 +1,137 @@
+// edit_text.cpp: an edit field's text by characters (see edit_text.h).
+#include "edit_text.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "vkobase/name_text.h"
+
+namespace vkobase::edit_text {
+
+namespace {
+
+// Writes characters (bytes and whether marked) as a text: a run's marks around each stretch
+// of marked characters.
+class Writer {
+public:
+    void add(std::string_view bytes, bool marked)
+    {
+        if (marked != open_)
+            out_ += marked ? name_text::kBegin : name_text::kEnd;
+        open_ = marked;
+        out_ += bytes;
+    }
+    // The position before the next character, were it marked or not.
+    std::size_t here(bool next_marked) const noexcept
+    {
+        return out_.size() + (open_ && !next_marked ? 1 : 0);
+    }
+    std::string finish()
+    {
+        if (open_)
+            out_ += name_text::kEnd;
+        open_ = false;
+        return std::move(out_);
+    }
+
+private:
+    std::string out_;
+    bool open_ = false;
+};
+
+} // namespace
+
+Text::Text(std::string_view text) : text_(text)
+{
+    bool in_run = false;
+    std::size_t run_at = 0;
+    bool run_empty = true;
+    for (std::size_t i = 0; i < text_.size();) {
+        const char c = text_[i];
+        if (c == name_text::kBegin || c == name_text::kEnd) {
+            in_run = c == name_text::kBegin;
+            run_at = i;
+            run_empty = true;
+            ++i;
+            continue;
+        }
+        const std::size_t len =
+            in_run ? std::max<std::size_t>(1, name_text::utf8_length(text_, i)) : 1;
+        chars_.push_back(Char{i, in_run && run_empty ? run_at : i, len, in_run});
+        run_empty = false;
+        i += len;
+    }
+}
+
+std::size_t Text::offset(std::size_t index) const noexcept
+{
+    if (index < chars_.size())
+        return chars_[index].at;
+    return text_.size();
+}
+
+std::size_t Text::index(std::size_t offset) const noexcept
+{
+    const auto after = std::partition_point(chars_.begin(), chars_.end(),
+                                            [&](const Char& c) { return c.from < offset; });
+    return static_cast<std::size_t>(after - chars_.begin());
+}
+
+std::string_view Text::bytes(std::size_t index) const noexcept
+{
+    const Char& c = chars_[index];
+    return std::string_view(text_).substr(c.from, c.len);
+}
+
+bool Text::is_word(std::size_t index) const noexcept
+{
+    const std::string_view b = bytes(index);
+    if (!marked(index)) {
+        const auto byte = static_cast<unsigned char>(b[0]);
+        return std::isalnum(byte) != 0 || byte == '_' || byte >= 0xC0;
+    }
+    const gunichar u = g_utf8_get_char_validated(b.data(), static_cast<gssize>(b.size()));
+    if (u == static_cast<gunichar>(-1) || u == static_cast<gunichar>(-2))
+        return false;
+    return g_unichar_isalnum(u) || g_unichar_ismark(u) || u == '_';
+}
+
+std::string Text::piece(std::size_t first, std::size_t last) const
+{
+    Writer w;
+    for (std::size_t i = first; i < last && i < chars_.size(); ++i)
+        w.add(bytes(i), marked(i));
+    return w.finish();
+}
+
+std::string Text::replaced(std::size_t first, std::size_t last, const Text& insert,
+                           std::size_t* after) const
+{
+    Writer w;
+    for (std::size_t i = 0; i < first; ++i)
+        w.add(bytes(i), marked(i));
+    for (std::size_t i = 0; i < insert.count(); ++i)
+        w.add(insert.bytes(i), insert.marked(i));
+    *after = w.here(last < count() && marked(last));
+    for (std::size_t i = last; i < count(); ++i)
+        w.add(bytes(i), marked(i));
+    const std::string out = w.finish();
+    *after = std::min(*after, out.size());
+    return out;
+}
+
+std::string marked_character(std::uint32_t cp)
+{
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || !g_unichar_validate(cp))
+        return {};
+    char utf8[6] = {};
+    const gint len = g_unichar_to_utf8(cp, utf8);
+    std::string out(1, name_text::kBegin);
+    out.append(utf8, static_cast<std::size_t>(len));
+    out += name_text::kEnd;
+    return out;
+}
+
+} // namespace vkobase::edit_text
