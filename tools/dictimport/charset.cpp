@@ -5,6 +5,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -187,9 +188,25 @@ std::string unicode_lower(std::string_view utf8, const std::string& language)
             c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         return out;
     }
+    // Nor does a word of a script without case (kana, kanji, Arabic, Devanagari).
+    bool cased = false;
+    for (int32_t at = 0, length = static_cast<int32_t>(utf8.size()); at < length && !cased;) {
+        UChar32 c = 0;
+        U8_NEXT(utf8.data(), at, length, c);
+        cased = c < 0 || u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_LOWERCASED);
+    }
+    if (!cased)
+        return std::string(utf8);
+    // The converter lowers a dictionary's words in one language: its locale is made once.
+    thread_local std::string locale_language;
+    thread_local icu::Locale locale;
+    if (locale_language != language || locale.isBogus()) {
+        locale = icu::Locale(language.c_str());
+        locale_language = language;
+    }
     std::string out;
     icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())))
-        .toLower(icu::Locale(language.c_str()))
+        .toLower(locale)
         .toUTF8String(out);
     return out;
 }
