@@ -226,6 +226,10 @@ TEST(DictimportText, IpaBetweenSlashesIsSetInThePhoneticFont)
     const dictimport::BodyText compound =
         dictimport::format_body(u32("Wortverkehr /ˈvɔʁtfɛɐ̯ˌkeːɐ̯/ <m>\n x\n"), true);
     EXPECT_EQ(compound.ipa, "ˈvɔʁtfɛɐ̯ˌkeːɐ̯");
+    // Written in UTF-8, the IPA in the phonetic font is the UTF-8 it is, like the rest.
+    const dictimport::BodyText greek = dictimport::format_body(
+        u32("σπίτι /ˈspi.ti/ <n>\n house /ˈhaʊs/ ~\n"), true, false, true);
+    EXPECT_EQ(greek.display, "σπίτι /\x0Bˈspi.ti\x09/ <n>\nhouse /\x0Bˈhaʊs\x09/ \x10~");
 }
 
 // The fields of the entry at position.

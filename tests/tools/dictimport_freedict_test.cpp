@@ -22,8 +22,8 @@
 
 namespace {
 
-// The texts of the entry at position, its fields' codes left out.
-std::string text_at(std::uint32_t position)
+// The fields of the entry at position with the code given, their codes left out.
+std::string fields_at(std::uint32_t position, int wanted)
 {
     const auto* text = reinterpret_cast<const std::uint8_t*>(entry_text(position, kBlockSize));
     const std::uint8_t* end = text + entry_length(position, kBlockSize);
@@ -32,7 +32,7 @@ std::string text_at(std::uint32_t position)
         const int code = *text++;
         std::uint32_t length = 0;
         text = unpack_number(text, &length);
-        if (code == dictimport::kTextCode)
+        if (code == wanted)
             out.append(reinterpret_cast<const char*>(text), length);
         text += length;
     }
@@ -43,13 +43,15 @@ TEST(DictimportFreedict, DictionariesInOtherScriptsLoseNothing)
 {
     struct Case {
         const char* name;
-        const char* head;  // a head word
-        const char* shown; // in its text
+        const char* head;       // a head word
+        const char* shown;      // in its text
+        const char* pronounced; // its pronunciation (UTF-8 like the rest)
+        const char* title;      // the start of its name, which begins the summary
     };
     const Case cases[] = {
-        {"freedict-eng-rus", "house", "дом"},
-        {"freedict-ell-eng", "σπίτι", "σπίτι μου"},
-        {"freedict-jpn-eng", "日本", "にほん"},
+        {"freedict-eng-rus", "house", "дом", "haus", "English-Russian"},
+        {"freedict-ell-eng", "σπίτι", "σπίτι μου", "ˈspi.ti", "ελληνικά-English"},
+        {"freedict-jpn-eng", "日本", "にほん", "tʃˈaɪniːz", "Japanese-English"},
     };
     std::string absent;
     for (const Case& k : cases) {
@@ -84,12 +86,16 @@ TEST(DictimportFreedict, DictionariesInOtherScriptsLoseNothing)
         EXPECT_GT(s.entries, 1000u);
         const std::string summary = dictimport::summary_text(conversion, source);
         EXPECT_EQ(summary.find("Replaced"), std::string::npos) << summary;
+        EXPECT_EQ(summary.rfind(k.title, 0), 0u) << summary;
 
         ASSERT_NE(OpenDictionary((dir.path() + "/").c_str(), source.name.c_str()), 0);
         EXPECT_EQ(word_rule(), WordRule::kUnicode);
         const std::uint32_t position = LookUpWord(k.head, kBlockSize);
         ASSERT_NE(position, 0u) << k.head;
-        EXPECT_NE(text_at(position).find(k.shown), std::string::npos) << text_at(position);
+        const std::string text = fields_at(position, dictimport::kTextCode);
+        EXPECT_NE(text.find(k.shown), std::string::npos) << text;
+        const std::string pronunciation = fields_at(position, dictimport::kPronunciationCode);
+        EXPECT_NE(pronunciation.find(k.pronounced), std::string::npos) << pronunciation;
         close_data_files();
     }
     if (!absent.empty())

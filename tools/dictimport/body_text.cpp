@@ -498,8 +498,7 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant, boo
             if (c == kIpaMark && next_ipa < ipa_texts.size()) {
                 const std::u32string& span = ipa_texts[next_ipa++];
                 body.display.push_back(kPhoneticFont);
-                for (const char byte : demodict::encode_ipa(encode_utf8(span)))
-                    put_literal(static_cast<unsigned char>(byte), &body.display);
+                body.display += ipa_text(encode_utf8(span), utf8);
                 body.display.push_back(kTextFont);
                 body.kept += span.size();
                 continue;
@@ -530,6 +529,14 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant, boo
             body.display.push_back(kTextFont);
     }
     return body;
+}
+
+std::string ipa_text(const std::string& ipa_utf8, bool utf8)
+{
+    std::string out;
+    for (const char byte : utf8 ? ipa_utf8 : demodict::encode_ipa(ipa_utf8))
+        put_literal(static_cast<unsigned char>(byte), &out);
+    return out;
 }
 
 std::string literal_word(const std::string& cp1252)

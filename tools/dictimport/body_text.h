@@ -62,9 +62,13 @@ bool looks_like_ipa(const std::u32string& candidate);
 // The display text of a decoded text; ipa: the dictionary writes IPA between slashes;
 // lines_meant: every line end of the text is meant (markup), none is joined; utf8: the
 // text is written as UTF-8, else as Windows-1252. The style marks of markup.h become style
-// bytes. IPA spans are in the phonetic font's own code page either way.
+// bytes.
 BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant = false,
                      bool utf8 = false);
+
+// IPA (UTF-8) as the phonetic font shows it, escaped as display text: in the font's own code
+// page, or in a dictionary written in UTF-8 as the UTF-8 it is.
+std::string ipa_text(const std::string& ipa_utf8, bool utf8);
 
 // Windows-1252 or UTF-8 text with every byte the entry display would take for a code of its
 // own written as a one-character escape: for a head word ('.' too, which a head word's field

@@ -195,10 +195,12 @@ bool before(const std::string& a, const std::string& b)
     return c != 0 ? c < 0 : a < b;
 }
 
-std::string pronunciation_field(const std::string& ipa_utf8)
+// The pronunciation in the phonetic font: in its own code page, or written in UTF-8 as the
+// UTF-8 it is.
+std::string pronunciation_field(const std::string& ipa_utf8, bool utf8)
 {
     std::string ipa;
-    for (const char c : demodict::encode_ipa(ipa_utf8)) {
+    for (const char c : utf8 ? ipa_utf8 : demodict::encode_ipa(ipa_utf8)) {
         if (static_cast<unsigned char>(c) < 0x20 || c == '~')
             ipa.push_back(kLiteral);
         ipa.push_back(c);
@@ -469,6 +471,10 @@ bool Builder::read_meta_entries()
     std::string name = to_cp1252_text(meta_text(short_name, std::string()), false);
     std::replace(name.begin(), name.end(), '\n', ' ');
     summary.reference_name = name.empty() ? dictionary.name : name;
+    std::u32string shown = decode_text(meta_text(short_name, std::string()));
+    std::replace_if(
+        shown.begin(), shown.end(), [](char32_t c) { return c < 0x20; }, U' ');
+    summary.shown_name = shown.empty() ? dictionary.name : encode_utf8(shown);
     if (utf8)
         language = source_language(language_clues);
     return true;
@@ -905,7 +911,7 @@ void Builder::write_entry(std::size_t e)
     stream.listed = list_words(entry);
     stream.fields = {{kMainWordCode, stream.main_word}};
     if (!entry.ipa.empty())
-        stream.fields.push_back({kPronunciationCode, pronunciation_field(entry.ipa)});
+        stream.fields.push_back({kPronunciationCode, pronunciation_field(entry.ipa, utf8)});
     if (long_head)
         stream.fields.push_back({kTextCode, literal_word(entry.head)});
     for (const auto& field : stream.fields)
@@ -1145,8 +1151,8 @@ std::string summary_text(const Conversion& conversion, const SourceDictionary& d
             out += (out.empty() ? " (" : ", ") + script + ": " + std::to_string(count);
         return out.empty() ? out : out + ")";
     };
-    std::string text = cp1252_to_utf8(s.reference_name) + " (" + dictionary.name + "), from " +
-                       dictionary.index_path + "\n";
+    std::string text =
+        s.shown_name + " (" + dictionary.name + "), from " + dictionary.index_path + "\n";
     text += "Entries: " + std::to_string(s.entries) + ", from " + std::to_string(s.index_words) +
             " words of the index.\n";
     if (s.continued != 0)

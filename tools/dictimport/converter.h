@@ -29,7 +29,8 @@ inline constexpr std::size_t kMaxEntryBytes = 65000;
 inline constexpr std::size_t kMaxWordBytes = 79;
 
 struct ImportSummary {
-    std::string reference_name;
+    std::string reference_name; // Windows-1252, as the program lists it
+    std::string shown_name;     // the same in UTF-8, every character as the dictionary has it
     std::size_t index_words = 0;         // words of the index, meta entries left aside
     bool utf8 = false;                   // the text is UTF-8 (it holds every script)
     std::size_t entries = 0;             // entries written, continuations included
