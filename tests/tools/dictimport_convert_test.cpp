@@ -757,6 +757,25 @@ TEST(DictimportLimits, WordsOfExactly79LettersAreKeptWholeAnd80AreCounted)
     }
 }
 
+// Lowered outside Turkish, "İ" is "i" and a combining dot: a head word of 79 characters
+// that holds it is one character longer in the word list, which still takes it shortened.
+TEST(DictimportLimits, AWordLongerOnceLoweredIsShortenedInTheWordList)
+{
+    std::string head = "İ";
+    for (int k = 1; k < 79; ++k)
+        head += "ж";
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    db.bodies = {head + "\n a word of the length the word list holds\n"};
+    db.lines = {{head, 0}};
+    Converted c;
+    ASSERT_TRUE(convert_dictd(dir, "freedict-rus-eng", db, &c)) << c.error;
+    const std::uint32_t position = LookUpWord(head.c_str(), kBlockSize);
+    ASSERT_NE(position, 0u);
+    EXPECT_EQ(fields_at(position)[0].second, head);
+    close_data_files();
+}
+
 TEST(DictimportScripts, EveryScriptIsWrittenAsTheSourceWritesIt)
 {
     for (const importfixture::ScriptDictionary& script : importfixture::script_dictionaries()) {

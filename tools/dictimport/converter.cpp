@@ -163,16 +163,17 @@ bool fits(const std::string& word, bool utf8)
                 : word.size() <= kMaxWordBytes;
 }
 
-// Cuts a word to at most max bytes (UTF-8: characters), marking the cut with an ellipsis.
+// Cuts a word to at most max bytes (UTF-8: characters, leaving room for max bytes less
+// kMaxWordBytes after it), marking the cut with an ellipsis.
 std::string shortened(const std::string& word, std::size_t max, bool utf8)
 {
     if (!utf8)
         return word.size() <= max ? word : word.substr(0, max - 1) + '\x85';
     constexpr char kEllipsis[] = "\u2026";
-    if (word.size() <= kMaxUtf8WordBytes && utf8_characters(word) <= max)
+    const std::size_t bytes = kMaxUtf8WordBytes - (kMaxWordBytes - max);
+    if (word.size() <= bytes && utf8_characters(word) <= max)
         return word;
-    return std::string(utf8_start(word, max - 1, kMaxUtf8WordBytes - (sizeof kEllipsis - 1))) +
-           kEllipsis;
+    return std::string(utf8_start(word, max - 1, bytes - (sizeof kEllipsis - 1))) + kEllipsis;
 }
 
 std::string without_brackets(std::string word)
@@ -824,8 +825,9 @@ void Builder::name_entries()
 // "Cancelmoose[tm]"), so that a word read in the list can be typed.
 std::vector<std::string> Builder::list_words(const Entry& entry) const
 {
-    std::vector<std::string> words = {lower(shortened(entry.head, kMaxWordBytes, utf8))};
-    const std::string listed = lower(shortened(without_brackets(entry.head), kMaxWordBytes, utf8));
+    // Lowered, then shortened: a word may lengthen as it is lowered ("İ" is "i" and a dot).
+    std::vector<std::string> words = {shortened(lower(entry.head), kMaxWordBytes, utf8)};
+    const std::string listed = shortened(lower(without_brackets(entry.head)), kMaxWordBytes, utf8);
     for (const std::string& word : entry.words)
         if (word != words[0] && word != listed)
             words.push_back(word);
@@ -931,11 +933,11 @@ void Builder::add_references(Stream& stream, const Body& body)
     for (std::size_t at = body.references_at, end = 0; at < body.end; at = end + 1) {
         end = arena.find('\n', at);
         const std::string target = arena.substr(at, end - at);
-        if (!fits(target, utf8)) {
+        const std::string key = filed(target);
+        if (!fits(key, utf8)) {
             leave_out_long(target);
             continue;
         }
-        const std::string key = filed(target);
         if (!key.empty()) {
             stream.found.push_back(terms.term(kCrossReferenceTerm, key));
             has_references = true;
