@@ -18,6 +18,8 @@
 #include "engine/entrytext.h"
 #include "engine/resultlist.h"
 #include "engine/scan.h"
+#include "engine/word_order.h"
+#include "engine/word_rule.h"
 #include "engine/wordindex.h"
 #include "tools/demodict/ipa.h"
 #include "tools/dictimport/body_text.h"
@@ -224,6 +226,10 @@ TEST(DictimportText, IpaBetweenSlashesIsSetInThePhoneticFont)
     const dictimport::BodyText compound =
         dictimport::format_body(u32("Wortverkehr /ˈvɔʁtfɛɐ̯ˌkeːɐ̯/ <m>\n x\n"), true);
     EXPECT_EQ(compound.ipa, "ˈvɔʁtfɛɐ̯ˌkeːɐ̯");
+    // Written in UTF-8, the IPA in the phonetic font is the UTF-8 it is, like the rest.
+    const dictimport::BodyText greek = dictimport::format_body(
+        u32("σπίτι /ˈspi.ti/ <n>\n house /ˈhaʊs/ ~\n"), true, false, true);
+    EXPECT_EQ(greek.display, "σπίτι /\x0Bˈspi.ti\x09/ <n>\nhouse /\x0Bˈhaʊs\x09/ \x10~");
 }
 
 // The fields of the entry at position.
@@ -366,8 +372,8 @@ TEST_F(ConvertedFixture, TheFormatsLimitsAreToldAndNothingIsDropped)
     ASSERT_TRUE(convert(itsDir.file("dictd/fixture.index"), itsDir.file("out"), &c)) << c.error;
     const dictimport::ImportSummary& s = c.conversion.summary;
     EXPECT_EQ(s.reference_name, "Fixture Dictionary of TavlinCD");
-    EXPECT_EQ(s.head_words_left_out, 1u) << "the Greek head word";
-    EXPECT_EQ(s.left_out_scripts.at("Greek"), 1u);
+    EXPECT_FALSE(s.utf8) << "its text fits Windows-1252";
+    EXPECT_EQ(s.head_words_left_out, 0u);
     EXPECT_EQ(s.long_head_words, 1u);
     EXPECT_GE(s.continued, 1u);
     // The long entry goes on as Longword[2], and its last sense is there.
@@ -390,10 +396,16 @@ TEST_F(ConvertedFixture, TheFormatsLimitsAreToldAndNothingIsDropped)
     ASSERT_GE(long_fields.size(), 2u);
     EXPECT_EQ(long_fields[0].second, listed);
     EXPECT_EQ(long_fields[1].second, long_word);
+    // Its index word, too long for the word list, is listed with what kept it out.
+    EXPECT_EQ(dictimport::left_out_text(s),
+              dictimport::cp1252_lower(long_word) + " (longer than 79 bytes)\n");
     const std::string summary = dictimport::summary_text(c.conversion, c.source);
-    for (const char* told : {"Entries: 17", "Longer than 64 KiB: 1", "Left out: 1 head words",
-                             "Greek: 1", "Longer than 79 bytes: 1 head words"})
+    for (const char* told :
+         {"Entries: 17", "Longer than 64 KiB: 1", "Longer than 79 bytes: 1 head words",
+          "Longer than 79 bytes: 2 words of the index or the texts, left out of the searches "
+          "and listed in \"left out.txt\""})
         EXPECT_NE(summary.find(told), std::string::npos) << told << " in\n" << summary;
+    EXPECT_EQ(summary.find("Left out: "), std::string::npos) << summary;
 }
 
 TEST_F(ConvertedFixture, TheDescriptionListsTheSearchesWritten)
@@ -475,14 +487,13 @@ TEST(DictimportConvert, TheNameIsTheDictionarysOwnUnderEitherKey)
     }
 }
 
-TEST(DictimportConvert, MisEncodedHeadWordsAreKeptAndTheWordsLeftOutAreListed)
+TEST(DictimportConvert, MisEncodedHeadWordsAreKeptInWindows1252)
 {
     // english-german writes "I–V curve" with the C1 control U+0096 for its dash.
     TempDir dir;
     importfixture::DictdDatabase db;
-    db.bodies = {"I\u0096V curve\n current against voltage\n",
-                 "it\u0092s\n it is\n", "λόγος\n word\n", "σοφία\n wisdom\n"};
-    db.lines = {{"i\u0096v curve", 0}, {"it\u0092s", 1}, {"λόγος", 2}, {"σοφία", 3}};
+    db.bodies = {"I\u0096V curve\n current against voltage\n", "it\u0092s\n it is\n"};
+    db.lines = {{"i\u0096v curve", 0}, {"it\u0092s", 1}};
     ASSERT_TRUE(importfixture::write_dictd(dir.path(), "english-german", db));
     Converted c;
     ASSERT_TRUE(convert(dir.file("english-german.index"), dir.file("out"), &c)) << c.error;
@@ -492,35 +503,11 @@ TEST(DictimportConvert, MisEncodedHeadWordsAreKeptAndTheWordsLeftOutAreListed)
         EXPECT_EQ(fields_at(position)[0].second, head);
     }
     const dictimport::ImportSummary& s = c.conversion.summary;
-    EXPECT_EQ(s.head_words_left_out, 2u);
-    EXPECT_EQ(dictimport::left_out_text(s), "λόγος (Greek)\nσοφία (Greek)\n");
-    const std::string summary = dictimport::summary_text(c.conversion, c.source);
-    EXPECT_NE(summary.find("Left out: 2 head words that Windows-1252 cannot hold (Greek: 2), "
-                           "listed in \"left out.txt\""),
-              std::string::npos)
-        << summary;
+    EXPECT_FALSE(s.utf8) << "the dash and the quote are Windows-1252's";
+    EXPECT_EQ(word_rule(), WordRule::kWestern);
+    EXPECT_EQ(s.head_words_left_out, 0u);
+    EXPECT_EQ(dictimport::left_out_text(s), "");
     close_data_files();
-}
-
-TEST(DictimportConvert, ADictionaryWithNothingToShowIsRefusedNamingItsScript)
-{
-    TempDir dir;
-    importfixture::DictdDatabase db;
-    db.bodies = {"λόγος\n word\n", "Σοφία\n wisdom\n"};
-    db.lines = {{"λόγος", 0}, {"σοφία", 1}};
-    ASSERT_TRUE(importfixture::write_dictd(dir.path(), "greek", db));
-    Converted c;
-    EXPECT_FALSE(convert(dir.file("greek.index"), dir.file("out"), &c));
-    EXPECT_NE(c.error.find("written in Greek, which TavlinCD cannot show yet"), std::string::npos)
-        << c.error;
-    // Head words it can show, but texts mostly in Greek.
-    db.bodies = {"Logos\n λόγος ὁ λόγος\n", "Sophia\n σοφία ἡ σοφία\n"};
-    db.lines = {{"logos", 0}, {"sophia", 1}};
-    ASSERT_TRUE(importfixture::write_dictd(dir.path(), "greek-texts", db));
-    Converted texts;
-    EXPECT_FALSE(convert(dir.file("greek-texts.index"), dir.file("out"), &texts));
-    EXPECT_NE(texts.error.find("most of its text is written in Greek"), std::string::npos)
-        << texts.error;
 }
 
 TEST(DictimportConvert, WhatCannotBeSearchedIsCountedNotDropped)
@@ -677,68 +664,186 @@ bool convert_dictd(const TempDir& dir, const std::string& name,
            convert(dir.file("src/" + name + ".index"), dir.file("out"), c);
 }
 
-TEST(DictimportLimits, WordsOfExactly79BytesAreKeptWholeAnd80AreCounted)
+// Words of 79 and 80 letters, in Windows-1252 (79 bytes) and in Cyrillic (79 characters, of
+// two bytes each), where the limit is counted in characters.
+TEST(DictimportLimits, WordsOfExactly79LettersAreKeptWholeAnd80AreCounted)
 {
-    const auto word = [](const std::string& start, std::size_t bytes, char fill) {
-        return start + std::string(bytes - start.size(), fill);
+    struct Script {
+        const char* why;
+        const char* fill[8]; // a letter for each word, so that the eight words differ
+        std::string ellipsis;
+        const char* unit;
     };
-    const std::string head79 = word("Headword", 79, 'x');
-    const std::string head80 = word("Headword", 80, 'y');
-    const std::string index79 = word("indexword", 79, 'q');
-    const std::string index80 = word("indexword", 80, 'w');
-    const std::string ref79 = word("reference", 79, 'r');
-    const std::string ref80 = word("reference", 80, 's');
-    const std::string text79 = word("textword", 79, 't');
-    const std::string text80 = word("textword", 80, 'u');
+    const Script scripts[] = {
+        {"Windows-1252", {"x", "y", "q", "w", "r", "s", "t", "u"}, "\x85", "bytes"},
+        {"Cyrillic", {"х", "у", "к", "ш", "р", "с", "т", "ц"}, "\u2026", "characters"},
+    };
+    for (const Script& script : scripts) {
+        SCOPED_TRACE(script.why);
+        // start, then the fill up to length letters.
+        std::size_t next = 0;
+        const auto word = [&](const std::string& start, std::size_t length) {
+            std::string out = start;
+            for (std::size_t k = start.size(); k < length; ++k)
+                out += script.fill[next];
+            ++next;
+            return out;
+        };
+        const std::string head79 = word("Headword", 79);
+        const std::string head80 = word("Headword", 80);
+        const std::string index79 = word("indexword", 79);
+        const std::string index80 = word("indexword", 80);
+        const std::string ref79 = word("reference", 79);
+        const std::string ref80 = word("reference", 80);
+        const std::string text79 = word("textword", 79);
+        const std::string text80 = word("textword", 80);
+        TempDir dir;
+        importfixture::DictdDatabase db;
+        db.bodies = {head79 + "\nA word of the length the word list holds.\n",
+                     head80 + "\nA word a letter past it.\n",
+                     "Carrier \\Car\"ri*er\\, n.\nOne that carries; see {" + ref79 + "} or {" +
+                         ref80 + "}.\nAlso " + text79 + "\nand " + text80 + ".\n"};
+        db.lines = {{"h" + head79.substr(1), 0},
+                    {"h" + head80.substr(1), 1},
+                    {"carrier", 2},
+                    {index79, 2},
+                    {index80, 2}};
+        Converted c;
+        ASSERT_TRUE(convert_dictd(dir, "limits", db, &c)) << c.error << data_files_problem();
+
+        // A head word of 79 letters is its entry's name as it stands, on one line.
+        const std::uint32_t at79 = LookUpWord(head79.c_str(), kBlockSize);
+        ASSERT_NE(at79, 0u);
+        const auto fields79 = fields_at(at79);
+        ASSERT_FALSE(fields79.empty());
+        EXPECT_EQ(fields79[0].second, head79);
+        EXPECT_EQ(text_of(at79).find(head79 + "\n" + head79), std::string::npos)
+            << "no second head line: " << text_of(at79);
+        // One of 80 is listed shortened, and shown whole below its name.
+        const std::string listed80 =
+            std::string(dictimport::utf8_start(head80, 78, head80.size())) + script.ellipsis;
+        const std::uint32_t at80 = LookUpWord(listed80.c_str(), kBlockSize);
+        ASSERT_NE(at80, 0u);
+        const auto fields80 = fields_at(at80);
+        ASSERT_GE(fields80.size(), 2u);
+        EXPECT_EQ(fields80[0].second, listed80);
+        EXPECT_EQ(fields80[1].second, head80);
+
+        // Index words, cross references and words of the text of 79 letters are found; of
+        // 80 not, and those are listed.
+        struct Case {
+            std::string typed;
+            const char* code;
+            std::vector<std::string> found;
+        };
+        const std::vector<Case> cases = {
+            {index79, "va", {"Carrier"}}, {index80, "va", {}},   {ref79, "sy", {"Carrier"}},
+            {ref80, "sy", {}},            {text79, "df", {"Carrier"}}, {text80, "df", {}},
+        };
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.code) + " " + std::to_string(k.typed.size()) + " bytes");
+            EXPECT_EQ(hits(k.typed, k.code), k.found);
+        }
+        const dictimport::ImportSummary& s = c.conversion.summary;
+        EXPECT_EQ(s.long_head_words, 1u);
+        EXPECT_GE(s.long_index_words, 3u) << "the index word, the cross reference, the text's word";
+        const std::string left_out = dictimport::left_out_text(s);
+        for (const std::string& listed : {index80, ref80, text80})
+            EXPECT_NE(left_out.find(listed + " (longer than 79 " + script.unit + ")\n"),
+                      std::string::npos)
+                << listed << " in\n"
+                << left_out;
+        close_data_files();
+    }
+}
+
+// Lowered outside Turkish, "İ" is "i" and a combining dot: a head word of 79 characters
+// that holds it is one character longer in the word list, which still takes it shortened.
+TEST(DictimportLimits, AWordLongerOnceLoweredIsShortenedInTheWordList)
+{
+    std::string head = "İ";
+    for (int k = 1; k < 79; ++k)
+        head += "ж";
     TempDir dir;
     importfixture::DictdDatabase db;
-    db.bodies = {head79 + "\nA word of the length the word list holds.\n",
-                 head80 + "\nA word a byte past it.\n",
-                 "Carrier \\Car\"ri*er\\, n.\nOne that carries; see {" + ref79 + "} or {" + ref80 +
-                     "}.\nAlso " + text79 + "\nand " + text80 + ".\n"};
-    db.lines = {{dictimport::cp1252_lower(head79), 0},
-                {dictimport::cp1252_lower(head80), 1},
-                {"carrier", 2},
-                {index79, 2},
-                {index80, 2}};
+    db.bodies = {head + "\n a word of the length the word list holds\n"};
+    db.lines = {{head, 0}};
     Converted c;
-    ASSERT_TRUE(convert_dictd(dir, "limits", db, &c)) << c.error << data_files_problem();
+    ASSERT_TRUE(convert_dictd(dir, "freedict-rus-eng", db, &c)) << c.error;
+    const std::uint32_t position = LookUpWord(head.c_str(), kBlockSize);
+    ASSERT_NE(position, 0u);
+    EXPECT_EQ(fields_at(position)[0].second, head);
+    close_data_files();
+}
 
-    // A head word of 79 bytes is its entry's name as it stands, on one line.
-    const std::uint32_t at79 = LookUpWord(head79.c_str(), kBlockSize);
-    ASSERT_NE(at79, 0u);
-    const auto fields79 = fields_at(at79);
-    ASSERT_FALSE(fields79.empty());
-    EXPECT_EQ(fields79[0].second, head79);
-    EXPECT_EQ(text_of(at79).find(head79 + "\n" + head79), std::string::npos)
-        << "no second head line: " << text_of(at79);
-    // One of 80 is listed shortened, and shown whole below its name.
-    const std::string listed80 = head80.substr(0, 78) + "\x85";
-    const std::uint32_t at80 = LookUpWord(listed80.c_str(), kBlockSize);
-    ASSERT_NE(at80, 0u);
-    const auto fields80 = fields_at(at80);
-    ASSERT_GE(fields80.size(), 2u);
-    EXPECT_EQ(fields80[0].second, listed80);
-    EXPECT_EQ(fields80[1].second, head80);
+TEST(DictimportScripts, EveryScriptIsWrittenAsTheSourceWritesIt)
+{
+    for (const importfixture::ScriptDictionary& script : importfixture::script_dictionaries()) {
+        SCOPED_TRACE(script.name);
+        TempDir dir;
+        Converted c;
+        ASSERT_TRUE(convert_dictd(dir, script.name, script.db, &c))
+            << c.error << data_files_problem();
+        const dictimport::ImportSummary& s = c.conversion.summary;
+        EXPECT_TRUE(s.utf8);
+        EXPECT_EQ(s.characters_replaced, 0u);
+        EXPECT_EQ(s.head_words_left_out, 0u);
+        EXPECT_EQ(dictimport::left_out_text(s), "");
+        EXPECT_EQ(s.entries, script.entries.size());
+        // The pair records its rule and its language's collation.
+        EXPECT_EQ(word_rule(), WordRule::kUnicode);
+        EXPECT_EQ(language_code(word_order()), script.language);
+        for (const auto& [head, text] : script.entries) {
+            const std::uint32_t position = LookUpWord(head.c_str(), kBlockSize);
+            ASSERT_NE(position, 0u) << head;
+            EXPECT_EQ(fields_at(position)[0].second, head);
+            EXPECT_EQ(text_of(position), text);
+            EXPECT_EQ(hits(dictimport::unicode_lower(head, script.language), "va"),
+                      std::vector<std::string>{head});
+        }
+        const std::string summary = dictimport::summary_text(c.conversion, c.source);
+        EXPECT_EQ(summary.find("Replaced"), std::string::npos) << summary;
+        EXPECT_EQ(summary.find("Left out"), std::string::npos) << summary;
+        close_data_files();
+    }
+}
 
-    // Index words, cross references and words of the text of 79 bytes are found; of 80 not.
+// Where the one character past Windows-1252 stands: the dictionary is written in UTF-8
+// whichever it is, with the character kept.
+TEST(DictimportScripts, OneCharacterPastWindows1252MakesTheWholeDictionaryUtf8)
+{
     struct Case {
-        std::string typed;
-        const char* code;
-        std::vector<std::string> found;
+        const char* why;
+        importfixture::DictdDatabase db;
+        std::string typed; // finds head in the word list
+        std::string head;  // whose text is Logos's
     };
-    const std::vector<Case> cases = {
-        {index79, "va", {"Carrier"}}, {index80, "va", {}},   {ref79, "sy", {"Carrier"}},
-        {ref80, "sy", {}},            {text79, "df", {"Carrier"}}, {text80, "df", {}},
+    const Case cases[] = {
+        {"in the last line of the last text",
+         {{"Logos\n word\n", "Sophia\n wisdom\n Sophia the Elder, of Ā\n"},
+          {{"logos", 0}, {"sophia", 1}}},
+         "logos",
+         "Logos"},
+        {"in a word of the index only",
+         {{"Logos\n word\n", "Sophia\n wisdom\n"}, {{"logos", 0}, {"λόγος", 0}, {"sophia", 1}}},
+         "λόγος",
+         "λόγος"},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(std::string(k.code) + " " + std::to_string(k.typed.size()) + " bytes");
-        EXPECT_EQ(hits(k.typed, k.code), k.found);
+        SCOPED_TRACE(k.why);
+        TempDir dir;
+        Converted c;
+        ASSERT_TRUE(convert_dictd(dir, "past", k.db, &c)) << c.error << data_files_problem();
+        const dictimport::ImportSummary& s = c.conversion.summary;
+        EXPECT_TRUE(s.utf8);
+        EXPECT_EQ(word_rule(), WordRule::kUnicode);
+        EXPECT_EQ(s.characters_replaced, 0u);
+        EXPECT_EQ(s.head_words_left_out, 0u);
+        EXPECT_EQ(hits(k.typed, "va"), std::vector<std::string>{k.head});
+        EXPECT_EQ(text_of(LookUpWord(k.head.c_str(), kBlockSize)), "Logos\nword");
+        EXPECT_NE(text_of(LookUpWord("Sophia", kBlockSize)).find("wisdom"), std::string::npos);
+        close_data_files();
     }
-    const dictimport::ImportSummary& s = c.conversion.summary;
-    EXPECT_EQ(s.long_head_words, 1u);
-    EXPECT_GE(s.long_index_words, 3u) << "the index word, the cross reference, the text's word";
-    close_data_files();
 }
 
 TEST(DictimportIndex, OffsetsAndSizesHoldingPlusAndSlashFindTheirWholeTexts)
@@ -847,7 +952,7 @@ TEST(DictimportStarDict, EveryVariantOfItsFilesConvertsWhole)
     // The first text long enough that the offsets after it take two bytes.
     sd.records = {{"Haus", {{'m', "house, " + std::string(300, 'h')}}}, {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", {{'m', "word"}}},
                   {"Ufer", {{'m', "shore"}}}};
-    // A synonym of the Greek record, which is left out, and one of a kept record.
+    // A synonym of the Greek record and one of another record.
     sd.synonyms = {{"logos", 1}, {"heim", 0}};
     struct Case {
         const char* why;
@@ -868,11 +973,12 @@ TEST(DictimportStarDict, EveryVariantOfItsFilesConvertsWhole)
         Converted c;
         ASSERT_TRUE(convert(dir.file("src/variants.ifo"), dir.file("out"), &c)) << c.error;
         EXPECT_EQ(c.conversion.summary.reference_name, "Variants");
-        EXPECT_EQ(c.conversion.summary.head_words_left_out, 1u);
+        EXPECT_EQ(c.conversion.summary.head_words_left_out, 0u);
         EXPECT_EQ(text_of(LookUpWord("Haus", kBlockSize)), "house, " + std::string(300, 'h'));
         EXPECT_EQ(text_of(LookUpWord("Ufer", kBlockSize)), "shore");
+        EXPECT_EQ(text_of(LookUpWord("λόγος", kBlockSize)), "word");
         EXPECT_EQ(hits("heim", "va"), std::vector<std::string>{"Haus"});
-        EXPECT_EQ(hits("logos", "va"), std::vector<std::string>{});
+        EXPECT_EQ(hits("logos", "va"), std::vector<std::string>{"λόγος"});
         close_data_files();
     }
 }

@@ -185,7 +185,10 @@ TEST(DictimportProgram, TellsEachDictionaryAndEndsWithItsStatus)
     std::ifstream left_out(into + "/fixture/left out.txt");
     std::stringstream left_out_words;
     left_out_words << left_out.rdbuf();
-    EXPECT_EQ(left_out_words.str(), "λόγος (Greek)\n") << "the head word the summary counts";
+    EXPECT_EQ(left_out_words.str(),
+              "pneumonoultramicroscopicsilicovolcanoconiosis-and-its-even-longer-companion-word "
+              "(longer than 79 bytes)\n")
+        << "the index word the summary counts";
     std::ifstream dct(into + "/fixture/fixture.dct");
     std::stringstream description;
     description << dct.rdbuf();

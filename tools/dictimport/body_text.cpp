@@ -116,11 +116,16 @@ void put_literal(unsigned char byte, std::string* out)
     out->push_back(static_cast<char>(byte));
 }
 
-// Windows-1252 of c, '?' (counted) when it has none.
-void put_character(char32_t c, BodyText* body)
+// Windows-1252 of c, '?' (counted) when it has none; or its UTF-8.
+void put_character(char32_t c, BodyText* body, bool utf8)
 {
     if (c == U'\t')
         c = U' ';
+    if (utf8 && c >= 0x80) {
+        ++body->kept;
+        body->display += encode_utf8(std::u32string_view(&c, 1));
+        return;
+    }
     const int byte = to_cp1252(c);
     if (byte < 0) {
         ++body->replaced;
@@ -133,7 +138,7 @@ void put_character(char32_t c, BodyText* body)
     put_literal(static_cast<unsigned char>(byte), &body->display);
 }
 
-std::string collapse_blanks(const std::u32string& text)
+std::string collapse_blanks(const std::u32string& text, bool utf8)
 {
     std::u32string out;
     for (const char32_t c : text) {
@@ -148,6 +153,8 @@ std::string collapse_blanks(const std::u32string& text)
     }
     while (!out.empty() && out.back() == U' ')
         out.pop_back();
+    if (utf8)
+        return encode_utf8(out);
     std::string cp;
     for (const char32_t c : out) {
         const int byte = to_cp1252(c);
@@ -456,7 +463,7 @@ std::vector<std::u32string> meant_lines(const std::u32string& text)
     return paragraphs;
 }
 
-BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant)
+BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant, bool utf8)
 {
     BodyText body;
     std::u32string source = text;
@@ -491,8 +498,7 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant)
             if (c == kIpaMark && next_ipa < ipa_texts.size()) {
                 const std::u32string& span = ipa_texts[next_ipa++];
                 body.display.push_back(kPhoneticFont);
-                for (const char byte : demodict::encode_ipa(encode_utf8(span)))
-                    put_literal(static_cast<unsigned char>(byte), &body.display);
+                body.display += ipa_text(encode_utf8(span), utf8);
                 body.display.push_back(kTextFont);
                 body.kept += span.size();
                 continue;
@@ -509,20 +515,28 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant)
                         if (is_style_mark(t))
                             body.display.push_back(style_byte(t));
                         else
-                            put_character(t, &body);
+                            put_character(t, &body, utf8);
                     }
                     body.display.push_back(preformatted ? ' ' : kPlainStyle);
-                    body.references.push_back(collapse_blanks(target));
+                    body.references.push_back(collapse_blanks(target, utf8));
                     i = close;
                     continue;
                 }
             }
-            put_character(c, &body);
+            put_character(c, &body, utf8);
         }
         if (preformatted)
             body.display.push_back(kTextFont);
     }
     return body;
+}
+
+std::string ipa_text(const std::string& ipa_utf8, bool utf8)
+{
+    std::string out;
+    for (const char byte : utf8 ? ipa_utf8 : demodict::encode_ipa(ipa_utf8))
+        put_literal(static_cast<unsigned char>(byte), &out);
+    return out;
 }
 
 std::string literal_word(const std::string& cp1252)
@@ -561,6 +575,47 @@ std::vector<std::string> text_words(std::string_view text)
             words.push_back(std::move(word));
         word.clear();
     }
+    return words;
+}
+
+} // namespace dictimport
+
+namespace dictimport {
+
+std::vector<std::string> unicode_text_words(std::string_view utf8, const std::string& language)
+{
+    const std::u32string text = decode_text(utf8);
+    std::vector<std::string> words;
+    std::u32string word;
+    const auto finish = [&] {
+        if (!word.empty())
+            words.push_back(unicode_lower(encode_utf8(word), language));
+        word.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        // A colour's, underline's or size's letters are no words, nor the phonetic font's
+        // bytes, which are its own code page's.
+        if (c == static_cast<char32_t>(kWrittenStyle) ||
+            c == static_cast<char32_t>(kPhoneticFont)) {
+            const char32_t end =
+                c == static_cast<char32_t>(kWrittenStyle) ? c : static_cast<char32_t>(kTextFont);
+            i = std::min(text.find(end, i + 1), text.size());
+            c = U' ';
+        }
+        if (is_unicode_word_character(c)) {
+            word.push_back(c);
+            continue;
+        }
+        // An apostrophe or a hyphen between two letters or digits belongs to the word.
+        if ((c == U'\'' || c == U'-') && !word.empty() && i + 1 < text.size() &&
+            is_unicode_word_character(text[i + 1])) {
+            word.push_back(c);
+            continue;
+        }
+        finish();
+    }
+    finish();
     return words;
 }
 

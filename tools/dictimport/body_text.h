@@ -9,7 +9,10 @@
 // between slashes on the first line, when the dictionary writes IPA, shows in the phonetic
 // font. Every character of the text shows as written: '~', a control byte or a byte that
 // the display takes for a code of its own is written as a one-character escape; a tab is a
-// blank. Characters that Windows-1252 cannot hold are replaced (stand_in) and counted.
+// blank. Written in Windows-1252, characters that it cannot hold are replaced (stand_in) and
+// counted; written in UTF-8 (a dictionary in any script), every character is kept. The
+// display's codes and escapes are the same in both: UTF-8 never uses a byte below 0x80
+// inside a character.
 #pragma once
 #include <cstddef>
 #include <map>
@@ -57,12 +60,18 @@ std::u32string ipa_candidate(const std::u32string& text);
 bool looks_like_ipa(const std::u32string& candidate);
 
 // The display text of a decoded text; ipa: the dictionary writes IPA between slashes;
-// lines_meant: every line end of the text is meant (markup), none is joined. The style
-// marks of markup.h become style bytes.
-BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant = false);
+// lines_meant: every line end of the text is meant (markup), none is joined; utf8: the
+// text is written as UTF-8, else as Windows-1252. The style marks of markup.h become style
+// bytes.
+BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant = false,
+                     bool utf8 = false);
 
-// Windows-1252 text with every byte the entry display would take for a code of its own
-// written as a one-character escape: for a head word ('.' too, which a head word's field
+// IPA (UTF-8) as the phonetic font shows it, escaped as display text: in the font's own code
+// page, or in a dictionary written in UTF-8 as the UTF-8 it is.
+std::string ipa_text(const std::string& ipa_utf8, bool utf8);
+
+// Windows-1252 or UTF-8 text with every byte the entry display would take for a code of its
+// own written as a one-character escape: for a head word ('.' too, which a head word's field
 // takes for a syllable break).
 std::string literal_word(const std::string& cp1252);
 
@@ -70,5 +79,9 @@ std::string literal_word(const std::string& cp1252);
 // hyphens, lower case. The letters of a written style (kWrittenStyle ... kWrittenStyle) of
 // display text are no words.
 std::vector<std::string> text_words(std::string_view cp1252);
+
+// The same of UTF-8 display text: runs of letters, digits and their marks in any script,
+// lower case in the language's way. The phonetic font's spans are no words.
+std::vector<std::string> unicode_text_words(std::string_view utf8, const std::string& language);
 
 } // namespace dictimport

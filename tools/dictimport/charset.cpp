@@ -1,6 +1,13 @@
 // charset.cpp: UTF-8 and Windows-1252.
 #include "tools/dictimport/charset.h"
 
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/word_rule.h"
@@ -151,6 +158,86 @@ std::string cp1252_lower(std::string_view text)
     for (char& c : out)
         c = static_cast<char>(western_lower(static_cast<unsigned char>(c)));
     return out;
+}
+
+std::u32string composed(std::u32string text)
+{
+    // Below U+0300 there are no combining marks: such a text is composed already.
+    if (std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x300; }))
+        return text;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    icu::UnicodeString source = icu::UnicodeString::fromUTF32(
+        reinterpret_cast<const UChar32*>(text.data()), static_cast<int32_t>(text.size()));
+    const icu::UnicodeString normal = nfc->normalize(source, status);
+    if (U_FAILURE(status))
+        return text;
+    std::u32string out(static_cast<std::size_t>(normal.countChar32()), U'\0');
+    normal.toUTF32(reinterpret_cast<UChar32*>(out.data()), static_cast<int32_t>(out.size()),
+                   status);
+    return U_SUCCESS(status) ? out : text;
+}
+
+std::string unicode_lower(std::string_view utf8, const std::string& language)
+{
+    // ASCII without a capital I lowers alike in every language, and most words are.
+    if (std::all_of(utf8.begin(), utf8.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != 'I'; })) {
+        std::string out(utf8);
+        for (char& c : out)
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        return out;
+    }
+    // Nor does a word of a script without case (kana, kanji, Arabic, Devanagari).
+    bool cased = false;
+    for (int32_t at = 0, length = static_cast<int32_t>(utf8.size()); at < length && !cased;) {
+        UChar32 c = 0;
+        U8_NEXT(utf8.data(), at, length, c);
+        cased = c < 0 || u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_LOWERCASED);
+    }
+    if (!cased)
+        return std::string(utf8);
+    // The converter lowers a dictionary's words in one language: its locale is made once.
+    thread_local std::string locale_language;
+    thread_local icu::Locale locale;
+    if (locale_language != language || locale.isBogus()) {
+        locale = icu::Locale(language.c_str());
+        locale_language = language;
+    }
+    std::string out;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())))
+        .toLower(locale)
+        .toUTF8String(out);
+    return out;
+}
+
+std::size_t utf8_characters(std::string_view utf8)
+{
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string_view utf8_start(std::string_view utf8, std::size_t max_characters,
+                            std::size_t max_bytes)
+{
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < utf8.size() && characters < max_characters;
+         ++characters) {
+        std::size_t next = end + 1;
+        while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80)
+            ++next;
+        if (next > max_bytes)
+            break;
+        end = next;
+    }
+    return utf8.substr(0, end);
+}
+
+bool is_unicode_word_character(char32_t c)
+{
+    const auto symbol = static_cast<UChar32>(c);
+    return u_isalnum(symbol) || (U_GET_GC_MASK(symbol) & U_GC_M_MASK) != 0;
 }
 
 const char* script_name(char32_t c)

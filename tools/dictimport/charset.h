@@ -39,6 +39,25 @@ bool is_cp1252_alnum(unsigned char byte);
 // capitals, Š Œ Ž Ÿ); the byte's own form is western_lower (engine/word_rule.h).
 std::string cp1252_lower(std::string_view text);
 
+// Unicode text, for a dictionary whose text Windows-1252 cannot hold (written as UTF-8).
+
+// The text in canonical composed form (NFC, by ICU), as such a dictionary holds it.
+std::u32string composed(std::u32string text);
+
+// Lower case of UTF-8 text by ICU, in the language's way (Turkish "I" to dotless "ı").
+std::string unicode_lower(std::string_view utf8, const std::string& language);
+
+// Characters of well-formed UTF-8 text.
+std::size_t utf8_characters(std::string_view utf8);
+
+// The longest start of UTF-8 text that holds at most max_characters characters in at most
+// max_bytes bytes, never part of a character.
+std::string_view utf8_start(std::string_view utf8, std::size_t max_characters,
+                            std::size_t max_bytes);
+
+// A letter, a digit or a mark on a letter, in any script.
+bool is_unicode_word_character(char32_t c);
+
 // The script a character that Windows-1252 cannot hold belongs to, as the user knows it:
 // "Greek", "Cyrillic", "Hebrew", "Arabic", "CJK", "symbols", ... ; "other" when none is known.
 const char* script_name(char32_t c);

@@ -2,6 +2,8 @@
 // dictionary.
 #include "tools/dictimport/converter.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "engine/datafiles.h"
 #include "engine/word_order.h"
 #include "engine/word_rule.h"
+#include "engine/wordindex.h"
 #include "tools/demodict/ipa.h"
 #include "tools/demodict/speech.h"
 #include "tools/dictimport/body_text.h"
@@ -66,7 +69,7 @@ struct Body {
 };
 
 struct Entry {
-    std::string head;                // Windows-1252, as the text writes it
+    std::string head;                // as the text writes it (Windows-1252 or UTF-8)
     std::vector<std::size_t> bodies; // in the order of the index
     std::vector<std::string> words;  // word-list words (lower case) besides the head's
     std::string ipa;                 // UTF-8, of its first text or espeak-ng
@@ -153,11 +156,14 @@ bool word_in_cp1252(const std::u32string& word, std::string* out, const char** s
     return !out->empty();
 }
 
-// Lower case of c by the Western rule: Windows-1252's letters past Latin-1 (Š Œ Ž Ÿ) too.
+// Lower case of c by the Western rule: Windows-1252's letters past Latin-1 (Š Œ Ž Ÿ) too;
+// another script's letters by their case folding.
 char32_t fold(char32_t c)
 {
     const int byte = to_cp1252(c);
-    return byte >= 0 ? from_cp1252(western_lower(static_cast<unsigned char>(byte))) : c;
+    return byte >= 0
+               ? from_cp1252(western_lower(static_cast<unsigned char>(byte)))
+               : static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
 }
 
 bool is_word_character(char32_t c)
@@ -166,12 +172,29 @@ bool is_word_character(char32_t c)
     return byte >= 0 ? is_cp1252_alnum(static_cast<unsigned char>(byte)) : c > 0xFF;
 }
 
-// Cuts a word to at most max bytes, marking the cut with an ellipsis.
-std::string shortened(const std::string& word, std::size_t max)
+// The most bytes a UTF-8 word takes in an index (it holds at most kMaxWordBytes characters).
+constexpr std::size_t kMaxUtf8WordBytes = kWordBufferSize - 1;
+static_assert(kMaxWordBytes == kLongestWordChars, "the engine's longest word");
+
+// Whether a word fits an index: at most kMaxWordBytes bytes, or written in UTF-8 that many
+// characters.
+bool fits(const std::string& word, bool utf8)
 {
-    if (word.size() <= max)
+    return utf8 ? word.size() <= kMaxUtf8WordBytes && utf8_characters(word) <= kMaxWordBytes
+                : word.size() <= kMaxWordBytes;
+}
+
+// Cuts a word to at most max bytes (UTF-8: characters, leaving room for max bytes less
+// kMaxWordBytes after it), marking the cut with an ellipsis.
+std::string shortened(const std::string& word, std::size_t max, bool utf8)
+{
+    if (!utf8)
+        return word.size() <= max ? word : word.substr(0, max - 1) + '\x85';
+    constexpr char kEllipsis[] = "\u2026";
+    const std::size_t bytes = kMaxUtf8WordBytes - (kMaxWordBytes - max);
+    if (word.size() <= bytes && utf8_characters(word) <= max)
         return word;
-    return word.substr(0, max - 1) + '\x85';
+    return std::string(utf8_start(word, max - 1, bytes - (sizeof kEllipsis - 1))) + kEllipsis;
 }
 
 std::string without_brackets(std::string word)
@@ -194,10 +217,12 @@ bool before(const std::string& a, const std::string& b)
     return c != 0 ? c < 0 : a < b;
 }
 
-std::string pronunciation_field(const std::string& ipa_utf8)
+// The pronunciation in the phonetic font: in its own code page, or written in UTF-8 as the
+// UTF-8 it is.
+std::string pronunciation_field(const std::string& ipa_utf8, bool utf8)
 {
     std::string ipa;
-    for (const char c : demodict::encode_ipa(ipa_utf8)) {
+    for (const char c : utf8 ? ipa_utf8 : demodict::encode_ipa(ipa_utf8)) {
         if (static_cast<unsigned char>(c) < 0x20 || c == '~')
             ipa.push_back(kLiteral);
         ipa.push_back(c);
@@ -213,8 +238,9 @@ std::size_t field_cost(std::size_t text_bytes)
 }
 
 // Splits display text at a paragraph, else at a blank, so that the first piece holds at
-// most room bytes; never between an escape byte and its character.
-std::size_t split_point(const std::string& text, std::size_t room)
+// most room bytes; never between an escape byte and its character, nor inside a UTF-8
+// character.
+std::size_t split_point(const std::string& text, std::size_t room, bool utf8)
 {
     if (text.size() <= room)
         return text.size();
@@ -223,6 +249,8 @@ std::size_t split_point(const std::string& text, std::size_t room)
         at = text.rfind(' ', room);
     if (at == std::string::npos || at == 0)
         at = room;
+    while (utf8 && at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
     while (at > 0 && text[at - 1] == kLiteral)
         --at;
     // Nor inside a written style (its letters would show as text): before it.
@@ -344,23 +372,29 @@ namespace {
 class Builder {
 public:
     Builder(const SourceDictionary& dictionary, LoadedDictionary* loaded,
-            const ConvertOptions& options, Conversion* conversion, std::string* error)
+            const ConvertOptions& options, Conversion* conversion, std::string* error, bool utf8)
         : dictionary(dictionary), loaded(loaded), options(options), conversion(conversion),
           error(error), progress{options}, summary(conversion->summary),
-          dictd(dictionary.format == SourceFormat::kDictd),
+          dictd(dictionary.format == SourceFormat::kDictd), utf8(utf8),
           picture_folder(dictd ? std::string() : parent_folder(dictionary.index_path) + "/res")
     {
+        summary.utf8 = utf8;
     }
+
+    // Whether the Windows-1252 conversion met a character the code page cannot hold: the
+    // dictionary is to be converted again in UTF-8.
+    bool met_other_script() const { return foreign; }
 
     bool read_meta_entries();
     void place_bodies();
     bool find_ipa_writing();
     bool format_bodies();
     void gather_entries();
+    void free_source();
     bool check_showable();
     bool add_pronunciations();
     void name_entries();
-    bool words_past_ascii();
+    ::WordRule choose_word_rule();
     void file_first_heads();
     void write_entries();
     void finish();
@@ -374,6 +408,10 @@ private:
     std::vector<std::string> list_words(const Entry& entry) const;
     std::string filed(const std::string& word) const;
     std::size_t picture_number(const std::string& src);
+    std::u32string decode(std::string_view bytes) const;
+    std::string lower(const std::string& word) const;
+    bool word_of(const std::u32string& word, std::string* out, const char** script);
+    void leave_out_long(const std::string& word);
 
     // An entry's field stream while it is written: its first part, then its continuations
     // (WORD[2], WORD[3], ...).
@@ -400,6 +438,10 @@ private:
     const Progress progress;
     ImportSummary& summary;
     const bool dictd;
+    const bool utf8;                  // the text is written as UTF-8, else as Windows-1252
+    bool foreign = false;             // Windows-1252 met a character it cannot hold
+    std::string language;             // the head words' (UTF-8 only: their lower case and order)
+    std::set<std::string> long_words; // words left out of the searches for their length
 
     std::vector<const SourceRecord*> records;
     std::vector<Body> bodies;
@@ -465,7 +507,49 @@ bool Builder::read_meta_entries()
     std::string name = to_cp1252_text(meta_text(short_name, std::string()), false);
     std::replace(name.begin(), name.end(), '\n', ' ');
     summary.reference_name = name.empty() ? dictionary.name : name;
+    std::u32string shown = decode_text(meta_text(short_name, std::string()));
+    std::replace_if(
+        shown.begin(), shown.end(), [](char32_t c) { return c < 0x20; }, U' ');
+    summary.shown_name = shown.empty() ? dictionary.name : encode_utf8(shown);
+    if (utf8)
+        language = source_language(language_clues);
     return true;
+}
+
+std::u32string Builder::decode(std::string_view bytes) const
+{
+    return utf8 ? composed(decode_text(bytes)) : decode_text(bytes);
+}
+
+std::string Builder::lower(const std::string& word) const
+{
+    return utf8 ? unicode_lower(word, language) : cp1252_lower(word);
+}
+
+// A word as the dictionary writes it, or false with the script of its first character that
+// cannot be written. Windows-1252 meeting another script's character marks the dictionary
+// to be converted again in UTF-8.
+bool Builder::word_of(const std::u32string& word, std::string* out, const char** script)
+{
+    *script = "";
+    if (!utf8) {
+        const bool written = word_in_cp1252(word, out, script);
+        const std::string_view kept_out_by(*script);
+        foreign = foreign || (!kept_out_by.empty() && kept_out_by != "control characters");
+        return written;
+    }
+    const auto control = [](char32_t c) { return c < 0x20 || c == 0x7F; };
+    *out = encode_utf8(word);
+    if (std::any_of(word.begin(), word.end(), control))
+        *script = "control characters";
+    return !out->empty() && std::none_of(word.begin(), word.end(), control);
+}
+
+// A word too long for an index: counted, and listed with the head words left out.
+void Builder::leave_out_long(const std::string& word)
+{
+    ++summary.long_index_words;
+    long_words.insert(utf8 ? word : cp1252_to_utf8(word));
 }
 
 // Head words spread over the index, for the script they are written in.
@@ -511,7 +595,7 @@ bool Builder::read_text(const Body& body, std::u32string* text, std::string* pho
     if (!loaded->data.read(body.offset, body.size, &raw, error))
         return false;
     if (dictd) {
-        *text = decode_text(raw);
+        *text = decode(raw);
         return true;
     }
     RecordText record;
@@ -522,7 +606,7 @@ bool Builder::read_text(const Body& body, std::u32string* text, std::string* pho
         return false;
     }
     summary.parts_left_out += record.parts_left_out;
-    *text = decode_text(record.text);
+    *text = decode(record.text);
     *phonetic = record.phonetic;
     lines_meant = record.markup;
     pictures_named = std::move(record.pictures);
@@ -571,7 +655,11 @@ bool Builder::format_bodies()
         std::string phonetic;
         if (!read_text(body, &text, &phonetic))
             return false;
-        BodyText formatted = format_body(text, writes_ipa, lines_meant);
+        BodyText formatted = format_body(text, writes_ipa, lines_meant, utf8);
+        if (formatted.replaced != 0 && !utf8) {
+            foreign = true;
+            return true;
+        }
         body.display_at = arena.size();
         arena += formatted.display;
         body.references_at = arena.size();
@@ -598,8 +686,8 @@ bool Builder::format_bodies()
 
 void Builder::add_word(Entry& entry, const std::string& word)
 {
-    if (word.size() > kMaxWordBytes) {
-        ++summary.long_index_words;
+    if (!fits(word, utf8)) {
+        leave_out_long(word);
         return;
     }
     if (std::find(entry.words.begin(), entry.words.end(), word) == entry.words.end())
@@ -615,12 +703,14 @@ void Builder::gather_entries()
     for (const SourceRecord* record : records) {
         const std::size_t b = body_of(*record);
         const std::u32string index_word =
-            decode_text(record->written.empty() ? record->word : record->written);
+            decode(record->written.empty() ? record->word : record->written);
         const std::u32string head =
-            dictd ? head_word_of(decode_text(first_lines[b]), index_word) : index_word;
+            dictd ? head_word_of(decode(first_lines[b]), index_word) : index_word;
         std::string head_cp;
         const char* script = "";
-        if (!word_in_cp1252(head, &head_cp, &script)) {
+        if (!word_of(head, &head_cp, &script)) {
+            if (foreign)
+                return;
             if (left_out.emplace(encode_utf8(head), script).second) {
                 ++summary.head_words_left_out;
                 ++summary.left_out_scripts[script];
@@ -637,22 +727,26 @@ void Builder::gather_entries()
             entry.bodies.push_back(b);
         entry_of_record[static_cast<std::size_t>(record - loaded->records.data())] = found->second;
         std::string word_cp;
-        if (word_in_cp1252(decode_text(record->word), &word_cp, &script))
-            add_word(entry, cp1252_lower(word_cp));
+        if (word_of(decode(record->word), &word_cp, &script))
+            add_word(entry, lower(word_cp));
     }
     for (const auto& [word, record] : loaded->synonyms) {
         const std::size_t e = entry_of_record[record];
         std::string word_cp;
         const char* script = "";
-        if (e != SIZE_MAX && word_in_cp1252(decode_text(word), &word_cp, &script))
-            add_word(entries[e], cp1252_lower(word_cp));
+        if (e != SIZE_MAX && word_of(decode(word), &word_cp, &script))
+            add_word(entries[e], lower(word_cp));
     }
+    if (foreign)
+        return;
     for (const auto& [word, script] : left_out)
         summary.left_out_words.push_back(word + " (" + script + ")");
-    release(entry_of_head);
-    release(entry_of_record);
+}
+
+// What is left of the source is the synonyms' (read) and the texts (read): freed.
+void Builder::free_source()
+{
     release(first_lines);
-    // What is left of the source is the synonyms' (read above) and the texts (read): free.
     release(*loaded);
 }
 
@@ -717,12 +811,8 @@ bool Builder::add_pronunciations()
     } else {
         std::vector<std::string> words;
         words.reserve(to_speak.size());
-        for (const std::size_t e : to_speak) {
-            std::u32string word;
-            for (const char c : entries[e].head)
-                word.push_back(from_cp1252(static_cast<unsigned char>(c)));
-            words.push_back(encode_utf8(word));
-        }
+        for (const std::size_t e : to_speak)
+            words.push_back(utf8 ? entries[e].head : cp1252_to_utf8(entries[e].head));
         progress(550);
         std::vector<std::string> ipa;
         // espeak-ng takes most of a conversion's time: its chunks move the bar on.
@@ -754,7 +844,7 @@ std::string Builder::unique_name(const std::string& wanted, std::size_t number)
             suffix.push_back(']');
         }
         const std::string name_of =
-            shortened(without_brackets(wanted), kMaxWordBytes - suffix.size()) + suffix;
+            shortened(without_brackets(wanted), kMaxWordBytes - suffix.size(), utf8) + suffix;
         if (names.insert(name_of).second)
             return name_of;
     }
@@ -774,8 +864,9 @@ void Builder::name_entries()
 // "Cancelmoose[tm]"), so that a word read in the list can be typed.
 std::vector<std::string> Builder::list_words(const Entry& entry) const
 {
-    std::vector<std::string> words = {cp1252_lower(shortened(entry.head, kMaxWordBytes))};
-    const std::string listed = cp1252_lower(shortened(without_brackets(entry.head), kMaxWordBytes));
+    // Lowered, then shortened: a word may lengthen as it is lowered ("İ" is "i" and a dot).
+    std::vector<std::string> words = {shortened(lower(entry.head), kMaxWordBytes, utf8)};
+    const std::string listed = shortened(lower(without_brackets(entry.head)), kMaxWordBytes, utf8);
     for (const std::string& word : entry.words)
         if (word != words[0] && word != listed)
             words.push_back(word);
@@ -784,23 +875,30 @@ std::vector<std::string> Builder::list_words(const Entry& entry) const
     return words;
 }
 
-// A word list with letters past ASCII compares by the Western rule; the entries' order
-// must be the one the writer and the engine use, so the rule holds from here on.
-bool Builder::words_past_ascii()
+// A word list with letters past ASCII compares by the Western rule, one in UTF-8 by the
+// Unicode rule; the entries' order must be the one the writer and the engine use, so the
+// rule holds from here on.
+::WordRule Builder::choose_word_rule()
 {
+    dictwriter::DictionarySource& source = conversion->source;
+    if (utf8) {
+        // Its words sort by their language's collation ("č" after "c" in Czech).
+        source.word_rule = dictwriter::WordRule::kUnicode;
+        source.word_order = language_number(language.substr(0, language.find('-')));
+        return ::WordRule::kUnicode;
+    }
     bool western = false;
     for (std::size_t e = 0; e < entries.size() && !western; ++e) {
         for (const std::string& word : list_words(entries[e]))
             for (const char c : word)
                 western = western || static_cast<unsigned char>(c) > 0x7F;
     }
-    dictwriter::DictionarySource& source = conversion->source;
     source.word_rule = western ? dictwriter::WordRule::kWestern : dictwriter::WordRule::kAscii;
     // Words with letters past ASCII sort by their language's collation ("cœur" before
     // "cyprès"), which the index records; ASCII words keep the loose order.
     const std::string language = western ? source_language(language_clues) : std::string();
     source.word_order = language_number(language.substr(0, language.find('-')));
-    return western;
+    return western ? ::WordRule::kWestern : ::WordRule::kAscii;
 }
 
 // The first entry (in the head-word index's order) that each word of the word list finds.
@@ -820,9 +918,9 @@ void Builder::file_first_heads()
 // list, the head word (cut at '[') of its first entry.
 std::string Builder::filed(const std::string& word) const
 {
-    const std::string lower = cp1252_lower(word);
-    const auto found = first_head.find(lower);
-    return found != first_head.end() ? cut_at_bracket(entry_names[found->second]) : lower;
+    const std::string lowered = lower(word);
+    const auto found = first_head.find(lowered);
+    return found != first_head.end() ? cut_at_bracket(entry_names[found->second]) : lowered;
 }
 
 // The entries' field streams, a long one continued as WORD[2], WORD[3], ...
@@ -845,7 +943,7 @@ void Builder::write_entry(std::size_t e)
     const Entry& entry = entries[e];
     // The entry starts with its name in the head-word index, as the program checks
     // when it opens a dictionary; a head word shortened there shows whole below it.
-    const bool long_head = entry.head.size() > kMaxWordBytes;
+    const bool long_head = !fits(entry.head, utf8);
     Stream stream;
     stream.e = e;
     stream.main_word = literal_word(long_head ? cut_at_bracket(entry_names[e]) : entry.head);
@@ -854,7 +952,7 @@ void Builder::write_entry(std::size_t e)
     stream.listed = list_words(entry);
     stream.fields = {{kMainWordCode, stream.main_word}};
     if (!entry.ipa.empty())
-        stream.fields.push_back({kPronunciationCode, pronunciation_field(entry.ipa)});
+        stream.fields.push_back({kPronunciationCode, pronunciation_field(entry.ipa, utf8)});
     if (long_head)
         stream.fields.push_back({kTextCode, literal_word(entry.head)});
     // The entry's first picture is its illustration, captioned with its head word.
@@ -882,11 +980,11 @@ void Builder::add_references(Stream& stream, const Body& body)
     for (std::size_t at = body.references_at, end = 0; at < body.end; at = end + 1) {
         end = arena.find('\n', at);
         const std::string target = arena.substr(at, end - at);
-        if (target.size() > kMaxWordBytes) {
-            ++summary.long_index_words;
+        const std::string key = filed(target);
+        if (!fits(key, utf8)) {
+            leave_out_long(target);
             continue;
         }
-        const std::string key = filed(target);
         if (!key.empty()) {
             stream.found.push_back(terms.term(kCrossReferenceTerm, key));
             has_references = true;
@@ -896,9 +994,9 @@ void Builder::add_references(Stream& stream, const Body& body)
 
 void Builder::add_text_words(Stream& stream, const std::string& text)
 {
-    for (const std::string& word : text_words(text)) {
-        if (word.size() > kMaxWordBytes) {
-            ++summary.long_index_words;
+    for (const std::string& word : utf8 ? unicode_text_words(text, language) : text_words(text)) {
+        if (!fits(word, utf8)) {
+            leave_out_long(word);
             continue;
         }
         stream.found.push_back(terms.term(kDefiningTextTerm, filed(word)));
@@ -917,7 +1015,7 @@ void Builder::add_text(Stream& stream, std::string text)
             break;
         }
         const std::size_t room = kMaxEntryBytes - stream.used - 8;
-        const std::size_t cut = room > 1024 ? split_point(text, room) : 0;
+        const std::size_t cut = room > 1024 ? split_point(text, room, utf8) : 0;
         if (cut > 0) {
             add_text_words(stream, text.substr(0, cut));
             stream.fields.push_back({kTextCode, text.substr(0, cut)});
@@ -977,6 +1075,9 @@ void Builder::finish()
                                 {"Defining text contains...", kDefiningText}};
     if (has_references)
         conversion->search_types.push_back({"Cross reference is...", kCrossReference});
+    for (const std::string& word : long_words)
+        summary.left_out_words.push_back(word + " (longer than " + std::to_string(kMaxWordBytes) +
+                                         (utf8 ? " characters)" : " bytes)"));
     progress(900);
 }
 
@@ -985,22 +1086,32 @@ void Builder::finish()
 bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* loaded,
                       const ConvertOptions& options, Conversion* conversion, std::string* error)
 {
-    Builder build(dictionary, loaded, options, conversion, error);
-    if (!build.read_meta_entries())
-        return false;
-    build.place_bodies();
-    if (!build.find_ipa_writing() || !build.format_bodies())
-        return false;
-    build.gather_entries();
-    if (!build.check_showable() || !build.add_pronunciations())
-        return false;
-    build.name_entries();
-    const ScopedWordRule rule(build.words_past_ascii() ? ::WordRule::kWestern : ::WordRule::kAscii);
-    const ScopedWordOrder collation(conversion->source.word_order);
-    build.file_first_heads();
-    build.write_entries();
-    build.finish();
-    return true;
+    // Windows-1252 first, as every dictionary of Western Europe's letters is written; at the
+    // first character the code page cannot hold, the whole dictionary again in UTF-8.
+    for (const bool utf8 : {false, true}) {
+        *conversion = Conversion{};
+        Builder build(dictionary, loaded, options, conversion, error, utf8);
+        if (!build.read_meta_entries())
+            return false;
+        build.place_bodies();
+        if (!build.find_ipa_writing() || !build.format_bodies())
+            return false;
+        if (!build.met_other_script())
+            build.gather_entries();
+        if (build.met_other_script())
+            continue;
+        build.free_source();
+        if (!build.check_showable() || !build.add_pronunciations())
+            return false;
+        build.name_entries();
+        const ScopedWordRule rule(build.choose_word_rule());
+        const ScopedWordOrder collation(conversion->source.word_order);
+        build.file_first_heads();
+        build.write_entries();
+        build.finish();
+        return true;
+    }
+    return false;
 }
 
 namespace {
@@ -1119,28 +1230,34 @@ std::string summary_text(const Conversion& conversion, const SourceDictionary& d
             out += (out.empty() ? " (" : ", ") + script + ": " + std::to_string(count);
         return out.empty() ? out : out + ")";
     };
-    std::string text = cp1252_to_utf8(s.reference_name) + " (" + dictionary.name + "), from " +
-                       dictionary.index_path + "\n";
+    std::string text =
+        s.shown_name + " (" + dictionary.name + "), from " + dictionary.index_path + "\n";
     text += "Entries: " + std::to_string(s.entries) + ", from " + std::to_string(s.index_words) +
             " words of the index.\n";
     if (s.continued != 0)
         text += "Longer than 64 KiB: " + std::to_string(s.continued) +
                 " entries continue as WORD[2], WORD[3], ...\n";
+    if (s.utf8)
+        text += "Text: UTF-8, every character as the dictionary writes it.\n";
     if (s.head_words_left_out != 0)
-        text += "Left out: " + std::to_string(s.head_words_left_out) +
-                " head words that Windows-1252 cannot hold" + scripts(s.left_out_scripts) +
-                ", listed in \"" + kLeftOutFileName + "\" in the dictionary's folder.\n";
+        text += "Left out: " + std::to_string(s.head_words_left_out) + " head words that " +
+                (s.utf8 ? "no index can hold" : "Windows-1252 cannot hold") +
+                scripts(s.left_out_scripts) + ", listed in \"" + kLeftOutFileName +
+                "\" in the dictionary's folder.\n";
     if (s.characters_replaced != 0)
         text += "Replaced: " + std::to_string(s.characters_replaced) +
                 " characters of the texts that Windows-1252 cannot hold, shown as a close "
                 "letter or '?'" +
                 scripts(s.replaced_scripts) + ".\n";
+    const std::string longer =
+        "Longer than " + std::to_string(kMaxWordBytes) + (s.utf8 ? " characters: " : " bytes: ");
     if (s.long_head_words != 0)
-        text += "Longer than 79 bytes: " + std::to_string(s.long_head_words) +
+        text += longer + std::to_string(s.long_head_words) +
                 " head words, shortened in the word list (their entries show them whole).\n";
     if (s.long_index_words != 0)
-        text += "Longer than 79 bytes: " + std::to_string(s.long_index_words) +
-                " words of the index or the texts, left out of the searches.\n";
+        text += longer + std::to_string(s.long_index_words) +
+                " words of the index or the texts, left out of the searches and listed in \"" +
+                kLeftOutFileName + "\".\n";
     if (s.index_lines_without_word != 0)
         text += "Left out: " + std::to_string(s.index_lines_without_word) +
                 " lines of the index without a word, which no search could find.\n";

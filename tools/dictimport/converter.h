@@ -24,17 +24,21 @@ inline constexpr std::uint8_t kTextCode = 0x82;          // a text on a line of 
 
 // The longest field stream an entry is given: the entry buffer less a margin.
 inline constexpr std::size_t kMaxEntryBytes = 65000;
-// Words of the indexes hold at most this many bytes.
+// Words of the indexes hold at most this many bytes, or in a dictionary written in UTF-8
+// this many characters.
 inline constexpr std::size_t kMaxWordBytes = 79;
 
 struct ImportSummary {
-    std::string reference_name;
+    std::string reference_name; // Windows-1252, as the program lists it
+    std::string shown_name;     // the same in UTF-8, every character as the dictionary has it
     std::size_t index_words = 0;         // words of the index, meta entries left aside
+    bool utf8 = false;                   // the text is UTF-8 (it holds every script)
     std::size_t entries = 0;             // entries written, continuations included
     std::size_t continued = 0;           // continuations: WORD[2], WORD[3], ...
-    std::size_t head_words_left_out = 0; // head words Windows-1252 cannot hold
+    std::size_t head_words_left_out = 0; // head words that cannot be written
     std::map<std::string, std::size_t> left_out_scripts;
-    std::vector<std::string> left_out_words; // those head words (UTF-8), each once, sorted
+    // Those head words (UTF-8), each once, sorted, then the words too long for an index.
+    std::vector<std::string> left_out_words;
     std::size_t characters_replaced = 0; // characters of the texts shown as '?'
     std::map<std::string, std::size_t> replaced_scripts;
     std::size_t long_head_words = 0;             // shortened in the word list
@@ -81,8 +85,8 @@ std::string description_text(const Conversion& conversion, const SourceDictionar
 // What the user is told of the conversion, UTF-8.
 std::string summary_text(const Conversion& conversion, const SourceDictionary& dictionary);
 
-// The file beside the summary that lists the head words left out, and its text: one word a
-// line, with the script that kept it out; "" when none was left out.
+// The file beside the summary that lists the head words left out and the words too long for
+// the searches, and its text: one word a line, with what kept it out; "" when none was.
 inline constexpr char kLeftOutFileName[] = "left out.txt";
 std::string left_out_text(const ImportSummary& summary);
 

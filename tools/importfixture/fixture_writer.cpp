@@ -247,7 +247,6 @@ DictdDatabase standard_dictd()
     body("Pneumonoultramicroscopicsilicovolcanoconiosis-and-its-even-longer-companion-word\n"
          "\n    A head word longer than the index can hold.\n",
          {"pneumonoultramicroscopicsilicovolcanoconiosis-and-its-even-longer-companion-word"});
-    body("λόγος /ˈlo.ɣos/\n word; speech\n", {"λόγος"});
     body(long_body(), {"longword"});
     return db;
 }
@@ -269,6 +268,60 @@ std::vector<std::pair<std::string, std::string>> standard_dictd_heads()
             {"Cancelmoose[tm]", "cancelmoose[tm]"},
             {"OP", "op"},
             {"op", "op"}};
+}
+
+std::vector<ScriptDictionary> script_dictionaries()
+{
+    struct Entry {
+        const char* head;    // as the index and the text write it
+        const char* meaning; // the text's second line
+        const char* shown;   // the head word composed, when the source writes it decomposed
+    };
+    const auto dictionary = [](const char* name, const char* language,
+                               std::initializer_list<Entry> entries) {
+        ScriptDictionary out;
+        out.name = name;
+        out.language = language;
+        for (const Entry& entry : entries) {
+            const int number = static_cast<int>(out.db.bodies.size());
+            out.db.bodies.push_back(std::string(entry.head) + "\n " + entry.meaning + "\n");
+            out.db.lines.emplace_back(entry.head, number);
+            const std::string shown = entry.shown != nullptr ? entry.shown : entry.head;
+            out.entries.emplace_back(shown, shown + "\n" + entry.meaning);
+        }
+        return out;
+    };
+    return {
+        dictionary("freedict-rus-eng", "ru",
+                   {{"дом", "house; home", nullptr},
+                    {"Ёлка", "fir tree (новогодняя ёлка)", nullptr},
+                    {"читать", "to read", nullptr}}),
+        dictionary("freedict-ell-eng", "el",
+                   {{"σπίτι", "house", nullptr},
+                    {"λόγος", "word; speech", nullptr},
+                    {"Ελλάδα", "Greece", nullptr}}),
+        dictionary("freedict-ara-eng", "ar",
+                   {{"كتاب", "book", nullptr}, {"مدرسة", "school (مدارس)", nullptr}}),
+        dictionary("freedict-jpn-eng", "ja",
+                   {{"日本", "Japan", nullptr},
+                    {"ひらがな", "hiragana", nullptr},
+                    {"カタカナ", "katakana", nullptr},
+                    {"東京都", "Tokyo Metropolis", nullptr}}),
+        dictionary("freedict-hin-eng", "hi",
+                   {{"नमस्ते", "hello", nullptr}, {"क्षत्रिय", "warrior", nullptr}}),
+        dictionary("freedict-pol-eng", "pl",
+                   {{"źdźbło", "blade of grass", nullptr},
+                    {"Łódź", "Lodz", nullptr},
+                    {"żółć", "bile", nullptr}}),
+        dictionary("freedict-ces-eng", "cs",
+                   {{"r\u030Ceka", "river", "\u0159eka"},
+                    {"čaj", "tea", nullptr},
+                    {"kůň", "horse", nullptr}}),
+        dictionary("freedict-tur-eng", "tr",
+                   {{"ışık", "light", nullptr},
+                    {"İstanbul", "Istanbul", nullptr},
+                    {"dağ", "mountain", nullptr}}),
+    };
 }
 
 StarDictDictionary standard_stardict()

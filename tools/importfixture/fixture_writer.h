@@ -54,6 +54,20 @@ StarDictDictionary standard_stardict();
 // show them (UTF-8), each with a word of its index.
 std::vector<std::pair<std::string, std::string>> standard_dictd_heads();
 
+// A dictionary in a script Windows-1252 cannot hold, named as freedict names its pairs (its
+// head words' language first), and its entries as the converter writes them: each head word
+// (UTF-8, composed) with its text, the text's lines joined by '\n'.
+struct ScriptDictionary {
+    std::string name;
+    std::string language; // its head words' (ICU's code)
+    DictdDatabase db;
+    std::vector<std::pair<std::string, std::string>> entries;
+};
+
+// One dictionary per script: Cyrillic, Greek, Arabic, Japanese, Devanagari, and Polish,
+// Czech (one head word written decomposed) and Turkish letters.
+std::vector<ScriptDictionary> script_dictionaries();
+
 // One damaged dictionary per fault, each in a folder of its own under folder:
 // folder/<case>/ holds it. Returns the case names.
 std::vector<std::string> write_damaged(const std::string& folder);
