@@ -209,11 +209,12 @@ private:
         std::string text;
         std::int16_t fontIndex, reduction, styleCode, shift, sizeStep;
         std::int32_t fontStyle;
+        bool utf8; // the text is a kUnicode dictionary's, measured as the characters it is
         bool operator==(const WidthKey& o) const
         {
             return text == o.text && fontIndex == o.fontIndex && reduction == o.reduction &&
                    styleCode == o.styleCode && shift == o.shift && sizeStep == o.sizeStep &&
-                   fontStyle == o.fontStyle;
+                   fontStyle == o.fontStyle && utf8 == o.utf8;
         }
     };
     struct WidthKeyHash {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "app/display/entry_painter.h"
 #include "app/display/kq_list_box.h"
@@ -33,6 +34,8 @@
 #include "resources/menu_tags.h"
 #include "ruk/static/vkoruk.h"
 #include "vkocoll/collstr.h"
+
+#include "app/settings/shown_word.h"
 
 namespace {
 
@@ -206,19 +209,24 @@ void SearchPageWin::ApplyPreferences(const Prefs& prefs)
                       inResults ? prefs.back_color : kWhite);
 }
 
-std::string SearchPageWin::GetTypedText() const { return itsField->GetTitle().data(); }
+// The field holds the toolkit's text; a search takes the dictionary's words (shown_word.h).
+std::string SearchPageWin::GetTypedText() const
+{
+    return DictionaryWord(itsField->GetTitle().data(), itsWordRule);
+}
 
 void SearchPageWin::SetTypedText(const std::string& text)
 {
-    itsField->SetTitle(FRM_CStringRW(text.c_str()));
-    const auto end = static_cast<std::int32_t>(text.size());
+    const std::string shown = ShownWord(text, itsWordRule);
+    itsField->SetTitle(FRM_CStringRW(shown.c_str()));
+    const auto end = static_cast<std::int32_t>(shown.size());
     itsField->SetTextSelection(end, end);
 }
 
 void SearchPageWin::FocusField()
 {
     SetKeyFocus(itsField);
-    const auto end = static_cast<std::int32_t>(GetTypedText().size());
+    const auto end = static_cast<std::int32_t>(std::strlen(itsField->GetTitle().data()));
     itsField->SetTextSelection(end, end);
 }
 
@@ -226,6 +234,7 @@ int SearchPageWin::GetSearchTypePosition() const { return itsChooser->GetSelectP
 
 void SearchPageWin::FillChooser(int kept)
 {
+    itsWordRule = itsDocument->GetKeyTable().wordRule();
     itsChooser->Clear();
     if (itsKind == kBrowse) {
         itsChooser->Insert(FRM_CStringCollection(1058, 1059), -1);

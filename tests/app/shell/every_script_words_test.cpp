@@ -1,0 +1,175 @@
+// Tests of a dictionary whose text is UTF-8 (WordRule::kUnicode), written at test time with
+// Cyrillic, Greek, Arabic, Japanese and Devanagari head words, as the program meets it: a word
+// the search field holds as the toolkit's text (Windows-1252, other characters marked) finds
+// its entry, the hit list and the type-ahead list show the words marked and give them back as
+// the dictionary's, and a copy puts the entry's text on the clipboard as the UTF-8 other
+// programs read.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/pages/search_history.h"
+#include "engine/word_rule.h"
+#include "frm/controls/nctrls.h"
+#include "frm/views/cmenubar.h"
+#include "resources/menu_tags.h"
+#include "vkobase/name_text.h"
+
+#include "../support/tavlin_fixture.h"
+
+namespace {
+
+using tavlintest::TavlinFixture;
+namespace nt = vkobase::name_text;
+
+struct Word {
+    std::string head, definition;
+};
+
+const std::vector<Word>& Words()
+{
+    static const std::vector<Word> words = {
+        {"дом", "a house"},   {"домик", "a small house"}, {"σπίτι", "a house"},
+        {"كتاب", "a book"},  {"日本", "Japan"},           {"घर", "a house"},
+        {"café", "a coffee house"},
+    };
+    return words;
+}
+
+class EveryScriptWordsTest : public TavlinFixture {
+protected:
+    void SetUp() override
+    {
+        TavlinFixture::SetUp();
+        dictwriter::DictionarySource source;
+        source.word_rule = dictwriter::WordRule::kUnicode;
+        source.key_tables = {"sc", "tr"};
+        for (const Word& w : Words()) {
+            dictwriter::SourceEntry entry;
+            entry.head_word = w.head;
+            entry.fields = dictwriter::encode_field_stream(
+                {{tavlintest::kMainWord, w.head}, {tavlintest::kDefinition, w.definition}});
+            entry.terms.push_back({"va", w.head});
+            source.entries.push_back(entry);
+        }
+        std::string error;
+        ASSERT_TRUE(
+            dictwriter::write_dictionary(source, itsDir.path() + "/data/alpha", nullptr, &error))
+            << error;
+        itsDir.write("a.dct", "ref_name=Alpha\nbase_dir=data/\nbase_name=alpha\n"
+                              "search_text=Entry word is...,va\n"
+                              "search_text=Anagram of...,tr\n"
+                              "main_entry=Entry:,N\ntext_entry=Senses:,N\n");
+        Start();
+        ASSERT_NE(MainWindow(), nullptr);
+        ASSERT_EQ(ReferenceDocuments().front()->GetKeyTable().wordRule(), WordRule::kUnicode);
+    }
+
+    // The user's text in the field, as the toolkit holds it, and Return.
+    void Search(const std::string& fieldText)
+    {
+        FrontPage()->Clear();
+        FrontPage()->GetField()->SetTitle(FRM_CStringRW(fieldText.c_str()));
+        FrontPage()->DoCommand(SearchPageWin::kCmdRunSearch, nullptr);
+    }
+    // The user's text in the field as typed: the type-ahead list follows it.
+    void Type(const std::string& fieldText)
+    {
+        FrontPage()->Clear();
+        FrontPage()->GetField()->SetTitle(FRM_CStringRW(fieldText.c_str()));
+        FrontPage()->DoCommand(FrontPage()->GetField()->GetTextCommand(), nullptr);
+    }
+    // The hit list's lines as the toolkit holds and draws them.
+    std::vector<std::string> ShownLines() const
+    {
+        std::vector<std::string> lines;
+        const KQListBox* list = FrontPage()->GetHitList();
+        for (int i = 0; i < list->GetCount(); ++i)
+            lines.push_back(list->GetParagraph(static_cast<std::uint16_t>(i)).data());
+        return lines;
+    }
+    std::string ShownEntry() const
+    {
+        const EntryRecord* current = MainWindow()->GetNotebook()->GetHistories().entries.Current();
+        return current != nullptr ? current->word : "";
+    }
+    static std::string Clipboard()
+    {
+        if (!vko_cb_open(FALSE))
+            return {};
+        std::uint32_t size = 0;
+        const auto* text = static_cast<const char*>(vko_cb_get_data(CB_TEXT, nullptr, &size));
+        std::string got = text != nullptr ? std::string(text, size) : std::string();
+        vko_cb_close();
+        return got;
+    }
+};
+
+TEST_F(EveryScriptWordsTest, AWordInTheFieldFindsItsEntryAndTheListShowsItMarked)
+{
+    struct Case {
+        const char* why;
+        std::string field; // as the toolkit holds it
+        std::string word;  // the dictionary's
+    };
+    const Case cases[] = {
+        {"Cyrillic", nt::marked("дом"), "дом"},
+        {"Greek", nt::marked("σπίτι"), "σπίτι"},
+        {"Arabic", nt::marked("كتاب"), "كتاب"},
+        {"Japanese", nt::marked("日本"), "日本"},
+        {"Devanagari", nt::marked("घर"), "घर"},
+        {"a Windows-1252 letter typed", "caf\xE9", "café"},
+        {"an accented letter marked", "caf" + nt::marked("é"), "café"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Search(c.field);
+        EXPECT_EQ(Lines(), std::vector<std::string>{c.word});
+        EXPECT_EQ(ShownLines(), std::vector<std::string>{nt::marked(c.word)});
+        EXPECT_EQ(ShownEntry(), c.word);
+        EXPECT_TRUE(Painter().hasText());
+    }
+}
+
+TEST_F(EveryScriptWordsTest, TheTypeAheadSelectsTheWordTyped)
+{
+    // The index is small: the list holds all of it, each word marked, the word typed
+    // selected.
+    Type(nt::marked("до"));
+    const std::vector<std::string> index = {"café", "σπίτι", "дом", "домик", "كتاب", "घर", "日本"};
+    EXPECT_EQ(Lines(), index);
+    std::vector<std::string> shown;
+    for (const std::string& word : index)
+        shown.push_back(nt::marked(word));
+    EXPECT_EQ(ShownLines(), shown);
+    EXPECT_EQ(std::string(FrontPage()->GetHitList()->GetSelectedText().data()), "дом");
+    // Return searches the selected line's word, and the field shows it as the toolkit does.
+    FrontPage()->DoCommand(SearchPageWin::kCmdRunSearch, nullptr);
+    EXPECT_EQ(ShownEntry(), "дом");
+    EXPECT_EQ(std::string(FrontPage()->GetField()->GetTitle().data()), nt::marked("дом"));
+}
+
+TEST_F(EveryScriptWordsTest, CopyGivesTheEntrysTextAsUtf8)
+{
+    Search(nt::marked("σπίτι"));
+    ASSERT_EQ(ShownEntry(), "σπίτι");
+    MainWindow()->DoMenuCommand(menutag::kSelectAll, 0, 0);
+    MainWindow()->DoMenuCommand(menutag::kCopy, 0, 0);
+    // The clipboard holds the text marked, which the system's clipboard gets as its UTF-8.
+    const std::string copied = Clipboard();
+    EXPECT_NE(copied.find(nt::marked("σπίτι")), std::string::npos) << copied;
+    EXPECT_NE(nt::unmarked(copied).find("σπίτι"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("a house"), std::string::npos) << copied;
+    // Copy Word: the entry's word alone.
+    MainWindow()->DoMenuCommand(menutag::kCopyWord, 0, 0);
+    EXPECT_EQ(Clipboard(), nt::marked("σπίτι"));
+    // Paste brings it back into the field as the word it is.
+    FrontPage()->Clear();
+    MainWindow()->DoMenuCommand(menutag::kPaste, 0, 0);
+    EXPECT_EQ(FrontPage()->GetTypedText(), "σπίτι");
+    EXPECT_EQ(std::string(FrontPage()->GetField()->GetTitle().data()), nt::marked("σπίτι"));
+}
+
+} // namespace
