@@ -36,8 +36,9 @@ std::uint32_t LookUpWord(const char* word, std::uint32_t block_size);
 
 // The word of the entry-word index "va" that typed text names: the text with its letters
 // lower-cased by the word rule (as the index files words), else the text as typed, else the
-// first word of the index that differs from it only in the case of its letters. Empty when
-// the index holds none of them (or the pair has no "va").
+// first word of the index that differs from it only in the case of its letters; under the
+// word rule kUnicode then the first word loosely equal to it (accents and marks aside).
+// Empty when the index holds none of them (or the pair has no "va").
 std::string TypedEntryWord(const char* text);
 
 // Hit collection for typed text: the words of the index index_code around text (the browse

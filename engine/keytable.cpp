@@ -78,7 +78,7 @@ private:
     std::uint32_t itsStart;
     WordRoutine itsKey;
     std::uint32_t itsBlockSize;
-    char itsWord[kWordBufferSize] = {};
+    char itsWord[kKeyGrowth * kWordBufferSize] = {};
 };
 
 // The friends search's view of one matrix.
@@ -119,11 +119,11 @@ std::int16_t key_table_search(ResultList* list, const char* word, const char* in
     const std::uint32_t records = table_records(index_code, kKeyRecordBytes, &start);
     const RoutineRow* const row = find_routine(index_code);
 
-    // The query key is computed in a copy as long as the word itself: a key routine
-    // never lengthens a word, so no typed word can overrun it.
+    // The query key is computed in a copy with room for the longest key of the word.
     std::string query_key = word != nullptr ? word : "";
+    query_key.resize(kKeyGrowth * query_key.size() + 1, '\0');
     if (row->key != nullptr)
-        row->key(query_key.data(), query_key.size() + 1);
+        row->key(query_key.data(), query_key.size());
     const char* const key = query_key.c_str();
 
     KeyTable table(start, row->key, block_size);

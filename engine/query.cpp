@@ -98,11 +98,11 @@ namespace {
 ResultList* search_term(const std::string& code, const std::string& word, bool whole)
 {
     auto list = std::make_unique<ResultList>();
-    // Index words hold at most 79 bytes: a longer word is no word of any index, and no look-up,
-    // key or scan is run for it, so that a page of text typed or pasted costs what a word
-    // does. A pattern may be longer than the words it matches, up to kLongestPattern.
+    // Index words hold at most 79 characters: a longer word is no word of any index, and no
+    // look-up, key or scan is run for it, so that a page of text typed or pasted costs what a
+    // word does. A pattern may be longer than the words it matches, up to kLongestPattern.
     const bool pattern = !whole && word.find_first_of(kPatternChars) != std::string::npos;
-    if (word.size() > (pattern ? kLongestPattern : kWordBufferSize - 1))
+    if (pattern ? word.size() > kLongestPattern : !word_fits(word))
         return list.release();
     const RoutineRow* const row = lookup_routine(code.c_str());
     if (row == nullptr) {

@@ -4,6 +4,8 @@
 // blocks, so case matters wherever the pattern's does.
 #include "engine/scan.h"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -49,16 +51,58 @@ std::string loose_prefix(const char* pattern)
         return std::string();
     const char* const literal = pattern + 1;
     std::size_t length = std::strcspn(literal, kPrefixStops);
-    if (length > 0 && literal[length] != '\0' && std::strchr(kQuantifiers, literal[length]))
+    const bool unicode = word_rule() == WordRule::kUnicode;
+    if (length > 0 && literal[length] != '\0' && std::strchr(kQuantifiers, literal[length])) {
+        // The last character goes: under kUnicode all the bytes of it.
         --length;
-    const unsigned char* const loose_form = loose_chars();
+        while (unicode && length > 0 &&
+               (static_cast<unsigned char>(literal[length]) & 0xC0) == 0x80)
+            --length;
+    }
     std::string loose;
+    if (unicode) {
+        const std::string text(literal, length);
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t step = 0;
+            loose += utf8_loose_form(text.c_str() + at, &step);
+            at += step;
+        }
+        return loose;
+    }
+    const unsigned char* const loose_form = loose_chars();
     for (std::size_t i = 0; i < length; ++i) {
         const unsigned char c = loose_form[static_cast<unsigned char>(literal[i])];
         if (c != 0)
             loose += static_cast<char>(c);
     }
     return loose;
+}
+
+// Under kUnicode: prefix (a loose form) with its last character raised to the next
+// character that is its own loose form; empty when none follows it closely.
+std::string raised_unicode_prefix(const std::string& prefix)
+{
+    std::size_t last = prefix.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(prefix[last]) & 0xC0) == 0x80)
+        --last;
+    std::int32_t at = 0;
+    UChar32 c = 0;
+    U8_NEXT(prefix.c_str() + last, at, static_cast<std::int32_t>(prefix.size() - last), c);
+    // Letters come in blocks: the next one is near, and a long search is not worth it.
+    constexpr UChar32 kFarthest = 0x1000;
+    for (UChar32 next = c + 1; c >= 0 && next <= std::min(c + kFarthest, UChar32{0x10FFFF});
+         ++next) {
+        if (U_IS_SURROGATE(next))
+            continue;
+        char bytes[U8_MAX_LENGTH + 1] = {};
+        std::int32_t length = 0;
+        U8_APPEND_UNSAFE(bytes, length, next);
+        std::size_t read = 0;
+        if (utf8_loose_form(bytes, &read) ==
+            std::string_view(bytes, static_cast<std::size_t>(length)))
+            return prefix.substr(0, last) + bytes;
+    }
+    return std::string();
 }
 
 // Narrows first..last to the blocks that can hold words beginning with prefix (loose).
@@ -74,6 +118,12 @@ void narrow_range(const std::string& prefix, std::uint32_t* first, std::uint32_t
         return;
     // The words beginning with the prefix end before the prefix with its last character
     // raised to the next letter or digit; after the last one (z in ASCII) nothing sorts.
+    if (word_rule() == WordRule::kUnicode) {
+        const std::string next = raised_unicode_prefix(prefix);
+        if (!next.empty())
+            *last = search_blocks(next.c_str(), *first, *last, block_size);
+        return;
+    }
     const unsigned char raised = next_loose_char(static_cast<unsigned char>(prefix.back()));
     if (raised == 0)
         return;
@@ -106,7 +156,7 @@ public:
         if (percent == itsReported)
             return next;
         itsReported = percent;
-        char message[160];
+        char message[kWordBufferSize + 96];
         if (itsFound > 0)
             std::snprintf(message, sizeof message,
                           "%ld%% finished; %ld word(s) found; last word found: %s",
@@ -239,11 +289,12 @@ std::int16_t ScanWordsPair(ResultList* list, const char* word, const char* index
         return finish_scan(list, row != nullptr ? row->base : nullptr);
 
     std::string query_key = word != nullptr ? word : "";
-    row->key(query_key.data(), query_key.size() + 1);
+    query_key.resize(kKeyGrowth * query_key.size() + 1, '\0');
+    row->key(query_key.data(), query_key.size());
     query_key.resize(std::strlen(query_key.c_str()));
 
     const std::shared_ptr<const DecodedWords> words = decoded_words(row->base, block_size);
-    char key[kWordBufferSize];
+    char key[kKeyGrowth * kWordBufferSize];
     if (!words)
         return finish_scan(list, row->base);
     for (auto entry = words->at_or_after(0); !entry.at_end(); entry.next()) {

@@ -10,8 +10,12 @@
 // the byte, so a machine state is such a set and its steps are built once and kept.
 #include "engine/word_matcher.h"
 
+#include <unicode/utf8.h>
+
 #include <bit>
 #include <cstring>
+
+#include "engine/word_rule.h"
 
 namespace {
 
@@ -42,7 +46,174 @@ int single_byte(const RWCRegexp::Atom& atom)
     return found;
 }
 
+// The closure of each pattern state of a row of atoms: i and every state after it up to
+// the first atom that must be taken.
+template <typename Atoms> std::vector<std::uint64_t> closures(const Atoms& atoms)
+{
+    const std::size_t n = atoms.size();
+    std::vector<std::uint64_t> closure(n + 1, 0);
+    for (std::size_t i = n + 1; i-- > 0;) {
+        closure[i] = std::uint64_t{1} << i;
+        if (i < n && atoms[i].repeat != RWCRegexp::Repeat::One)
+            closure[i] |= closure[i + 1];
+    }
+    return closure;
+}
+
+// The character at *at (a malformed byte reads as U+FFFD), moving *at past it.
+char32_t next_char(const char* text, std::size_t* at, std::size_t length)
+{
+    std::int32_t i = static_cast<std::int32_t>(*at);
+    UChar32 c = 0;
+    U8_NEXT(text, i, static_cast<std::int32_t>(length), c);
+    *at = static_cast<std::size_t>(i);
+    return c < 0 ? 0xFFFD : static_cast<char32_t>(c);
+}
+
+// Whether a pattern must be matched by character under kUnicode: it holds a set, a '.'
+// that is not the any run ".*", or a quantifier after a byte of a UTF-8 character. A run
+// of any bytes between literal characters is a run of whole characters.
+bool needs_chars(const char* pattern)
+{
+    if (word_rule() != WordRule::kUnicode)
+        return false;
+    for (const char* p = pattern; *p != '\0'; ++p) {
+        const bool after_utf8 = p > pattern && static_cast<unsigned char>(p[-1]) >= 0x80;
+        if (*p == '[' || (*p == '.' && p[1] != '*') || (after_utf8 && std::strchr("*+?", *p)))
+            return true;
+        if (*p == '\\' && p[1] != '\0')
+            ++p;
+    }
+    return false;
+}
+
 } // namespace
+
+bool WordMatcher::CharAtom::takes(char32_t c) const
+{
+    if (any)
+        return true;
+    bool in = false;
+    for (const auto& [low, high] : ranges)
+        in = in || (c >= low && c <= high);
+    return in != negated;
+}
+
+bool WordMatcher::compile_chars(const char* pattern)
+{
+    const std::size_t length = std::strlen(pattern);
+    std::size_t at = 0;
+    std::size_t end = length;
+    if (pattern[0] == '^') {
+        itsAnchorStart = true;
+        at = 1;
+    }
+    // A final '$' anchors unless a backslash escapes it.
+    std::size_t backslashes = 0;
+    while (end >= 2 + backslashes && pattern[end - 2 - backslashes] == '\\')
+        ++backslashes;
+    if (end > at && pattern[end - 1] == '$' && backslashes % 2 == 0) {
+        itsAnchorEnd = true;
+        --end;
+    }
+    bool after_plus = false; // the last two atoms are the x x* of an x+
+    while (at < end) {
+        const char op = pattern[at];
+        if ((op == '*' || op == '+' || op == '?') && !itsCharAtoms.empty()) {
+            ++at;
+            if (op == '+' && itsCharAtoms.back().repeat == RWCRegexp::Repeat::One && !after_plus) {
+                CharAtom repeated = itsCharAtoms.back();
+                repeated.repeat = RWCRegexp::Repeat::Star;
+                itsCharAtoms.push_back(repeated);
+                after_plus = true;
+                continue;
+            }
+            if (after_plus && op != '+') {
+                // x+* and x+? are x*: the x before the x* goes.
+                itsCharAtoms.erase(itsCharAtoms.end() - 2);
+                after_plus = false;
+            } else if (!after_plus) {
+                itsCharAtoms.back().repeat =
+                    op == '?' && itsCharAtoms.back().repeat == RWCRegexp::Repeat::One
+                        ? RWCRegexp::Repeat::Optional
+                        : RWCRegexp::Repeat::Star;
+            }
+            continue;
+        }
+        after_plus = false;
+        CharAtom atom;
+        if (op == '.') {
+            atom.any = true;
+            ++at;
+        } else if (op == '[') {
+            ++at;
+            if (at < end && pattern[at] == '^') {
+                atom.negated = true;
+                ++at;
+            }
+            bool first = true;
+            for (;;) {
+                if (at >= end)
+                    return false; // an unclosed set
+                if (pattern[at] == ']' && !first)
+                    break;
+                first = false;
+                if (pattern[at] == '\\' && ++at >= end)
+                    return false;
+                const char32_t low = next_char(pattern, &at, end);
+                char32_t high = low;
+                if (at + 1 < end && pattern[at] == '-' && pattern[at + 1] != ']') {
+                    ++at;
+                    if (pattern[at] == '\\' && ++at >= end)
+                        return false;
+                    high = next_char(pattern, &at, end);
+                    if (high < low)
+                        return false; // a reversed range
+                }
+                atom.ranges.emplace_back(low, high);
+            }
+            ++at;
+        } else {
+            if (op == '\\' && ++at >= end)
+                return false; // a trailing backslash
+            char32_t c = next_char(pattern, &at, end);
+            if (pattern[at - 1] == 't' && op == '\\')
+                c = '\t';
+            else if (pattern[at - 1] == 'n' && op == '\\')
+                c = '\n';
+            atom.ranges.emplace_back(c, c);
+        }
+        itsCharAtoms.push_back(atom);
+    }
+    if (itsCharAtoms.size() > kMaxAtoms)
+        return false;
+    itsClosure = closures(itsCharAtoms);
+    itsAccept = std::uint64_t{1} << itsCharAtoms.size();
+    return true;
+}
+
+bool WordMatcher::chars_match(const char* word, std::size_t length) const
+{
+    const auto done = [this](std::uint64_t states) {
+        return !itsAnchorEnd && (states & itsAccept) != 0;
+    };
+    std::uint64_t states = itsClosure[0];
+    if (done(states))
+        return true;
+    for (std::size_t at = 0; at < length && states != 0;) {
+        const char32_t c = next_char(word, &at, length);
+        std::uint64_t to = itsAnchorStart ? 0 : itsClosure[0];
+        for (std::uint64_t from = states & ~itsAccept; from != 0; from &= from - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(from));
+            if (itsCharAtoms[i].takes(c))
+                to |= itsClosure[itsCharAtoms[i].repeat == RWCRegexp::Repeat::Star ? i : i + 1];
+        }
+        states = to;
+        if (done(states))
+            return true;
+    }
+    return (states & itsAccept) != 0;
+}
 
 bool WordMatcher::Piece::at(const char* text) const
 {
@@ -80,6 +251,11 @@ const char* WordMatcher::Piece::find(const char* from, const char* end) const
 
 WordMatcher::WordMatcher(const char* pattern) : itsRegexp(pattern)
 {
+    if (needs_chars(pattern)) {
+        if (compile_chars(pattern))
+            itsKind = Kind::Chars;
+        return;
+    }
     if (itsRegexp.status() != RWCRegexp::OK)
         return;
     itsAnchorStart = itsRegexp.anchored_start();
@@ -173,14 +349,7 @@ void WordMatcher::compile_machine(const RWCRegexp& regex)
     const std::vector<RWCRegexp::Atom>& atoms = regex.atoms();
     const std::size_t n = atoms.size();
     itsAccept = std::uint64_t{1} << n;
-    // The closure of state i: i and every state after it up to the first atom that must
-    // be taken.
-    itsClosure.assign(n + 1, 0);
-    for (std::size_t i = n + 1; i-- > 0;) {
-        itsClosure[i] = std::uint64_t{1} << i;
-        if (i < n && atoms[i].repeat != RWCRegexp::Repeat::One)
-            itsClosure[i] |= itsClosure[i + 1];
-    }
+    itsClosure = closures(atoms);
     // Byte classes: bytes that every atom takes or refuses alike.
     std::unordered_map<std::uint64_t, std::uint8_t> classes;
     for (int c = 0; c < 256; ++c) {
@@ -256,6 +425,8 @@ bool WordMatcher::matches_in_full(const char* word, std::size_t length, std::siz
         return pieces_match(word, length);
     case Kind::Regexp:
         return itsRegexp.index(RWCString(word)) != RW_NPOS;
+    case Kind::Chars:
+        return chars_match(word, length);
     case Kind::Machine:
         break;
     }

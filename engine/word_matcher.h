@@ -5,6 +5,10 @@
 // by direct comparison; any other through a state machine built lazily from the
 // pattern's atoms, so that each byte of a word costs one table step. Either way it
 // answers exactly what RWCRegexp::index answers on whether the word holds a match.
+// Under the word rule kUnicode a pattern with '.' or a set ([...]) is matched by UTF-8
+// character instead: the same dialect, but '.' is one character and a set holds
+// characters (single ones and ranges of code points). Literals need no such care: in UTF-8
+// a character's bytes only match at a character's start.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -50,7 +54,19 @@ public:
     }
 
 private:
-    enum class Kind { Refused, Pieces, Machine, Regexp };
+    enum class Kind { Refused, Pieces, Machine, Regexp, Chars };
+
+    // One atom of a pattern matched by character: a character, any character or a set.
+    struct CharAtom {
+        std::vector<std::pair<char32_t, char32_t>> ranges; // the characters it takes
+        bool any = false;
+        bool negated = false;
+        RWCRegexp::Repeat repeat = RWCRegexp::Repeat::One;
+        bool takes(char32_t c) const;
+    };
+    // Compiles the pattern by character; false for a pattern the dialect refuses.
+    bool compile_chars(const char* pattern);
+    bool chars_match(const char* word, std::size_t length) const;
 
     // One fixed piece: its bytes, and for each whether it stands for any byte ('.').
     struct Piece {
@@ -80,6 +96,7 @@ private:
     bool itsAnchorEnd = false;
 
     std::vector<Piece> itsPieces;
+    std::vector<CharAtom> itsCharAtoms;
 
     // The state machine: each of its states is a set of pattern states (bit i: atom i is
     // next; bit n: the pattern is matched), found as words reach it. Bytes that every

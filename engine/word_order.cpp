@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/word_rule.h"
+
 namespace {
 
 struct Order {
@@ -99,6 +101,8 @@ void set_word_order(std::uint32_t language)
         ucol_close(order.collator);
     order.collator = nullptr;
     order.language = language;
+    word_rule_detail::set_turkish_folding(language == language_number("tr") ||
+                                          language == language_number("tur"));
     if (language == 0)
         return;
     order.collator = open_collator(language_code(language));
@@ -110,6 +114,12 @@ void set_word_order(std::uint32_t language)
 
 int collated_compare(const char* a, const char* b)
 {
+    if (word_rule() == WordRule::kUnicode) {
+        // ICU reads a malformed sequence as U+FFFD and never past the terminator.
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult result = ucol_strcollUTF8(order.collator, a, -1, b, -1, &status);
+        return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+    }
     const Utf16 ua(a);
     const Utf16 ub(b);
     const UCollationResult result =

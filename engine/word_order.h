@@ -19,7 +19,8 @@ inline constexpr char kWordOrderCode[] = "wo";
 std::uint32_t language_number(const std::string& code);
 std::string language_code(std::uint32_t number);
 
-// The language whose collation is in force, 0 for loose order.
+// The language whose collation is in force, 0 for loose order. Under Turkish ("tr", "tur")
+// the loose forms of UTF-8 words fold I and i the Turkish way (word_rule.h).
 std::uint32_t word_order();
 // Puts the collation of language in force (0: loose order). A language ICU cannot open a
 // collator for sorts by the root collation.
@@ -40,6 +41,6 @@ private:
     std::uint32_t itsBefore;
 };
 
-// Windows-1252 words a and b compared by the collation in force: negative, 0 or positive.
-// Only while a collation is in force.
+// Words a and b compared by the collation in force: negative, 0 or positive. The words are
+// Windows-1252, or UTF-8 under the word rule kUnicode. Only while a collation is in force.
 int collated_compare(const char* a, const char* b);

@@ -3,9 +3,22 @@
 // 0x9A 0x9C 0x9E), Y diaeresis (0x9F), the ordinals and micro sign (0xAA 0xBA 0xB5), and
 // 0xC0-0xFF but for the multiplication and division signs (0xD7 0xF7). A capital folds to
 // its small letter 0x20 above it (0x10 for the carons and OE, 0x60 for Y diaeresis).
+//
+// Under kUnicode the loose form of a character comes from ICU (case folding, canonical
+// decomposition, character classes and scripts) and is kept per code point on first use.
 #include "engine/word_rule.h"
 
+#include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/uscript.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
 #include <array>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -129,11 +142,275 @@ constexpr unsigned char western_base(unsigned c)
 struct WordRuleState {
     WordRule rule = WordRule::kAscii;
     const ByteTable* loose = &kAsciiLoose;
+    bool turkish = false;
 };
 
 WordRuleState state;
 
+// The loose form of one code point as UTF-8; kUnknown until computed.
+struct LooseForm {
+    static constexpr std::uint8_t kUnknown = 0xFF;
+    std::uint8_t length = kUnknown;
+    bool letter = false; // a character of it is no digit
+    char bytes[14] = {};
+};
+
+// Whether a character of a decomposed, folded form stays in the loose form: letters and
+// digits, and the marks that belong to one script (the vowel signs of Devanagari are part
+// of how its words are spelt); the marks every script shares (accents, Arabic vowel
+// points) are dropped.
+bool kept_in_loose_form(UChar32 c)
+{
+    if (u_isalnum(c))
+        return true;
+    if ((U_GET_GC_MASK(c) & U_GC_M_MASK) == 0)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(c, &status);
+    return U_SUCCESS(status) && script != USCRIPT_INHERITED && script != USCRIPT_COMMON;
+}
+
+// Kana and kanji compare as written: a voiced kana is not its unvoiced one with a mark.
+bool is_japanese(UChar32 c)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(c, &status);
+    return script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA || script == USCRIPT_HAN;
+}
+
+void append_utf8(LooseForm* form, UChar32 c)
+{
+    std::int32_t at = form->length;
+    UBool error = false;
+    U8_APPEND(form->bytes, at, static_cast<std::int32_t>(sizeof form->bytes), c, error);
+    if (error)
+        return;
+    form->length = static_cast<std::uint8_t>(at);
+    form->letter = form->letter || !u_isdigit(c);
+}
+
+LooseForm compute_loose_form(UChar32 c, bool turkish)
+{
+    LooseForm form;
+    form.length = 0;
+    if (is_japanese(c)) {
+        if (u_isalnum(c))
+            append_utf8(&form, c);
+        return form;
+    }
+    UChar source[2];
+    std::int32_t source_length = 0;
+    UBool error = false;
+    U16_APPEND(source, source_length, 2, c, error);
+    if (error)
+        return form;
+    UErrorCode status = U_ZERO_ERROR;
+    UChar folded[8];
+    const std::int32_t folded_length =
+        u_strFoldCase(folded, 8, source, source_length,
+                      turkish ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT, &status);
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+    UChar decomposed[32];
+    const std::int32_t length =
+        unorm2_normalize(nfd, folded, folded_length, decomposed, 32, &status);
+    if (U_FAILURE(status))
+        return form;
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 d = 0;
+        U16_NEXT(decomposed, i, length, d);
+        if (kept_in_loose_form(d))
+            append_utf8(&form, d);
+    }
+    return form;
+}
+
+// The loose forms computed so far, in pages of 256 code points, for each folding.
+class LooseFormCache {
+public:
+    const LooseForm& get(UChar32 c, bool turkish)
+    {
+        auto& page = itsPages[turkish ? 1 : 0][static_cast<std::uint32_t>(c) >> 8];
+        if (!page)
+            page = std::make_unique<Page>();
+        LooseForm& form = (*page)[static_cast<std::uint32_t>(c) & 0xFF];
+        if (form.length == LooseForm::kUnknown)
+            form = compute_loose_form(c, turkish);
+        return form;
+    }
+
+private:
+    using Page = std::array<LooseForm, 256>;
+    std::array<std::array<std::unique_ptr<Page>, 0x1100>, 2> itsPages;
+};
+
+LooseFormCache& cache()
+{
+    static LooseFormCache loose_forms;
+    return loose_forms;
+}
+
+// The code point at text and its length in bytes (at least 1 before the terminator); a
+// negative code point for a malformed sequence.
+UChar32 decode_utf8(const unsigned char* text, std::int32_t* length)
+{
+    const auto available =
+        static_cast<std::int32_t>(strnlen(reinterpret_cast<const char*>(text), 4));
+    std::int32_t at = 0;
+    UChar32 c = 0;
+    U8_NEXT(text, at, available, c);
+    *length = at;
+    return c;
+}
+
+// The loose bytes of a UTF-8 word, one at a time.
+class LooseReader {
+public:
+    explicit LooseReader(const unsigned char* text) : itsText(text) {}
+
+    // The next byte of the word's loose form; 0 at its end.
+    unsigned char next()
+    {
+        while (itsLeft == 0) {
+            const unsigned char c = *itsText;
+            if (c == 0)
+                return 0;
+            if (c < 0x80 && !(c == 'I' && state.turkish)) {
+                ++itsText;
+                if (kAsciiLoose[c] != 0)
+                    return kAsciiLoose[c];
+                continue;
+            }
+            std::int32_t length = 0;
+            const UChar32 code = decode_utf8(itsText, &length);
+            itsText += length;
+            if (code < 0)
+                continue;
+            const LooseForm& form = cache().get(code, state.turkish);
+            itsForm = reinterpret_cast<const unsigned char*>(form.bytes);
+            itsLeft = form.length;
+        }
+        --itsLeft;
+        return *itsForm++;
+    }
+
+private:
+    const unsigned char* itsText;
+    const unsigned char* itsForm = nullptr;
+    std::uint32_t itsLeft = 0;
+};
+
+// The loose form of the character at text, which is not the terminator; null for a
+// malformed sequence.
+const LooseForm* form_at(const unsigned char* text, std::size_t* length)
+{
+    std::int32_t bytes = 0;
+    const UChar32 code = decode_utf8(text, &bytes);
+    *length = static_cast<std::size_t>(bytes);
+    return code < 0 ? nullptr : &cache().get(code, state.turkish);
+}
+
 } // namespace
+
+void word_rule_detail::set_turkish_folding(bool turkish)
+{
+    state.turkish = turkish;
+}
+
+std::size_t utf8_char_length(const char* text)
+{
+    if (*text == 0)
+        return 0;
+    if (static_cast<unsigned char>(*text) < 0x80)
+        return 1;
+    std::int32_t length = 0;
+    decode_utf8(reinterpret_cast<const unsigned char*>(text), &length);
+    return static_cast<std::size_t>(length);
+}
+
+std::size_t utf8_char_count(const char* text)
+{
+    std::size_t count = 0;
+    for (std::size_t length = utf8_char_length(text); length != 0;
+         text += length, length = utf8_char_length(text))
+        ++count;
+    return count;
+}
+
+std::string_view utf8_loose_form(const char* text, std::size_t* length)
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(text);
+    if (*at == 0) {
+        *length = 0;
+        return {};
+    }
+    if (*at < 0x80 && !(*at == 'I' && state.turkish)) {
+        *length = 1;
+        return kAsciiLoose[*at] != 0
+                   ? std::string_view(reinterpret_cast<const char*>(&kAsciiLoose[*at]), 1)
+                   : std::string_view();
+    }
+    const LooseForm* form = form_at(at, length);
+    return form != nullptr ? std::string_view(form->bytes, form->length) : std::string_view();
+}
+
+int utf8_loose_compare(const char* a, const char* b)
+{
+    LooseReader ra(reinterpret_cast<const unsigned char*>(a));
+    LooseReader rb(reinterpret_cast<const unsigned char*>(b));
+    for (;;) {
+        const int ca = ra.next();
+        const int cb = rb.next();
+        if (ca != cb || ca == 0)
+            return ca - cb;
+    }
+}
+
+bool utf8_loose_equal(const char* a, const char* b)
+{
+    return utf8_loose_compare(a, b) == 0;
+}
+
+bool utf8_is_letter(const char* text)
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(text);
+    if (*at < 0x80)
+        return kAsciiLoose[*at] != 0 && !is_digit(*at);
+    std::size_t length = 0;
+    const LooseForm* form = form_at(at, &length);
+    return form != nullptr && form->letter;
+}
+
+bool is_rule_letter_at(const char* text, std::size_t* length)
+{
+    if (state.rule == WordRule::kUnicode) {
+        *length = utf8_char_length(text);
+        return utf8_is_letter(text);
+    }
+    *length = *text != 0 ? 1 : 0;
+    return is_rule_letter(static_cast<unsigned char>(*text));
+}
+
+std::string rule_lower_word(std::string_view word)
+{
+    std::string lowered(word);
+    if (state.rule != WordRule::kUnicode) {
+        for (char& c : lowered)
+            c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
+        return lowered;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    UCaseMap* map = ucasemap_open(state.turkish ? "tr" : "", U_FOLD_CASE_DEFAULT, &status);
+    const auto length = static_cast<std::int32_t>(word.size());
+    lowered.resize(word.size() * 3 + 4);
+    const std::int32_t written =
+        ucasemap_utf8ToLower(map, lowered.data(), static_cast<std::int32_t>(lowered.size()),
+                             word.data(), length, &status);
+    ucasemap_close(map);
+    if (U_FAILURE(status))
+        return std::string(word);
+    lowered.resize(static_cast<std::size_t>(written));
+    return lowered;
+}
 
 const unsigned char* word_rule_detail::loose_table = kAsciiLoose.data();
 
@@ -191,7 +468,7 @@ unsigned char rule_upper(unsigned char c)
 
 unsigned char sound_letter(unsigned char c)
 {
-    if (!is_rule_letter(c))
+    if (!is_rule_letter(c) || (state.rule == WordRule::kUnicode && c >= 0x80))
         return 0;
     return western_base((*state.loose)[c]);
 }

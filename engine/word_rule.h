@@ -6,7 +6,10 @@
 // The rule in force is the open pair's (read when the pair opens), or the one the writer
 // sets while it writes; everything that compares or keys words asks it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 enum class WordRule : std::uint8_t {
     kAscii = 0,
@@ -38,6 +41,8 @@ namespace word_rule_detail {
 // The loose forms of the rule in force, kept apart from the rule's state so that the
 // comparisons of every search read them without a call; set_word_rule sets it.
 extern const unsigned char* loose_table;
+// Whether the Turkish folding of I and i is in force; set_word_order sets it.
+void set_turkish_folding(bool turkish);
 } // namespace word_rule_detail
 
 // The loose form of every byte under the rule in force: a letter lower-cased, a digit as
@@ -51,7 +56,9 @@ inline const unsigned char* loose_chars()
 // order), or 0 when none follows c.
 unsigned char next_loose_char(unsigned char c);
 
-// Under the rule in force:
+// Under the rule in force, byte by byte. Under kUnicode these see ASCII letters only, but
+// for is_rule_letter, which counts every byte of a UTF-8 character (>= 0x80) as part of a
+// letter; is_rule_letter_at and the utf8_ functions below see whole characters.
 bool is_rule_letter(unsigned char c);      // a letter (not a digit)
 bool is_rule_upper(unsigned char c);       // an upper-case letter
 unsigned char rule_lower(unsigned char c); // lower case; every other byte as it is
@@ -65,5 +72,36 @@ unsigned char western_lower(unsigned char c);
 
 // The lower-case ASCII letter whose sound class a letter takes: the letter itself
 // lower-cased, or for a Windows-1252 letter the letter it is written on (e for e acute,
-// s for sharp s, a for ae); 0 for a byte that is no letter under the rule in force.
+// s for sharp s, a for ae); 0 for a byte that is no letter under the rule in force, and
+// under kUnicode for every byte of a UTF-8 character.
 unsigned char sound_letter(unsigned char c);
+
+// Under kUnicode a dictionary's text is UTF-8, and its words compare and key by character.
+// These functions work on UTF-8 whatever rule is in force; the display and the converter
+// call them for the text of a kUnicode dictionary. None reads past a word's terminator,
+// and a byte that begins no well-formed character counts as one character of its own.
+
+// Bytes of the UTF-8 character at text: 1 to 4; 1 for a malformed byte; 0 at the terminator.
+std::size_t utf8_char_length(const char* text);
+// Characters of a word, as utf8_char_length steps through it.
+std::size_t utf8_char_count(const char* text);
+
+// The loose form of the character at text, as UTF-8: case-folded (the Turkish way while a
+// Turkish collation is in force: I to dotless i, I with dot to i), decomposed and its
+// accents and other combining marks dropped ("\u0158" -> "r"); empty for a character the
+// loose order skips (not a letter or digit) and for a malformed byte. Kana and kanji are
+// their own loose form. *length receives the character's length in bytes. Each form is
+// computed by ICU once and kept; the view stays valid while the program runs.
+std::string_view utf8_loose_form(const char* text, std::size_t* length);
+// UTF-8 words compared by the loose forms of their characters: negative, 0 or positive.
+int utf8_loose_compare(const char* a, const char* b);
+bool utf8_loose_equal(const char* a, const char* b);
+// Whether the UTF-8 character at text is a letter (a digit not): a character whose loose
+// form holds something other than digits.
+bool utf8_is_letter(const char* text);
+
+// Whether the character at text (a byte, or under kUnicode the UTF-8 character) is a
+// letter under the rule in force; *length receives its length in bytes.
+bool is_rule_letter_at(const char* text, std::size_t* length);
+// A word lower-cased under the rule in force (under kUnicode by ICU, every character).
+std::string rule_lower_word(std::string_view word);

@@ -11,7 +11,7 @@
 // k * block size, where k is the number of continuation blocks after it; the total
 // posting count follows L. The next entry starts block b + L / block size + 1.
 // Every field is checked against the block's end: damaged data is fatal, never a read
-// outside the block buffer or a write past the 80-byte word buffer.
+// outside the block buffer or a word longer than the rule in force allows.
 #include "engine/wordindex.h"
 
 #include <algorithm>
@@ -39,8 +39,8 @@ struct Entry {
 };
 
 // Bytes of a block that a binary-search probe reads: first enough for most first entries
-// and a continuation block's resume offset, then enough for any first entry (a word of up
-// to 79 bytes, its terminator and its data length).
+// and a continuation block's resume offset, then enough for the first entry of a word of
+// up to 79 bytes (its terminator and data length); a longer UTF-8 word reads the block.
 constexpr std::uint32_t kShortProbeBytes = 32;
 constexpr std::uint32_t kProbeBytes = 128;
 
@@ -96,7 +96,7 @@ Entry parse_entry(const std::uint8_t* block, std::uint32_t block_size, std::uint
 
 void rebuild(char* word, const Entry& entry)
 {
-    if (entry.prefix + entry.suffix_len >= kWordBufferSize)
+    if (entry.prefix + entry.suffix_len > longest_word_bytes())
         engine_fatal("word too long in index");
     // Suffixes are short: a plain loop beats a library call here too.
     char* const out = word + entry.prefix;
@@ -215,6 +215,11 @@ int loose_compare_at(const char* a, const char* b, std::size_t* decided_at)
         ++pa;
         ++pb;
     }
+    if (word_rule() == WordRule::kUnicode) {
+        *decided_at = static_cast<std::size_t>(pa - start);
+        return utf8_loose_compare(reinterpret_cast<const char*>(pa),
+                                  reinterpret_cast<const char*>(pb));
+    }
     // The rest by the loose form of each byte under the rule in force (0: skipped).
     const unsigned char* const loose = loose_chars();
     for (;;) {
@@ -248,6 +253,19 @@ void rebuild_current(const std::uint8_t* entry)
 }
 
 } // namespace
+
+std::size_t longest_word_bytes()
+{
+    return word_rule() == WordRule::kUnicode ? kWordBufferSize - 1 : kLongestWordChars;
+}
+
+bool word_fits(std::string_view word)
+{
+    if (word.size() > longest_word_bytes())
+        return false;
+    return word_rule() != WordRule::kUnicode ||
+           utf8_char_count(std::string(word).c_str()) <= kLongestWordChars;
+}
 
 void set_compare_routine(CompareRoutine compare)
 {
@@ -619,7 +637,7 @@ void dump_index(const char* index_code, std::uint32_t block_size)
 }
 
 WordWalker::WordWalker(std::uint32_t first, std::uint32_t last, std::uint32_t block_size)
-    : itsLast(last), itsBlockSize(block_size), itsBlock(first)
+    : itsLast(last), itsBlockSize(block_size), itsBlock(first), itsLongest(longest_word_bytes())
 {
 }
 
@@ -716,7 +734,7 @@ bool WordWalker::next()
     const std::uint32_t prefix = at[0];
     const std::uint32_t length = padded_suffix_length(at + 1);
     std::uint32_t suffix_length = length;
-    if (std::uint64_t{itsPos} + length + 2 < itsBlockSize && prefix + length < kWordBufferSize &&
+    if (std::uint64_t{itsPos} + length + 2 < itsBlockSize && prefix + length <= itsLongest &&
         at[length + 2] < 0x80) {
         // The common entry: a word that fits and a one-byte data length. Whole words of
         // the suffix are copied; the bytes past its terminator are never read as a word.

@@ -1,17 +1,27 @@
 // wordindex.h: the routine table of index codes, the front-coded 512-byte word blocks,
 // word lookup by binary search over blocks, posting collection and the browse scan.
 // An index offset (block * block size + position in block) names a word entry; the
-// postings of search indexes are offsets of "hw" entries. Words hold at most 79 bytes.
+// postings of search indexes are offsets of "hw" entries.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/wordkeys.h"
 
 struct ResultList;
 
-inline constexpr std::size_t kWordBufferSize = 80;   // a word and its terminator
+// A word of an index holds at most 79 characters. Under kAscii and kWestern a character is
+// a byte; under kUnicode it is a UTF-8 character of one to four bytes, and the word may take
+// up to 255 bytes (the shared-byte count of a word entry is one byte, so no word block can
+// hold a longer one): 79 characters of any script but the rarest (four bytes each) fit.
+inline constexpr std::size_t kLongestWordChars = 79;
+inline constexpr std::size_t kWordBufferSize = 256; // the longest word and its terminator
+// The most bytes a word may take under the rule in force: 79, or 255 under kUnicode.
+std::size_t longest_word_bytes();
+// Whether word is short enough for an index under the rule in force.
+bool word_fits(std::string_view word);
 
 // A search routine fills list with what word finds in the index index_code and returns
 // nonzero when something was found.
@@ -44,7 +54,8 @@ CompareRoutine compare_routine();
 int compare_entry(const std::uint8_t* entry, const char* word);
 int bracket_compare(const std::uint8_t* entry, const char* word);
 // Skips characters that are not letters or digits, compares the rest case-blind: letters,
-// digits and case as the word rule in force has them (word_rule.h).
+// digits and case as the word rule in force has them (word_rule.h); under kUnicode by the
+// loose forms of UTF-8 characters (utf8_loose_compare). Under a collation, by it.
 int loose_compare(const char* a, const char* b);
 
 // Rebuilds the word of the entry at index_offset into destination (capacity bytes, at
@@ -138,6 +149,7 @@ private:
     std::uint32_t itsLast;
     std::uint32_t itsBlockSize;
     std::uint32_t itsBlock;
+    std::size_t itsLongest; // longest_word_bytes() when the walk began
     std::uint32_t itsPos = 0;
     bool itsStarted = false;
     bool itsDone = false;

@@ -1,8 +1,12 @@
 // wordkeys.cpp: key routines of the key tables and friends matrices, and the normalise
 // routine of the defining-text indexes. Letters, and how they fold to lower case, follow
 // the word rule in force (word_rule.h); the pronunciation keys read the dictionary's
-// pronunciation alphabet, which is ASCII under every rule.
+// pronunciation alphabet, which is ASCII under every rule. Under kUnicode the letter keys
+// are made of the loose forms of the word's characters (word_rule.h) and count characters.
 #include "engine/wordkeys.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cctype>
@@ -73,13 +77,119 @@ char sound_class(char letter)
     }
 }
 
+bool unicode_rule()
+{
+    return word_rule() == WordRule::kUnicode;
+}
+
+// The code points of the loose forms of a UTF-8 word's letters, in order (digits and the
+// characters the loose order skips left out).
+std::u32string loose_letters(const char* word)
+{
+    std::u32string letters;
+    for (const char* p = word; *p != '\0';) {
+        std::size_t length = 0;
+        const std::string_view form = utf8_loose_form(p, &length);
+        p += length;
+        const auto size = static_cast<std::int32_t>(form.size());
+        for (std::int32_t i = 0; i < size;) {
+            UChar32 c = 0;
+            U8_NEXT(form.data(), i, size, c);
+            if (c >= 0 && !u_isdigit(c))
+                letters.push_back(static_cast<char32_t>(c));
+        }
+    }
+    return letters;
+}
+
+void append_utf8(std::string* out, char32_t c)
+{
+    char bytes[U8_MAX_LENGTH];
+    std::int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(c));
+    out->append(bytes, static_cast<std::size_t>(length));
+}
+
+// Puts key in place of word, cut to the whole characters that fit in capacity.
+void replace_word(char* word, std::size_t capacity, const std::string& key)
+{
+    std::size_t length = 0;
+    while (length < key.size()) {
+        const std::size_t next = length + utf8_char_length(key.c_str() + length);
+        if (next >= capacity)
+            break;
+        length = next;
+    }
+    std::memcpy(word, key.data(), length);
+    word[length] = '\0';
+}
+
+// The letter keys under kUnicode: the loose letters sorted by code point, each once when
+// unique is set.
+void sorted_letters_key(char* word, std::size_t capacity, bool unique)
+{
+    std::u32string letters = loose_letters(word);
+    std::sort(letters.begin(), letters.end());
+    if (unique)
+        letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
+    std::string key;
+    for (const char32_t c : letters)
+        append_utf8(&key, c);
+    replace_word(word, capacity, key);
+}
+
+void unicode_pattern_key(char* word, std::size_t capacity)
+{
+    std::u32string seen;
+    std::string key;
+    for (const char32_t c : loose_letters(word)) {
+        std::size_t code = seen.find(c);
+        if (code == std::u32string::npos) {
+            code = seen.size();
+            seen.push_back(c);
+        }
+        key.push_back(static_cast<char>('a' + code));
+    }
+    replace_word(word, capacity, key);
+}
+
+// Under kUnicode a letter keeps the sound class of the ASCII letter its loose form begins
+// with; any other letter has none.
+void unicode_sound_key(char* word, std::size_t capacity)
+{
+    std::string key;
+    char previous = 0;
+    for (const char* p = word; *p != '\0';) {
+        std::size_t length = 0;
+        const bool letter = is_rule_letter_at(p, &length);
+        const bool first = p == word;
+        const char* const at = p;
+        p += length;
+        if (!letter)
+            continue;
+        std::size_t unused = 0;
+        const std::string_view form = utf8_loose_form(at, &unused);
+        const unsigned char base = form.empty() ? 0 : static_cast<unsigned char>(form[0]);
+        const char k = base < 0x80 ? sound_class(static_cast<char>(base)) : 0;
+        if (k != 0 && k != previous)
+            key.push_back(k);
+        else if (first)
+            key.append(at, length);
+        previous = k;
+    }
+    replace_word(word, capacity, key);
+}
+
 } // namespace
 
 void headword_form(char* word, std::size_t capacity)
 {
     if (capacity == 0 || std::strpbrk(word, kPatternChars) != nullptr)
         return;
-    lower_word(word);
+    // Lower case may take more bytes under kUnicode: it is kept when the buffer holds it.
+    const std::string lowered = rule_lower_word(word);
+    if (lowered.size() < capacity)
+        std::memcpy(word, lowered.c_str(), lowered.size() + 1);
     ResultList hits;
     if (search_word(&hits, word, "va", kBlockSize) == 0 || hits.get_total() == 0 ||
         hits.first_value() == kMarkerValue)
@@ -92,15 +202,23 @@ void headword_form(char* word, std::size_t capacity)
     word[length] = '\0';
 }
 
-void anagram_key(char* word, std::size_t /*capacity*/)
+void anagram_key(char* word, std::size_t capacity)
 {
+    if (unicode_rule()) {
+        sorted_letters_key(word, capacity, false);
+        return;
+    }
     filter_in_place(word, is_letter);
     lower_word(word);
     sort_chars(word);
 }
 
-void pattern_key(char* word, std::size_t /*capacity*/)
+void pattern_key(char* word, std::size_t capacity)
 {
+    if (unicode_rule()) {
+        unicode_pattern_key(word, capacity);
+        return;
+    }
     char code_of[256] = {};   // lower-case letter -> its pattern letter, 0 while unseen
     char next_code = 'a';
     char* out = word;
@@ -117,13 +235,21 @@ void pattern_key(char* word, std::size_t /*capacity*/)
 
 void letter_bank_key(char* word, std::size_t capacity)
 {
+    if (unicode_rule()) {
+        sorted_letters_key(word, capacity, true);
+        return;
+    }
     anagram_key(word, capacity);
     char* const end = std::unique(word, word + std::strlen(word));
     *end = '\0';
 }
 
-void sound_key(char* word, std::size_t /*capacity*/)
+void sound_key(char* word, std::size_t capacity)
 {
+    if (unicode_rule()) {
+        unicode_sound_key(word, capacity);
+        return;
+    }
     // The key is never longer than the word: at most one character per letter read.
     char* out = word;
     char previous = 0;
@@ -187,6 +313,14 @@ std::int16_t check_phonetic(char* word)
 
 void lower_word(char* word)
 {
+    if (unicode_rule()) {
+        // A character whose lower case takes more bytes (rare) leaves the word as it is:
+        // the routine has no room to grow it.
+        const std::string lowered = rule_lower_word(word);
+        if (lowered.size() <= std::strlen(word))
+            std::memcpy(word, lowered.c_str(), lowered.size() + 1);
+        return;
+    }
     for (char* p = word; *p != '\0'; ++p)
         *p = to_lower(*p);
 }

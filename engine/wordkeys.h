@@ -4,15 +4,22 @@
 // byte string in place and never writes past the capacity it is given. Letters and their
 // lower case are those of the word rule in force (word_rule.h): under kWestern the
 // letters of Windows-1252 count, and a sound key gives each the class of the letter it
-// is written on.
+// is written on. Under kUnicode the keys count UTF-8 characters: the anagram, letter bank
+// and letter pattern keys are made of the loose forms of the letters (sorted by code
+// point, accents dropped: "Řeka" -> "aekr"), a sound key gives a letter the class of the
+// ASCII letter its loose form begins with and no class to any other, and keys are UTF-8.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 // The common shape of a key routine and a normalise routine: the word is rewritten in
 // place; capacity is the size of the buffer that holds it (terminator included). Key
-// routines never make a word longer; headword_form may, and truncates at capacity - 1.
+// routines never make a word longer, but under kUnicode, where a key may take up to twice
+// the word's bytes (Turkish I is one byte, its dotless i two): a caller gives room for
+// kKeyGrowth times the word, and a key is cut to the whole characters that fit.
+// headword_form may make a word longer, and truncates at capacity - 1.
 using WordRoutine = void (*)(char* word, std::size_t capacity);
+inline constexpr std::size_t kKeyGrowth = 2;
 
 // The characters that make a search word a pattern rather than a word.
 inline constexpr char kPatternChars[] = "^$.*?[]";
@@ -53,7 +60,8 @@ void pron_anagram_key(char* word, std::size_t capacity);
 // the warning "not a phonetic word: " and the word, makes the word empty and answers 0.
 std::int16_t check_phonetic(char* word);
 
-// Upper-case letters lower-cased, in place.
+// Upper-case letters lower-cased, in place (under kUnicode every character, by ICU; a word
+// whose lower case would take more bytes stays as it is).
 void lower_word(char* word);
 
 // '*' and '.' removed, in place.

@@ -209,9 +209,7 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
         std::vector<FriendsWord> prons;
         for (const SourceEntry& entry : source.entries) {
             const std::string spelt = cut_at_bracket(entry.head_word);
-            std::string lowered = spelt;
-            for (char& c : lowered)
-                c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
+            const std::string lowered = rule_lower_word(spelt);
             std::vector<std::string> words = {spelt};
             if (lowered != spelt)
                 words.push_back(lowered);

@@ -7,6 +7,7 @@
 
 #include "engine/datafiles.h"
 #include "engine/scramble.h"
+#include "engine/word_rule.h"
 #include "engine/wordindex.h"
 
 namespace dictwriter {
@@ -226,8 +227,10 @@ bool IndexWriter::add_word_index(const std::string& code, const std::vector<Word
     offsets->clear();
     BlockLayout layout(&itsFile);
     for (const WordRecord& record : words) {
-        if (record.word.empty() || record.word.size() >= kWordBufferSize) {
-            *error = "word empty or longer than 79 bytes in " + code + ": " + record.word;
+        if (record.word.empty() || !word_fits(record.word)) {
+            *error = std::string("word empty or longer than 79 ") +
+                     (word_rule() == ::WordRule::kUnicode ? "characters" : "bytes") + " in " +
+                     code + ": " + record.word;
             return false;
         }
         for (std::size_t i = 1; i < record.postings.size(); ++i) {

@@ -42,7 +42,8 @@ WordRoutine key_routine_of(const std::string& code)
 std::string key_of(WordRoutine routine, const std::string& text)
 {
     std::string buffer = text;
-    routine(buffer.data(), buffer.size() + 1);
+    buffer.resize(kKeyGrowth * text.size() + 1, '\0');
+    routine(buffer.data(), buffer.size());
     buffer.resize(std::char_traits<char>::length(buffer.c_str()));
     return buffer;
 }
