@@ -122,6 +122,9 @@ TEST_F(EveryScriptWordsTest, AWordInTheFieldFindsItsEntryAndTheListShowsItMarked
         {"Devanagari", nt::marked("घर"), "घर"},
         {"a Windows-1252 letter typed", "caf\xE9", "café"},
         {"an accented letter marked", "caf" + nt::marked("é"), "café"},
+        {"Cyrillic capitals", nt::marked("ДОМ"), "дом"},
+        {"Greek without its accent", nt::marked("σπιτι"), "σπίτι"},
+        {"Latin capitals without the accent", "CAFE", "café"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -130,6 +133,29 @@ TEST_F(EveryScriptWordsTest, AWordInTheFieldFindsItsEntryAndTheListShowsItMarked
         EXPECT_EQ(ShownLines(), std::vector<std::string>{nt::marked(c.word)});
         EXPECT_EQ(ShownEntry(), c.word);
         EXPECT_TRUE(Painter().hasText());
+    }
+}
+
+TEST_F(EveryScriptWordsTest, PatternsAndAnagramsCountCharacters)
+{
+    struct Case {
+        const char* why;
+        int searchType; // 0 entry word, 1 anagram
+        std::string field;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"'?' stands for one Cyrillic letter", 0, nt::marked("д?м"), {"дом"}},
+        {"'*' for any Greek letters", 0, nt::marked("σπ*"), {"σπίτι"}},
+        {"'?' for one kanji", 0, nt::marked("日") + "?", {"日本"}},
+        {"an anagram of a Cyrillic word", 1, nt::marked("мод"), {"дом"}},
+        {"an anagram in Devanagari", 1, nt::marked("रघ"), {"घर"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(FrontPage()->ChooseSearchType(c.searchType));
+        Search(c.field);
+        EXPECT_EQ(Lines(), c.lines);
     }
 }
 
