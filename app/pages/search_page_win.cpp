@@ -36,6 +36,7 @@
 #include "vkocoll/collstr.h"
 
 #include "app/settings/shown_word.h"
+#include "engine/wordindex.h"
 
 namespace {
 
@@ -61,6 +62,27 @@ bool HoldsAWord(const std::string& text)
         const auto byte = static_cast<unsigned char>(c);
         return byte >= 0x80 || std::isalnum(byte) != 0;
     });
+}
+
+// Whether a search asked for a word longer than any word of an index, which finds nothing:
+// the text searched as one word, or a word of a query (after a term's "code="), counted in
+// characters, patterns aside (they may be longer than the words they match).
+bool AsksOverlongWord(const std::string& text, bool asWord)
+{
+    const auto overlong = [](const std::string& word) {
+        return !HasPatternCharacter(word) && CharacterCount(word) > kLongestWordChars;
+    };
+    if (asWord)
+        return overlong(text);
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = std::min(text.find(' ', from), text.size());
+        const std::string term = text.substr(from, end - from);
+        const std::size_t equals = term.find('=');
+        if (overlong(equals == std::string::npos ? term : term.substr(equals + 1)))
+            return true;
+        from = end + 1;
+    }
+    return false;
 }
 
 // The texts of words for a list, at most limit of them and no more than the list's text
@@ -327,6 +349,7 @@ void SearchPageWin::SearchOne(const std::string& text, const std::string& code, 
     request.notebook = itsNotebook;
     request.face = itsKind;
     request.searchType = GetSearchTypePosition();
+    request.overlong = AsksOverlongWord(text, asWord);
     // The search runs while the document handles the command; the document hands hits to
     // the notebook, which lists them on every page with the first line selected.
     RefDoc::CmdSearch::Send(*itsDocument, request);

@@ -15,6 +15,7 @@
 #include "frm/controls/nctrls.h"
 #include "frm/views/cmenubar.h"
 #include "resources/menu_tags.h"
+#include "vkobase/dm.h"
 #include "vkobase/name_text.h"
 
 #include "../support/tavlin_fixture.h"
@@ -156,6 +157,41 @@ TEST_F(EveryScriptWordsTest, PatternsAndAnagramsCountCharacters)
         ASSERT_TRUE(FrontPage()->ChooseSearchType(c.searchType));
         Search(c.field);
         EXPECT_EQ(Lines(), c.lines);
+    }
+}
+
+// Index words hold at most 79 characters, whatever bytes they take: a longer word typed finds
+// nothing and the user is told the limit; a shorter one that is not there only finds nothing.
+TEST_F(EveryScriptWordsTest, AWordPastTheLimitIsToldInCharacters)
+{
+    const auto repeated = [](const std::string& letter, int times) {
+        std::string word;
+        for (int i = 0; i < times; ++i)
+            word += letter;
+        return word;
+    };
+    struct Case {
+        const char* why;
+        std::string word;
+        bool told;
+    };
+    const Case cases[] = {
+        {"80 Cyrillic letters", repeated("д", 80), true},
+        {"79 Cyrillic letters (158 bytes)", repeated("д", 79), false},
+        {"60 Greek letters", repeated("α", 60), false},
+        {"80 Latin letters", repeated("x", 80), true},
+        {"a pattern may be longer", repeated("д", 80) + "*", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const int notes = vkov_dm_test_count();
+        Search(nt::marked(c.word));
+        EXPECT_EQ(Lines(), std::vector<std::string>{});
+        ASSERT_EQ(vkov_dm_test_count(), notes + 1);
+        EXPECT_EQ(std::string(vkov_dm_test_text(notes)),
+                  c.told ? "No Entries Found: no word of a dictionary is longer than 79 "
+                           "characters."
+                         : "No Entries Found!");
     }
 }
 
