@@ -213,6 +213,22 @@ TEST_F(EveryScriptWordsTest, TheTypeAheadSelectsTheWordTyped)
     EXPECT_EQ(std::string(FrontPage()->GetField()->GetTitle().data()), nt::marked("дом"));
 }
 
+// The menus that name the entries seen: the Window menu's item of the window and the entry
+// history's items hold the words marked, after the window's and the dictionary's names.
+TEST_F(EveryScriptWordsTest, MenusNameTheEntriesInTheirScript)
+{
+    Search(nt::marked("дом"));
+    Search(nt::marked("日本"));
+    FRM_CMenuBar* bar = MainWindow()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const std::string item =
+        bar->GetTitle(static_cast<short>(KQedApp::kWindowItemBase + 1)).data();
+    EXPECT_NE(item.find(nt::marked("日本")), std::string::npos) << item;
+    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false),
+              (std::vector<std::string>{nt::marked("日本") + " (Alpha)",
+                                        nt::marked("дом") + " (Alpha)"}));
+}
+
 TEST_F(EveryScriptWordsTest, CopyGivesTheEntrysTextAsUtf8)
 {
     Search(nt::marked("σπίτι"));
