@@ -65,6 +65,35 @@ CharKind KindAt(const std::string& text, std::size_t at, int fontIndex, std::siz
     return CharKind::kOther;
 }
 
+// The text in lower case for finding the search words in it, each character in its place:
+// under kUnicode by ICU's mapping of each character, but one whose lower case takes other bytes
+// (rare) stays as it is, so that a place in the lower case is the same place in the text.
+std::string LowerInPlace(const std::string& text)
+{
+    std::string lower = text;
+    if (word_rule() != WordRule::kUnicode) {
+        for (char& c : lower)
+            c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
+        return lower;
+    }
+    const auto size = static_cast<std::int32_t>(text.size());
+    for (std::int32_t at = 0; at < size;) {
+        const std::int32_t start = at;
+        UChar32 code = 0;
+        U8_NEXT(text.data(), at, size, code);
+        if (code < 0)
+            continue;
+        char bytes[U8_MAX_LENGTH];
+        std::int32_t length = 0;
+        UBool error = false;
+        U8_APPEND(bytes, length, U8_MAX_LENGTH, u_tolower(code), error);
+        const auto lowered = static_cast<std::size_t>(length);
+        if (!error && length == at - start)
+            lower.replace(static_cast<std::size_t>(start), lowered, bytes, lowered);
+    }
+    return lower;
+}
+
 // A word in capitals, for a small-capitals run: its letters in any script under kUnicode.
 std::string UpperCase(std::string text)
 {
@@ -231,9 +260,7 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
     // blank behind the word.
     std::vector<std::pair<std::size_t, std::size_t>> occurrences;
     if (!itsSearchWords.empty()) {
-        std::string lower = text;
-        for (char& c : lower)
-            c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
+        const std::string lower = LowerInPlace(text);
         std::size_t from = 0;
         for (const std::string& word : itsSearchWords) {
             // Whole words only: a search word inside a longer word is no occurrence.

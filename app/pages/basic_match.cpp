@@ -47,9 +47,7 @@ bool HasPatternCharacter(const std::string& text)
 
 std::string LowerCase(std::string text)
 {
-    for (char& c : text)
-        c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
-    return text;
+    return rule_lower_word(text);
 }
 
 int MatchTyped(const std::string& line, const std::string& typed, bool* equal)

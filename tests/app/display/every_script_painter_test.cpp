@@ -123,6 +123,36 @@ TEST_F(EveryScriptPainterTest, LinesBreakBetweenWordsAndBetweenJapaneseCharacter
     }
 }
 
+// The search words come lower-cased by character; the text's capitals in any script match.
+TEST_F(EveryScriptPainterTest, SearchWordsAreFoundInCapitalsOfAnyScript)
+{
+    struct Case {
+        const char* why;
+        const char* word;
+        std::string text;
+        std::vector<std::string> highlighted;
+    };
+    const Case cases[] = {
+        {"Cyrillic capitals", "дом", "Дом и ДОМ", {"Дом", " ", "ДОМ"}},
+        {"Greek capitals with the accent", "σπίτι", "ΣΠΊΤΙ.", {"ΣΠΊΤΙ", "."}},
+        {"a word inside a longer one is passed over", "дом", "домик", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        RWOrdered search;
+        search.insert(new RWCollectableString(c.word));
+        Order({}, &search);
+        search.clearAndDestroy();
+        painter->Reset();
+        LayOut(c.text);
+        std::vector<std::string> highlighted;
+        for (const auto& run : painter->runs())
+            if (run.highlight != 0)
+                highlighted.push_back(run.text);
+        EXPECT_EQ(highlighted, c.highlighted);
+    }
+}
+
 TEST_F(EveryScriptPainterTest, SelectionCopiesTheCharactersAsUtf8)
 {
     const std::string text = "дом σπίτι كتاب 日本 हिन्दी";

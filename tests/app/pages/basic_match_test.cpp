@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/word_rule.h"
+
 namespace {
 
 TEST(BasicMatch, MatchTyped_SkipsPunctuationAndComparesCaseOneWay)
@@ -85,6 +87,15 @@ TEST(BasicMatch, SplitWordList_KeepsBlanksAndDropsEmptyPieces)
     EXPECT_EQ(SplitWordList(",dog,,cat,"), (std::vector<std::string>{"dog", "cat"}));
     EXPECT_EQ(SplitWordList(","), std::vector<std::string>{});
     EXPECT_EQ(LowerCase("DoG's"), "dog's");
+}
+
+// A UTF-8 dictionary's words are lower-cased by character, in every script: the highlighted
+// words of a text search match the entry's text whatever capitals were typed.
+TEST(BasicMatch, LowerCase_OfAUnicodeDictionaryTakesEveryScript)
+{
+    const ScopedWordRule rule(WordRule::kUnicode);
+    EXPECT_EQ(LowerCase("ДОМ"), "дом");
+    EXPECT_EQ(LowerCase("ΣΠΊΤΙ Ok"), "σπίτι ok");
 }
 
 } // namespace
