@@ -91,11 +91,14 @@ TEST(BasicMatch, SplitWordList_KeepsBlanksAndDropsEmptyPieces)
 
 // A UTF-8 dictionary's words are lower-cased by character, in every script: the highlighted
 // words of a text search match the entry's text whatever capitals were typed.
-TEST(BasicMatch, LowerCase_OfAUnicodeDictionaryTakesEveryScript)
+TEST(BasicMatch, UnicodeDictionary_LowersAndMatchesCapitalsOfEveryScript)
 {
     const ScopedWordRule rule(WordRule::kUnicode);
     EXPECT_EQ(LowerCase("ДОМ"), "дом");
     EXPECT_EQ(LowerCase("ΣΠΊΤΙ Ok"), "σπίτι ok");
+    // The type-ahead selects the word typed in capitals.
+    EXPECT_EQ(BestLine({"дно", "дом", "домик"}, "ДОМ"), 1);
+    EXPECT_EQ(BestLine({"дно", "дом", "домик"}, "ДОМИ"), 2);
 }
 
 } // namespace
