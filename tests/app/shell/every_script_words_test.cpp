@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/pages/search_history.h"
+#include "app/shell/bookmark_menus.h"
+#include "app/shell/bookmark_store.h"
 #include "engine/word_rule.h"
 #include "frm/controls/nctrls.h"
 #include "frm/views/cmenubar.h"
@@ -227,6 +229,26 @@ TEST_F(EveryScriptWordsTest, MenusNameTheEntriesInTheirScript)
     EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false),
               (std::vector<std::string>{nt::marked("日本") + " (Alpha)",
                                         nt::marked("дом") + " (Alpha)"}));
+}
+
+// A bookmark's menu item shows its word marked; a word longer than a menu shows is cut after
+// a whole character.
+TEST_F(EveryScriptWordsTest, BookmarkItemsShowWordsMarkedAndCutAtACharacter)
+{
+    std::string longWord;
+    for (int i = 0; i < 70; ++i)
+        longWord += "д";
+    BookmarkStore& store = itsApplication->GetBookmarks();
+    const BMItem* shortOne = store.AddBookmark(nullptr, "дом", "Alpha");
+    const BMItem* longOne = store.AddBookmark(nullptr, longWord, "Alpha");
+    ASSERT_NE(shortOne, nullptr);
+    ASSERT_NE(longOne, nullptr);
+    RebuildBookmarkMenus(MainWindow(), store);
+    const FRM_CMenuBar* bar = MainWindow()->GetMenuBar();
+    EXPECT_EQ(std::string(bar->GetTitle(bookmarktag::Open(shortOne->number)).data()),
+              nt::marked("дом") + " (Alpha)");
+    EXPECT_EQ(std::string(bar->GetTitle(bookmarktag::Open(longOne->number)).data()),
+              nt::marked(longWord.substr(0, 61 * 2) + "...") + " (Alpha)");
 }
 
 TEST_F(EveryScriptWordsTest, CopyGivesTheEntrysTextAsUtf8)
