@@ -146,7 +146,8 @@ public:
     // the entry goes down (blank lines too) except where a line only wrapped.
     std::string SelectedText() const;
     // The same text as UTF-8, for other programs: the phonetic font's bytes as the IPA
-    // letters they show, every other byte as Windows-1252.
+    // letters they show, every other byte as Windows-1252; a kUnicode dictionary's text is
+    // UTF-8 already and is given as it is.
     std::string SelectedTextUtf8() const;
     void ScrollToTop();
 

@@ -5,6 +5,10 @@
 // the rectangles the user can click are collected. Layout only measures; drawing follows.
 #include "app/display/entry_painter.h"
 
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,10 +18,6 @@
 #include "engine/worditem.h"
 #include "ruk/static/vkoruk.h"
 #include "vkobase/probe.h"
-
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 using namespace entry_paint;
 
