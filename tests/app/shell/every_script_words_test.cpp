@@ -251,6 +251,21 @@ TEST_F(EveryScriptWordsTest, BookmarkItemsShowWordsMarkedAndCutAtACharacter)
               nt::marked(longWord.substr(0, 61 * 2) + "...") + " (Alpha)");
 }
 
+// The advanced page's terms: a word added from the field is listed marked and searched as
+// the dictionary's word.
+TEST_F(EveryScriptWordsTest, TheAdvancedPagesTermsHoldTheWordsMarked)
+{
+    auto* page = dynamic_cast<KQAdvWin*>(MainWindow()->ShowPage(1));
+    ASSERT_NE(page, nullptr);
+    page->GetField()->SetTitle(FRM_CStringRW(nt::marked("σπίτι").c_str()));
+    page->DoCommand(KQAdvWin::kCmdAddWord, nullptr);
+    const std::string term = "Entry word is...=σπίτι";
+    EXPECT_EQ(page->GetTokens(), std::vector<std::string>{term});
+    EXPECT_EQ(std::string(page->GetTokenList()->GetParagraph(0).data()), nt::marked(term));
+    page->DoCommand(KQAdvWin::kCmdSearchQuery, nullptr);
+    EXPECT_EQ(HitLines(page), std::vector<std::string>{"σπίτι"});
+}
+
 TEST_F(EveryScriptWordsTest, CopyGivesTheEntrysTextAsUtf8)
 {
     Search(nt::marked("σπίτι"));
