@@ -251,6 +251,31 @@ TEST_F(EveryScriptWordsTest, BookmarkItemsShowWordsMarkedAndCutAtACharacter)
               nt::marked(longWord.substr(0, 61 * 2) + "...") + " (Alpha)");
 }
 
+// Browse lists the words that begin or end with what is typed, in capitals or not.
+TEST_F(EveryScriptWordsTest, BrowseFindsWordsByTheirStartOrEnd)
+{
+    SearchPageWin* page = MainWindow()->ShowPage(2);
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        const char* why;
+        int position; // 0 begins with, 1 ends with
+        std::string field;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Cyrillic capitals begin two words", 0, nt::marked("ДО"), {"дом", "домик"}},
+        {"a Greek ending", 1, nt::marked("ΊΤΙ"), {"σπίτι"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_TRUE(page->ChooseSearchType(c.position));
+        page->Clear();
+        page->GetField()->SetTitle(FRM_CStringRW(c.field.c_str()));
+        page->DoCommand(SearchPageWin::kCmdRunSearch, nullptr);
+        EXPECT_EQ(HitLines(page), c.lines);
+    }
+}
+
 // The advanced page's terms: a word added from the field is listed marked and searched as
 // the dictionary's word.
 TEST_F(EveryScriptWordsTest, TheAdvancedPagesTermsHoldTheWordsMarked)
