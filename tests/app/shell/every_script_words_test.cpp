@@ -13,7 +13,9 @@
 #include "app/pages/search_history.h"
 #include "app/shell/bookmark_menus.h"
 #include "app/shell/bookmark_store.h"
+#include "app/shell/sp_help_win.h"
 #include "engine/word_rule.h"
+#include "frm/controls/cnatlist.h"
 #include "frm/controls/nctrls.h"
 #include "frm/views/cmenubar.h"
 #include "resources/menu_tags.h"
@@ -274,6 +276,23 @@ TEST_F(EveryScriptWordsTest, BrowseFindsWordsByTheirStartOrEnd)
         page->DoCommand(SearchPageWin::kCmdRunSearch, nullptr);
         EXPECT_EQ(HitLines(page), c.lines);
     }
+}
+
+// Spelling help: the word goes into its field marked, its list shows the words near it marked,
+// and the word picked comes back as the dictionary's.
+TEST_F(EveryScriptWordsTest, SpellingHelpShowsAndGivesBackTheWords)
+{
+    SpHelpWin* window = SpHelpWin::Make(ReferenceDocuments().front(), "дом", {"va"});
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(std::string(window->GetField()->GetTitle().data()), nt::marked("дом"));
+    FRM_NListBox* list = window->GetList();
+    std::vector<std::string> lines;
+    for (int i = 0; i < list->GetNumItems(); ++i)
+        lines.push_back(list->GetItem(i, 100).data());
+    EXPECT_EQ(lines, (std::vector<std::string>{nt::marked("дом"), nt::marked("домик")}));
+    EXPECT_EQ(window->Confirmed(), "дом");
+    window->Close();
+    vkok_app_process_pending_events();
 }
 
 // The advanced page's terms: a word added from the field is listed marked and searched as
