@@ -792,6 +792,8 @@ void SearchPageWin::TypeIntoField(const FRM_CKey& key)
     DoCommand(kCmdFocusField, nullptr);
     if (vko_scr_get_focus_vobj() != itsField->GetVKOWindow())
         return;
-    SetTypedText(GetTypedText() + static_cast<char>(key.GetChar()));
+    // The key's character is the toolkit's; the field's text the dictionary's words.
+    const std::string typed(1, static_cast<char>(key.GetChar()));
+    SetTypedText(GetTypedText() + DictionaryWord(typed, itsWordRule));
     DoCommand(itsField->GetTextCommand(), nullptr);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/display/scroll_view_win.h"
 #include "app/pages/search_history.h"
 #include "app/shell/bookmark_menus.h"
 #include "app/shell/bookmark_store.h"
@@ -251,6 +252,22 @@ TEST_F(EveryScriptWordsTest, BookmarkItemsShowWordsMarkedAndCutAtACharacter)
               nt::marked("дом") + " (Alpha)");
     EXPECT_EQ(std::string(bar->GetTitle(bookmarktag::Open(longOne->number)).data()),
               nt::marked(longWord.substr(0, 61 * 2) + "...") + " (Alpha)");
+}
+
+// A letter typed while the entry pane has the keys goes on in the field, after the word in
+// another script it holds, as the character it is.
+TEST_F(EveryScriptWordsTest, ALetterTypedOverTheEntryGoesOnInTheField)
+{
+    Search(nt::marked("дом"));
+    ASSERT_TRUE(Painter().hasText());
+    vko_scr_set_focus_vobj(FrontPage()->GetEntryPane()->PaneWindow());
+    EVENT event{};
+    event.type = E_CHAR;
+    event.v.chr.ch = 0xE9; // e acute, as the toolkit's code page holds it
+    vkov_test_post_event(vkok_scr_get_focus_vobj(), &event);
+    vkok_app_process_pending_events();
+    EXPECT_EQ(FrontPage()->GetTypedText(), "домé");
+    EXPECT_EQ(std::string(FrontPage()->GetField()->GetTitle().data()), nt::marked("домé"));
 }
 
 // Browse lists the words that begin or end with what is typed, in capitals or not.
