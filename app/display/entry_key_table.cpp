@@ -210,6 +210,8 @@ bool EntryKeyTable::Matches(const configDict* description)
     itsDescription = description;
     const bool opened = OpenMainSet();
     theCurrentTable = opened ? this : nullptr;
+    if (opened)
+        itsWordRule = word_rule();
     return opened;
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/word_rule.h"
+
 #include <memory>
 
 class configDict;
@@ -47,6 +49,10 @@ public:
     // Makes this table's data set the dictionary engine's again when another table opened
     // its own since (the engine holds one data set at a time); true when it is open.
     bool MakeCurrent();
+    // The rule the dictionary's words were written by, as its data set told when it opened:
+    // what its words are where they meet the toolkit (shown_word.h), whichever data set the
+    // engine has open now.
+    WordRule wordRule() const { return itsWordRule; }
     // Forgets which table's data set the dictionary engine has open, as if none had been
     // made (tests).
     static void ResetForTests();
@@ -128,4 +134,5 @@ private:
     std::string itsPartLabel;                    // first text of the current field's part
     std::int32_t itsLabelWidth = 0;
     std::uint8_t itsPreviousCode = 0;
+    WordRule itsWordRule = WordRule::kAscii;
 };

@@ -45,7 +45,8 @@ std::size_t EntryPainter::WidthKeyHash::operator()(const WidthKey& k) const
         (static_cast<std::uint64_t>(static_cast<std::uint16_t>(k.styleCode)) << 16) ^
         static_cast<std::uint16_t>(k.shift) ^
         (static_cast<std::uint64_t>(static_cast<std::uint16_t>(k.sizeStep)) << 40) ^
-        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.fontStyle)) << 20);
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.fontStyle)) << 20) ^
+        (static_cast<std::uint64_t>(k.utf8) << 63);
     return h ^ (std::hash<std::uint64_t>()(style) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }
 
@@ -255,8 +256,9 @@ float EntryPainter::Measure(const std::string& text)
         return 0;
     SyncFont(itsSettings, false);
     ++itsMeasureCount;
+    const std::string shown = ToolkitText(text);
     const std::int32_t width =
-        vko_dwin_get_text_width(window, text.data(), static_cast<std::int32_t>(text.size()));
+        vko_dwin_get_text_width(window, shown.data(), static_cast<std::int32_t>(shown.size()));
     return width > 0 ? static_cast<float>(width) : 0.0f;
 }
 
@@ -268,7 +270,8 @@ float EntryPainter::CachedWidth(const std::string& text)
                  itsSettings.style_code,
                  itsSettings.baseline_shift,
                  itsSettings.size_step,
-                 itsSettings.font_style};
+                 itsSettings.font_style,
+                 word_rule() == WordRule::kUnicode};
     const auto found = itsWidthCache.find(key);
     if (found != itsWidthCache.end())
         return found->second;

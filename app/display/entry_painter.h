@@ -146,7 +146,8 @@ public:
     // the entry goes down (blank lines too) except where a line only wrapped.
     std::string SelectedText() const;
     // The same text as UTF-8, for other programs: the phonetic font's bytes as the IPA
-    // letters they show, every other byte as Windows-1252.
+    // letters they show, every other byte as Windows-1252; a kUnicode dictionary's text is
+    // UTF-8 already and is given as it is.
     std::string SelectedTextUtf8() const;
     void ScrollToTop();
 
@@ -209,11 +210,12 @@ private:
         std::string text;
         std::int16_t fontIndex, reduction, styleCode, shift, sizeStep;
         std::int32_t fontStyle;
+        bool utf8; // the text is a kUnicode dictionary's, measured as the characters it is
         bool operator==(const WidthKey& o) const
         {
             return text == o.text && fontIndex == o.fontIndex && reduction == o.reduction &&
                    styleCode == o.styleCode && shift == o.shift && sizeStep == o.sizeStep &&
-                   fontStyle == o.fontStyle;
+                   fontStyle == o.fontStyle && utf8 == o.utf8;
         }
     };
     struct WidthKeyHash {

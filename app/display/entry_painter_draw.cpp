@@ -73,9 +73,11 @@ void EntryPainter::DrawRunRange(std::size_t from, std::size_t to, float originY,
     std::size_t pendingInk = 0; // the blanks after the last word are left out
     std::int32_t pendingX = 0, pendingY = 0, pendingEnd = 0;
     const auto flush = [&]() {
-        if (pendingInk != 0)
-            vko_dwin_draw_text(window, pendingX, pendingY, pending.data(),
-                               static_cast<std::int32_t>(pendingInk));
+        if (pendingInk != 0) {
+            const std::string shown = ToolkitText(pending.substr(0, pendingInk));
+            vko_dwin_draw_text(window, pendingX, pendingY, shown.data(),
+                               static_cast<std::int32_t>(shown.size()));
+        }
         pending.clear();
         pendingInk = 0;
     };

@@ -5,6 +5,10 @@
 // the rectangles the user can click are collected. Layout only measures; drawing follows.
 #include "app/display/entry_painter.h"
 
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +35,76 @@ bool IsWordLetter(unsigned char c, int fontIndex)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
            (c >= 0x80 && fontIndex <= 1 && is_rule_letter(c));
+}
+
+// How a character lays out: as part of a word, as a word of its own at which a line may
+// break, or as punctuation, a blank or a symbol.
+enum class CharKind { kOther, kLetter, kIdeograph };
+
+// The kind of the character at text[at] and its length in bytes. Under kUnicode the text is
+// UTF-8 and a character is taken whole: a letter, digit or mark of any script belongs to a
+// word, and an ideograph or kana stands alone, since such text leaves no blank between its
+// words and a line may break between any two of them. Under the other rules a byte is one.
+CharKind KindAt(const std::string& text, std::size_t at, int fontIndex, std::size_t* length)
+{
+    const auto c = static_cast<unsigned char>(text[at]);
+    *length = 1;
+    if (c < 0x80 || word_rule() != WordRule::kUnicode)
+        return IsWordLetter(c, fontIndex) ? CharKind::kLetter : CharKind::kOther;
+    UChar32 code = 0;
+    auto next = static_cast<std::int32_t>(at);
+    U8_NEXT(text.data(), next, static_cast<std::int32_t>(text.size()), code);
+    *length = static_cast<std::size_t>(next) - at;
+    if (code < 0)
+        return CharKind::kOther;
+    const auto lineBreak = u_getIntPropertyValue(code, UCHAR_LINE_BREAK);
+    if (lineBreak == U_LB_IDEOGRAPHIC || lineBreak == U_LB_CONDITIONAL_JAPANESE_STARTER)
+        return CharKind::kIdeograph;
+    if (u_isalnum(code) || (U_GET_GC_MASK(code) & U_GC_M_MASK) != 0)
+        return CharKind::kLetter;
+    return CharKind::kOther;
+}
+
+// The text in lower case for finding the search words in it, each character in its place:
+// under kUnicode by ICU's mapping of each character, but one whose lower case takes other bytes
+// (rare) stays as it is, so that a place in the lower case is the same place in the text.
+std::string LowerInPlace(const std::string& text)
+{
+    std::string lower = text;
+    if (word_rule() != WordRule::kUnicode) {
+        for (char& c : lower)
+            c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
+        return lower;
+    }
+    const auto size = static_cast<std::int32_t>(text.size());
+    for (std::int32_t at = 0; at < size;) {
+        const std::int32_t start = at;
+        UChar32 code = 0;
+        U8_NEXT(text.data(), at, size, code);
+        if (code < 0)
+            continue;
+        char bytes[U8_MAX_LENGTH];
+        std::int32_t length = 0;
+        UBool error = false;
+        U8_APPEND(bytes, length, U8_MAX_LENGTH, u_tolower(code), error);
+        const auto lowered = static_cast<std::size_t>(length);
+        if (!error && length == at - start)
+            lower.replace(static_cast<std::size_t>(start), lowered, bytes, lowered);
+    }
+    return lower;
+}
+
+// A word in capitals, for a small-capitals run: its letters in any script under kUnicode.
+std::string UpperCase(std::string text)
+{
+    if (word_rule() == WordRule::kUnicode) {
+        std::string upper;
+        icu::UnicodeString::fromUTF8(text).toUpper().toUTF8String(upper);
+        return upper;
+    }
+    for (char& ch : text)
+        ch = static_cast<char>(rule_upper(static_cast<unsigned char>(ch)));
+    return text;
 }
 
 } // namespace
@@ -127,12 +201,17 @@ std::int32_t EntryPainter::MeasureIndent(const WordItem& item)
 
 void EntryPainter::Wrap(Run* run, std::int32_t indent, bool* stop)
 {
-    const auto first = static_cast<unsigned char>(run->text[0]);
+    std::size_t length = 0;
+    const CharKind kind = KindAt(run->text, 0, itsSettings.font_index, &length);
     const bool blank = run->text == " ";
-    const bool letter = IsWordLetter(first, itsSettings.font_index);
+    const bool letter = kind != CharKind::kOther;
     const bool previousBlank = !itsRuns.empty() && itsRuns.back().text == " ";
     const float lineStart = static_cast<float>(itsLeft + std::max(0, indent));
-    if (blank || (letter && previousBlank)) {
+    if (blank || (letter && previousBlank) || kind == CharKind::kIdeograph) {
+        // A blank that reaches past the edge ends the line and takes no room on the next: the
+        // line begins with the word after it.
+        if (blank)
+            run->width = 0;
         itsPenX = lineStart;
         itsPenY += itsLineHeight;
         ++itsPageLines;
@@ -181,9 +260,7 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
     // blank behind the word.
     std::vector<std::pair<std::size_t, std::size_t>> occurrences;
     if (!itsSearchWords.empty()) {
-        std::string lower = text;
-        for (char& c : lower)
-            c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
+        const std::string lower = LowerInPlace(text);
         std::size_t from = 0;
         for (const std::string& word : itsSearchWords) {
             // Whole words only: a search word inside a longer word is no occurrence.
@@ -285,14 +362,16 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
         }
         std::size_t updateAt;
         const int font = itsSettings.font_index;
-        if (!IsWordLetter(c, font)) {
-            run.text = std::string(1, static_cast<char>(c));
-            *position += 1;
+        std::size_t length = 1;
+        const CharKind kind = KindAt(text, *position, font, &length);
+        if (kind != CharKind::kLetter) {
+            run.text = text.substr(*position, length);
+            *position += length;
             updateAt = *position;
         } else {
             std::size_t end = *position;
-            while (end < text.size() && IsWordLetter(static_cast<unsigned char>(text[end]), font))
-                ++end;
+            while (end < text.size() && KindAt(text, end, font, &length) == CharKind::kLetter)
+                end += length;
             run.text = text.substr(*position, end - *position);
             updateAt = *position;
             *position = end;
@@ -300,11 +379,8 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
                 updateAt = end + 1;
         }
         if (itsSettings.size_reduction != 0 &&
-            (static_cast<unsigned char>(run.text[0]) < 0x80 ||
-             IsWordLetter(static_cast<unsigned char>(run.text[0]), font))) {
-            for (char& ch : run.text)
-                ch = static_cast<char>(rule_upper(static_cast<unsigned char>(ch)));
-        }
+            (static_cast<unsigned char>(run.text[0]) < 0x80 || kind != CharKind::kOther))
+            run.text = UpperCase(std::move(run.text));
         run.width = CachedWidth(run.text);
         // A preformatted line is never broken: its columns would part. What passes the
         // right edge is cut off with the pane.

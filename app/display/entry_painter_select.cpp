@@ -444,7 +444,12 @@ std::string EntryPainter::SelectedText() const
 std::string EntryPainter::SelectedTextUtf8() const
 {
     std::string out;
+    const bool utf8 = word_rule() == WordRule::kUnicode; // the text is UTF-8 already
     for (const auto& [piece, phonetic] : SelectedPieces()) {
+        if (utf8) {
+            out += piece;
+            continue;
+        }
         for (const char byte : piece) {
             char32_t code = vkobase::ipa::ipa_character(static_cast<unsigned char>(byte));
             if (!phonetic) {

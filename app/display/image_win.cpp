@@ -17,6 +17,8 @@
 #include "ruk/static/vkoruk.h"
 #include "vkocoll/cstring.h"
 
+#include "app/settings/shown_word.h"
+
 namespace {
 
 // The window's areas: the picture above, the caption below.
@@ -56,7 +58,7 @@ void ImageWin::SetUp(FRM_CView* opener)
         return;
     // Named after the entry it illustrates: the window list, the window manager and the
     // printed file's name show that word.
-    SetTitle(FRM_CStringRW(itsTable->currentEntryWord().c_str()));
+    SetTitle(FRM_CStringRW(ShownWord(itsTable->currentEntryWord()).c_str()));
     const std::unique_ptr<FRM_CImage> image = itsTable->ShowReference(itsPainter.get());
     if (image == nullptr)
         return;

@@ -10,6 +10,8 @@
 #include "frm/views/cwindow.h"
 #include "ruk/static/vkoruk.h"
 
+#include "app/settings/shown_word.h"
+
 namespace {
 
 constexpr std::uint32_t kListAttributes = 0x815;
@@ -137,10 +139,13 @@ short KQListBox::AddItems(const std::vector<std::string>& lines, int start)
     if (start < 0 || start > GetCount() || itsTextEdit == 0)
         return 0;
     // Straight into the text edit: a list is filled on every search, with up to tens of
-    // thousands of lines, and nothing is bound to its text.
+    // thousands of lines, and nothing is bound to its text. A line is a word of the
+    // dictionary, shown in its own script.
+    // A search has just made the engine's data set the list's dictionary.
+    itsWordRule = word_rule();
     std::uint16_t at = static_cast<std::uint16_t>(start);
     for (const std::string& line : lines)
-        if (vko_tx_add_par(itsTextEdit, at, line.c_str()))
+        if (vko_tx_add_par(itsTextEdit, at, ShownWord(line, itsWordRule).c_str()))
             ++at;
     return 1;
 }
@@ -149,7 +154,7 @@ std::string KQListBox::GetItem(int index) const
 {
     if (index < 0 || index >= GetCount())
         return {};
-    return GetParagraph(static_cast<std::uint16_t>(index)).data();
+    return DictionaryWord(GetParagraph(static_cast<std::uint16_t>(index)).data(), itsWordRule);
 }
 
 FRM_CStringRW KQListBox::GetSelectedText() const

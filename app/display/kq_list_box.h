@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/word_rule.h"
 #include "frm/controls/nscrlltx.h"
 
 class KQListBoxMouseAgent;
@@ -28,7 +29,9 @@ public:
 
     // Drawing waits between Suspend and ResumeList (while a page fills the list).
     virtual void ResumeList();
-    // Inserts lines from line start on; answers 1, 0 for a start beyond the end.
+    // Inserts lines from line start on; answers 1, 0 for a start beyond the end. The lines
+    // are the open dictionary's words, and GetItem and GetSelectedText give them back as such
+    // (shown_word.h).
     virtual short AddItems(const std::vector<std::string>& lines, int start);
     virtual std::string GetItem(int index) const;
     virtual int GetCount() const;
@@ -55,6 +58,8 @@ private:
     void KeyMoved(EVENT& event);
 
     std::unique_ptr<KQListBoxMouseAgent> itsMouseAgent;
+    // The rule of the dictionary whose words the lines are: the one open when they came.
+    WordRule itsWordRule = WordRule::kAscii;
 };
 
 struct s_startup;

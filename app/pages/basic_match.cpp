@@ -47,9 +47,7 @@ bool HasPatternCharacter(const std::string& text)
 
 std::string LowerCase(std::string text)
 {
-    for (char& c : text)
-        c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
-    return text;
+    return rule_lower_word(text);
 }
 
 int MatchTyped(const std::string& line, const std::string& typed, bool* equal)
@@ -76,27 +74,32 @@ int MatchTyped(const std::string& line, const std::string& typed, bool* equal)
     return matched;
 }
 
-int BestLine(const std::vector<std::string>& lines, const std::string& typed)
+int BestLine(const std::vector<std::string>& lines, const std::string& typedText)
 {
+    // The comparison folds ASCII capitals byte by byte; the words of a UTF-8 dictionary are
+    // lowered by character first, so that capitals of any script match.
+    const bool utf8 = word_rule() == WordRule::kUnicode;
+    const std::string typed = utf8 ? LowerCase(typedText) : typedText;
     int exact = -1, near = -1, partial = -1, longest = 0;
     int exactLikeness = -1;  // -1: the exact line covers the typed text but is longer
     const auto typedLength = static_cast<int>(typed.size());
     for (std::size_t i = 0; i < lines.size() && i < kBestLineScan; ++i) {
         bool equal = false;
-        const int matched = MatchTyped(lines[i], typed, &equal);
+        const std::string line = utf8 ? LowerCase(lines[i]) : lines[i];
+        const int matched = MatchTyped(line, typed, &equal);
         const int index = static_cast<int>(i);
         if (equal || (matched == typedLength && typedLength > 0)) {
             // A later equal line replaces the exact line, unless that one is nearer the
             // typed text itself: the word typed in full is selected, not another word
             // that differs from it only in characters the comparison skips.
-            const int likeness = equal ? Likeness(lines[i], typed) : -1;
+            const int likeness = equal ? Likeness(lines[i], typedText) : -1;
             if (exact < 0 || (equal && likeness >= exactLikeness)) {
                 exact = index;
                 exactLikeness = likeness;
             }
             continue;
         }
-        if (matched == typedLength - 1 && matched == static_cast<int>(lines[i].size()))
+        if (matched == typedLength - 1 && matched == static_cast<int>(line.size()))
             near = index;
         if (matched > longest) {
             longest = matched;

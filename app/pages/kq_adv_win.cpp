@@ -17,6 +17,8 @@
 #include "ruk/static/vkoruk.h"
 #include "vkocoll/collstr.h"
 
+#include "app/settings/shown_word.h"
+
 using namespace querymask;
 
 namespace {
@@ -166,14 +168,14 @@ std::vector<std::string> KQAdvWin::GetTokens() const
     if (itsTokenList->IsEmpty())
         return tokens;
     for (std::uint16_t i = 0; i < itsTokenList->GetNParInText(); ++i)
-        tokens.emplace_back(itsTokenList->GetParagraph(i).data());
+        tokens.emplace_back(DictionaryWord(itsTokenList->GetParagraph(i).data()));
     return tokens;
 }
 
 void KQAdvWin::Append(const std::string& line)
 {
     itsTypedOpens = 0;
-    itsTokenList->AddParagraph(FRM_CStringRW(line.c_str()), FRM_CNativeTextEdit::kEnd);
+    itsTokenList->AddParagraph(FRM_CStringRW(ShownWord(line).c_str()), FRM_CNativeTextEdit::kEnd);
     // The last line shows.
     vko_tx_scroll_vert(itsTokenList->GetVKOTextEdit(),
                        static_cast<std::int16_t>(-itsTokenList->GetNLineInText()));
@@ -186,7 +188,8 @@ void KQAdvWin::SetTokens(const std::vector<std::string>& tokens)
     itsTypedOpens = 0;
     itsTokenList->Clear();
     for (std::size_t i = 0; i < tokens.size(); ++i)
-        itsTokenList->AddParagraph(FRM_CStringRW(tokens[i].c_str()), static_cast<std::uint16_t>(i));
+        itsTokenList->AddParagraph(FRM_CStringRW(ShownWord(tokens[i]).c_str()),
+                                   static_cast<std::uint16_t>(i));
     ContentsChanged();
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "app/display/entry_painter.h"
 #include "app/display/kq_list_box.h"
@@ -34,6 +35,9 @@
 #include "ruk/static/vkoruk.h"
 #include "vkocoll/collstr.h"
 
+#include "app/settings/shown_word.h"
+#include "engine/wordindex.h"
+
 namespace {
 
 constexpr float kEntryLeft = 311;
@@ -58,6 +62,27 @@ bool HoldsAWord(const std::string& text)
         const auto byte = static_cast<unsigned char>(c);
         return byte >= 0x80 || std::isalnum(byte) != 0;
     });
+}
+
+// Whether a search asked for a word longer than any word of an index, which finds nothing:
+// the text searched as one word, or a word of a query (after a term's "code="), counted in
+// characters, patterns aside (they may be longer than the words they match).
+bool AsksOverlongWord(const std::string& text, bool asWord)
+{
+    const auto overlong = [](const std::string& word) {
+        return !HasPatternCharacter(word) && CharacterCount(word) > kLongestWordChars;
+    };
+    if (asWord)
+        return overlong(text);
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = std::min(text.find(' ', from), text.size());
+        const std::string term = text.substr(from, end - from);
+        const std::size_t equals = term.find('=');
+        if (overlong(equals == std::string::npos ? term : term.substr(equals + 1)))
+            return true;
+        from = end + 1;
+    }
+    return false;
 }
 
 // The texts of words for a list, at most limit of them and no more than the list's text
@@ -206,19 +231,24 @@ void SearchPageWin::ApplyPreferences(const Prefs& prefs)
                       inResults ? prefs.back_color : kWhite);
 }
 
-std::string SearchPageWin::GetTypedText() const { return itsField->GetTitle().data(); }
+// The field holds the toolkit's text; a search takes the dictionary's words (shown_word.h).
+std::string SearchPageWin::GetTypedText() const
+{
+    return DictionaryWord(itsField->GetTitle().data(), itsWordRule);
+}
 
 void SearchPageWin::SetTypedText(const std::string& text)
 {
-    itsField->SetTitle(FRM_CStringRW(text.c_str()));
-    const auto end = static_cast<std::int32_t>(text.size());
+    const std::string shown = ShownWord(text, itsWordRule);
+    itsField->SetTitle(FRM_CStringRW(shown.c_str()));
+    const auto end = static_cast<std::int32_t>(shown.size());
     itsField->SetTextSelection(end, end);
 }
 
 void SearchPageWin::FocusField()
 {
     SetKeyFocus(itsField);
-    const auto end = static_cast<std::int32_t>(GetTypedText().size());
+    const auto end = static_cast<std::int32_t>(std::strlen(itsField->GetTitle().data()));
     itsField->SetTextSelection(end, end);
 }
 
@@ -226,6 +256,7 @@ int SearchPageWin::GetSearchTypePosition() const { return itsChooser->GetSelectP
 
 void SearchPageWin::FillChooser(int kept)
 {
+    itsWordRule = itsDocument->GetKeyTable().wordRule();
     itsChooser->Clear();
     if (itsKind == kBrowse) {
         itsChooser->Insert(FRM_CStringCollection(1058, 1059), -1);
@@ -318,6 +349,7 @@ void SearchPageWin::SearchOne(const std::string& text, const std::string& code, 
     request.notebook = itsNotebook;
     request.face = itsKind;
     request.searchType = GetSearchTypePosition();
+    request.overlong = AsksOverlongWord(text, asWord);
     // The search runs while the document handles the command; the document hands hits to
     // the notebook, which lists them on every page with the first line selected.
     RefDoc::CmdSearch::Send(*itsDocument, request);
@@ -760,6 +792,8 @@ void SearchPageWin::TypeIntoField(const FRM_CKey& key)
     DoCommand(kCmdFocusField, nullptr);
     if (vko_scr_get_focus_vobj() != itsField->GetVKOWindow())
         return;
-    SetTypedText(GetTypedText() + static_cast<char>(key.GetChar()));
+    // The key's character is the toolkit's; the field's text the dictionary's words.
+    const std::string typed(1, static_cast<char>(key.GetChar()));
+    SetTypedText(GetTypedText() + DictionaryWord(typed, itsWordRule));
     DoCommand(itsField->GetTextCommand(), nullptr);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/word_rule.h"
 #include "frm/controls/cfacewin.h"
 #include "frm/core/ccmdnums.h"
 #include "frm/core/ccommand.h"
@@ -254,4 +255,6 @@ protected:
     SearchNotebook* itsNotebook;              // the notebook whose face the page is on
     std::string itsPopUpWord;                 // the word of the last right click
     std::vector<std::pair<const FRM_CView*, int>> itsHelpTexts;  // control, string id
+    // The rule of the page's dictionary, by which the field's text is its words.
+    WordRule itsWordRule = WordRule::kAscii;
 };

@@ -43,4 +43,7 @@ struct SearchRequest {
     // text is one word of the index, not a query: its parentheses, '&', '|', '!' and pattern
     // characters are its own (a head word such as "c&c" or "(tm)").
     bool asWord = false;
+    // text asks for a word longer than any word of an index: when nothing is found, the user
+    // is told the limit.
+    bool overlong = false;
 };

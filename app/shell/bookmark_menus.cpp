@@ -19,6 +19,8 @@
 #include "ruk/static/vkoruk.h"
 #include "vkocoll/collstr.h"
 
+#include "app/settings/shown_word.h"
+
 namespace {
 
 FRM_CMenuItem Separator() { return FRM_CMenuItem(FRM_CStringRW(""), 0, 0, FRM_CMenu::SEPARATOR); }
@@ -37,7 +39,10 @@ constexpr std::size_t kMenuLabelChars = 64;
 
 std::string CutForMenu(const std::string& text)
 {
-    return text.size() > kMenuLabelChars ? text.substr(0, kMenuLabelChars - 3) + "..." : text;
+    // Cut after a whole character: a word of a kUnicode dictionary is UTF-8.
+    return CharacterCount(text) > kMenuLabelChars
+               ? FirstCharacters(text, kMenuLabelChars - 3) + "..."
+               : text;
 }
 
 // A bookmark's item names its dictionary too, as its node in the organiser does.

@@ -37,6 +37,9 @@
 #include "frm/views/cstatbar.h"
 #include "ruk/static/vkoruk.h"
 
+#include "app/settings/shown_word.h"
+#include "engine/word_rule.h"
+
 namespace {
 
 constexpr std::int32_t kStatusBarId = 1054;
@@ -66,7 +69,11 @@ class HitLines : public PrintListSource {
 public:
     explicit HitLines(const KQListBox* list) : itsList(list) {}
     std::int32_t LineCount() const override { return itsList != nullptr ? itsList->GetCount() : 0; }
-    std::string LineText(std::int32_t index) const override { return itsList->GetItem(index); }
+    // As the list shows it: a word in another script marked.
+    std::string LineText(std::int32_t index) const override
+    {
+        return itsList->GetParagraph(static_cast<std::uint16_t>(index)).data();
+    }
 
 private:
     const KQListBox* itsList;
@@ -365,6 +372,12 @@ void MainRefWin::CopyText(const std::string& text)
 
 void MainRefWin::CopySelection()
 {
+    // A kUnicode dictionary's text goes on the clipboard marked: other programs get its
+    // UTF-8, and Paste here the characters it holds.
+    if (word_rule() == WordRule::kUnicode) {
+        CopyText(ShownWord(itsPainter->SelectedTextUtf8()));
+        return;
+    }
     // Pronunciations are in the phonetic font's code page: other programs get the IPA
     // letters as UTF-8, not those bytes read as Windows-1252.
     const std::string text = itsPainter->SelectedTextUtf8();
@@ -386,7 +399,7 @@ void MainRefWin::NameNoEntryInWindowMenu()
 
 void MainRefWin::PasteText()
 {
-    const std::string pasted = ReadClipboardText(ClipboardTrim::kLineEnds);
+    const std::string pasted = DictionaryWord(ReadClipboardText(ClipboardTrim::kLineEnds));
     if (pasted.empty())
         return;
     // Pasted text is typed text: the page answers it as it answers keys (the basic page's
@@ -731,7 +744,7 @@ void MainRefWin::CopyCurrentWord()
     std::string word;
     SearchNotebook::CmdCurrentWord::Send(*itsNotebook, word);
     if (!word.empty())
-        CopyText(word.substr(0, word.find('[')));
+        CopyText(ShownWord(word.substr(0, word.find('['))));
 }
 
 void MainRefWin::OpenPopUpWordInNewWindow()

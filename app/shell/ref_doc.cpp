@@ -27,9 +27,12 @@
 #include "vkocoll/collstr.h"
 #include "ruk/static/vkoruk.h"
 
+#include "app/settings/shown_word.h"
+
 std::string EntryWithDictionary(const std::string& word, const std::string& dictionary)
 {
-    return dictionary.empty() ? word : word + " (" + dictionary + ")";
+    const std::string shown = ShownWord(word);
+    return dictionary.empty() ? shown : shown + " (" + dictionary + ")";
 }
 
 RefDoc::RefDoc(FRM_CApplication* application, std::int32_t id) : FRM_CDocument(application, id)
@@ -269,8 +272,9 @@ void RefDoc::ShowEntry(const EntryToShow& shown)
         bar->SetEnabled(menutag::kCopy, 0);
     // The Window menu names the entry after the window's title.
     if (KQedApp* application = KQedApp::Instance()) {
+        const std::string title = ShownWord(shown.word->data());
         KQedApp::CmdRetitleWindow::Send(*application,
-                                        KQedApp::WindowTitle{itsMainWindow, shown.word->data()});
+                                        KQedApp::WindowTitle{itsMainWindow, title.c_str()});
     }
 }
 
@@ -312,7 +316,7 @@ void RefDoc::LookUpClipboard()
 {
     if (itsMainWindow == nullptr)
         return;
-    std::string word = ReadClipboardText(ClipboardTrim::kLineEndsAndSpaces);
+    std::string word = DictionaryWord(ReadClipboardText(ClipboardTrim::kLineEndsAndSpaces));
     if (!word.empty())
         CmdLookUp::Send(*this, word);
 }

@@ -14,6 +14,8 @@
 #include "ruk/static/vkoruk.h"
 #include "vkobase/probe.h"
 
+#include "engine/wordindex.h"
+
 namespace {
 
 SearchWin* theCurrent = nullptr;
@@ -177,6 +179,10 @@ void SearchWin::RunSearch()
             vko_dm_post_note("%s", kTooDeep);
         else if (fault == QueryFault::kNotAQuery)
             vko_dm_post_note("%s", kNotAQuery);
+        else if (!itsRequest->quiet && itsRequest->overlong)
+            vko_dm_post_note("No Entries Found: no word of a dictionary is longer than %zu "
+                             "characters.",
+                             kLongestWordChars);
         else if (!itsRequest->quiet)
             vko_dm_post_note("No Entries Found!");
     } else {

@@ -5,6 +5,7 @@
 
 #include "app/display/entry_queries.h"
 #include "app/settings/config_dict.h"
+#include "app/settings/shown_word.h"
 #include "app/shell/kq_factory.h"
 #include "app/shell/ref_doc.h"
 #include "frm/controls/cnatlist.h"
@@ -72,7 +73,7 @@ SpHelpWin* SpHelpWin::Make(RefDoc* document, const std::string& query,
     window->itsQuery = SplitQuery(query, names);
     if (window->itsField == nullptr || window->itsList == nullptr)
         return window;
-    window->itsField->SetTitle(FRM_CStringRW(window->itsQuery.word.c_str()));
+    window->itsField->SetTitle(FRM_CStringRW(ShownWord(window->itsQuery.word).c_str()));
     window->FillList();
     return window;
 }
@@ -81,7 +82,7 @@ void SpHelpWin::FillList()
 {
     if (itsField == nullptr || itsList == nullptr)
         return;
-    const std::string typed = itsField->GetTitle().data();
+    const std::string typed = DictionaryWord(itsField->GetTitle().data());
     RWOrdered words;
     if (auto* document = dynamic_cast<RefDoc*>(GetDocument()))
         document->GetKeyTable().MakeCurrent();
@@ -91,7 +92,7 @@ void SpHelpWin::FillList()
     words.clearAndDestroy();
     itsList->Clear();
     for (const std::string& line : lines)
-        itsList->Insert(FRM_CStringRW(line.c_str()), -1);
+        itsList->Insert(FRM_CStringRW(ShownWord(line).c_str()), -1);
     if (selected >= 0)
         itsList->SelectItem(selected);
     else if (!lines.empty())
@@ -103,7 +104,7 @@ std::string SpHelpWin::Confirmed() const
     if (itsList == nullptr || itsList->GetSelectPosition() < 0)
         return {};
     const std::string picked =
-        itsList->GetFirstSelectedItem(FRM_CNativeList::kMaxItemLength).data();
+        DictionaryWord(itsList->GetFirstSelectedItem(FRM_CNativeList::kMaxItemLength).data());
     if (picked.empty())
         return {};
     return itsQuery.code.empty() ? picked : itsQuery.code + "=" + picked;

@@ -21,6 +21,8 @@
 #include "frm/views/viewsvc.h"
 #include "ruk/static/vkoruk.h"
 
+#include "app/settings/shown_word.h"
+
 namespace {
 constexpr short kMenuClose = 32003;
 constexpr std::int32_t kScrollerId = 1406;
@@ -45,7 +47,7 @@ void TableWin::ShowTable()
         return;
     itsTable = std::make_unique<EntryPainter>(nullptr, nullptr);
     // Named after the entry whose table it shows, as the printed file is.
-    SetTitle(FRM_CStringRW(document->GetKeyTable().currentEntryWord().c_str()));
+    SetTitle(FRM_CStringRW(ShownWord(document->GetKeyTable().currentEntryWord()).c_str()));
     if (std::unique_ptr<FRM_CImage> image = document->GetKeyTable().ShowReference(itsTable.get())) {
         std::int32_t width = 0, height = 0;
         image->GetDimensions(&width, &height);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <regex>
 
+#include "engine/word_rule.h"
 #include "entry_painter_support.h"
 #include "tests/support/command_output.h"
 #include "tests/support/temp_dir.h"
@@ -271,6 +272,24 @@ TEST_F(PrintViewTest, Entry_WrittenStylesPrintAsStylesNeverAsLetters)
         if (w.text == "grand" && w.xMin > big.xMin)
             normal = w;
     EXPECT_GT(big.yMax - big.yMin, 1.2 * (normal.yMax - normal.yMin));
+}
+
+// A dictionary whose text is UTF-8 prints its words as the characters they are.
+TEST_F(PrintViewTest, Entry_OfAUnicodeDictionaryPrintsItsCharacters)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    const ScopedWordRule rule(WordRule::kUnicode);
+    Parts parts;
+    parts.Set(1, "\x02" "дом\x01");
+    parts.Set(9, "a house, σπίτι in Greek, 日本 nearby");
+    Order();
+    painter->ShowEntry(parts.items);
+    PrintView view(record, *painter, "unicode");
+    ASSERT_TRUE(view.StartPrint(PrintView::kEntry));
+    const std::string printed = PageText(Pdf("unicode"), 1);
+    for (const char* word : {"дом", "σπίτι", "日本"})
+        EXPECT_NE(printed.find(word), std::string::npos) << word << " in:\n" << printed;
 }
 
 // An entry of a head word, an illustration marker or not, and numbered one-line senses.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/word_rule.h"
+
 namespace {
 
 TEST(BasicMatch, MatchTyped_SkipsPunctuationAndComparesCaseOneWay)
@@ -85,6 +87,18 @@ TEST(BasicMatch, SplitWordList_KeepsBlanksAndDropsEmptyPieces)
     EXPECT_EQ(SplitWordList(",dog,,cat,"), (std::vector<std::string>{"dog", "cat"}));
     EXPECT_EQ(SplitWordList(","), std::vector<std::string>{});
     EXPECT_EQ(LowerCase("DoG's"), "dog's");
+}
+
+// A UTF-8 dictionary's words are lower-cased by character, in every script: the highlighted
+// words of a text search match the entry's text whatever capitals were typed.
+TEST(BasicMatch, UnicodeDictionary_LowersAndMatchesCapitalsOfEveryScript)
+{
+    const ScopedWordRule rule(WordRule::kUnicode);
+    EXPECT_EQ(LowerCase("ДОМ"), "дом");
+    EXPECT_EQ(LowerCase("ΣΠΊΤΙ Ok"), "σπίτι ok");
+    // The type-ahead selects the word typed in capitals.
+    EXPECT_EQ(BestLine({"дно", "дом", "домик"}, "ДОМ"), 1);
+    EXPECT_EQ(BestLine({"дно", "дом", "домик"}, "ДОМИ"), 2);
 }
 
 } // namespace

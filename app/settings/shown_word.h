@@ -1,0 +1,29 @@
+// shown_word.h: the open dictionary's words where they meet the toolkit. The toolkit's texts
+// are Windows-1252; a dictionary written under WordRule::kUnicode holds UTF-8, which goes to a
+// list, a title or a menu as marked text (vkobase/name_text.h), drawn by the font layer in its
+// own script. What comes back from the toolkit (the search field, a list's line, a pasted
+// word) is Windows-1252 with marked runs, and becomes the dictionary's UTF-8 again before it
+// is searched. Under the other rules the words are Windows-1252 themselves and pass as they are.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/word_rule.h"
+
+// A word of a dictionary written by rule (by default the open data set's) as the toolkit
+// shows it: under kUnicode marked when it is UTF-8 holding a character past ASCII, else as it
+// is.
+std::string ShownWord(const std::string& word, WordRule rule = word_rule());
+
+// A text from the toolkit as a word of a dictionary written by rule: under kUnicode each
+// Windows-1252 byte becomes its character in UTF-8 and a marked run its own UTF-8, the marks
+// left out; else as it is.
+std::string DictionaryWord(const std::string& shown, WordRule rule = word_rule());
+
+// The first count characters of a UTF-8 word (all of it when it holds fewer): a cut that
+// never parts a character.
+std::string FirstCharacters(const std::string& utf8, std::size_t count);
+
+// The characters a UTF-8 word holds (a byte that starts no valid character counts as one).
+std::size_t CharacterCount(const std::string& utf8);
