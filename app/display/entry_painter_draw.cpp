@@ -113,8 +113,10 @@ void EntryPainter::DrawRunRange(std::size_t from, std::size_t to, float originY,
                 DrawMarker(run, originY);
             } else if (blanksLeaveNoInk && IsBlank(run.text) && !state->underline &&
                        (state->font_style & VKO_FS_UNDERLINE) == 0) {
-                // No ink of its own; it may join the texts on either side.
-                if (follows) {
+                // No ink of its own; it may join the texts on either side. Not in a text of
+                // other scripts: a blank there is drawn in the face of the letters around it,
+                // whose width is not the one the layout measured alone.
+                if (follows && ToolkitText(pending) == pending) {
                     pending += run.text;
                     pendingEnd += ToInt(std::floor(run.width));
                 }
