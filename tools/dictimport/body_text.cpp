@@ -523,6 +523,12 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant, boo
                     continue;
                 }
             }
+            // A soft hyphen fills a column of a preformatted line, as its writer counted it;
+            // shaped as UTF-8 it would take no room and pull the rest of the line left.
+            if (preformatted && utf8 && c == U'\u00AD') {
+                body.display.push_back('-');
+                continue;
+            }
             put_character(c, &body, utf8);
         }
         if (preformatted)

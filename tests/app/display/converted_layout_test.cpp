@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../../support/temp_dir.h"
 #include "app/display/entry_key_table.h"
 #include "app/display/entry_painter.h"
+#include "engine/word_rule.h"
 #include "entry_painter_support.h"
 #include "tools/dictimport/charset.h"
 #include "tools/dictimport/converter.h"
@@ -84,9 +86,20 @@ protected:
         ASSERT_TRUE(
             dictimport::build_conversion(located.found[0], &loaded, options, &conversion, &error))
             << error;
-        std::string listed; // the head word as the program holds it, in Windows-1252
-        for (const char32_t c : dictimport::decode_text(head))
-            listed.push_back(static_cast<char>(dictimport::to_cp1252(c)));
+        // The entry is laid out under the dictionary's rule, as the program opens it with.
+        const bool utf8 = conversion.source.word_rule == dictwriter::WordRule::kUnicode;
+        rule.reset();
+        const dictwriter::WordRule written = conversion.source.word_rule;
+        rule = std::make_unique<ScopedWordRule>(utf8 ? WordRule::kUnicode
+                                                : written == dictwriter::WordRule::kWestern
+                                                    ? WordRule::kWestern
+                                                    : WordRule::kAscii);
+        std::string listed; // the head word as the program holds it
+        if (utf8)
+            listed = head;
+        else
+            for (const char32_t c : dictimport::decode_text(head))
+                listed.push_back(static_cast<char>(dictimport::to_cp1252(c)));
         const auto entry =
             std::find_if(conversion.source.entries.begin(), conversion.source.entries.end(),
                          [&](const dictwriter::SourceEntry& e) { return e.head_word == listed; });
@@ -302,6 +315,7 @@ protected:
     }
 
     test_support::TempDir dir{"vko_layout_"};
+    std::unique_ptr<ScopedWordRule> rule;
     std::vector<std::string> definingWords;
     int stardicts = 0;
     entrytest::FakePane pane;
@@ -312,7 +326,7 @@ protected:
 TEST_F(ConvertedLayoutTest, ATableKeepsItsColumns)
 {
     // Cells of letters of very different widths: in a proportional face the bars part. A
-    // '~' is drawn by itself, and the rest of its line must go on at its columns. In a
+    // soft hyphen fills its column, as in jargon's tables. A '~' is drawn by itself, and the rest of its line must go on at its columns. In a
     // pane narrower than the table its lines are not broken (what passes the edge is cut).
     for (const std::int32_t right : {kWidth, 160}) {
         SCOPED_TRACE("a pane " + std::to_string(right) + " pixels wide");
@@ -326,7 +340,7 @@ TEST_F(ConvertedLayoutTest, ATableKeepsItsColumns)
                   "\n"
                   "    ┌───┬──────────┐\n"
                   "    │W  │mmmmmmmmmm│\n"
-                  "    │il │iiiiiiiiii│\n"
+                  "    │il │iiiii\u00ADiiii│\n"
                   "    │{x}│lll ~ l   │\n"
                   "    └───┴──────────┘\n");
         const auto rows = TableBars(3);
