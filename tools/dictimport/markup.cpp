@@ -269,7 +269,8 @@ std::string markup_text(const std::string& markup, char type, MarkupPictures* pi
         if (want.code != shown.code)
             out.push_back(want.code);
         if (want.colour != shown.colour)
-            put_written(want.colour < 0 ? "c" : "c" + hex_colour(want.colour), &out);
+            put_written(std::string("c").append(want.colour < 0 ? "" : hex_colour(want.colour)),
+                        &out);
         if (want.underline != shown.underline)
             put_written(want.underline ? "u1" : "u0", &out);
         if (want.size != shown.size)
