@@ -1,6 +1,9 @@
 // basic_match.cpp: type-ahead matching and word lists of the basic search page.
 #include "app/pages/basic_match.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/word_rule.h"
 
 namespace {
@@ -50,11 +53,61 @@ std::string LowerCase(std::string text)
     return rule_lower_word(text);
 }
 
+namespace {
+
+// A character of a UTF-8 dictionary's word: its bytes, whether the type-ahead counts it (a
+// letter or digit of any script, a hyphen or a blank) and its loose form (accents dropped).
+struct WordChar {
+    std::size_t length = 1;
+    bool counts = false;
+    std::string_view loose;
+};
+
+WordChar Utf8CharAt(const std::string& text, std::size_t at)
+{
+    WordChar c;
+    if (text[at] == '-' || text[at] == ' ') {
+        c.counts = true;
+        c.loose = std::string_view(text).substr(at, 1);
+        return c;
+    }
+    c.loose = utf8_loose_form(text.c_str() + at, &c.length);
+    c.counts = !c.loose.empty();
+    c.length = std::max<std::size_t>(c.length, 1);
+    return c;
+}
+
+// MatchTyped for a UTF-8 dictionary: characters compared by their loose forms, so that the
+// type-ahead is as tolerant of accents as the look-up, and counted as characters.
+int MatchTypedCharacters(const std::string& line, const std::string& typed, bool* equal)
+{
+    std::size_t l = 0, t = 0;
+    int matched = 0;
+    for (;;) {
+        WordChar lc, tc;
+        while (l < line.size() && !(lc = Utf8CharAt(line, l)).counts)
+            l += lc.length;
+        while (t < typed.size() && !(tc = Utf8CharAt(typed, t)).counts)
+            t += tc.length;
+        if (l == line.size() || t == typed.size() || lc.loose != tc.loose)
+            break;
+        ++matched;
+        l += lc.length;
+        t += tc.length;
+    }
+    *equal = l == line.size() && t == typed.size();
+    return matched;
+}
+
+} // namespace
+
 int MatchTyped(const std::string& line, const std::string& typed, bool* equal)
 {
     *equal = false;
     if (HasPatternCharacter(typed))
         return 0;
+    if (word_rule() == WordRule::kUnicode)
+        return MatchTypedCharacters(line, typed, equal);
     std::size_t l = 0, t = 0;
     int matched = 0;
     for (;;) {
@@ -82,7 +135,8 @@ int BestLine(const std::vector<std::string>& lines, const std::string& typedText
     const std::string typed = utf8 ? LowerCase(typedText) : typedText;
     int exact = -1, near = -1, partial = -1, longest = 0;
     int exactLikeness = -1;  // -1: the exact line covers the typed text but is longer
-    const auto typedLength = static_cast<int>(typed.size());
+    const auto typedLength =
+        static_cast<int>(utf8 ? utf8_char_count(typed.c_str()) : typed.size());
     for (std::size_t i = 0; i < lines.size() && i < kBestLineScan; ++i) {
         bool equal = false;
         const std::string line = utf8 ? LowerCase(lines[i]) : lines[i];
@@ -99,7 +153,9 @@ int BestLine(const std::vector<std::string>& lines, const std::string& typedText
             }
             continue;
         }
-        if (matched == typedLength - 1 && matched == static_cast<int>(line.size()))
+        const auto lineLength =
+            static_cast<int>(utf8 ? utf8_char_count(line.c_str()) : line.size());
+        if (matched == typedLength - 1 && matched == lineLength)
             near = index;
         if (matched > longest) {
             longest = matched;

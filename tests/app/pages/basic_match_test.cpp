@@ -101,4 +101,24 @@ TEST(BasicMatch, UnicodeDictionary_LowersAndMatchesCapitalsOfEveryScript)
     EXPECT_EQ(BestLine({"дно", "дом", "домик"}, "ДОМИ"), 2);
 }
 
+// The type-ahead is as tolerant of accents as the look-up a Return makes: the word typed
+// without its accents is selected, not a longer one whose unaccented letters match more bytes.
+TEST(BasicMatch, UnicodeDictionary_TypedWithoutAccentsSelectsTheAccentedWord)
+{
+    const ScopedWordRule rule(WordRule::kUnicode);
+    const std::vector<std::string> greek = {"σπιρτόκουτο", "σπίτι", "σπιτόγατος"};
+    EXPECT_EQ(BestLine(greek, "σπιτι"), 1);
+    EXPECT_EQ(BestLine(greek, "ΣΠΙΤΙ"), 1);
+    EXPECT_EQ(BestLine(greek, "σπιτο"), 2) << "the first letters typed in full";
+    EXPECT_EQ(BestLine({"rada", "řeka", "řekl"}, "reka"), 1);
+    // Typed with its accent, the accented word is preferred to an unaccented twin.
+    EXPECT_EQ(BestLine({"ano", "año"}, "año"), 1);
+    EXPECT_EQ(BestLine({"ano", "año"}, "ano"), 0);
+    // A word one letter shorter than the typed text is the nearest.
+    EXPECT_EQ(BestLine({"домик", "дом"}, "дома"), 1);
+    bool equal = false;
+    EXPECT_EQ(MatchTyped("σπίτι", "σπιτ", &equal), 4) << "characters, not bytes";
+    EXPECT_FALSE(equal);
+}
+
 } // namespace
