@@ -609,7 +609,7 @@ TEST(DictimportProgram, WhatCannotBeDoneIsToldAndFailsTheRun)
          "Stopped: ", {".lock", "fixture"}},
         {"the source is not there, in a folder whose name holds a line end", "converted",
          [](const TempDir&) {}, "new\nline/nothing.index", 1, "failed", "nothing", "is missing",
-         "Failed: ", {".lock"}},
+         "Failed: ", {}},
         {"the folder cannot be made", "file/converted",
          [](const TempDir& d) { d.write("file", "a file\n"); }, "dictd/fixture.index", 3,
          "stopped", "", "cannot be made a folder", "Stopped: ", {}},

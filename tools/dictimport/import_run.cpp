@@ -114,8 +114,10 @@ bool is_speech_failure(const std::string& error)
     return error.rfind("espeak-ng", 0) == 0;
 }
 
-// Converts one dictionary into folder. When it is not converted, *error names the file at
-// fault.
+// Converts one dictionary into the folder DIR, which it opens into folder once the source is
+// read: the folder's lock is held for this dictionary alone, so that another converter working
+// into it waits for one dictionary at most, and gets its turn while this one reads its next.
+// When it is not converted, *error names the file at fault.
 Outcome convert_one(const SourceDictionary& dictionary, ImportFolder& folder,
                     const ImportOptions& options, Reporter& reporter, Conversion* conversion,
                     std::string* error)
@@ -123,6 +125,15 @@ Outcome convert_one(const SourceDictionary& dictionary, ImportFolder& folder,
     LoadedDictionary loaded;
     if (!load_dictionary(dictionary, &loaded, error))
         return Outcome::kSourceDefect;
+    const auto waiting = [&options, &dictionary] {
+        if (options.summary)
+            std::fprintf(stderr,
+                         "%s waits while another conversion into %s ends (TavlinCD converts "
+                         "the system's dictionaries into it)\n",
+                         dictionary.name.c_str(), options.into.c_str());
+    };
+    if (!folder.open(options.into, error, waiting))
+        return Outcome::kCutShort;
     std::string partial;
     if (!folder.make_partial(dictionary.name, &partial, error))
         return Outcome::kCutShort;
@@ -188,7 +199,6 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
 {
     Reporter reporter(options);
     int status = kAllConverted;
-    ImportFolder folder;
     std::string error;
     // A fault of the converter's own ends the run: the folder it cannot write now will not take
     // the next dictionary either. What it did not convert is to be converted again.
@@ -203,9 +213,6 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
         summary.flush();
         return kStopped;
     };
-    if (!folder.open(options.into, &error))
-        return stop(sources.empty() ? std::string() : name_of_path(sources.front()),
-                    sources.empty() ? std::string() : sources.front());
     for (const std::string& given : sources) {
         const Located located = locate_sources(given);
         for (const auto& [path, reason] : located.failed) {
@@ -217,6 +224,7 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
         }
         for (const SourceDictionary& dictionary : located.found) {
             reporter.line({"begin", dictionary.name, dictionary.index_path});
+            ImportFolder folder;
             Conversion conversion;
             const Outcome outcome =
                 convert_one(dictionary, folder, options, reporter, &conversion, &error);
