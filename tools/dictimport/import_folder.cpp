@@ -74,10 +74,10 @@ bool ImportFolder::open(const std::string& dir, std::string* error,
     itsPath = real.string();
     const std::string lock = itsPath + "/.lock";
     itsLock = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    const bool free = itsLock >= 0 && flock(itsLock, LOCK_EX | LOCK_NB) == 0;
-    if (!free && itsLock >= 0 && errno == EWOULDBLOCK && waiting)
+    const bool taken = itsLock >= 0 && flock(itsLock, LOCK_EX | LOCK_NB) == 0;
+    if (!taken && itsLock >= 0 && errno == EWOULDBLOCK && waiting)
         waiting();
-    if (itsLock < 0 || (!free && flock(itsLock, LOCK_EX) != 0)) {
+    if (itsLock < 0 || (!taken && flock(itsLock, LOCK_EX) != 0)) {
         *error = lock + ": cannot be locked (" + std::strerror(errno) + ")";
         return false;
     }
