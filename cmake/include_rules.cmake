@@ -98,8 +98,10 @@ set(base_call_exceptions
     # Before anything is written, the start-up glue asks whether the display opens; the
     # program's hand-over socket is watched by the event loop, a later start waits while a
     # dialog's modal loop runs, and its window is brought forward over other programs'
-    # windows: the system the program runs on, outside the toolkit's families.
+    # windows; the folders of the dictionaries are watched by the event loop too: the system
+    # the program runs on, outside the toolkit's families.
     app/shell/program_start.cpp=vkov_display_open app/shell/one_program.cpp=vkov_app_watch_fd
+    app/shell/dictionary_watch.cpp=vkov_app_watch_fd
     app/shell/one_program.cpp=vkov_display_bring_forward
     app/shell/one_program.cpp=vkov_app_innermost_modal
     # The conversion's window goes to the corner of the screen the user sees, whose size the

@@ -24,6 +24,7 @@
 #include "app/shell/table_win.h"
 #include "app/shell/user_info_doc.h"
 #include "app/shell/web_launcher.h"
+#include "engine/dict_files.h"
 #include "engine/engine.h"
 #include "engine/report.h"
 #include "frm/core/cobjrwc.h"
@@ -72,6 +73,9 @@ void ReportDamagedDictionary(std::string_view message)
 }
 
 constexpr std::int32_t kQuitDelayMs = 100;
+// How long the dictionaries' folders stay quiet before the program looks at them: a package
+// or a copy puts a dictionary's files in one after another.
+constexpr std::int32_t kSettleMs = 1000;
 // The toolkit attribute that names the image its windows show as their icon on a desktop, and
 // the program's own picture for it: the book of the main window's logo.
 constexpr std::int32_t kAttrAppIcon = 10030;
@@ -265,6 +269,7 @@ void KQedApp::StartUp()
     // system's dictionaries new since the last start are converted behind the main window;
     // with no dictionary at all to show meanwhile, before it.
     itsPlaces = DictionaryPlaces::ForThisProgram();
+    ForgetConversionsLeftForNextStart();
     DescriptionsFound found = ReadEveryDescription(itsPlaces, &itsDescriptions);
     const bool convertedFirst =
         itsDescriptions.entries() == 0 && ConvertNewSystemDictionariesFirst(itsPlaces);
@@ -312,6 +317,9 @@ void KQedApp::StartUp()
     itIsStarted = true;
     // Later starts in the folder hand over to this program from now on: its main window is up.
     one_program::Listen(TaskWindow());
+    // Dictionaries that come while the program runs are offered too: those another converter
+    // puts in the converted folder (an import), and the system's that a package installs.
+    dictionary_watch::Start(itsPlaces, TaskWindow());
     // The conversion's window opens while the main window is in front, whose window it is
     // then to a window manager, which keeps it above it.
     if (!convertedFirst)
@@ -335,12 +343,55 @@ void KQedApp::SetScriptedLookUp(const std::string& word, const std::string& png)
 
 void KQedApp::DictionaryConverted(const std::string& name)
 {
-    const std::string folder = itsPlaces.converted + "/" + name;
-    if (AppendDescriptionsOf(folder, &itsDescriptions) == 0)
+    OfferConverted({itsPlaces.converted + "/" + name});
+}
+
+void KQedApp::OfferConverted(const std::vector<std::string>& folders)
+{
+    std::size_t added = 0;
+    for (const std::string& folder : folders)
+        added += AppendDescriptionsOf(folder, &itsDescriptions);
+    if (added == 0)
         return;
     for (FRM_CWindow* window : itsWindows)
         if (auto* main = dynamic_cast<MainRefWin*>(window))
             main->ReferencesChanged();
+}
+
+void KQedApp::DictionariesChanged()
+{
+    const dictionary_watch::Changes changes = dictionary_watch::Take();
+    if (!changes.Any())
+        return;
+    itsUnsettled.converted = itsUnsettled.converted || changes.converted;
+    itsUnsettled.system = itsUnsettled.system || changes.system;
+    // Looked at once nothing more has come for a while.
+    if (itsSettleTimer >= 0)
+        vko_timer_destroy(itsSettleTimer);
+    itsSettleTimer = vko_timer_create(TaskWindow(), kSettleMs);
+}
+
+void KQedApp::TakeSettledChanges()
+{
+    // Not inside a search, whose engine is on the call stack: the timer comes again.
+    if (IsSearching())
+        return;
+    if (itsUnsettled.converted) {
+        itsUnsettled.converted = false;
+        OfferConverted(dictfiles::subfolders(itsPlaces.converted));
+    }
+    // The system's new dictionaries join the queue: they are converted once the conversion
+    // going on is over.
+    if (itsUnsettled.system && !IsEnding()) {
+        if (ConvertWin::Current() != nullptr)
+            return;
+        ConvertNewSystemDictionaries(
+            itsPlaces, itsPrefs.reference.data(),
+            [this](const std::string& name) { DictionaryConverted(name); });
+    }
+    itsUnsettled.system = false;
+    vko_timer_destroy(itsSettleTimer);
+    itsSettleTimer = -1;
 }
 
 void KQedApp::RunScriptedLookUp()
@@ -418,8 +469,9 @@ bool KQedApp::SaveUserData()
 void KQedApp::ShutDown()
 {
     one_program::StopListening();
+    dictionary_watch::Stop();
     for (std::int32_t* timer :
-         {&itsQuitTimer, &itsDeleteTimer, &itsScriptTimer, &itsLaterStartTimer}) {
+         {&itsQuitTimer, &itsDeleteTimer, &itsScriptTimer, &itsLaterStartTimer, &itsSettleTimer}) {
         if (*timer >= 0)
             vko_timer_destroy(*timer);
         *timer = -1;
@@ -691,6 +743,10 @@ void KQedApp::DoTimer(long timerId)
         RunScriptedLookUp();
         return;
     }
+    if (timerId == itsSettleTimer && itsSettleTimer >= 0) {
+        TakeSettledChanges();
+        return;
+    }
     if (timerId == itsLaterStartTimer && itsLaterStartTimer >= 0) {
         vko_timer_destroy(itsLaterStartTimer);
         itsLaterStartTimer = -1;
@@ -726,6 +782,10 @@ void KQedApp::DoTimer(long timerId)
 
 void KQedApp::DoUser(long id, void* data)
 {
+    if (id == dictionary_watch::kChangedEvent) {
+        DictionariesChanged();
+        return;
+    }
     if (id != one_program::kLaterStartEvent) {
         FRM_CApplication::DoUser(id, data);
         return;

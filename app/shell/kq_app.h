@@ -23,6 +23,7 @@
 
 #include "app/settings/prefs.h"
 #include "app/shell/dictionary_places.h"
+#include "app/shell/dictionary_watch.h"
 #include "app/shell/help_keeper.h"
 #include "app/shell/id_data.h"
 #include "app/shell/one_program.h"
@@ -153,7 +154,8 @@ public:
     void DoMenuCommand(short tag, short shift, short control) override;
     void DoCommand(long command, void* data) override;
     void DoTimer(long timerId) override;
-    // A later start called (one_program::kLaterStartEvent).
+    // A later start called (one_program::kLaterStartEvent), or the dictionaries' folders
+    // changed (dictionary_watch::kChangedEvent).
     void DoUser(long id, void* data) override;
     void RemoveDocument(FRM_CDocument* document) override;
 
@@ -176,6 +178,14 @@ private:
     // cannot be opened); false then.
     bool OpenReference(RefDoc* document, const WindowRequest* request = nullptr);
     void RunScriptedLookUp();
+    // The converted folder or the system's dictionary folders changed while the program runs
+    // (dictionary_watch.h): once they have settled, the new converted dictionaries are
+    // offered, and the system's new ones converted.
+    void DictionariesChanged();
+    // Offers the dictionaries in these folders that are not listed yet in every main window.
+    void OfferConverted(const std::vector<std::string>& folders);
+    // The changes seen by the dictionaries' watch, once they have settled.
+    void TakeSettledChanges();
     // What the later starts that called asked for, once the program is started and no search
     // runs: the front window forward, or a new main window with the word looked up.
     void RunLaterStarts();
@@ -209,4 +219,6 @@ private:
     std::string itsScriptedWord;
     std::string itsScriptedPng;
     std::int32_t itsScriptTimer = -1;
+    dictionary_watch::Changes itsUnsettled; // what changed, looked at once it settles
+    std::int32_t itsSettleTimer = -1;
 };

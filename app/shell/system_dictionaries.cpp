@@ -239,6 +239,15 @@ ConversionNeed NeedOf(const SystemDictionary& dictionary, const std::string& con
 
 namespace {
 
+// The dictionaries whose conversion was cut short or skipped in this run of the program, with
+// their files as they were then: a later look at the system's folders while the program runs
+// passes them over until their files change; the next start converts them.
+FailedConversions& LeftForNextStart()
+{
+    static FailedConversions left{std::string()};
+    return left;
+}
+
 // The reference name the dictionary's last conversion gave it, or "" when it has none.
 std::string ConvertedReferenceName(const SystemDictionary& dictionary,
                                    const std::string& convertedFolder)
@@ -277,6 +286,8 @@ std::vector<SystemDictionary> WantedInOrder(const DictionaryPlaces& places,
     };
     std::vector<Wanted> wanted;
     for (const SystemDictionary& dictionary : FindSystemDictionaries(places)) {
+        if (LeftForNextStart().FailedAsItIs(dictionary))
+            continue;
         const ConversionNeed need = NeedOf(dictionary, places.converted, failed);
         if (need == ConversionNeed::kFirst || need == ConversionNeed::kAgain)
             wanted.push_back({dictionary,
@@ -334,6 +345,19 @@ void TellOutcome(const DictionaryPlaces& places, const std::vector<SystemDiction
     for (const ConversionOutcome::Failure& failure : outcome.failed)
         if (const SystemDictionary* dictionary = dictionaryNamed(failure.name))
             failed.Remember(*dictionary, failure.reason);
+    for (const ConversionOutcome::Failure& cut : outcome.cutShort)
+        if (const SystemDictionary* dictionary = dictionaryNamed(cut.name))
+            LeftForNextStart().Remember(*dictionary, cut.reason);
+    // Those a skip left wait for the next start too.
+    const auto settled = [&outcome](const std::string& name) {
+        const auto named = [&name](const ConversionOutcome::Failure& f) { return f.name == name; };
+        return std::count(outcome.converted.begin(), outcome.converted.end(), name) != 0 ||
+               std::any_of(outcome.failed.begin(), outcome.failed.end(), named) ||
+               std::any_of(outcome.cutShort.begin(), outcome.cutShort.end(), named);
+    };
+    for (const SystemDictionary& dictionary : wanted)
+        if (outcome.skipped && !settled(dictionary.name))
+            LeftForNextStart().Remember(dictionary, "skipped");
     // Piece by piece, as above.
     std::string told;
     if (!outcome.failed.empty()) {
@@ -373,6 +397,11 @@ std::vector<SystemDictionary> PrepareConversion(const DictionaryPlaces& places,
 }
 
 } // namespace
+
+void ForgetConversionsLeftForNextStart()
+{
+    LeftForNextStart() = FailedConversions(std::string());
+}
 
 bool ConvertNewSystemDictionaries(const DictionaryPlaces& places, const std::string& preferred,
                                   const std::function<void(const std::string& name)>& converted)

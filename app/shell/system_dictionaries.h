@@ -67,15 +67,20 @@ enum class ConversionNeed {
 ConversionNeed NeedOf(const SystemDictionary& dictionary, const std::string& convertedFolder,
                       const FailedConversions& failed);
 
-// At start-up, once the main window shows: converts the system's dictionaries that are new or
-// changed behind it, in a window that shows how far it has got and leaves the program's others
-// to the user. Each one converted is handed to converted (by its folder's name under the
-// converted folder) as soon as it is done. The one whose last conversion is the reference
-// named preferred goes first, then the smaller before the bigger. Once the run is over, one
-// box tells those that could not be converted and those cut short. False when there is
-// nothing to convert, or the places have no converter.
+// At start-up, once the main window shows, and when the system's folders change while the
+// program runs: converts the system's dictionaries that are new or changed behind it (but
+// those cut short or skipped earlier in this run of the program, with the files they had
+// then, which wait for the next start), in a window that shows how far it has got and leaves
+// the program's others to the user. Each one converted is handed to converted (by its
+// folder's name under the converted folder) as soon as it is done. The one whose last
+// conversion is the reference named preferred goes first, then the smaller before the bigger.
+// Once the run is over, one box tells those that could not be converted and those cut short.
+// False when there is nothing to convert, or the places have no converter.
 bool ConvertNewSystemDictionaries(const DictionaryPlaces& places, const std::string& preferred,
                                   const std::function<void(const std::string& name)>& converted);
+// A start of the program: the dictionaries an earlier run cut short or skipped are converted
+// again.
+void ForgetConversionsLeftForNextStart();
 // As ConvertNewSystemDictionaries, for a start that has no dictionary to show meanwhile: the
 // program waits in the window until the run is over.
 bool ConvertNewSystemDictionariesFirst(const DictionaryPlaces& places);

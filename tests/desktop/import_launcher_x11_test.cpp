@@ -87,10 +87,12 @@ void WriteFixture(const fs::path& folder)
 
 // The installed converter behind a stand-in that converts one source at a time with it, each
 // once the test lets it go: it makes STEPS/NAME.reached, then waits for STEPS/NAME.go (five
-// minutes at most). The converter's status lines pass through, but for the "end" of each of
-// its runs: the stand-in says it once, at the last.
+// minutes at most). A run without status lines (an import's) is the converter's own. The
+// converter's status lines pass through, but for the "end" of each of its runs: the stand-in
+// says it once, at the last.
 constexpr char kHeldConverter[] = R"SH(#!/bin/bash
 real="$(dirname "$0")/dictimport.real"
+[[ " $* " == *" --status-fd "* ]] || exec "$real" "$@"
 into=""; fd=""; sources=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -185,6 +187,46 @@ struct User {
             return entry.path().string() + ".real";
         }
         return std::string();
+    }
+
+    // The program's main windows on the screen: those with a title, but the conversion's.
+    std::size_t MainWindows() const
+    {
+        std::size_t windows = 0;
+        for (const auto& [window, attributes] : screen.Viewable()) {
+            const std::string title = screen.TitleOf(window);
+            windows += !title.empty() && title != "Converting Dictionaries" ? 1 : 0;
+        }
+        return windows;
+    }
+
+    // The titles of the windows on the screen, for a failure's message.
+    std::string Titles() const
+    {
+        std::string titles;
+        for (const auto& [window, attributes] : screen.Viewable())
+            titles += "\"" + screen.TitleOf(window) + "\" ";
+        return titles;
+    }
+
+    // Later starts hand word over until one's new main window opens on the dictionary named
+    // reference, the user's preferred, which it does once the running program offers it.
+    bool OpensOn(const std::string& word, const std::string& reference, double seconds) const
+    {
+        return vkotest::wait_until(
+            [&] {
+                const std::size_t before = MainWindows();
+                const fs::path log = root / (word + ".log");
+                const pid_t pid = Start({word}, log);
+                int status = -1;
+                EXPECT_TRUE(vkotest::wait_until(
+                    [&] { return waitpid(pid, &status, WNOHANG) == pid; }, kWait));
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(log);
+                EXPECT_TRUE(vkotest::wait_until([&] { return MainWindows() > before; }, kWait))
+                    << "no new main window for " << word << ": " << Titles();
+                return screen.Named(reference) != 0;
+            },
+            seconds, 200);
     }
 
     // Starts the launcher from another folder to look word up; the share of the entry pane its
@@ -370,6 +412,105 @@ TEST(ImportedAtStartX11, TheMainWindowComesAtOnceAndEachDictionaryAsSoonAsItIsCo
     EXPECT_TRUE(fs::exists(user.folder / "converted/fixture/fixture.dct"));
     kill(first, SIGTERM);
     EXPECT_EQ(vkotest::wait_for(first, kWait), 0) << ReadFile(log);
+}
+
+// `tavlincd --import` while the program converts the system's dictionaries: the import shows
+// its progress on the terminal and ends, and the running program offers what it converted,
+// without a restart, while its own conversion still holds at its dictionary.
+TEST(ImportedAtStartX11, AnImportWhileTheProgramRunsIsOfferedByIt)
+{
+    User user;
+    if (user.why.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << user.why;
+    ASSERT_EQ(user.why, "");
+    constexpr char kImported[] = "Fixture Dictionary of Imported Words";
+    const fs::path steps = user.root / "steps";
+    const std::string converter = user.HoldTheConverter(steps);
+    ASSERT_NE(converter, "") << "no installed converter";
+    // A dictionary converted at an earlier start, which the main window opens on.
+    const fs::path mine = user.elsewhere / "mine";
+    WriteDictd(mine, "first", "Fixture Dictionary of First Words",
+               {{"owl", "owl\n   A bird of the night.\n"}}, 0);
+    std::string output;
+    ASSERT_EQ(test_support::RunCommand({converter, "--into", (user.folder / "converted").string(),
+                                        (mine / "first.index").string()},
+                                       {}, &output, kWait),
+              0)
+        << output;
+    // The word handed over is in both: a window on either shows it.
+    WriteDictd(mine, "imported", kImported, {{"owl", "owl\n   A bird that hoots.\n"}}, 0);
+    std::ofstream(user.folder / "Pref.kq") << "reference=" << kImported << "\n";
+    const fs::path log = user.root / "program.log";
+    const pid_t program = user.Start({}, log);
+    ASSERT_TRUE(vkotest::wait_until(
+        [&] {
+            return fs::exists(steps / "fixture.index.reached") &&
+                   user.screen.Named("Converting Dictionaries") != 0 && user.MainWindows() == 1;
+        },
+        kWait))
+        << user.Titles() << "\n"
+        << ReadFile(log);
+
+    output.clear();
+    EXPECT_EQ(test_support::RunCommand(
+                  {user.Launcher().string(), "--import", (mine / "imported.index").string()},
+                  {{"HOME", user.home.string()}, {"XDG_DATA_HOME", user.dataHome.string()}},
+                  &output, kWait),
+              0)
+        << output;
+    EXPECT_NE(output.find(std::string("Converted: ") + kImported + " (imported)"),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(user.OpensOn("owl", kImported, 60))
+        << "the running program does not offer the imported dictionary\n"
+        << ReadFile(log);
+    EXPECT_FALSE(fs::exists(user.folder / "converted/fixture")) << "no longer held";
+
+    std::ofstream(steps / "fixture.index.go") << "";
+    EXPECT_TRUE(vkotest::wait_until(
+        [&] { return user.screen.Named("Converting Dictionaries") == 0; }, kWait))
+        << "the conversion did not end";
+    kill(program, SIGTERM);
+    EXPECT_EQ(vkotest::wait_for(program, kWait), 0) << ReadFile(log);
+}
+
+// A dictionary installed among the system's while the program runs, as a package puts it
+// there, is converted and offered without a restart.
+TEST(ImportedAtStartX11, ADictionaryInstalledWhileTheProgramRunsIsOffered)
+{
+    User user;
+    if (user.why.rfind("skip: ", 0) == 0)
+        GTEST_SKIP() << user.why;
+    ASSERT_EQ(user.why, "");
+    constexpr char kInstalled[] = "Fixture Dictionary of Installed Words";
+    std::ofstream(user.folder / "Pref.kq") << "reference=" << kInstalled << "\n";
+    const fs::path log = user.root / "program.log";
+    const pid_t program = user.Start({}, log);
+    // Up, with the dictionary that was there converted.
+    ASSERT_TRUE(vkotest::wait_until(
+        [&] {
+            return fs::exists(user.folder / "converted/fixture/fixture.dct") &&
+                   user.screen.Named("Converting Dictionaries") == 0 && user.MainWindows() == 1;
+        },
+        kWait))
+        << user.Titles() << "\n"
+        << ReadFile(log);
+
+    WriteDictd(user.system / "dictd", "installed", kInstalled,
+               {{"cat", "cat\n   An animal that purrs.\n"}}, 0);
+    EXPECT_TRUE(vkotest::wait_until(
+        [&] {
+            return fs::exists(user.folder / "converted/installed/installed.dct") &&
+                   user.screen.Named("Converting Dictionaries") == 0;
+        },
+        60))
+        << "the dictionary installed while the program runs was not converted\n"
+        << ReadFile(log);
+    EXPECT_TRUE(user.OpensOn("cat", kInstalled, 60))
+        << "the running program does not offer the installed dictionary\n"
+        << ReadFile(log);
+    kill(program, SIGTERM);
+    EXPECT_EQ(vkotest::wait_for(program, kWait), 0) << ReadFile(log);
 }
 
 } // namespace

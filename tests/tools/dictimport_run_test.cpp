@@ -52,8 +52,9 @@ struct ProgramRun {
 };
 
 // Starts the program with its status lines on fd 3 (a pipe whose read end *status_read
-// gets) and its standard output in out_file.
-pid_t start(const std::vector<std::string>& args, const std::string& out_file, int* status_read)
+// gets), its standard output in out_file and, when err_file is given, its standard error there.
+pid_t start(const std::vector<std::string>& args, const std::string& out_file, int* status_read,
+            const std::string& err_file = std::string())
 {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0)
@@ -65,6 +66,9 @@ pid_t start(const std::vector<std::string>& args, const std::string& out_file, i
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
+    if (!err_file.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> all = {DICTIMPORT_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -96,6 +100,31 @@ std::string read_all(int fd)
     while ((n = read(fd, buffer, sizeof buffer)) > 0)
         text.append(buffer, static_cast<std::size_t>(n));
     return text;
+}
+
+// Reads status lines from fd until one begins with prefix; false when they end first.
+bool read_until(int fd, const std::string& prefix)
+{
+    std::string line;
+    char c = 0;
+    while (read(fd, &c, 1) == 1) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (line.rfind(prefix, 0) == 0)
+            return true;
+        line.clear();
+    }
+    return false;
+}
+
+std::string read_text(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::vector<std::string> split_lines(const std::string& text)
@@ -612,7 +641,7 @@ TEST(DictimportProgram, WhatCannotBeDoneIsToldAndFailsTheRun)
          "Stopped: ", {".lock", "fixture"}},
         {"the source is not there, in a folder whose name holds a line end", "converted",
          [](const TempDir&) {}, "new\nline/nothing.index", 1, "failed", "nothing", "is missing",
-         "Failed: ", {".lock"}},
+         "Failed: ", {}},
         {"the folder cannot be made", "file/converted",
          [](const TempDir& d) { d.write("file", "a file\n"); }, "dictd/fixture.index", 3,
          "stopped", "", "cannot be made a folder", "Stopped: ", {}},
@@ -769,6 +798,62 @@ TEST(DictimportProgram, TwoConversionsIntoOneFolderAtOnceBothEndWhole)
     EXPECT_EQ(names_in(into + "/many"),
               (std::vector<std::string>{"many.cmp", "many.dct", "many.ndx", "source.txt",
                                         "summary.txt"}));
+}
+
+// Two converters into one folder (the program's and an import) take turns a dictionary each:
+// the one that waits says so, and the other lets the folder go as soon as its dictionary is in
+// place, though it runs on.
+TEST(DictimportProgram, ConvertersIntoOneFolderTakeTurnsADictionaryEach)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
+    importfixture::DictdDatabase db;
+    db.bodies.push_back("other\n   Another word.\n");
+    db.lines.emplace_back("other", 0);
+    ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "other", db, 4096));
+    const std::string into = dir.file("converted");
+    int first_fd = -1;
+    const pid_t first = start({"--into", into, "--status-fd", "3", dir.file("dictd/fixture.index")},
+                              dir.file("out1.txt"), &first_fd);
+    ASSERT_GT(first, 0);
+    // Held while it converts, the folder's lock in hand.
+    ASSERT_TRUE(read_until(first_fd, "progress\tfixture\t"));
+    kill(first, SIGSTOP);
+    int second_fd = -1;
+    const pid_t second = start({"--into", into, "--status-fd", "3", dir.file("src/other.index")},
+                               dir.file("out2.txt"), &second_fd, dir.file("err2.txt"));
+    ASSERT_GT(second, 0);
+    EXPECT_TRUE(vkotest::wait_until(
+        [&] {
+            return read_text(dir.file("err2.txt"))
+                       .find("other waits while another conversion into " + into) !=
+                   std::string::npos;
+        },
+        60))
+        << read_text(dir.file("err2.txt"));
+    EXPECT_FALSE(fs::exists(into + "/other"));
+
+    // Let go, the first puts its dictionary in place and is held again: the second converts.
+    kill(first, SIGCONT);
+    EXPECT_TRUE(read_until(first_fd, "done\tfixture\t"));
+    kill(first, SIGSTOP);
+    int status = -1;
+    EXPECT_TRUE(
+        vkotest::wait_until([&] { return waitpid(second, &status, WNOHANG) == second; }, 60))
+        << "the second waited for the whole run of the first";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_text(dir.file("out2.txt"));
+    kill(first, SIGCONT);
+    if (status == -1) {
+        kill(second, SIGKILL);
+        waitpid(second, &status, 0);
+    }
+    read_all(first_fd);
+    close(first_fd);
+    close(second_fd);
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_text(dir.file("out1.txt"));
+    EXPECT_EQ(names_in(into), (std::vector<std::string>{".lock", "fixture", "other"}));
 }
 
 } // namespace

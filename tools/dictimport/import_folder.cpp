@@ -61,7 +61,8 @@ ImportFolder::~ImportFolder()
         close(itsLock);
 }
 
-bool ImportFolder::open(const std::string& dir, std::string* error)
+bool ImportFolder::open(const std::string& dir, std::string* error,
+                        const std::function<void()>& waiting)
 {
     std::error_code code;
     fs::create_directories(dir, code);
@@ -73,7 +74,10 @@ bool ImportFolder::open(const std::string& dir, std::string* error)
     itsPath = real.string();
     const std::string lock = itsPath + "/.lock";
     itsLock = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (itsLock < 0 || flock(itsLock, LOCK_EX) != 0) {
+    const bool taken = itsLock >= 0 && flock(itsLock, LOCK_EX | LOCK_NB) == 0;
+    if (!taken && itsLock >= 0 && errno == EWOULDBLOCK && waiting)
+        waiting();
+    if (itsLock < 0 || (!taken && flock(itsLock, LOCK_EX) != 0)) {
         *error = lock + ": cannot be locked (" + std::strerror(errno) + ")";
         return false;
     }

@@ -1,10 +1,12 @@
 // import_folder.h: the folder the converted dictionaries go into. Each dictionary NAME is
 // built in a temporary DIR/.NAME.partial-XXXXXX and renamed to DIR/NAME only when whole,
 // replacing an older DIR/NAME at that moment, never before; so a kill or a full disk
-// leaves at most a .NAME.partial-* folder. The converter holds an flock on DIR/.lock while
-// it works, so the half-made folders it finds then are no other converter's: it removes
-// them.
+// leaves at most a .NAME.partial-* folder. A converter holds an flock on DIR/.lock while it
+// converts one dictionary, so the half-made folders it finds then are no other converter's: it
+// removes them. Converters working into one folder (the program's, and an import beside it)
+// take turns, one dictionary each.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,11 @@ public:
     ImportFolder& operator=(const ImportFolder&) = delete;
     ~ImportFolder();
 
-    // Makes dir when missing, takes its lock (waiting while another converter holds it)
-    // and removes the half-made folders earlier runs left. False with *error.
-    bool open(const std::string& dir, std::string* error);
+    // Makes dir when missing, takes its lock (waiting while another converter holds it, after
+    // calling waiting when it is set) and removes the half-made folders earlier runs left.
+    // False with *error.
+    bool open(const std::string& dir, std::string* error,
+              const std::function<void()>& waiting = nullptr);
 
     // The real path of the folder.
     const std::string& path() const { return itsPath; }

@@ -114,15 +114,28 @@ bool is_speech_failure(const std::string& error)
     return error.rfind("espeak-ng", 0) == 0;
 }
 
-// Converts one dictionary into folder. When it is not converted, *error names the file at
-// fault.
-Outcome convert_one(const SourceDictionary& dictionary, ImportFolder& folder,
-                    const ImportOptions& options, Reporter& reporter, Conversion* conversion,
+// Converts one dictionary into the folder DIR (*into gets its real path). The folder's lock is
+// taken once the source is read and let go once the dictionary is in place: another converter
+// working into it waits for one dictionary at most, and gets its turn while this one tells what
+// it did and reads its next. When it is not converted, *error names the file at fault.
+Outcome convert_one(const SourceDictionary& dictionary, const ImportOptions& options,
+                    Reporter& reporter, Conversion* conversion, std::string* into,
                     std::string* error)
 {
     LoadedDictionary loaded;
     if (!load_dictionary(dictionary, &loaded, error))
         return Outcome::kSourceDefect;
+    const auto waiting = [&options, &dictionary] {
+        if (options.summary)
+            std::fprintf(stderr,
+                         "%s waits while another conversion into %s ends (TavlinCD converts "
+                         "the system's dictionaries into it)\n",
+                         dictionary.name.c_str(), options.into.c_str());
+    };
+    ImportFolder folder;
+    if (!folder.open(options.into, error, waiting))
+        return Outcome::kCutShort;
+    *into = folder.path();
     std::string partial;
     if (!folder.make_partial(dictionary.name, &partial, error))
         return Outcome::kCutShort;
@@ -188,7 +201,6 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
 {
     Reporter reporter(options);
     int status = kAllConverted;
-    ImportFolder folder;
     std::string error;
     // A fault of the converter's own ends the run: the folder it cannot write now will not take
     // the next dictionary either. What it did not convert is to be converted again.
@@ -203,9 +215,6 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
         summary.flush();
         return kStopped;
     };
-    if (!folder.open(options.into, &error))
-        return stop(sources.empty() ? std::string() : name_of_path(sources.front()),
-                    sources.empty() ? std::string() : sources.front());
     for (const std::string& given : sources) {
         const Located located = locate_sources(given);
         for (const auto& [path, reason] : located.failed) {
@@ -218,13 +227,14 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
         for (const SourceDictionary& dictionary : located.found) {
             reporter.line({"begin", dictionary.name, dictionary.index_path});
             Conversion conversion;
+            std::string into;
             const Outcome outcome =
-                convert_one(dictionary, folder, options, reporter, &conversion, &error);
+                convert_one(dictionary, options, reporter, &conversion, &into, &error);
             reporter.clear_bar();
             if (outcome == Outcome::kCutShort)
                 return stop(dictionary.name, dictionary.index_path);
             if (outcome == Outcome::kConverted) {
-                reporter.line({"done", dictionary.name, folder.path() + "/" + dictionary.name});
+                reporter.line({"done", dictionary.name, into + "/" + dictionary.name});
                 if (options.summary)
                     summary << "Converted: " << summary_text(conversion, dictionary) << "\n";
             } else {

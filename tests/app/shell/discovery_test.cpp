@@ -632,13 +632,27 @@ TEST_F(Discovery, SkipStopsTheConversionAndTheNextStartConvertsWhatWasLeft)
     std::ifstream(itsDir.path() + "/runs.log.pid") >> pid;
     ASSERT_FALSE(pid.empty());
     EXPECT_FALSE(test_support::ProcessRuns(std::stoi(pid))) << "the converter runs on";
+
+    // One installed while the program runs is converted then; the one skipped is left for the
+    // next start.
+    std::ofstream(hold) << "";
+    SystemDatabase("other", "a word\n");
+    EXPECT_TRUE(vkotest::wait_until(
+        [&] {
+            vkov_test_advance_clock(ConvertWin::kPollMs);
+            return ConvertWin::Current() == nullptr && References().size() > 2;
+        },
+        120, 5))
+        << "the dictionary installed meanwhile was not converted";
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted other"}));
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "other.index"}));
     Stop();
 
-    std::ofstream(hold) << "";
     before = vkov_dm_test_count();
     StartAndConvert();
-    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
-    EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "fixture.index"}));
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted other",
+                                                      "Converted fixture"}));
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "other.index", "fixture.index"}));
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
 }
 
