@@ -78,12 +78,14 @@ TEST_F(DictionaryNamesTest, TheNameIsShownInItsScriptWhereverADictionaryIsNamed)
     long position = 1;
     MainRefWin::CmdSelectReference::Send(*MainWindow(), position);
     EXPECT_EQ(std::string(MainWindow()->GetTitle().data()), shown);
+    FRM_CMenuBar* bar = MainWindow()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const short windowItem = static_cast<short>(KQedApp::kWindowItemBase + 1);
+    EXPECT_EQ(std::string(bar->GetTitle(windowItem).data()), shown) << "before any entry";
     FrontPage()->SearchFor("red");
     EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false),
               (std::vector<std::string>{"red (" + shown + ")"}));
-    FRM_CMenuBar* bar = MainWindow()->GetMenuBar();
-    ASSERT_NE(bar, nullptr);
-    const std::string item = bar->GetTitle(static_cast<short>(KQedApp::kWindowItemBase + 1)).data();
+    const std::string item = bar->GetTitle(windowItem).data();
     EXPECT_NE(item.find(shown), std::string::npos) << item;
 
     // The selector draws the name's characters: not what the code page made of them, nor a
