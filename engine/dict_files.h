@@ -1,7 +1,7 @@
 // dict_files.h: what the program and the converter dictimport agree on about the dictd
 // databases and StarDict dictionaries of a system: the endings of the files a conversion
-// reads, the name of the folder a conversion is written into, and the folders in which
-// dictionaries are looked for.
+// reads, the name of the folder a conversion is written into, the folders in which
+// dictionaries are looked for, and the setting by which a description says it is UTF-8.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,6 +11,12 @@ namespace dictfiles {
 // The file that names a dictionary: a dictd database's index, a StarDict description.
 inline constexpr char kDictdIndex[] = ".index";
 inline constexpr char kStarDictDescription[] = ".ifo";
+
+// The setting of a dictionary description ("*.dct") whose texts (its name, its comments)
+// are UTF-8, which the converter writes for a dictionary whose name or about text
+// Windows-1252 cannot hold; a description without it is Windows-1252.
+inline constexpr char kDescriptionTextKey[] = "text_encoding";
+inline constexpr char kDescriptionUtf8[] = "UTF-8";
 
 // The endings each file of a dictionary may have beside its naming file, the one taken
 // first where both are there.

@@ -14,10 +14,12 @@
 
 #include <sys/stat.h>
 
-#include "app/settings/prefs.h"
 #include "app/settings/config_dict.h"
 #include "app/settings/file_replace.h"
+#include "app/settings/prefs.h"
 #include "app/settings/shown_text.h"
+#include "engine/dict_files.h"
+#include "vkobase/name_text.h"
 #include "vkocoll/readfile.h"
 
 namespace {
@@ -153,6 +155,15 @@ bool is_binary(const std::string& line)
     });
 }
 
+// A name of a description whose texts are UTF-8, as the toolkit shows it: plain ASCII as it
+// is (the same name as in a Windows-1252 description), else marked as the UTF-8 it is.
+std::string utf8_name(const std::string& value)
+{
+    const bool ascii = std::all_of(value.begin(), value.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? value : vkobase::name_text::marked(value);
+}
+
 // What reading a description file met besides its settings.
 struct DescriptionLines {
     std::string fault;                 // the first line at fault, or none
@@ -184,6 +195,7 @@ DescriptionLines read_description(std::FILE* file, const std::string& name, conf
         return name + " line " + std::to_string(number) + ": ";
     };
     int order_slot = 1;
+    bool utf8 = false;
     int stopped = 0;
     const LineRead end = for_each_line(file, &stopped, [&](const std::string& line, int number) {
         if (met.fault.empty() && is_binary(line))
@@ -199,7 +211,9 @@ DescriptionLines read_description(std::FILE* file, const std::string& name, conf
                 return;
             }
         }
-        if (key == "sound_exist") {
+        if (key == dictfiles::kDescriptionTextKey) {
+            utf8 = value == dictfiles::kDescriptionUtf8;
+        } else if (key == "sound_exist") {
             description->SetSoundExist(flag_value(value));
         } else if (key == "art_exist") {
             description->SetArtExist(flag_value(value));
@@ -213,6 +227,8 @@ DescriptionLines read_description(std::FILE* file, const std::string& name, conf
             met.unknown.push_back(at_line(number) + "unknown key \"" + ShownExcerpt(key) + "\"");
         }
     });
+    if (utf8 && !description->ref_name().isNull())
+        description->SetRefName(utf8_name(description->ref_name().data()).c_str());
     if (met.fault.empty() && end == LineRead::kTooLong)
         met.fault =
             at_line(stopped) + "longer than " + std::to_string(kLongestSettingsLine) + " bytes";

@@ -11,6 +11,9 @@
 //     all (a dictionary's name may hold ',' or '=');
 //   - keys are exact and case-sensitive; unknown keys are ignored (a description's are
 //     listed for the user); a missing value reads as an empty string or as 0;
+//   - a description's texts are Windows-1252, but for one holding "text_encoding=UTF-8" (a
+//     converted dictionary's whose name that code page cannot hold), whose name is UTF-8 and
+//     is kept marked (vkobase/name_text.h) when it is not plain ASCII;
 //   - only regular files are read (a FIFO or a device is refused without waiting on it), and
 //     a line longer than kLongestSettingsLine is damage: no writer makes one.
 // The class has no data: callers make one for the call.

@@ -10,13 +10,14 @@
 #include "app/shell/bookmark_store.h"
 #include "app/shell/kq_app.h"
 #include "app/shell/main_ref_win.h"
-#include "resources/menu_tags.h"
 #include "app/shell/ref_doc.h"
 #include "engine/worditem.h"
 #include "frm/controls/ctreevw.h"
 #include "frm/views/cmenubar.h"
 #include "frm/views/csubmenu.h"
+#include "resources/menu_tags.h"
 #include "ruk/static/vkoruk.h"
+#include "vkobase/name_text.h"
 #include "vkocoll/collstr.h"
 
 #include "app/settings/shown_word.h"
@@ -25,11 +26,19 @@ namespace {
 
 FRM_CMenuItem Separator() { return FRM_CMenuItem(FRM_CStringRW(""), 0, 0, FRM_CMenu::SEPARATOR); }
 
+// A bookmark's dictionary as the toolkit shows it: the file keeps a name of a UTF-8
+// description as its UTF-8, without the marks (no control byte goes into the file).
+std::string ShownDictionary(const std::string& kept)
+{
+    return ShownWord(kept, WordRule::kUnicode);
+}
+
 // A bookmark's node names its dictionary too: the same word may be kept from several.
 FRM_CStringRW Label(const BMItem& entry)
 {
     return FRM_CStringRW(
-        (entry.isFolder ? entry.name : EntryWithDictionary(entry.name, entry.text)).c_str());
+        (entry.isFolder ? entry.name : EntryWithDictionary(entry.name, ShownDictionary(entry.text)))
+            .c_str());
 }
 
 // Menu items show at most this many characters of a name, and of a bookmark's dictionary: a
@@ -49,8 +58,9 @@ std::string CutForMenu(const std::string& text)
 FRM_CStringRW MenuLabel(const BMItem& entry)
 {
     const std::string shown =
-        entry.isFolder ? CutForMenu(entry.name)
-                       : EntryWithDictionary(CutForMenu(entry.name), CutForMenu(entry.text));
+        entry.isFolder
+            ? CutForMenu(entry.name)
+            : EntryWithDictionary(CutForMenu(entry.name), ShownDictionary(CutForMenu(entry.text)));
     return FRM_CStringRW(menutag::Literal(shown).c_str());
 }
 
@@ -139,7 +149,7 @@ void TellDictionaryNotAvailable(const BMItem& entry)
 {
     vko_dm_post_error("Unable to find the bookmark's Reference\nThe dictionary \"%s\" of the "
                       "bookmark \"%s\" is not available.",
-                      entry.text.c_str(), entry.name.c_str());
+                      ShownDictionary(entry.text).c_str(), entry.name.c_str());
 }
 
 void OpenBookmark(MainRefWin* window, const BMItem& entry)
@@ -198,13 +208,13 @@ void AddCurrentEntry(MainRefWin* window, BookmarkStore& store, BMItem* folder)
         return;
     }
     const std::string word = Trimmed(shown);
-    const std::string reference = dictionary->ref_name().data();
+    const std::string reference = vkobase::name_text::unmarked(dictionary->ref_name().data());
     if (BookmarkStore::CheckBookmarkName(word) != BookmarkNameProblem::kNone ||
         BookmarkStore::CheckRefName(reference) != BookmarkNameProblem::kNone) {
         vko_dm_post_warning(
             "A bookmark cannot keep \"%s\" of \"%s\": the bookmark file cannot hold "
             "a ':' or a line break in a word or dictionary name.",
-            word.c_str(), reference.c_str());
+            word.c_str(), dictionary->ref_name().data());
         return;
     }
     if (store.AddBookmark(folder, word, reference) == nullptr)

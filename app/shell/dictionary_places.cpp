@@ -17,6 +17,7 @@
 #include "app/settings/settings_files.h"
 #include "app/settings/shown_text.h"
 #include "engine/dict_files.h"
+#include "vkobase/name_text.h"
 #include "vkocoll/ordered.h"
 #include "vkocoll/readfile.h"
 
@@ -25,6 +26,14 @@
 #endif
 
 namespace {
+
+// Whether the hidden list names the description: a name of a UTF-8 description by its UTF-8,
+// as the user writes it, without the marks the program keeps it with.
+bool IsHidden(const std::set<std::string>& hidden, const configDict& description)
+{
+    const std::string name = description.ref_name().data();
+    return hidden.count(name) != 0 || hidden.count(vkobase::name_text::unmarked(name)) != 0;
+}
 
 namespace fs = std::filesystem;
 
@@ -148,8 +157,7 @@ std::size_t AppendDescriptionsOf(const std::string& folder, RWOrdered* descripti
     while (read.entries() > 0) {
         std::unique_ptr<configDict> description(static_cast<configDict*>(read.removeAt(0)));
         description->SetFoldersRelativeTo(folder);
-        if (PlaceOf(*descriptions, description->ref_name()) >= 0 ||
-            hidden.count(description->ref_name().data()) != 0)
+        if (PlaceOf(*descriptions, description->ref_name()) >= 0 || IsHidden(hidden, *description))
             continue;
         descriptions->insert(description.release());
         ++added;
@@ -259,7 +267,7 @@ DescriptionsFound ReadEveryDescription(const DictionaryPlaces& places, RWOrdered
             description->SetFoldersRelativeTo(folder);
             const int place = PlaceOf(*descriptions, description->ref_name());
             if (place < 0) {
-                if (hidden.count(description->ref_name().data()) == 0)
+                if (!IsHidden(hidden, *description))
                     descriptions->insert(description.release());
                 continue;
             }

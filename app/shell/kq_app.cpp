@@ -36,6 +36,7 @@
 #include "frm/views/cwindow.h"
 #include "resources/menu_tags.h"
 #include "ruk/static/vkoruk.h"
+#include "vkobase/name_text.h"
 #include "vkobase/surface_debug.h"
 #include "vkobase/vkobase.h"
 
@@ -199,7 +200,9 @@ const configDict* KQedApp::FindDescription(const std::string& name) const
 {
     for (std::size_t i = 0; i < itsDescriptions.entries(); ++i) {
         const auto* description = static_cast<const configDict*>(itsDescriptions[i]);
-        if (description->ref_name() == name.c_str())
+        // A file that holds no control byte (the bookmarks') keeps a marked name unmarked.
+        if (description->ref_name() == name.c_str() ||
+            vkobase::name_text::unmarked(description->ref_name().data()) == name)
             return description;
     }
     return nullptr;

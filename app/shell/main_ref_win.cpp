@@ -347,6 +347,9 @@ bool MainRefWin::ChooseReference()
     SetTitle(FRM_CStringRW(name.c_str()));
     itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
     NameNoEntryInWindowMenu();
+    // The Window menu names the window by its new title, whether or not an entry was shown.
+    if (KQedApp* application = KQedApp::Instance())
+        application->DoCommand(KQedApp::kCmdRebuildWindowMenus, nullptr);
     // Where the user left off: new windows and the next start open this dictionary.
     std::string why;
     if (KQedApp* application = KQedApp::Instance();

@@ -1014,6 +1014,50 @@ TEST(DictimportConvert, ANameHoldingCommaOrEqualsIsListedWhole)
     close_data_files();
 }
 
+// A name or about text that Windows-1252 cannot hold is written into the description as the
+// dictionary has it, in UTF-8, which the description says before its name; a name and about
+// text the code page holds keep the description as it was, Windows-1252 without that line.
+TEST(DictimportConvert, TheDescriptionKeepsANameInItsOwnScript)
+{
+    struct Case {
+        const char* why;
+        std::string name, about;
+        std::string line; // of the description
+        bool utf8;        // the description says it is UTF-8
+    };
+    const Case cases[] = {
+        {"Greek", "Ελληνικά-English", "Greek words.", "\nref_name=Ελληνικά-English\n", true},
+        {"Japanese, quoted at its comma", "日本語, English", "Japanese words.",
+         "\nref_name=\"日本語, English\"\n", true},
+        {"Arabic in the about text only", "Arabic-English", "كلمات عربية", "\n; كلمات عربية\n",
+         true},
+        {"Windows-1252 as before", "Français-English", "Café words.",
+         "\nref_name=Fran\xE7"
+         "ais-English\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        importfixture::DictdDatabase db;
+        db.bodies = {"00-database-short\n   " + c.name + "\n",
+                     "00-database-info\n   " + c.about + "\n", "Wort\n   word\n"};
+        db.lines = {{"00-database-short", 0}, {"00-database-info", 1}, {"wort", 2}};
+        Converted converted;
+        ASSERT_TRUE(convert_dictd(dir, "named", db, &converted)) << converted.error;
+        const std::string description =
+            dictimport::description_text(converted.conversion, converted.source, "/f/");
+        EXPECT_NE(description.find(c.line), std::string::npos) << description;
+        const std::size_t said = description.find("\ntext_encoding=UTF-8\n");
+        EXPECT_EQ(said != std::string::npos, c.utf8) << description;
+        if (c.utf8) {
+            EXPECT_LT(said, description.find("\nref_name=")) << description;
+        }
+        EXPECT_EQ(description.find('?'), std::string::npos) << description;
+        close_data_files();
+    }
+}
+
 TEST(DictimportConvert, OneIpaSpellingAmongRespellingsMakesNoPronunciations)
 {
     // Most slashed spellings are respellings (jargon's): none is taken for IPA.

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "engine/datafiles.h"
+#include "engine/dict_files.h"
 #include "engine/word_order.h"
 #include "engine/word_rule.h"
 #include "engine/wordindex.h"
@@ -127,6 +128,27 @@ std::string meta_text(const std::string& raw, const std::string& word)
 }
 
 // Windows-1252 of UTF-8 text; characters it cannot hold become '?', controls blanks.
+// Text as UTF-8, every character as it is written, control characters (but for line ends
+// when kept) as blanks: the texts of a description in UTF-8.
+std::string to_utf8_text(const std::string& bytes, bool keep_newlines)
+{
+    std::u32string text = composed(decode_text(bytes));
+    std::replace_if(
+        text.begin(), text.end(),
+        [&](char32_t c) {
+            return (c < 0x20 && !(c == U'\n' && keep_newlines)) || (c >= 0x7F && c < 0xA0);
+        },
+        U' ');
+    return encode_utf8(text);
+}
+
+// Whether Windows-1252 holds every character of the text.
+bool fits_cp1252(const std::string& bytes)
+{
+    const std::u32string text = decode_text(bytes);
+    return std::all_of(text.begin(), text.end(), [](char32_t c) { return to_cp1252(c) >= 0; });
+}
+
 std::string to_cp1252_text(const std::string& utf8, bool keep_newlines)
 {
     std::string out;
@@ -503,7 +525,7 @@ bool Builder::read_meta_entries()
     summary.index_words = records.size();
     language_clues = {loaded->info.lang, dictionary.name, meta_text(short_name, std::string()),
                       info, head_word_sample()};
-    conversion->about = to_cp1252_text(info + (url.empty() ? "" : "\n" + url), true);
+    conversion->about = to_utf8_text(info + (url.empty() ? "" : "\n" + url), true);
     std::string name = to_cp1252_text(meta_text(short_name, std::string()), false);
     std::replace(name.begin(), name.end(), '\n', ' ');
     summary.reference_name = name.empty() ? dictionary.name : name;
@@ -1187,11 +1209,19 @@ bool write_conversion(Conversion* conversion, const std::string& base_path, std:
 std::string description_text(const Conversion& conversion, const SourceDictionary& dictionary,
                              const std::string& base_dir)
 {
-    std::string text = "; " + conversion.summary.reference_name +
-                       ", converted by dictimport from " +
-                       to_cp1252_text(dictionary.index_path, false) + ".\n";
+    // A name or about text that Windows-1252 cannot hold is written as the dictionary has
+    // it, in UTF-8, which the description's first setting says; any other description is
+    // Windows-1252 as before.
+    const bool utf8 = !fits_cp1252(conversion.summary.shown_name) || !fits_cp1252(conversion.about);
+    const auto text_of = [utf8](const std::string& bytes, bool keep_newlines) {
+        return utf8 ? to_utf8_text(bytes, keep_newlines) : to_cp1252_text(bytes, keep_newlines);
+    };
+    const std::string name = utf8 ? to_utf8_text(conversion.summary.shown_name, false)
+                                  : conversion.summary.reference_name;
+    std::string text = "; " + name + ", converted by dictimport from " +
+                       text_of(dictionary.index_path, false) + ".\n";
     std::size_t at = 0;
-    const std::string& about = conversion.about;
+    const std::string about = text_of(conversion.about, true);
     while (at < about.size()) {
         std::size_t end = about.find('\n', at);
         if (end == std::string::npos)
@@ -1199,8 +1229,10 @@ std::string description_text(const Conversion& conversion, const SourceDictionar
         text += "; " + about.substr(at, end - at) + "\n";
         at = end + 1;
     }
+    if (utf8)
+        text +=
+            std::string(dictfiles::kDescriptionTextKey) + "=" + dictfiles::kDescriptionUtf8 + "\n";
     // ',' and '=' separate a description's values: a name holding them is quoted whole.
-    const std::string& name = conversion.summary.reference_name;
     const bool quoted = name.find_first_of(",=") != std::string::npos || name.rfind('"', 0) == 0;
     text += "ref_name=" + (quoted ? '"' + name + '"' : name) + "\n";
     text += "base_dir=" + base_dir + "\n";

@@ -63,7 +63,7 @@ struct ConvertOptions {
 struct Conversion {
     dictwriter::DictionarySource source;
     std::vector<std::pair<std::string, std::string>> search_types; // label, index code
-    std::string about; // the dictionary's own words about itself (Windows-1252)
+    std::string about;                 // the dictionary's own words about itself (UTF-8)
     std::vector<std::string> pictures; // the files of the entries' pictures, by their number
     ImportSummary summary;
 };

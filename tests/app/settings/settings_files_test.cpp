@@ -16,9 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/prefs.h"
 #include "app/settings/config_dict.h"
+#include "app/settings/prefs.h"
 #include "tools/demodict/description.h"
+#include "vkobase/name_text.h"
 
 #include "../../support/device_node.h"
 #include "../../support/socket_file.h"
@@ -168,6 +169,52 @@ TEST(Descriptions, ReadsEveryDescriptionFileInNameOrder)
     TempDir empty;
     EXPECT_EQ(SettingsFiles().ReadDescriptions(&list, empty.path()), 1);
     EXPECT_EQ(list.entries(), 0u);
+}
+
+// A description that says its texts are UTF-8 (a converted dictionary's whose name
+// Windows-1252 cannot hold) gives its name marked, to be drawn in its own script, wherever the
+// line stands; every other description's name is its bytes, as it always was.
+TEST(Descriptions, AUtf8DescriptionsNameIsMarked)
+{
+    namespace nt = vkobase::name_text;
+    const std::string greek = "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA"
+                              "\xCE\xAC-English";
+    struct Case {
+        const char* why;
+        std::string lines;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"UTF-8, said first", "text_encoding=UTF-8\nref_name=" + greek + "\n", nt::marked(greek)},
+        {"UTF-8, said last", "ref_name=" + greek + "\ntext_encoding=UTF-8\n", nt::marked(greek)},
+        {"UTF-8, a plain ASCII name", "text_encoding=UTF-8\nref_name=Plain English\n",
+         "Plain English"},
+        {"UTF-8, a byte that is none",
+         "text_encoding=UTF-8\nref_name=Fran\xE7"
+         "ais\n",
+         "\x0E"
+         "Fran\\xE7ais\x0F"},
+        {"an older description", "ref_name=" + greek + "\n", greek},
+        {"an older Windows-1252 one",
+         "ref_name=Fran\xE7"
+         "ais\n",
+         "Fran\xE7"
+         "ais"},
+        {"another encoding", "text_encoding=KOI8-R\nref_name=" + greek + "\n", greek},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        dir.write("a.dct", c.lines + "base_name=a\nsearch_text=Entry word is...,va\n");
+        RWOrdered list;
+        std::vector<std::string> unusable;
+        std::vector<std::string> unknown;
+        ASSERT_EQ(SettingsFiles().ReadDescriptions(&list, dir.path(), &unusable, &unknown), 1);
+        ASSERT_EQ(list.entries(), 1u) << (unusable.empty() ? "" : unusable[0]);
+        EXPECT_EQ(std::string(dynamic_cast<configDict*>(list[0])->ref_name().data()), c.name);
+        EXPECT_TRUE(unknown.empty()) << unknown[0];
+        list.clearAndDestroy();
+    }
 }
 
 // The files a description's name may stand for, beside a good description: what the start-up

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/settings/config_dict.h"
+#include "vkobase/name_text.h"
 #include "vkocoll/ordered.h"
 
 #include "../../support/scoped_env.h"
@@ -196,6 +197,17 @@ TEST(DictionaryPlaces, TheHiddenListHidesOthersButNeverTheUsersOwn)
     work.dir().write("Hidden.kq", "Jargon\n");
     EXPECT_EQ(names(), (std::vector<std::string>{"Mine", "Demo", "More"}));
     fs::remove(work.path("Hidden.kq"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Mine", "Demo", "More", "Jargon"}));
+    // A converted dictionary named in another script is listed marked, and hidden by its
+    // name as the user writes it, in UTF-8.
+    const std::string greek = "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC";
+    fs::create_directories(work.path("converted/greek"));
+    work.dir().write("converted/greek/greek.dct",
+                     "text_encoding=UTF-8\nref_name=" + greek +
+                         "\nbase_name=words\nsearch_text=Entry word is...,va\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Mine", "Demo", "More",
+                                                 vkobase::name_text::marked(greek), "Jargon"}));
+    work.dir().write("Hidden.kq", greek + "\n");
     EXPECT_EQ(names(), (std::vector<std::string>{"Mine", "Demo", "More", "Jargon"}));
 }
 
