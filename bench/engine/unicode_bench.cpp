@@ -98,7 +98,7 @@ void write(Dictionary* dictionary, const std::string& base, unsigned first)
         entry.head_word = word;
         std::string text = word;
         for (int k = 0; k < 12; ++k)
-            text += " " + in_script(made_up_word(i + k), first);
+            text.append(" ").append(in_script(made_up_word(i + k), first));
         entry.fields = dictwriter::encode_field_stream({{0x81, text}});
         entry.terms.push_back({"va", word});
         source.entries.push_back(std::move(entry));

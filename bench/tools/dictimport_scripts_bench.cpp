@@ -86,7 +86,7 @@ importfixture::DictdDatabase gcide_like(std::size_t entries)
         for (int sense = 1; sense <= 2; ++sense) {
             body += "   " + std::to_string(sense) + ".";
             for (int w = 0; w < 20; ++w)
-                body += " " + text_word(numbers);
+                body.append(" ").append(text_word(numbers));
             body += "; see {" + text_word(numbers) + "}.\n";
         }
         db.bodies.push_back(body);
