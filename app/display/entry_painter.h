@@ -248,6 +248,10 @@ private:
     float Measure(const std::string& text);
     float CachedWidth(const std::string& text);
     void AddLine();
+    // Ends the line at run end: its runs are put in the order they are read (right to left
+    // in an Arabic or Hebrew paragraph, a right-to-left stretch within any other) first.
+    void EndLine(std::size_t end);
+    void OrderLineByDirection(std::size_t first, std::size_t end);
     void AddHitItem(Run* run, const std::string& plainText);
     void MoveHitItem(const Run& run);
     bool FitsOnPage();

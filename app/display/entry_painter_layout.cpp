@@ -5,12 +5,14 @@
 // the rectangles the user can click are collected. Layout only measures; drawing follows.
 #include "app/display/entry_painter.h"
 
+#include <unicode/ubidi.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/display/display_text.h"
 #include "app/display/entry_painter_internal.h"
@@ -152,7 +154,112 @@ void EntryPainter::Reset()
 
 void EntryPainter::AddLine()
 {
-    itsLines.push_back(Line{itsPageLines, itsRuns.size()});
+    EndLine(itsRuns.size());
+}
+
+void EntryPainter::EndLine(std::size_t end)
+{
+    const std::size_t first = itsLines.empty() ? 0 : itsLines.back().end;
+    if (word_rule() == WordRule::kUnicode && first < end)
+        OrderLineByDirection(first, end);
+    itsLines.push_back(Line{itsPageLines, end});
+}
+
+namespace {
+
+// The direction of a run's first letter that has one: 1 right to left (Hebrew, Arabic ...),
+// 0 left to right, -1 none (blanks, punctuation, digits, control runs).
+int RunDirection(const std::string& text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        UChar32 code = 0;
+        auto next = static_cast<std::int32_t>(at);
+        U8_NEXT(text.data(), next, static_cast<std::int32_t>(text.size()), code);
+        at = static_cast<std::size_t>(next);
+        if (code < 0x20)
+            continue;
+        switch (u_charDirection(code)) {
+        case U_LEFT_TO_RIGHT:
+            return 0;
+        case U_RIGHT_TO_LEFT:
+        case U_RIGHT_TO_LEFT_ARABIC:
+            return 1;
+        default:
+            break;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+// The runs of a line are laid out in the text's order from the left. Where the line holds a
+// right-to-left letter, each run gets the embedding level the bidirectional algorithm gives
+// a word of its direction (a run without one takes the level of the letters on both sides,
+// or the paragraph's), and ICU's reordering of those levels places them: an Arabic paragraph
+// reads from the right edge, a Latin word or a number inside it from the left. The font
+// layer draws each run's own letters in their direction.
+void EntryPainter::OrderLineByDirection(std::size_t first, std::size_t end)
+{
+    std::vector<int> direction(end - first, -1);
+    bool rightToLeft = false;
+    for (std::size_t i = first; i < end; ++i) {
+        const std::string& text = itsRuns[i].text;
+        if (std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; }))
+            direction[i - first] = RunDirection(text);
+        else if (std::any_of(text.begin(), text.end(),
+                             [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }))
+            direction[i - first] = 0;
+        rightToLeft = rightToLeft || direction[i - first] == 1;
+    }
+    if (!rightToLeft)
+        return;
+    // The paragraph's direction: that of its first letter with one, from the run after the
+    // last line break before this line.
+    std::size_t start = first;
+    while (start > 0 && itsRuns[start - 1].text[0] != '\n')
+        --start;
+    int paragraph = -1;
+    for (std::size_t i = start; i < end && paragraph < 0; ++i)
+        paragraph = i < first ? RunDirection(itsRuns[i].text) : direction[i - first];
+    const UBiDiLevel base = paragraph == 1 ? 1 : 0;
+    const std::size_t n = end - first;
+    std::vector<UBiDiLevel> levels(n, base);
+    for (std::size_t k = 0; k < n; ++k) {
+        int d = direction[k];
+        if (d < 0) {
+            // A neutral run between two of one direction goes with them.
+            int before = -1, after = -1;
+            for (std::size_t b = k; b > 0 && before < 0; --b)
+                before = direction[b - 1];
+            for (std::size_t a = k + 1; a < n && after < 0; ++a)
+                after = direction[a];
+            d = before >= 0 && before == after ? before : -1;
+        }
+        if (d == 1)
+            levels[k] = 1;
+        else if (d == 0)
+            levels[k] = base == 1 ? 2 : 0;
+    }
+    std::vector<std::int32_t> visual(n);
+    ubidi_reorderVisual(levels.data(), static_cast<std::int32_t>(n), visual.data());
+    float width = 0;
+    float left = static_cast<float>(itsRight);
+    for (std::size_t k = 0; k < n; ++k) {
+        width += std::floor(itsRuns[first + k].width);
+        left = std::min(left, itsRuns[first + k].x);
+    }
+    // A right-to-left paragraph's lines end at the right edge, by the indent the others
+    // begin at.
+    float x = base == 1
+                  ? static_cast<float>(itsRight) - (left - static_cast<float>(itsLeft)) - width
+                  : left;
+    for (const std::int32_t logical : visual) {
+        Run& run = itsRuns[first + static_cast<std::size_t>(logical)];
+        run.x = x;
+        MoveHitItem(run);
+        x += std::floor(run.width);
+    }
 }
 
 void EntryPainter::AddHitItem(Run* run, const std::string& plainText)
@@ -191,9 +298,8 @@ std::int32_t EntryPainter::MeasureIndent(const WordItem& item)
     itsPenX = static_cast<float>(itsLeft);
     std::size_t position = 0;
     LayOutText(label, &position, false);
-    const std::size_t count =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(0, item.labelWidth())),
-                              sizeof kIndentSample - 2);
+    const std::size_t count = std::min<std::size_t>(
+        static_cast<std::size_t>(std::max(0, item.labelWidth())), sizeof kIndentSample - 2);
     const auto indent = static_cast<std::int32_t>(Measure(std::string(kIndentSample + 1, count)));
     itsPenX = static_cast<float>(itsLeft + indent);
     return indent;
@@ -235,7 +341,7 @@ void EntryPainter::Wrap(Run* run, std::int32_t indent, bool* stop)
     itsPenX = lineStart;
     itsPenY += itsLineHeight;
     ++itsPageLines;
-    itsLines.push_back(Line{itsPageLines, j});
+    EndLine(j);
     if (!FitsOnPage() && !NextPage(j)) {
         *stop = true;
         return;

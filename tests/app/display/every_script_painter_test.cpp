@@ -13,8 +13,8 @@
 
 namespace {
 
-using entrytest::Parts;
 using entrytest::PainterFixture;
+using entrytest::Parts;
 
 class EveryScriptPainterTest : public PainterFixture {
 protected:
@@ -34,9 +34,11 @@ TEST_F(EveryScriptPainterTest, WordsAreRunsOfWholeCharactersMeasuredAsCharacters
     };
     const Case cases[] = {
         {"Cyrillic and Greek words", "дом σπίτι", {{"дом", 24}, {" ", 8}, {"σπίτι", 40}}},
-        {"Devanagari with its vowel signs and virama", "हिन्दी भाषा",
+        {"Devanagari with its vowel signs and virama",
+         "हिन्दी भाषा",
          {{"हिन्दी", 48}, {" ", 8}, {"भाषा", 32}}},
-        {"Arabic words and the Arabic comma", "كتاب، قلم",
+        {"Arabic words and the Arabic comma",
+         "كتاب، قلم",
          {{"كتاب", 32}, {"،", 8}, {" ", 8}, {"قلم", 24}}},
         {"Japanese: each character a word of its own", "日本語", {{"日", 8}, {"本", 8}, {"語", 8}}},
         {"quotes around a word", "«дом»", {{"«", 8}, {"дом", 24}, {"»", 8}}},
@@ -59,6 +61,55 @@ TEST_F(EveryScriptPainterTest, WordsAreRunsOfWholeCharactersMeasuredAsCharacters
         }
         EXPECT_EQ(texts, wantTexts);
         EXPECT_EQ(widths, wantWidths) << "measured as bytes, not characters";
+    }
+}
+
+// A right-to-left paragraph reads from the right edge, a Latin word inside it from the left;
+// a right-to-left stretch inside a Latin line is read from its right end.
+TEST_F(EveryScriptPainterTest, RightToLeftWordsAreReadFromTheRight)
+{
+    struct Case {
+        const char* why;
+        std::string text;
+        std::vector<std::string> visual; // the line's runs from the left
+        bool atRightEdge;                // the line ends at the right edge
+    };
+    const Case cases[] = {
+        {"an Arabic paragraph", "كتاب قلم", {"قلم", " ", "كتاب"}, true},
+        {"a Hebrew paragraph", "ספר טוב", {"טוב", " ", "ספר"}, true},
+        {"a Latin word in an Arabic paragraph",
+         "كتاب book قلم",
+         {"قلم", " ", "book", " ", "كتاب"},
+         true},
+        {"Arabic words in a Latin line",
+         "book: كتاب قلم",
+         {"book", ":", " ", "قلم", " ", "كتاب"},
+         false},
+        {"a Cyrillic line as it is", "дом и сад", {"дом", " ", "и", " ", "сад"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        painter->Reset();
+        LayOut(c.text + "\n"); // a line is ordered when it ends
+        std::vector<EntryPainter::Run> runs;
+        for (const auto& run : painter->runs())
+            if (run.width > 0)
+                runs.push_back(run);
+        std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+        std::vector<std::string> visual;
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            visual.push_back(runs[k].text);
+            if (k > 0) {
+                EXPECT_EQ(runs[k].x, runs[k - 1].x + runs[k - 1].width) << "runs side by side";
+            }
+        }
+        EXPECT_EQ(visual, c.visual);
+        ASSERT_FALSE(runs.empty());
+        if (c.atRightEdge) {
+            EXPECT_EQ(runs.back().x + runs.back().width, static_cast<float>(painter->rightLimit()));
+        } else {
+            EXPECT_EQ(runs.front().x, static_cast<float>(painter->leftMargin()));
+        }
     }
 }
 
@@ -164,8 +215,8 @@ TEST_F(EveryScriptPainterTest, SelectionCopiesTheCharactersAsUtf8)
     EXPECT_EQ(painter->SelectedTextUtf8(), text + "\n"); // the part ends its line
     // A double-click on a word selects it whole.
     const auto& runs = painter->runs();
-    const auto greek = std::find_if(runs.begin(), runs.end(),
-                                    [](const EntryPainter::Run& run) { return run.text == "σπίτι"; });
+    const auto greek = std::find_if(
+        runs.begin(), runs.end(), [](const EntryPainter::Run& run) { return run.text == "σπίτι"; });
     ASSERT_NE(greek, runs.end());
     painter->ClearSelection();
     ASSERT_TRUE(painter->SelectRange(greek->x + 1, greek->y - 2, greek->x + 1, greek->y - 2));
@@ -243,7 +294,7 @@ TEST_F(EveryScriptPainterTest, WordsAreDrawnAsTheirGlyphs)
                                       [&](const EntryPainter::Run& r) { return r.text == word; });
         ASSERT_NE(run, runs.end());
         const int top = static_cast<int>(run->y) - painter->ascentOffset();
-        const Ink drawn = InkOf(window, static_cast<int>(run->x),  top,
+        const Ink drawn = InkOf(window, static_cast<int>(run->x), top,
                                 static_cast<int>(run->x + run->width), top + painter->lineHeight());
         EXPECT_GT(drawn.width, 0);
         EXPECT_TRUE(drawn == drawnAlone(vkobase::name_text::marked(word)))
