@@ -212,8 +212,11 @@ ConversionNeed NeedOf(const SystemDictionary& dictionary, const std::string& con
     std::string source;
     std::string version;
     std::vector<std::string> stamps;
+    bool unfinished = false;
     for (const std::string& line : lines) {
-        if (line.rfind("source=", 0) == 0)
+        if (line == kConversionUnfinished)
+            unfinished = true;
+        else if (line.rfind("source=", 0) == 0)
             source = LineValue(line, "source=");
         else if (line.rfind("converter=", 0) == 0)
             version = LineValue(line, "converter=");
@@ -225,8 +228,11 @@ ConversionNeed NeedOf(const SystemDictionary& dictionary, const std::string& con
     if (source != dictionary.source && (real || recorded.string() != dictionary.source))
         return ConversionNeed::kNameTaken;
     // Written by another version of the converter, it is converted again as if its files had
-    // changed. The stamp's path runs up to its last two ':'.
-    bool same = !stamps.empty() && version == std::to_string(kConvertedDictionaryVersion);
+    // changed; one put in place before espeak-ng's pronunciations were made (listed, and
+    // searchable by its words) is converted again to finish it. The stamp's path runs up to
+    // its last two ':'.
+    bool same =
+        !stamps.empty() && !unfinished && version == std::to_string(kConvertedDictionaryVersion);
     for (const std::string& stamp : stamps) {
         const std::size_t mtime = stamp.rfind(':');
         const std::size_t size = mtime == std::string::npos ? mtime : stamp.rfind(':', mtime - 1);
