@@ -690,6 +690,15 @@ TEST_F(Discovery, ADictionaryIsOfferedBeforeItsPronunciationsAndTheNextStartFini
     std::stringstream text;
     text << record.rdbuf();
     EXPECT_EQ(text.str().find(kConversionUnfinished), std::string::npos) << text.str();
+    // Listed from the start, the dictionary offers its pronunciation searches once they are made.
+    const configDict* finished = itsApplication->FindDescription("freedict-eng-deu");
+    ASSERT_NE(finished, nullptr);
+    std::vector<std::string> searches;
+    for (std::size_t i = 0; i < finished->SearchLabels().entries(); ++i)
+        searches.emplace_back(
+            static_cast<const RWCollectableString*>(finished->SearchLabels()[i])->data());
+    EXPECT_NE(std::find(searches.begin(), searches.end(), "Rhymes with..."), searches.end())
+        << ::testing::PrintToString(searches);
 }
 #endif
 
