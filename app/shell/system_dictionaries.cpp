@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <utility>
 
 #include "app/settings/file_replace.h"
 #include "app/settings/settings_files.h"
@@ -32,6 +33,11 @@ constexpr char kCutShort[] =
     "The conversion of these dictionaries was cut short, not for a fault of their files, and "
     "they are not under \"Select a reference:\" yet. TavlinCD converts them again at the "
     "next start:";
+
+constexpr char kUnfinished[] =
+    "The pronunciations of these dictionaries were cut short, not for a fault of their files. "
+    "They are under \"Select a reference:\" and can be searched by their words; TavlinCD "
+    "makes their pronunciations at the next start:";
 
 bool IsFile(const fs::path& path)
 {
@@ -351,11 +357,22 @@ void TellOutcome(const DictionaryPlaces& places, const std::vector<SystemDiction
         told += "\nThey are tried again at the next start: what failed cannot be kept in " +
                 ShownName(fs::absolute(fs::path(places.converted) / kFailedRecord).string()) +
                 " (" + why + ").";
-    if (!outcome.cutShort.empty()) {
+    // One told done before it was cut short is listed already: what it lacks is made later.
+    std::vector<ConversionOutcome::Failure> unlisted;
+    std::vector<ConversionOutcome::Failure> unfinished;
+    for (const ConversionOutcome::Failure& failure : outcome.cutShort) {
+        const bool done = std::find(outcome.converted.begin(), outcome.converted.end(),
+                                    failure.name) != outcome.converted.end();
+        (done ? unfinished : unlisted).push_back(failure);
+    }
+    for (const auto& [failures, heading] :
+         {std::pair{&unlisted, kCutShort}, std::pair{&unfinished, kUnfinished}}) {
+        if (failures->empty())
+            continue;
         if (!told.empty())
             told += '\n';
-        told += kCutShort;
-        told += listed(outcome.cutShort);
+        told += heading;
+        told += listed(*failures);
     }
     if (!told.empty())
         vko_dm_post_warning("%s", told.c_str());
