@@ -5,3 +5,8 @@
 #pragma once
 
 inline constexpr int kConvertedDictionaryVersion = 5;
+
+// The line of a source.txt whose dictionary is in place without the pronunciations espeak-ng
+// is still to make: it can be searched by its words, and is converted again (taking up
+// espeak-ng's kept results) until a whole conversion replaces it.
+inline constexpr char kConversionUnfinished[] = "unfinished=pronunciations";

@@ -1,6 +1,8 @@
 // config_dict.cpp: the description record, its slots and its collectable identity.
 #include "app/settings/config_dict.h"
 
+#include <utility>
+
 namespace {
 
 constexpr char kStringId[] = "a configDict";
@@ -45,6 +47,20 @@ configDict::~configDict()
     destroy_all(&itsPartOrder);
     destroy_all(&itsPartFirst);
     destroy_all(&itsPartSecond);
+}
+
+void configDict::TakeSearchesOf(const configDict& again)
+{
+    const std::pair<RWOrdered*, const RWOrdered*> lists[] = {
+        {&itsSearchLabels, &again.itsSearchLabels},
+        {&itsSearchNames, &again.itsSearchNames},
+        {&itsPartOrder, &again.itsPartOrder},
+        {&itsPartFirst, &again.itsPartFirst},
+        {&itsPartSecond, &again.itsPartSecond}};
+    for (const auto& [mine, taken] : lists) {
+        destroy_all(mine);
+        copy_all(*taken, mine);
+    }
 }
 
 int configDict::InitSlots()

@@ -76,6 +76,10 @@ public:
     // Sets the slot's part number and the part's two strings.
     void SetPart(int slot, int part, const RWCString& first, const RWCString& second);
 
+    // Takes the search types and entry parts of a description of the same dictionary read
+    // again (its data remade with more searches), keeping this one, which windows point to.
+    void TakeSearchesOf(const configDict& again);
+
     RWCollectable* newSpecies() const override;
     // A deep copy: the copy owns copies of every element.
     RWCollectable* copy() const override;

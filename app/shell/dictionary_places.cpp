@@ -157,7 +157,18 @@ std::size_t AppendDescriptionsOf(const std::string& folder, RWOrdered* descripti
     while (read.entries() > 0) {
         std::unique_ptr<configDict> description(static_cast<configDict*>(read.removeAt(0)));
         description->SetFoldersRelativeTo(folder);
-        if (PlaceOf(*descriptions, description->ref_name()) >= 0 || IsHidden(hidden, *description))
+        const int place = PlaceOf(*descriptions, description->ref_name());
+        if (place >= 0) {
+            // Kept, not replaced: the windows that show the dictionary point to it.
+            auto* listed =
+                static_cast<configDict*>((*descriptions)[static_cast<std::size_t>(place)]);
+            if (listed->description_file() == description->description_file()) {
+                listed->TakeSearchesOf(*description);
+                ++added;
+            }
+            continue;
+        }
+        if (IsHidden(hidden, *description))
             continue;
         descriptions->insert(description.release());
         ++added;

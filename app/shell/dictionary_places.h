@@ -64,7 +64,8 @@ DescriptionsFound ReadEveryDescription(const DictionaryPlaces& places, RWOrdered
 
 // Appends the descriptions of one folder (a dictionary converted while the program runs) to
 // descriptions, as ReadEveryDescription would list them: those whose name is listed already
-// or hidden are left out. Answers how many were added.
+// or hidden are left out. One listed from the very same file (its dictionary remade with more
+// searches) takes the searches it names now. Answers how many were added or renewed.
 std::size_t AppendDescriptionsOf(const std::string& folder, RWOrdered* descriptions);
 
 // What the box that ends the program for want of a dictionary adds: where the installed

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <utility>
 
 #include "app/settings/file_replace.h"
 #include "app/settings/settings_files.h"
@@ -32,6 +33,11 @@ constexpr char kCutShort[] =
     "The conversion of these dictionaries was cut short, not for a fault of their files, and "
     "they are not under \"Select a reference:\" yet. TavlinCD converts them again at the "
     "next start:";
+
+constexpr char kUnfinished[] =
+    "The pronunciations of these dictionaries were cut short, not for a fault of their files. "
+    "They are under \"Select a reference:\" and can be searched by their words; TavlinCD "
+    "makes their pronunciations at the next start:";
 
 bool IsFile(const fs::path& path)
 {
@@ -212,8 +218,11 @@ ConversionNeed NeedOf(const SystemDictionary& dictionary, const std::string& con
     std::string source;
     std::string version;
     std::vector<std::string> stamps;
+    bool unfinished = false;
     for (const std::string& line : lines) {
-        if (line.rfind("source=", 0) == 0)
+        if (line == kConversionUnfinished)
+            unfinished = true;
+        else if (line.rfind("source=", 0) == 0)
             source = LineValue(line, "source=");
         else if (line.rfind("converter=", 0) == 0)
             version = LineValue(line, "converter=");
@@ -225,8 +234,11 @@ ConversionNeed NeedOf(const SystemDictionary& dictionary, const std::string& con
     if (source != dictionary.source && (real || recorded.string() != dictionary.source))
         return ConversionNeed::kNameTaken;
     // Written by another version of the converter, it is converted again as if its files had
-    // changed. The stamp's path runs up to its last two ':'.
-    bool same = !stamps.empty() && version == std::to_string(kConvertedDictionaryVersion);
+    // changed; one put in place before espeak-ng's pronunciations were made (listed, and
+    // searchable by its words) is converted again to finish it. The stamp's path runs up to
+    // its last two ':'.
+    bool same =
+        !stamps.empty() && !unfinished && version == std::to_string(kConvertedDictionaryVersion);
     for (const std::string& stamp : stamps) {
         const std::size_t mtime = stamp.rfind(':');
         const std::size_t size = mtime == std::string::npos ? mtime : stamp.rfind(':', mtime - 1);
@@ -369,11 +381,22 @@ void TellOutcome(const DictionaryPlaces& places, const std::vector<SystemDiction
         told += "\nThey are tried again at the next start: what failed cannot be kept in " +
                 ShownName(fs::absolute(fs::path(places.converted) / kFailedRecord).string()) +
                 " (" + why + ").";
-    if (!outcome.cutShort.empty()) {
+    // One told done before it was cut short is listed already: what it lacks is made later.
+    std::vector<ConversionOutcome::Failure> unlisted;
+    std::vector<ConversionOutcome::Failure> unfinished;
+    for (const ConversionOutcome::Failure& failure : outcome.cutShort) {
+        const bool done = std::find(outcome.converted.begin(), outcome.converted.end(),
+                                    failure.name) != outcome.converted.end();
+        (done ? unfinished : unlisted).push_back(failure);
+    }
+    for (const auto& [failures, heading] :
+         {std::pair{&unlisted, kCutShort}, std::pair{&unfinished, kUnfinished}}) {
+        if (failures->empty())
+            continue;
         if (!told.empty())
             told += '\n';
-        told += kCutShort;
-        told += listed(outcome.cutShort);
+        told += heading;
+        told += listed(*failures);
     }
     if (!told.empty())
         vko_dm_post_warning("%s", told.c_str());

@@ -7,7 +7,9 @@
 // A conversion that failed for a defect of the source's files is remembered, with the same
 // stamps of its files, in converted/.failed: it is neither tried nor told again until those
 // files change. One the user skipped, or one cut short by no fault of its files (the converter
-// killed, a full disk), is tried again at the next start.
+// killed, a full disk), is tried again at the next start. So is one the converter put in place
+// before espeak-ng's pronunciations were made (its source.txt says it is unfinished): it is
+// listed meanwhile, and the converter takes up what espeak-ng had done.
 #pragma once
 #include <functional>
 #include <map>

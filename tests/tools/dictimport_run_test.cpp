@@ -53,7 +53,10 @@ struct ProgramRun {
 
 // Starts the program with its status lines on fd 3 (a pipe whose read end *status_read
 // gets), its standard output in out_file and, when err_file is given, its standard error there.
+// With no environment given, espeak-ng stays off; variables given replace the test's own of
+// their names.
 pid_t start(const std::vector<std::string>& args, const std::string& out_file, int* status_read,
+            const std::vector<std::string>& given = {},
             const std::string& err_file = std::string())
 {
     int pipe_fds[2];
@@ -75,10 +78,18 @@ pid_t start(const std::vector<std::string>& args, const std::string& out_file, i
     for (std::string& arg : all)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    // Pronunciations are not what these tests check: espeak-ng stays off.
-    std::vector<std::string> env = {"DICTIMPORT_NO_SPEECH=1"};
+    // Pronunciations are not what most of these tests check: espeak-ng stays off.
+    std::vector<std::string> env = given;
+    if (given.empty())
+        env.emplace_back("DICTIMPORT_NO_SPEECH=1");
+    const auto named_in = [](const std::vector<std::string>& list, const std::string& e) {
+        const std::string name = e.substr(0, e.find('=') + 1);
+        return std::any_of(list.begin(), list.end(),
+                           [&](const std::string& g) { return g.rfind(name, 0) == 0; });
+    };
     for (char** e = environ; *e != nullptr; ++e)
-        env.emplace_back(*e);
+        if (!named_in(env, *e) && std::string(*e).rfind("DICTIMPORT_NO_SPEECH=", 0) != 0)
+            env.emplace_back(*e);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -137,11 +148,12 @@ std::vector<std::string> split_lines(const std::string& text)
     return lines;
 }
 
-ProgramRun run(const std::vector<std::string>& args, const std::string& out_file)
+ProgramRun run(const std::vector<std::string>& args, const std::string& out_file,
+               const std::vector<std::string>& env = {})
 {
     ProgramRun result;
     int status_fd = -1;
-    const pid_t child = start(args, out_file, &status_fd);
+    const pid_t child = start(args, out_file, &status_fd, env);
     if (child < 0)
         return result;
     result.lines = split_lines(read_all(status_fd));
@@ -822,7 +834,7 @@ TEST(DictimportProgram, ConvertersIntoOneFolderTakeTurnsADictionaryEach)
     kill(first, SIGSTOP);
     int second_fd = -1;
     const pid_t second = start({"--into", into, "--status-fd", "3", dir.file("src/other.index")},
-                               dir.file("out2.txt"), &second_fd, dir.file("err2.txt"));
+                               dir.file("out2.txt"), &second_fd, {}, dir.file("err2.txt"));
     ASSERT_GT(second, 0);
     EXPECT_TRUE(vkotest::wait_until(
         [&] {
@@ -857,3 +869,133 @@ TEST(DictimportProgram, ConvertersIntoOneFolderTakeTurnsADictionaryEach)
 }
 
 } // namespace
+
+namespace {
+
+// A stand-in for espeak-ng, first on the PATH: it offers one voice and reads each word of a
+// file as "ipa-WORD", one run at a time, logging the words it was asked for to $FAKE_LOG.
+// Once $FAKE_STOP_AFTER words are logged, a later run marks $FAKE_DIR/blocked and waits
+// there, asked for nothing, until $FAKE_DIR/released appears.
+constexpr char kFakeEspeak[] = R"sh(#!/bin/sh
+for a; do
+    case $a in --voices=*)
+        printf 'Pty Language Age/Gender VoiceName File Other\n 2 en-us --/M English gmw/en\n'
+        exit 0;;
+    esac
+done
+file=
+while [ $# -gt 0 ]; do [ "$1" = -f ] && file=$2; shift; done
+[ -n "$file" ] || exit 0
+exec 9>>"$FAKE_DIR/lock"
+flock 9
+if [ -n "$FAKE_STOP_AFTER" ] && [ "$(cat "$FAKE_LOG" | wc -l)" -ge "$FAKE_STOP_AFTER" ]; then
+    touch "$FAKE_DIR/blocked"
+    until [ -e "$FAKE_DIR/released" ]; do sleep 0.05; done
+    exit 1
+fi
+cat "$file" >> "$FAKE_LOG"
+sed 's/^/ipa-/' "$file"
+)sh";
+
+std::vector<std::string> lines_of(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return split_lines(text.str());
+}
+
+bool holds(const std::string& path, const std::string& part)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str().find(part) != std::string::npos;
+}
+
+} // namespace
+
+// espeak-ng's pronunciations take most of a conversion's time: the dictionary is put in place
+// and told done without them first, and a conversion killed while they are made leaves it
+// searchable. The next run asks espeak-ng only for the words the killed one had no answer for.
+TEST(DictimportProgram, AConversionKilledDuringItsPronunciationsIsSearchableAndTakenUp)
+{
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    constexpr int kWords = 5000; // three of espeak-ng's chunks
+    for (int i = 0; i < kWords; ++i) {
+        db.bodies.push_back("word" + std::to_string(i) + "\n   The text of word " +
+                            std::to_string(i) + ".\n");
+        db.lines.emplace_back("word" + std::to_string(i), i);
+    }
+    // Its name says its language, English, which the stand-in's voice reads.
+    ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "freedict-eng-deu", db));
+    const std::string source = dir.file("src/freedict-eng-deu.index");
+    fs::create_directories(dir.file("bin"));
+    {
+        std::ofstream fake(dir.file("bin/espeak-ng"));
+        fake << kFakeEspeak;
+    }
+    fs::permissions(dir.file("bin/espeak-ng"), fs::perms::owner_all);
+    const std::string path_var = "PATH=" + dir.file("bin") + ":" + std::getenv("PATH");
+    const std::string into = dir.file("converted");
+    const std::string folder = into + "/freedict-eng-deu";
+    std::ofstream(dir.file("asked-1.txt")).flush();
+
+    int status_fd = -1;
+    const pid_t child =
+        start({"--into", into, "--status-fd", "3", source}, dir.file("out1.txt"), &status_fd,
+              {path_var, "FAKE_DIR=" + dir.path(), "FAKE_LOG=" + dir.file("asked-1.txt"),
+               "FAKE_STOP_AFTER=1"});
+    ASSERT_GT(child, 0);
+    // Killed while espeak-ng works on, the words of its first run answered and kept.
+    const bool blocked =
+        vkotest::wait_until([&] { return fs::exists(dir.file("blocked")); }, 120, 20);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::ofstream(dir.file("released")).flush();
+    const std::vector<std::string> told = split_lines(read_all(status_fd));
+    close(status_fd);
+    ASSERT_TRUE(blocked) << "espeak-ng was not run a second time";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the conversion ended before it was killed";
+    EXPECT_NE(
+        std::find(told.begin(), told.end(),
+                  "done\tfreedict-eng-deu\t" + fs::canonical(into).string() + "/freedict-eng-deu"),
+        told.end())
+        << "the dictionary was told done before its pronunciations";
+    // In place, searchable by its words; its pronunciation searches are not offered yet.
+    EXPECT_TRUE(holds(folder + "/freedict-eng-deu.dct", "search_text=Entry word is...,va\n"));
+    EXPECT_FALSE(holds(folder + "/freedict-eng-deu.dct", ",pr\n"));
+    EXPECT_TRUE(holds(folder + "/summary.txt", "pronunciations are not ready yet"));
+    EXPECT_TRUE(holds(folder + "/source.txt", "unfinished="));
+
+    const std::vector<std::string> asked_first = lines_of(dir.file("asked-1.txt"));
+    const std::set<std::string> first(asked_first.begin(), asked_first.end());
+    ASSERT_FALSE(first.empty());
+    ASSERT_LT(first.size(), static_cast<std::size_t>(kWords));
+    // A kill may cut the last line short: such a line is no answer.
+    std::string cut_word;
+    for (int i = 0; i < kWords && cut_word.empty(); ++i)
+        if (first.count("word" + std::to_string(i)) == 0)
+            cut_word = "word" + std::to_string(i);
+    std::ofstream(into + "/.freedict-eng-deu.pronunciations", std::ios::app)
+        << "en-us\t" << cut_word << "\tipa-cut-sh";
+    std::ofstream(dir.file("asked-2.txt")).flush();
+    const ProgramRun again =
+        run({"--into", into, "--status-fd", "3", source}, dir.file("out2.txt"),
+            {path_var, "FAKE_DIR=" + dir.path(), "FAKE_LOG=" + dir.file("asked-2.txt")});
+    EXPECT_EQ(again.status, 0) << again.out;
+    const std::vector<std::string> asked_again = lines_of(dir.file("asked-2.txt"));
+    for (const std::string& word : asked_again)
+        ASSERT_EQ(first.count(word), 0u) << word << " was asked for again";
+    EXPECT_EQ(first.size() + asked_again.size(), static_cast<std::size_t>(kWords))
+        << "every word asked for once";
+    EXPECT_NE(std::find(asked_again.begin(), asked_again.end(), cut_word), asked_again.end())
+        << "the line cut short was taken as an answer";
+    EXPECT_TRUE(holds(folder + "/freedict-eng-deu.dct", "search_text=Pronounced as...,pr\n"));
+    EXPECT_TRUE(holds(folder + "/summary.txt", " 5000 from espeak-ng (English)"));
+    EXPECT_FALSE(holds(folder + "/source.txt", "unfinished="));
+    EXPECT_EQ(names_in(into), (std::vector<std::string>{".lock", "freedict-eng-deu"}))
+        << "espeak-ng's kept results go once the conversion is whole";
+}

@@ -1,14 +1,19 @@
 // speech.cpp: running espeak-ng and converting its sound to the period's WAV format.
 #include "tools/demodict/speech.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <unordered_map>
 
 namespace demodict {
 namespace {
@@ -72,7 +77,65 @@ struct IpaJob {
     const std::function<void(std::size_t, std::size_t)>* progress = nullptr;
     std::mutex progress_lock;
     std::size_t words_done = 0;
+    std::size_t words_in_all = 0;
+    int kept_fd = -1; // the kept file, appended to after each chunk
 };
+
+// A word or its IPA holding a field's or a line's end is not kept: it is run again.
+bool keepable(const std::string& text)
+{
+    return text.find_first_of("\t\n") == std::string::npos;
+}
+
+// The kept file's IPA of words for voice into ipa; *left gets the numbers of the words it
+// does not hold. Only whole lines count: the last may have been cut short by a kill. Answers
+// the bytes of the whole lines.
+std::size_t read_kept(const std::string& kept, const std::string& voice,
+                      const std::vector<std::string>& words, std::vector<std::string>* ipa,
+                      std::vector<std::size_t>* left)
+{
+    std::unordered_map<std::string, std::string> known;
+    std::ifstream in(kept, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at = 0, end = 0; (end = text.find('\n', at)) != std::string::npos;
+         at = end + 1) {
+        const std::size_t tab = text.find('\t', at);
+        const std::size_t second = tab < end ? text.find('\t', tab + 1) : std::string::npos;
+        if (second >= end || text.compare(at, tab - at, voice) != 0)
+            continue;
+        known[text.substr(tab + 1, second - tab - 1)] = text.substr(second + 1, end - second - 1);
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const auto found = known.find(words[i]);
+        if (found != known.end())
+            (*ipa)[i] = found->second;
+        else
+            left->push_back(i);
+    }
+    const std::size_t whole = text.rfind('\n');
+    return whole == std::string::npos ? 0 : whole + 1;
+}
+
+// Appends the chunk's results to the kept file in one write, so that a kill leaves at most
+// its last line cut short.
+void keep_chunk(const IpaJob& job, std::size_t first, std::size_t end)
+{
+    if (job.kept_fd < 0)
+        return;
+    std::string lines;
+    for (std::size_t i = first; i < end; ++i) {
+        const std::string& word = (*job.words)[i];
+        const std::string& ipa = (*job.ipa)[i];
+        if (keepable(word) && keepable(ipa))
+            lines += job.voice + '\t' + word + '\t' + ipa + '\n';
+    }
+    for (std::size_t at = 0; at < lines.size();) {
+        const ssize_t n = write(job.kept_fd, lines.data() + at, lines.size() - at);
+        if (n <= 0)
+            return; // not kept: those words are run again next time
+        at += static_cast<std::size_t>(n);
+    }
+}
 
 // The IPA of the words [first, end) into job's list, through file: one espeak-ng run for the
 // range. When its output has not one line a word (a word that espeak-ng splits into two
@@ -115,11 +178,11 @@ void ipa_chunk(std::size_t chunk, void* context)
         job->failed = true;
         return;
     }
-    if (job->progress != nullptr && *job->progress) {
-        const std::lock_guard<std::mutex> hold(job->progress_lock);
-        job->words_done += end - first;
-        (*job->progress)(job->words_done, job->words->size());
-    }
+    const std::lock_guard<std::mutex> hold(job->progress_lock);
+    keep_chunk(*job, first, end);
+    job->words_done += end - first;
+    if (job->progress != nullptr && *job->progress)
+        (*job->progress)(job->words_done, job->words_in_all);
 }
 
 std::uint32_t read_le(const std::string& bytes, std::size_t at, int width)
@@ -170,17 +233,42 @@ void run_parallel(std::size_t count, void (*job)(std::size_t, void*), void* cont
 
 bool ipa_for_words(const std::vector<std::string>& words, const std::string& work_dir,
                    std::vector<std::string>* ipa, std::string* error, const std::string& voice,
-                   const std::function<void(std::size_t, std::size_t)>& progress)
+                   const std::function<void(std::size_t, std::size_t)>& progress,
+                   const std::string& kept)
 {
     ipa->assign(words.size(), std::string());
+    std::vector<std::size_t> left;
+    bool keep = !kept.empty();
+    if (keep) {
+        // A line cut short goes, so that the lines appended now start lines of their own.
+        const std::size_t whole = read_kept(kept, voice, words, ipa, &left);
+        keep = truncate(kept.c_str(), static_cast<off_t>(whole)) == 0 || errno == ENOENT;
+    } else {
+        left.resize(words.size());
+        for (std::size_t i = 0; i < words.size(); ++i)
+            left[i] = i;
+    }
+    std::vector<std::string> pending;
+    pending.reserve(left.size());
+    for (const std::size_t i : left)
+        pending.push_back(words[i]);
+    std::vector<std::string> pending_ipa(pending.size());
     IpaJob job;
-    job.words = &words;
-    job.ipa = ipa;
+    job.words = &pending;
+    job.ipa = &pending_ipa;
     job.work_dir = work_dir;
     job.voice = voice;
     job.progress = &progress;
-    const std::size_t chunks = (words.size() + kChunkWords - 1) / kChunkWords;
+    job.words_done = words.size() - pending.size();
+    job.words_in_all = words.size();
+    if (keep && !pending.empty())
+        job.kept_fd = ::open(kept.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const std::size_t chunks = (pending.size() + kChunkWords - 1) / kChunkWords;
     run_parallel(chunks, ipa_chunk, &job);
+    if (job.kept_fd >= 0)
+        close(job.kept_fd);
+    for (std::size_t k = 0; k < left.size(); ++k)
+        (*ipa)[left[k]] = std::move(pending_ipa[k]);
     if (job.failed) {
         *error = "espeak-ng could not be run (is the package espeak-ng installed?)";
         return false;

@@ -16,10 +16,15 @@ namespace demodict {
 // espeak-ng's name of the language's voice. progress, when given, is told the words done
 // and the words in all after each chunk, one call at a time. False with *error when
 // espeak-ng cannot be run.
+//
+// With a kept file, the words it already holds for the voice are not run again, and each
+// chunk's results are appended to it as they come ("VOICE<TAB>WORD<TAB>IPA" lines): a run
+// killed half-way is taken up where it stopped. A line cut short by the kill is passed over.
 bool ipa_for_words(const std::vector<std::string>& words, const std::string& work_dir,
                    std::vector<std::string>* ipa, std::string* error,
                    const std::string& voice = "en-us",
-                   const std::function<void(std::size_t, std::size_t)>& progress = {});
+                   const std::function<void(std::size_t, std::size_t)>& progress = {},
+                   const std::string& kept = {});
 
 // The WAV image espeak-ng speaks for word, converted by to_period_wav. Empty when
 // espeak-ng failed or gave no sound.

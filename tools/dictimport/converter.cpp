@@ -49,6 +49,11 @@ std::string parent_folder(const std::string& path)
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
+// Said in the summary and the description while espeak-ng's pass is still to come.
+constexpr char kPronunciationsToCome[] =
+    "espeak-ng's pronunciations are not ready yet: the searches Pronounced as..., Rhymes "
+    "with... and Pronunciation anagram of... come once they are";
+
 // Index codes and the searches they serve.
 constexpr char kWordList[] = "va";
 constexpr char kDefiningText[] = "df";
@@ -830,6 +835,9 @@ bool Builder::add_pronunciations()
         summary.speech_note = "espeak-ng" +
                               (voice.empty() ? "" : " (with its voice " + voice + ")") +
                               " could not be run";
+    } else if (options.speech_later) {
+        summary.pronunciations_to_come = to_speak.size();
+        summary.speech_language = language_name(language);
     } else {
         std::vector<std::string> words;
         words.reserve(to_speak.size());
@@ -841,7 +849,8 @@ bool Builder::add_pronunciations()
         const auto spoken = [&](std::size_t done, std::size_t total) {
             progress(static_cast<std::uint32_t>(550 + 300 * done / total));
         };
-        if (!demodict::ipa_for_words(words, options.work_dir, &ipa, error, voice, spoken))
+        if (!demodict::ipa_for_words(words, options.work_dir, &ipa, error, voice, spoken,
+                                     options.speech_kept))
             return false;
         summary.speech_language = language_name(language);
         for (std::size_t k = 0; k < to_speak.size(); ++k) {
@@ -1090,7 +1099,8 @@ void Builder::finish()
     summary.entries = source.entries.size();
     source.header = header.empty() ? kHeaderSample : header.substr(0, kHeaderBytes);
     source.key_tables = {"tr", "is", "lb", "sc"};
-    if (has_pronunciations)
+    // The pronunciation searches wait for espeak-ng's part when it is still to come.
+    if (has_pronunciations && summary.pronunciations_to_come == 0)
         source.friends = {"pr", "rh", "pt"};
 
     conversion->search_types = {{"Entry word is...", kWordList},
@@ -1220,6 +1230,8 @@ std::string description_text(const Conversion& conversion, const SourceDictionar
                                   : conversion.summary.reference_name;
     std::string text = "; " + name + ", converted by dictimport from " +
                        text_of(dictionary.index_path, false) + ".\n";
+    if (conversion.summary.pronunciations_to_come != 0)
+        text += std::string("; ") + kPronunciationsToCome + ".\n";
     std::size_t at = 0;
     const std::string about = text_of(conversion.about, true);
     while (at < about.size()) {
@@ -1296,11 +1308,16 @@ std::string summary_text(const Conversion& conversion, const SourceDictionary& d
     if (s.parts_left_out != 0)
         text += "Left out: " + std::to_string(s.parts_left_out) +
                 " parts of records that are no text (sounds, pictures, resources).\n";
-    text += "Pronunciations: " + std::to_string(s.pronunciations_written) +
-            " from the dictionary's IPA, " + std::to_string(s.pronunciations_spoken) +
-            " from espeak-ng" +
-            (s.pronunciations_spoken != 0 ? " (" + s.speech_language + ")" : std::string()) +
-            (s.speech_note.empty() ? "" : "; " + s.speech_note) + ".\n";
+    if (s.pronunciations_to_come != 0)
+        text += "Pronunciations: " + std::to_string(s.pronunciations_written) +
+                " from the dictionary's IPA; " + kPronunciationsToCome + " (" +
+                std::to_string(s.pronunciations_to_come) + " words, " + s.speech_language + ").\n";
+    else
+        text += "Pronunciations: " + std::to_string(s.pronunciations_written) +
+                " from the dictionary's IPA, " + std::to_string(s.pronunciations_spoken) +
+                " from espeak-ng" +
+                (s.pronunciations_spoken != 0 ? " (" + s.speech_language + ")" : std::string()) +
+                (s.speech_note.empty() ? "" : "; " + s.speech_note) + ".\n";
     if (s.pronunciations_unsearchable != 0)
         text += "Left out of the pronunciation searches: " +
                 std::to_string(s.pronunciations_unsearchable) +

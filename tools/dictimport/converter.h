@@ -50,12 +50,20 @@ struct ImportSummary {
     std::size_t pronunciations_unsearchable = 0; // with no vowel the rhyme key can use
     std::string speech_language;                 // of espeak-ng's voice, in English
     std::string speech_note;                     // why espeak-ng made none ("" when it ran)
+    std::size_t pronunciations_to_come = 0;      // left to espeak-ng's later pass
     std::vector<std::string> missing;            // searches not written, each with its reason
 };
 
 struct ConvertOptions {
     bool speech = true;   // run espeak-ng for entries without IPA
     std::string work_dir; // where espeak-ng's files go
+    // espeak-ng's results kept as they come, so that a run cut short is taken up where it
+    // stopped (demodict::ipa_for_words); "" keeps none.
+    std::string speech_kept;
+    // espeak-ng is left for a later pass: the entries it would give a pronunciation are
+    // written without one and the pronunciation searches are left out, so that the
+    // dictionary can be searched by its words at once. The summary counts them as to come.
+    bool speech_later = false;
     // Called now and then with the part done, in thousandths.
     std::function<void(std::uint32_t done, std::uint32_t total)> progress;
 };

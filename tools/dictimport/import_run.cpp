@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/dict_files.h"
 #include "tools/dictimport/converter.h"
@@ -114,13 +115,16 @@ bool is_speech_failure(const std::string& error)
     return error.rfind("espeak-ng", 0) == 0;
 }
 
-// Converts one dictionary into the folder DIR (*into gets its real path). The folder's lock is
+// One pass of a conversion into a new folder of the folder DIR (*into gets its real path), put
+// in place when whole. A first pass with espeak-ng left for later records in source.txt that
+// it is unfinished. share maps the pass's progress into the dictionary's. The folder's lock is
 // taken once the source is read and let go once the dictionary is in place: another converter
-// working into it waits for one dictionary at most, and gets its turn while this one tells what
-// it did and reads its next. When it is not converted, *error names the file at fault.
-Outcome convert_one(const SourceDictionary& dictionary, const ImportOptions& options,
-                    Reporter& reporter, Conversion* conversion, std::string* into,
-                    std::string* error)
+// working into it waits for one pass at most, and gets its turn while this one tells what it
+// did and reads on.
+Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& options,
+                     const ConvertOptions& base,
+                     const std::function<std::uint32_t(std::uint32_t)>& share, Reporter& reporter,
+                     Conversion* conversion, std::string* into, std::string* error)
 {
     LoadedDictionary loaded;
     if (!load_dictionary(dictionary, &loaded, error))
@@ -143,11 +147,10 @@ Outcome convert_one(const SourceDictionary& dictionary, const ImportOptions& opt
         ImportFolder::discard(partial);
         return outcome;
     };
-    ConvertOptions convert;
-    convert.speech = options.speech;
+    ConvertOptions convert = base;
     convert.work_dir = partial;
     convert.progress = [&](std::uint32_t done, std::uint32_t total) {
-        reporter.progress(dictionary.name, done, total);
+        reporter.progress(dictionary.name, share(done * 1000 / total), 1000);
     };
     if (!build_conversion(dictionary, &loaded, convert, conversion, error))
         return fail(is_speech_failure(*error) ? Outcome::kCutShort : Outcome::kSourceDefect);
@@ -155,19 +158,21 @@ Outcome convert_one(const SourceDictionary& dictionary, const ImportOptions& opt
     // The texts read and formatted are freed: their pages go back before the writer's
     // work, which holds the most at once.
     malloc_trim(0);
-    const std::string base = partial + "/" + dictionary.name;
-    if (!write_conversion(conversion, base, error))
+    const std::string base_path = partial + "/" + dictionary.name;
+    if (!write_conversion(conversion, base_path, error))
         return fail(Outcome::kCutShort);
     conversion->source = dictwriter::DictionarySource{};
-    reporter.progress(dictionary.name, 990, 1000);
+    reporter.progress(dictionary.name, share(990), 1000);
     // The source's files are looked at once more: one gone meanwhile is the source's fault.
     std::string record;
     if (!source_record(kConverterVersion, dictionary.index_path, source_files(dictionary), &record,
                        error))
         return fail(Outcome::kSourceDefect);
+    if (conversion->summary.pronunciations_to_come != 0)
+        record += std::string(kConversionUnfinished) + "\n";
     // The description names its data beside it, wherever the folder is moved to later (a
     // home folder on a new disk): the program reads its paths from the description's folder.
-    if (!write_text(base + ".dct", description_text(*conversion, dictionary, "./"), error) ||
+    if (!write_text(base_path + ".dct", description_text(*conversion, dictionary, "./"), error) ||
         !write_text(partial + "/summary.txt", summary_text(*conversion, dictionary), error) ||
         (!conversion->summary.left_out_words.empty() &&
          !write_text(partial + "/" + kLeftOutFileName, left_out_text(conversion->summary),
@@ -175,8 +180,41 @@ Outcome convert_one(const SourceDictionary& dictionary, const ImportOptions& opt
         !write_text(partial + "/source.txt", record, error) ||
         !folder.commit(partial, dictionary.name, error))
         return fail(Outcome::kCutShort);
-    reporter.progress(dictionary.name, 1000, 1000);
     return Outcome::kConverted;
+}
+
+// Converts one dictionary into folder. espeak-ng takes most of a conversion's time: with
+// it, the dictionary is first put in place without its pronunciations, told to searchable,
+// and then made again whole. espeak-ng's results are kept beside the folder as they come,
+// so that a run cut short during them takes them up at the next run. *into gets the folder's
+// real path. When the dictionary is not converted, *error names the file at fault.
+Outcome convert_one(const SourceDictionary& dictionary, const ImportOptions& options,
+                    Reporter& reporter, const std::function<void()>& searchable,
+                    Conversion* conversion, std::string* into, std::string* error)
+{
+    const std::string kept = options.into + "/." + dictionary.name + ".pronunciations";
+    ConvertOptions convert;
+    convert.speech = options.speech;
+    convert.speech_kept = kept;
+    convert.speech_later = options.speech;
+    // The first pass is the short one: a fifth of the bar.
+    const auto first = [&](std::uint32_t done) { return options.speech ? done / 5 : done; };
+    Outcome outcome =
+        convert_pass(dictionary, options, convert, first, reporter, conversion, into, error);
+    if (outcome == Outcome::kConverted && conversion->summary.pronunciations_to_come != 0) {
+        searchable();
+        *conversion = Conversion{};
+        convert.speech_later = false;
+        const auto second = [](std::uint32_t done) { return 200 + done * 4 / 5; };
+        outcome =
+            convert_pass(dictionary, options, convert, second, reporter, conversion, into, error);
+    }
+    // Kept for the next run only when it will take them up.
+    if (outcome != Outcome::kCutShort)
+        std::remove(kept.c_str());
+    if (outcome == Outcome::kConverted)
+        reporter.progress(dictionary.name, 1000, 1000);
+    return outcome;
 }
 
 // The name of a source that could not be found: its base name without the endings.
@@ -228,8 +266,11 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
             reporter.line({"begin", dictionary.name, dictionary.index_path});
             Conversion conversion;
             std::string into;
-            const Outcome outcome =
-                convert_one(dictionary, options, reporter, &conversion, &into, &error);
+            const auto searchable = [&] {
+                reporter.line({"done", dictionary.name, into + "/" + dictionary.name});
+            };
+            const Outcome outcome = convert_one(dictionary, options, reporter, searchable,
+                                                &conversion, &into, &error);
             reporter.clear_bar();
             if (outcome == Outcome::kCutShort)
                 return stop(dictionary.name, dictionary.index_path);

@@ -10,6 +10,11 @@
 // "stopped" is a fault of the converter's (the folder DIR cannot be written, a full disk,
 // espeak-ng cannot run): the run ends there, and what it did not convert is to be
 // converted again.
+// A dictionary given pronunciations by espeak-ng is "done" twice: first once it is in place
+// without them, searchable by its words (its source.txt then says it is unfinished), and
+// again once it is in place whole. espeak-ng's results are kept in DIR/.NAME.pronunciations
+// as they come: a run cut short during them takes them up at the next run. A run cut short
+// before the first "done" converts the dictionary from its start again.
 #pragma once
 #include <ostream>
 #include <string>

@@ -611,6 +611,123 @@ TEST_F(Discovery, TheConverterStoppedByAFullDiskIsFollowedByAStartThatConvertsAg
     EXPECT_EQ(lines.back(), "start 1: [Alpha] [Beta] [Fixture Dictionary of TavlinCD]")
         << ::testing::PrintToString(lines);
 }
+
+// A stand-in for espeak-ng, first on the PATH: one voice, each word of a file read as
+// "ipa-WORD" and logged to $FAKE_LOG; with $FAKE_BLOCK set it marks $FAKE_DIR/blocked
+// instead and waits, reading nothing, until $FAKE_DIR/released is there; with $FAKE_FAIL set
+// it fails.
+constexpr char kFakeEspeak[] = R"SH(#!/bin/sh
+for a; do
+    case $a in --voices=*)
+        printf 'Pty Language Age/Gender VoiceName File Other\n 2 en-us --/M English gmw/en\n'
+        exit 0;;
+    esac
+done
+file=
+while [ $# -gt 0 ]; do [ "$1" = -f ] && file=$2; shift; done
+[ -n "$file" ] || exit 0
+[ -z "${FAKE_FAIL:-}" ] || exit 1
+if [ -n "${FAKE_BLOCK:-}" ]; then
+    touch "$FAKE_DIR/blocked"
+    until [ -e "$FAKE_DIR/released" ]; do sleep 0.05; done
+    exit 1
+fi
+cat "$file" >> "$FAKE_LOG"
+sed 's/^/ipa-/' "$file"
+)SH";
+
+// The converter itself on a system dictionary in English, and the stand-in for espeak-ng
+// first on the PATH, which the test's variables steer. Answers the PATH before.
+std::string ConverterWithFakeEspeak(DictionaryPlaces& places, const std::string& dir)
+{
+    places.converter = DICTIMPORT_PROGRAM;
+    DictionaryPlaces::SetForTests(&places);
+    importfixture::DictdDatabase db;
+    db.bodies = {"blue\n   The colour of the sky.\n", "green\n   The colour of grass.\n"};
+    db.lines = {{"blue", 0}, {"green", 1}};
+    // Its name says its language, English, which the stand-in's voice reads.
+    EXPECT_TRUE(importfixture::write_dictd(places.dictdFolders[0], "freedict-eng-deu", db));
+    fs::create_directories(dir + "/bin");
+    std::ofstream(dir + "/bin/espeak-ng") << kFakeEspeak;
+    fs::permissions(dir + "/bin/espeak-ng", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (dir + "/bin:" + path).c_str(), 1);
+    setenv("FAKE_DIR", dir.c_str(), 1);
+    setenv("FAKE_LOG", (dir + "/asked.txt").c_str(), 1);
+    unsetenv("DICTIMPORT_NO_SPEECH");
+    return path;
+}
+
+// The converter itself, with espeak-ng held: the dictionary is offered, and found by its
+// words, while its pronunciations are still being made. Skipped then, it is no failure, and
+// the next start finishes it.
+TEST_F(Discovery, ADictionaryIsOfferedBeforeItsPronunciationsAndTheNextStartFinishesIt)
+{
+    const std::string path = ConverterWithFakeEspeak(itsPlaces, itsDir.path());
+    setenv("FAKE_BLOCK", "1", 1);
+    const std::vector<std::string> all = {"Alpha", "Beta", "freedict-eng-deu"};
+
+    int before = vkov_dm_test_count();
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    const std::string blocked = itsDir.path() + "/blocked";
+    const bool offered =
+        WaitWhileConverting([&] { return References() == all && fs::exists(blocked); });
+    const bool held = fs::exists(blocked);
+    const bool converting = ConvertWin::Current() != nullptr;
+    const std::vector<std::string> hits = LookUp("freedict-eng-deu", "green");
+    if (converting)
+        ConvertWin::Current()->DoCommand(ConvertWin::kCmdSkip, nullptr);
+    std::ofstream(itsDir.path() + "/released") << "";
+    EXPECT_TRUE(offered && held && converting)
+        << "offered " << offered << ", espeak-ng held " << held << ", converting " << converting;
+    EXPECT_EQ(hits, std::vector<std::string>{"green"});
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{}) << "a skip is no failure";
+    Stop();
+
+    unsetenv("FAKE_BLOCK");
+    before = vkov_dm_test_count();
+    StartAndConvert();
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(References(), all);
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
+    std::ifstream asked(itsDir.path() + "/asked.txt");
+    std::stringstream words;
+    words << asked.rdbuf();
+    EXPECT_EQ(words.str(), "blue\ngreen\n") << "the pronunciations made at the next start";
+    std::ifstream record(itsDir.path() + "/converted/freedict-eng-deu/source.txt");
+    std::stringstream text;
+    text << record.rdbuf();
+    EXPECT_EQ(text.str().find(kConversionUnfinished), std::string::npos) << text.str();
+    // Listed from the start, the dictionary offers its pronunciation searches once they are made.
+    const configDict* finished = itsApplication->FindDescription("freedict-eng-deu");
+    ASSERT_NE(finished, nullptr);
+    std::vector<std::string> searches;
+    for (std::size_t i = 0; i < finished->SearchLabels().entries(); ++i)
+        searches.emplace_back(
+            static_cast<const RWCollectableString*>(finished->SearchLabels()[i])->data());
+    EXPECT_NE(std::find(searches.begin(), searches.end(), "Rhymes with..."), searches.end())
+        << ::testing::PrintToString(searches);
+}
+
+// espeak-ng that fails during the pronunciations stops the converter as no fault of the
+// dictionary's, which is listed already: the box says so, and that it is finished later.
+TEST_F(Discovery, PronunciationsCutShortAreToldAsSuchOfADictionaryListedAlready)
+{
+    const std::string path = ConverterWithFakeEspeak(itsPlaces, itsDir.path());
+    setenv("FAKE_FAIL", "1", 1);
+    const int before = vkov_dm_test_count();
+    StartAndConvert();
+    unsetenv("FAKE_FAIL");
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "freedict-eng-deu"}));
+    const std::vector<std::string> boxes = BoxesSince(before);
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0].rfind("warning: The pronunciations of these dictionaries were cut short", 0),
+              0u)
+        << boxes[0];
+    EXPECT_EQ(boxes[0].find("not under"), std::string::npos) << boxes[0];
+}
 #endif
 
 TEST_F(Discovery, SkipStopsTheConversionAndTheNextStartConvertsWhatWasLeft)
