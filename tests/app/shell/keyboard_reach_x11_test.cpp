@@ -402,6 +402,9 @@ TEST(KeyboardReachX11, ShiftAndAKeyGoOnFromAMouseSelection)
         SCOPED_TRACE(c.why);
         ASSERT_FALSE(AfterKey(s, s.entryPane, drag).empty()) << "the drag drew no selection";
         if (c.key != 0) {
+            // The drag's selection is copied and seen whole before the key goes on from it,
+            // so the key never meets a drag the program has not finished taking.
+            ASSERT_EQ(copy(cases[0].selected), cases[0].selected) << "the drag selected this";
             ASSERT_FALSE(AfterKey(s, s.entryPane, [&] { KeyWith(s, XK_Shift_L, c.key); }).empty())
                 << "the key drew nothing";
         }
