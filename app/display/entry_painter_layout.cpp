@@ -171,6 +171,15 @@ namespace {
 // 0 left to right, -1 none (blanks, punctuation, digits, control runs).
 int RunDirection(const std::string& text)
 {
+    // A style byte's run and a line break's hold the next letter only to style it: they have
+    // no direction of their own.
+    if (text.empty() || IsControl(static_cast<unsigned char>(text[0])))
+        return -1;
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c & 0x80; }))
+        return std::any_of(text.begin(), text.end(),
+                           [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; })
+                   ? 0
+                   : -1;
     for (std::size_t at = 0; at < text.size();) {
         UChar32 code = 0;
         auto next = static_cast<std::int32_t>(at);
@@ -205,11 +214,7 @@ void EntryPainter::OrderLineByDirection(std::size_t first, std::size_t end)
     bool rightToLeft = false;
     for (std::size_t i = first; i < end; ++i) {
         const std::string& text = itsRuns[i].text;
-        if (std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; }))
-            direction[i - first] = RunDirection(text);
-        else if (std::any_of(text.begin(), text.end(),
-                             [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }))
-            direction[i - first] = 0;
+        direction[i - first] = RunDirection(text);
         rightToLeft = rightToLeft || direction[i - first] == 1;
     }
     if (!rightToLeft)
@@ -223,17 +228,33 @@ void EntryPainter::OrderLineByDirection(std::size_t first, std::size_t end)
     for (std::size_t i = start; i < end && paragraph < 0; ++i)
         paragraph = i < first ? RunDirection(itsRuns[i].text) : direction[i - first];
     const UBiDiLevel base = paragraph == 1 ? 1 : 0;
+    // The line's pieces in the text's order: before each run the gap the layout left in front
+    // of it (a label's indent, a tab), which is reordered with the runs as a blank would be.
     const std::size_t n = end - first;
-    std::vector<UBiDiLevel> levels(n, base);
+    float left = static_cast<float>(itsRight);
+    for (std::size_t k = 0; k < n; ++k)
+        left = std::min(left, itsRuns[first + k].x);
+    std::vector<float> widths(2 * n, 0);
+    std::vector<int> pieceDirection(2 * n, -1);
+    float penX = left;
     for (std::size_t k = 0; k < n; ++k) {
-        int d = direction[k];
+        const Run& run = itsRuns[first + k];
+        widths[2 * k] = std::max(0.0f, run.x - penX);
+        widths[2 * k + 1] = std::floor(run.width);
+        pieceDirection[2 * k + 1] = direction[k];
+        penX = std::max(penX, run.x) + std::floor(run.width);
+    }
+    const std::size_t pieces = 2 * n;
+    std::vector<UBiDiLevel> levels(pieces, base);
+    for (std::size_t k = 0; k < pieces; ++k) {
+        int d = pieceDirection[k];
         if (d < 0) {
-            // A neutral run between two of one direction goes with them.
+            // A neutral piece between two of one direction goes with them.
             int before = -1, after = -1;
             for (std::size_t b = k; b > 0 && before < 0; --b)
-                before = direction[b - 1];
-            for (std::size_t a = k + 1; a < n && after < 0; ++a)
-                after = direction[a];
+                before = pieceDirection[b - 1];
+            for (std::size_t a = k + 1; a < pieces && after < 0; ++a)
+                after = pieceDirection[a];
             d = before >= 0 && before == after ? before : -1;
         }
         if (d == 1)
@@ -241,24 +262,24 @@ void EntryPainter::OrderLineByDirection(std::size_t first, std::size_t end)
         else if (d == 0)
             levels[k] = base == 1 ? 2 : 0;
     }
-    std::vector<std::int32_t> visual(n);
-    ubidi_reorderVisual(levels.data(), static_cast<std::int32_t>(n), visual.data());
+    std::vector<std::int32_t> visual(pieces);
+    ubidi_reorderVisual(levels.data(), static_cast<std::int32_t>(pieces), visual.data());
     float width = 0;
-    float left = static_cast<float>(itsRight);
-    for (std::size_t k = 0; k < n; ++k) {
-        width += std::floor(itsRuns[first + k].width);
-        left = std::min(left, itsRuns[first + k].x);
-    }
+    for (const float w : widths)
+        width += w;
     // A right-to-left paragraph's lines end at the right edge, by the indent the others
     // begin at.
     float x = base == 1
                   ? static_cast<float>(itsRight) - (left - static_cast<float>(itsLeft)) - width
                   : left;
     for (const std::int32_t logical : visual) {
-        Run& run = itsRuns[first + static_cast<std::size_t>(logical)];
-        run.x = x;
-        MoveHitItem(run);
-        x += std::floor(run.width);
+        const auto piece = static_cast<std::size_t>(logical);
+        if (piece % 2 == 1) {
+            Run& run = itsRuns[first + piece / 2];
+            run.x = x;
+            MoveHitItem(run);
+        }
+        x += widths[piece];
     }
 }
 

@@ -86,14 +86,19 @@ TEST_F(EveryScriptPainterTest, RightToLeftWordsAreReadFromTheRight)
          {"book", ":", " ", "قلم", " ", "كتاب"},
          false},
         {"a Cyrillic line as it is", "дом и сад", {"дом", " ", "и", " ", "сад"}, false},
+        // A style byte's run and the line break's carry the next letter: they are no text.
+        {"a bold Latin word between slashes, then another line",
+         "كتاب /\x02kit\x01/\nCasebook",
+         {"/", "kit", "/", " ", "كتاب"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         painter->Reset();
         LayOut(c.text + "\n"); // a line is ordered when it ends
-        std::vector<EntryPainter::Run> runs;
+        std::vector<EntryPainter::Run> runs; // those of the first line
         for (const auto& run : painter->runs())
-            if (run.width > 0)
+            if (run.width > 0 && run.y == painter->runs().front().y)
                 runs.push_back(run);
         std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
         std::vector<std::string> visual;
@@ -111,6 +116,24 @@ TEST_F(EveryScriptPainterTest, RightToLeftWordsAreReadFromTheRight)
             EXPECT_EQ(runs.front().x, static_cast<float>(painter->leftMargin()));
         }
     }
+}
+
+// Right-to-left words after a label stand where the label's indent puts them: the
+// reordering keeps the gap between the label and its text.
+TEST_F(EveryScriptPainterTest, RightToLeftWordsKeepTheLabelsIndent)
+{
+    LayOut("كتاب قلم\n", -1, "Entry", 7);
+    const auto x_of = [&](const std::string& text) {
+        for (const auto& run : painter->runs())
+            if (run.text == text)
+                return run.x;
+        ADD_FAILURE() << text << " was not laid out";
+        return -1.0f;
+    };
+    const float left = static_cast<float>(painter->leftMargin());
+    EXPECT_EQ(x_of("Entry"), left);
+    EXPECT_EQ(x_of("قلم"), left + 7 * 8) << "the label's indent of seven characters";
+    EXPECT_EQ(x_of("كتاب"), left + 7 * 8 + 4 * 8);
 }
 
 TEST_F(EveryScriptPainterTest, LinesBreakBetweenWordsAndBetweenJapaneseCharacters)
