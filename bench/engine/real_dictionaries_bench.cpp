@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr std::size_t kSmokeLines = 2000;  // index lines of a smoke run's slice, about
+constexpr std::size_t kSmokeLines = 2000;  // index lines a smoke slice picks texts by
 constexpr std::size_t kLookupWords = 1500; // looked up in each (eng-rus has 1,699 lines)
 constexpr std::size_t kTypedWords = 200;   // whose every prefix is typed
 constexpr std::size_t kListLines = 2000;   // the most lines the type-ahead list shows
