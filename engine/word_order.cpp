@@ -3,6 +3,7 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ucol.h>
+#include <unicode/ustring.h>
 
 #include <cstring>
 #include <vector>
@@ -125,4 +126,40 @@ int collated_compare(const char* a, const char* b)
     const UCollationResult result =
         ucol_strcoll(order.collator, ua.text(), ua.length(), ub.text(), ub.length());
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
+namespace {
+
+// The collator's sort key of a UTF-16 text, without its final 0 (the key holds no other).
+std::string sort_key(const UChar* text, std::int32_t length)
+{
+    std::string key(64, '\0');
+    auto made =
+        ucol_getSortKey(order.collator, text, length, reinterpret_cast<std::uint8_t*>(key.data()),
+                        static_cast<std::int32_t>(key.size()));
+    if (made > static_cast<std::int32_t>(key.size())) {
+        key.resize(static_cast<std::size_t>(made));
+        made = ucol_getSortKey(order.collator, text, length,
+                               reinterpret_cast<std::uint8_t*>(key.data()), made);
+    }
+    key.resize(made > 0 ? static_cast<std::size_t>(made) - 1 : 0);
+    return key;
+}
+
+} // namespace
+
+std::string collation_key(const char* word)
+{
+    if (word_rule() != WordRule::kUnicode) {
+        const Utf16 converted(word);
+        return sort_key(converted.text(), converted.length());
+    }
+    // A malformed sequence becomes U+FFFD, as ucol_strcollUTF8 reads it.
+    const auto bytes = static_cast<std::int32_t>(std::strlen(word));
+    std::vector<UChar> utf16(static_cast<std::size_t>(bytes) + 1);
+    std::int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(utf16.data(), static_cast<std::int32_t>(utf16.size()), &length, word,
+                         bytes, 0xFFFD, nullptr, &status);
+    return sort_key(utf16.data(), U_SUCCESS(status) ? length : 0);
 }

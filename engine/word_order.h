@@ -44,3 +44,9 @@ private:
 // Words a and b compared by the collation in force: negative, 0 or positive. The words are
 // Windows-1252, or UTF-8 under the word rule kUnicode. Only while a collation is in force.
 int collated_compare(const char* a, const char* b);
+
+// Word's collation key: byte strings that compare (std::string::compare) as collated_compare
+// compares their words, equal exactly when the words collate equal. A sort of many words makes
+// each key once and compares bytes, far cheaper than the collator on every comparison. Only
+// while a collation is in force.
+std::string collation_key(const char* word);

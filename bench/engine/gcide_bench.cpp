@@ -19,7 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/engine/dict_server.h"
-#include "bench/tools/gcide_source.h"
+#include "bench/tools/dictd_source.h"
 #include "engine/datafiles.h"
 #include "engine/entrytext.h"
 #include "engine/resultlist.h"
@@ -88,7 +88,7 @@ const Setup& setup()
             dictimport::LoadedDictionary whole;
             std::uint64_t text_bytes = 0;
             if (!bench_support::load_gcide(&whole, &s->skip) ||
-                !bench_support::write_gcide_slice(&whole, kSliceTexts, s->dir + "/slice",
+                !bench_support::write_dictd_slice(&whole, {kSliceTexts}, s->dir + "/slice", "gcide",
                                                   &text_bytes, &s->skip))
                 return s;
             source = s->dir + "/slice/gcide.index";

@@ -18,7 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/tools/gcide_source.h"
+#include "bench/tools/dictd_source.h"
 #include "tests/support/scratch_dir.h"
 
 extern char** environ;
@@ -48,8 +48,8 @@ bool source_for(const std::string& dir, std::string* source, std::uint64_t* text
         return true;
     }
     *source = dir + "/slice/gcide.index";
-    return bench_support::write_gcide_slice(&loaded, kSliceTexts, dir + "/slice", text_bytes,
-                                            error);
+    return bench_support::write_dictd_slice(&loaded, {kSliceTexts}, dir + "/slice", "gcide",
+                                            text_bytes, error);
 }
 
 // Runs the converter on source into into; its exit status, -1 when it did not exit.

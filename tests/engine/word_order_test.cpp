@@ -144,37 +144,106 @@ TEST_F(WordOrderTest, EveryWordIsFoundAndEveryPrefixScanFindsAllItsWords)
     }
 }
 
+// The words of the "va" index as a dictionary of words, written under rule and language,
+// lists them.
+std::vector<std::string> listed_order(dictwriter::WordRule rule, const char* language,
+                                      const std::vector<std::string>& words)
+{
+    test_support::TempDir dir;
+    dictwriter::DictionarySource source;
+    source.word_rule = rule;
+    source.word_order = language_number(language);
+    for (const std::string& word : words) {
+        dictwriter::SourceEntry entry;
+        entry.head_word = word;
+        entry.fields = dictwriter::encode_field_stream({{0xA3, word}, {0x82, "a word"}});
+        entry.terms.push_back({"va", word});
+        source.entries.push_back(entry);
+    }
+    std::string error;
+    EXPECT_TRUE(dictwriter::write_dictionary(source, dir.path() + "/d", nullptr, &error)) << error;
+    std::vector<std::string> listed;
+    if (DataFilesPresent("", (dir.path() + "/d").c_str()) == 0) {
+        ResultList list;
+        regex_scan(&list, "*", "va", kBlockSize);
+        char word[kWordBufferSize];
+        for (const IdNode* node = list.values.head(); node != nullptr; node = node->next) {
+            get_word(word, sizeof word, node->value, kBlockSize);
+            listed.push_back(word);
+        }
+    }
+    close_data_files();
+    set_word_order(0);
+    set_word_rule(WordRule::kAscii);
+    return listed;
+}
+
 TEST(WordOrder, TheLanguagesOwnAlphabetOrdersItsLettersAndPassesOverSigns)
 {
     // Swedish files "\xF6" after "z"; blanks, dashes and currency signs decide nothing.
     const std::vector<std::string> ordered = {"abc", "a-bd", "a$be",  "a bf",
                                               "abg", "orm",  "zebra", std::string("\xF6") + "dla"};
-    test_support::TempDir dir;
-    dictwriter::DictionarySource source;
-    source.word_rule = dictwriter::WordRule::kWestern;
-    source.word_order = language_number("sv");
-    for (auto word = ordered.rbegin(); word != ordered.rend(); ++word) {
-        dictwriter::SourceEntry entry;
-        entry.head_word = *word;
-        entry.fields = dictwriter::encode_field_stream({{0xA3, *word}, {0x82, "a word"}});
-        entry.terms.push_back({"va", *word});
-        source.entries.push_back(entry);
+    EXPECT_EQ(
+        listed_order(dictwriter::WordRule::kWestern, "sv", {ordered.rbegin(), ordered.rend()}),
+        ordered);
+}
+
+// Words the collation holds equal (case, hiragana and katakana) are filed by their bytes,
+// so that the same source always writes the same files, whatever order it gives them in.
+TEST(WordOrder, WordsTheCollationHoldsEqualAreFiledByTheirBytes)
+{
+    const std::vector<std::string> ordered = {"ABC",          "Abc",          "abc",
+                                              "\xE3\x81\x8B", "\xE3\x82\xAB", "\xE6\x97\xA5"};
+    for (const auto& given : {ordered, std::vector<std::string>(ordered.rbegin(), ordered.rend())})
+        EXPECT_EQ(listed_order(dictwriter::WordRule::kUnicode, "ja", given), ordered);
+}
+
+// The writer sorts by collation keys, the engine searches by comparing words: the two must
+// agree on every pair, equal ones included, under each rule, for long words too.
+TEST(WordOrder, CollationKeysCompareAsTheCollatorDoes)
+{
+    const std::string long_word(70, 'x');
+    const std::string long_kana = [] {
+        std::string kana;
+        for (int i = 0; i < 40; ++i)
+            kana += "\xE3\x81\x8B"; // ka
+        return kana;
+    }();
+    struct Case {
+        WordRule rule;
+        const char* language;
+        std::vector<std::string> words;
+    };
+    const std::vector<Case> cases = {
+        {WordRule::kWestern,
+         "fr",
+         {"cote", "C\xF4te", "c\xF4t\xE9", "coeur", "c\x9Cur", "cypr\xE8s", "a-b", "a b", "ab",
+          "$ab", "\xC0 la", long_word + "a", long_word + "b", long_word + "A"}},
+        {WordRule::kUnicode,
+         "ja",
+         {"\xE3\x81\x8B", "\xE3\x82\xAB", "\xE3\x81\x8C", "\xE6\x97\xA5\xE6\x9C\xAC",
+          "\xE6\x97\xA5", "abc", "ABC", long_kana + "\xE3\x81\x8B", long_kana + "\xE3\x81\x8C",
+          "a\xFF",
+          "a\xFF"
+          "b"}},
+        {WordRule::kUnicode,
+         "ru",
+         {"\xD0\xB4\xD0\xBE\xD0\xBC", "\xD0\x94\xD0\x9E\xD0\x9C", "\xD1\x91\xD0\xB6",
+          "\xD0\xB5\xD0\xB6", "\xD0\xB6", "zz"}},
+        {WordRule::kUnicode, "tr", {"I", "\xC4\xB1", "i", "\xC4\xB0", "ir", "\xC4\xB1r"}},
+    };
+    const auto sign = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        const ScopedWordRule rule(c.rule);
+        const ScopedWordOrder order(language_number(c.language));
+        for (const std::string& a : c.words) {
+            for (const std::string& b : c.words) {
+                const int keys = collation_key(a.c_str()).compare(collation_key(b.c_str()));
+                EXPECT_EQ(sign(keys), collated_compare(a.c_str(), b.c_str())) << a << " " << b;
+            }
+        }
     }
-    std::string error;
-    ASSERT_TRUE(dictwriter::write_dictionary(source, dir.path() + "/sv", nullptr, &error)) << error;
-    ASSERT_EQ(DataFilesPresent("", (dir.path() + "/sv").c_str()), 0);
-    ResultList list;
-    regex_scan(&list, "*", "va", kBlockSize);
-    std::vector<std::string> listed;
-    char word[kWordBufferSize];
-    for (const IdNode* node = list.values.head(); node != nullptr; node = node->next) {
-        get_word(word, sizeof word, node->value, kBlockSize);
-        listed.push_back(word);
-    }
-    close_data_files();
-    set_word_order(0);
-    set_word_rule(WordRule::kAscii);
-    EXPECT_EQ(listed, ordered);
 }
 
 TEST(WordOrder, LanguageCodesRoundTripAndOthersAreLooseOrder)

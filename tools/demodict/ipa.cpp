@@ -97,7 +97,8 @@ std::string ipa_to_alphabet(const std::string& utf8)
     for (std::size_t i = 0; i < text.size();) {
         const SoundLetter* match = nullptr;
         for (const SoundLetter& sound : kSoundLetters) {
-            if (sound.ipa.size() <= text.size() - i &&
+            // The first character alone rules out nearly every sound, cheaply.
+            if (sound.ipa[0] == text[i] && sound.ipa.size() <= text.size() - i &&
                 std::equal(sound.ipa.begin(), sound.ipa.end(),
                            text.begin() + static_cast<std::ptrdiff_t>(i))) {
                 match = &sound;

@@ -18,16 +18,10 @@
 #include "tools/dictwriter/index_writer.h"
 #include "tools/dictwriter/key_table_writer.h"
 #include "tools/dictwriter/term_index.h"
+#include "tools/dictwriter/word_sort.h"
 
 namespace dictwriter {
 namespace {
-
-// Loose order first, then byte order, so that the layout is deterministic.
-bool word_before(const std::string& a, const std::string& b)
-{
-    const int c = loose_compare(a, b);
-    return c != 0 ? c < 0 : a < b;
-}
 
 bool write_file(const std::string& path, std::string_view bytes, std::string* error)
 {
@@ -68,9 +62,11 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     const std::size_t n = source.entries.size();
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return word_before(source.entries[a].head_word, source.entries[b].head_word);
-    });
+    sort_loose(
+        &order, [&](std::size_t i) -> const std::string& { return source.entries[i].head_word; },
+        [&](std::size_t a, std::size_t b) {
+            return source.entries[a].head_word < source.entries[b].head_word;
+        });
 
     // The data file, entries in head-word order. An entry too long for the entry buffer
     // is named here by its head word: the data writer only knows its sorted position.
@@ -182,8 +178,11 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     std::vector<KeyTableWord> va_words;
     for (const std::string& code : codes) {
         const std::vector<WordRecord> records =
-            terms.take_records(code, [](std::string_view a, std::string_view b) {
-                return word_before(std::string(a), std::string(b));
+            terms.take_records(code, [](std::vector<std::uint32_t>* order,
+                                        const std::vector<std::string_view>& words) {
+                sort_loose(
+                    order, [&](std::uint32_t w) { return std::string(words[w]); },
+                    [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
             });
         std::vector<std::uint32_t> offsets;
         if (!index.add_word_index(code, records, &offsets, error))

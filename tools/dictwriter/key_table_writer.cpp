@@ -11,6 +11,7 @@
 #include "engine/datafiles.h"
 #include "engine/wordindex.h"
 #include "engine/wordkeys.h"
+#include "tools/dictwriter/word_sort.h"
 
 namespace dictwriter {
 namespace {
@@ -96,14 +97,16 @@ bool build_key_table(const std::string& code, const std::vector<KeyTableWord>& w
         if (!key.empty())
             keyed.emplace_back(std::move(key), w.va_offset);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        const int c = ::loose_compare(a.first.c_str(), b.first.c_str());
-        return c != 0 ? c < 0 : a.second < b.second;
-    });
+    std::vector<std::uint32_t> order(keyed.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    sort_loose(
+        &order, [&](std::uint32_t i) -> const std::string& { return keyed[i].first; },
+        [&](std::uint32_t a, std::uint32_t b) { return keyed[a].second < keyed[b].second; });
 
     table->reserve(keyed.size() * kKeyTableRecord);
-    for (const auto& [key, offset] : keyed)
-        append_three(table, offset);
+    for (const std::uint32_t i : order)
+        append_three(table, keyed[i].second);
     return true;
 }
 
@@ -121,8 +124,7 @@ bool build_friends_matrix(const std::string& code, const std::vector<FriendsWord
     std::vector<std::pair<std::uint32_t, std::string>> records;
     for (const FriendsWord& w : words) {
         if (w.va_offset >= kThreeByteLimit) {
-            *error = too_large(code, "the va entry at index offset " +
-                                         std::to_string(w.va_offset));
+            *error = too_large(code, "the va entry at index offset " + std::to_string(w.va_offset));
             return false;
         }
         std::string key = key_of(routine, w.pronunciation);

@@ -42,10 +42,11 @@ public:
     // The codes that hold words, in byte order.
     std::vector<std::string> codes() const;
 
-    // The records of code's index: its words in the order before gives, each with its
-    // postings sorted and distinct. Code's words and postings are freed.
-    template <typename Before>
-    std::vector<WordRecord> take_records(const std::string& code, Before before);
+    // The records of code's index: its words in the order sort(&order, words) puts the word
+    // numbers in, each with its postings sorted and distinct. Code's words and postings are
+    // freed.
+    template <typename Sort>
+    std::vector<WordRecord> take_records(const std::string& code, Sort sort);
 
 private:
     struct CodeTerms {
@@ -58,8 +59,8 @@ private:
     std::vector<CodeTerms> itsTerms;
 };
 
-template <typename Before>
-std::vector<WordRecord> TermIndex::take_records(const std::string& code, Before before)
+template <typename Sort>
+std::vector<WordRecord> TermIndex::take_records(const std::string& code, Sort sort)
 {
     const auto number = itsNumbers.find(code);
     if (number == itsNumbers.end())
@@ -68,9 +69,7 @@ std::vector<WordRecord> TermIndex::take_records(const std::string& code, Before 
     std::vector<std::uint32_t> order(terms.words.size());
     for (std::uint32_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return before(terms.words[a], terms.words[b]);
-    });
+    sort(&order, terms.words);
     // place() moved each start to the end of its word's postings: a word's run is
     // [end of the word before, its own end).
     const auto run = [&](std::uint32_t w) {
