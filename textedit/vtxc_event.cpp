@@ -246,9 +246,7 @@ void tx_select_word(tx_record *rec, const tx_position &pos, bool extend) {
     const tx_paragraph &p = rec->pars[pos.par];
     const std::uint32_t line_start =
         p.line_starts[std::min<std::size_t>(pos.line, p.line_starts.size() - 1)];
-    const std::uint32_t offset =
-        line_start + static_cast<std::uint32_t>(std::max(
-                         0, vkov_str_get_n_char_size(p.text.c_str() + line_start, pos.chr)));
+    const std::uint32_t offset = tx_skip_chars(p.text, line_start, pos.chr);
     const char *base = p.text.c_str();
     const char *from = base;
     std::int32_t len = 0;

@@ -307,6 +307,41 @@ TEST_F(ViewTest, Highlight_DrawsRunsInvertedUpToTheRightEdge) {
     }
 }
 
+// A marked run (UTF-8 between 0x0E and 0x0F, as text pasted from another program) wrapped
+// inside the run: each line draws its own characters, one glyph each, and a highlight that
+// starts inside the run inverts whole characters.
+TEST_F(ViewTest, AMarkedRunWrappedAndHighlightedDrawsItsCharacters) {
+    const TXEDIT tx = make(0x0002, 82); // ten characters a line
+    // "δίκηδίκη δίκη": the second line starts inside the run.
+    vkov_tx_add_par(tx, 65535,
+                    "\x0E\xCE\xB4\xCE\xAF\xCE\xBA\xCE\xB7\xCE\xB4\xCE\xAF\xCE\xBA\xCE\xB7 "
+                    "\xCE\xB4\xCE\xAF\xCE\xBA\xCE\xB7\x0F");
+    ASSERT_EQ(text(tx), (std::vector<std::vector<std::string>>{
+                            {"\x0E\xCE\xB4\xCE\xAF\xCE\xBA\xCE\xB7\xCE\xB4\xCE\xAF\xCE\xBA\xCE\xB7 ",
+                             "\xCE\xB4\xCE\xAF\xCE\xBA\xCE\xB7\x0F"}}));
+    vkov_tx_set_sel(tx, 0, 1, 1, 0, 1, 3);
+    redraw_all();
+    // The middle of character i of a row; glyphs are dark boxes, inverted ones light.
+    auto pixel = [this](int row, int i) {
+        return vkov_debug_surface_pixel(its_win, 10 + i * kCharPx + 3, baseline_of_row(row) - 4);
+    };
+    const std::vector<std::uint32_t> row1 = {pixel(1, 0), pixel(1, 1), pixel(1, 2), pixel(1, 3),
+                                             pixel(1, 4), pixel(1, 5)};
+    // Glyph, two highlighted characters (the band black, their glyphs light), glyph, nothing.
+    EXPECT_EQ(row1[0], 0xFF000000u);
+    EXPECT_EQ(row1[1], 0xFFFFFFFFu);
+    EXPECT_EQ(row1[2], 0xFFFFFFFFu);
+    EXPECT_EQ(row1[3], 0xFF000000u);
+    EXPECT_EQ(row1[4], 0xFFFFFFFFu);
+    EXPECT_EQ(row1[5], 0xFFFFFFFFu);
+    // The highlight band covers exactly the two characters: black between their glyphs.
+    EXPECT_EQ(vkov_debug_surface_pixel(its_win, 10 + 2 * kCharPx - 1, baseline_of_row(1) - 4),
+              0xFF000000u);
+    EXPECT_EQ(vkov_debug_surface_pixel(its_win, 10 + 4 * kCharPx - 1, baseline_of_row(1) - 4),
+              0xFFFFFFFFu);
+    vkov_tx_destroy(tx);
+}
+
 TEST_F(ViewTest, Highlight_ShrinkingRedrawsOnlyTheDifference) {
     const TXEDIT tx = make(0, 200);
     for (const char *p : {"one", "two", "three", "four"})
