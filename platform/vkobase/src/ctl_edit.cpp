@@ -11,7 +11,9 @@
 // change is reported; deleting is left as it is, so that text the formatter puts in can be
 // taken out again. Characters that Windows-1252 lacks are held as marked UTF-8 (edit_text.h):
 // the caret, deleting, selecting, the limit and the clipboard take each as one character, and
-// an input method's composition shows underlined at the caret until it is committed.
+// an input method's composition shows underlined at the caret until it is committed. In a run
+// that reads right to left the caret, the selection and a click stand where its characters are
+// drawn; the arrow keys go through it in reading order, as most programs' fields do.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -21,6 +23,7 @@
 
 #include "ctl_internal.h"
 #include "edit_text.h"
+#include "font_shape.h"
 #include "vkobase/cb.h"
 #include "vkobase/ctl.h"
 #include "vkobase/name_text.h"
@@ -217,16 +220,146 @@ int32_t line_end(const std::vector<Line> &lines, int line) {
     return wraps ? l.to - 1 : l.to;
 }
 
-// Pixel offset of a position within its line.
-int x_of(WINDOW win, const std::string &drawn, const std::vector<Line> &lines, int32_t pos) {
-    const int32_t from = lines[static_cast<size_t>(line_of(lines, pos))].from;
-    return width_of(win, drawn, from, pos);
+// A part of a line that reads in one direction: the bytes [from, to) of the drawn text (with the
+// marks of a marked run that it begins or ends), its left edge from the line's start and its
+// width. A marked run that holds right-to-left characters is drawn by its parts of one
+// direction in the order the font layer draws them, so that a position inside it shows where
+// its characters are, not where their widths in reading order would put it.
+struct Part {
+    int32_t from;
+    int32_t to;
+    int32_t run; // where its marked run (or itself, outside one) starts in the line
+    bool backward = false;
+    int left = 0;
+    int width = 0;
+};
+
+// The parts of the line [from, to), each once; empty when the whole line reads left to right,
+// where a position's offset is the width of the text before it.
+std::vector<Part> parts_of(WINDOW win, const std::string& drawn, int32_t from, int32_t to)
+{
+    std::vector<Part> parts;
+    bool any_backward = false;
+    bool open = name_text::is_open(drawn, static_cast<size_t>(from));
+    for (int32_t at = from; at < to; open = !open) {
+        if (!open) {
+            const size_t mark = drawn.find(name_text::kBegin, static_cast<size_t>(at));
+            const int32_t end = mark < static_cast<size_t>(to) ? static_cast<int32_t>(mark) : to;
+            if (end > at)
+                parts.push_back(Part{at, end, at});
+            at = end;
+            continue;
+        }
+        const int32_t inner = drawn[static_cast<size_t>(at)] == name_text::kBegin ? at + 1 : at;
+        const size_t mark = drawn.find(name_text::kEnd, static_cast<size_t>(inner));
+        const int32_t inner_end = mark < static_cast<size_t>(to) ? static_cast<int32_t>(mark) : to;
+        const int32_t end = inner_end < to ? inner_end + 1 : to;
+        const std::string_view utf8(drawn.data() + inner, static_cast<size_t>(inner_end - inner));
+        for (const font::DirectionRun& run : font::direction_runs(utf8)) {
+            // The run's marks go with its first and last characters.
+            const int32_t a = run.from == 0 ? at : inner + static_cast<int32_t>(run.from);
+            const int32_t b =
+                run.to == utf8.size() ? end : inner + static_cast<int32_t>(run.to);
+            parts.push_back(Part{a, b, at, run.backward});
+            any_backward = any_backward || run.backward;
+        }
+        at = end;
+    }
+    if (!any_backward)
+        return {};
+    // A marked run's parts follow one another from its left edge, in drawing order.
+    int32_t run = -1;
+    int left = 0;
+    for (Part& part : parts) {
+        if (part.run != run)
+            left = width_of(win, drawn, from, part.run);
+        run = part.run;
+        part.left = left;
+        part.width = width_of(win, drawn, part.from, part.to);
+        left += part.width;
+    }
+    return parts;
 }
 
-// The position nearest to a pixel offset within a line, at a character boundary.
-int32_t pos_at_x(WINDOW win, const std::string &drawn, int32_t from, int32_t to, int x) {
+// Pixel offset of a position from its line's start (from) where the line has parts: after the
+// character before it as that character reads (at its left edge when it reads right to left);
+// at the line's start, before the first character.
+int caret_x(WINDOW win, const std::string& drawn, const std::vector<Part>& parts, int32_t from,
+            int32_t pos)
+{
+    for (const Part& part : parts) {
+        if (pos > from ? part.from < pos && pos <= part.to : part.from == pos) {
+            const int w = width_of(win, drawn, part.from, pos);
+            return part.backward ? part.left + part.width - w : part.left + w;
+        }
+    }
+    return 0;
+}
+
+// Pixel offset of a position within its line.
+int x_of(WINDOW win, const std::string &drawn, const std::vector<Line> &lines, int32_t pos) {
+    const Line& line = lines[static_cast<size_t>(line_of(lines, pos))];
+    const std::vector<Part> parts = parts_of(win, drawn, line.from, line.to);
+    if (!parts.empty())
+        return caret_x(win, drawn, parts, line.from, pos);
+    return width_of(win, drawn, line.from, pos);
+}
+
+// A stretch [a, b) of a line as drawn: its bytes and its left and right pixel offsets.
+struct Span {
+    int32_t a, b;
+    int left, right;
+};
+
+// The stretches of the line [from, to) that show the bytes [a, b): one where the line reads
+// left to right, one per part the bytes reach into otherwise.
+std::vector<Span> spans_of(WINDOW win, const std::string& drawn, int32_t from, int32_t to,
+                           int32_t a, int32_t b)
+{
+    a = std::max(a, from);
+    b = std::min(b, to);
+    if (a >= b)
+        return {};
+    const std::vector<Part> parts = parts_of(win, drawn, from, to);
+    if (parts.empty())
+        return {Span{a, b, width_of(win, drawn, from, a), width_of(win, drawn, from, b)}};
+    std::vector<Span> spans;
+    for (const Part& part : parts) {
+        const int32_t pa = std::max(a, part.from), pb = std::min(b, part.to);
+        if (pa >= pb)
+            continue;
+        const int wa = width_of(win, drawn, part.from, pa);
+        const int wb = width_of(win, drawn, part.from, pb);
+        if (part.backward)
+            spans.push_back(Span{pa, pb, part.left + part.width - wb, part.left + part.width - wa});
+        else
+            spans.push_back(Span{pa, pb, part.left + wa, part.left + wb});
+    }
+    return spans;
+}
+
+// The position nearest to a pixel offset within a line, at a character boundary up to to.
+int32_t pos_at_x(WINDOW win, const std::string &drawn, const Line& line, int32_t to, int x) {
+    const int32_t from = line.from;
     int32_t best = from;
     int best_gap = std::abs(x);
+    const std::vector<Part> parts = parts_of(win, drawn, from, line.to);
+    if (!parts.empty()) {
+        // Offsets do not grow with positions here: each position is looked at.
+        best_gap = std::abs(caret_x(win, drawn, parts, from, from) - x);
+        const Text text(drawn);
+        for (size_t i = text.index(static_cast<size_t>(from)) + 1; i <= text.count(); ++i) {
+            const auto p = static_cast<int32_t>(text.offset(i));
+            if (p > to)
+                break;
+            const int gap = std::abs(caret_x(win, drawn, parts, from, p) - x);
+            if (gap < best_gap) {
+                best_gap = gap;
+                best = p;
+            }
+        }
+        return best;
+    }
     // Widths grow with the prefix: once past x, the gap only grows.
     const Text text(drawn);
     for (size_t i = text.index(static_cast<size_t>(from)) + 1; i <= text.count(); ++i) {
@@ -444,7 +577,7 @@ int32_t pos_at(WINDOW win, const Ui &st, const s_rct &area, s_pnt where) {
     const int lh = std::max(1, line_height(win));
     int line = multiline(win) ? st.top + (where.v - area.top - kPad) / lh : 0;
     line = std::clamp(line, 0, static_cast<int>(lines.size()) - 1);
-    return pos_at_x(win, drawn, lines[static_cast<size_t>(line)].from, line_end(lines, line),
+    return pos_at_x(win, drawn, lines[static_cast<size_t>(line)], line_end(lines, line),
                     where.h - area.left - kPad + st.scroll_x);
 }
 
@@ -502,23 +635,19 @@ void field_draw(const Paint &p, WINDOW win, const s_rct &area) noexcept {
                 continue;
             }
             p.text(x0, base, part.c_str(), part_len, fore);
-            const int32_t a = std::max(first, from), b = std::min(last, to);
-            if (show_sel && a < b) {
-                const double xa = x0 + width_of(win, drawn, from, a);
-                const double xb = x0 + width_of(win, drawn, from, b);
-                const std::string selected =
-                    name_text::piece(drawn, static_cast<size_t>(a), static_cast<size_t>(b));
-                p.fill(xa, top, xb - xa, lh, kSelectBack);
-                p.text(xa, base, selected.c_str(), static_cast<int>(selected.size()), kSelectFore);
+            for (const Span& span : show_sel ? spans_of(win, drawn, from, to, first, last)
+                                             : std::vector<Span>{}) {
+                const std::string selected = name_text::piece(
+                    drawn, static_cast<size_t>(span.a), static_cast<size_t>(span.b));
+                p.fill(x0 + span.left, top, span.right - span.left, lh, kSelectBack);
+                p.text(x0 + span.left, base, selected.c_str(), static_cast<int>(selected.size()),
+                       kSelectFore);
             }
             // The composition is underlined where it stands.
-            const int32_t ca = std::max(now.composed_from, from);
-            const int32_t cb = std::min(now.composed_to, to);
-            if (composing && ca < cb) {
-                const double xa = x0 + width_of(win, drawn, from, ca);
-                const double xb = x0 + width_of(win, drawn, from, cb);
-                p.fill(xa, base + 1, xb - xa, 1, fore);
-            }
+            for (const Span& span :
+                 composing ? spans_of(win, drawn, from, to, now.composed_from, now.composed_to)
+                           : std::vector<Span>{})
+                p.fill(x0 + span.left, base + 1, span.right - span.left, 1, fore);
         }
         cairo_restore(cr);
     } catch (...) {
@@ -624,7 +753,7 @@ bool field_key(WINDOW win, const s_char &key, const s_rct &area) noexcept {
                 const int to_line = line + (key.ch == VKO_KEY_UP ? -1 : 1);
                 if (to_line < 0 || to_line >= static_cast<int>(lines.size()))
                     return true;
-                return move(pos_at_x(win, drawn, lines[static_cast<size_t>(to_line)].from,
+                return move(pos_at_x(win, drawn, lines[static_cast<size_t>(to_line)],
                                      line_end(lines, to_line), x_of(win, drawn, lines, st->caret)));
             }
             case VKO_KEY_DELETE:

@@ -357,6 +357,28 @@ void add_shaped(Shaped* shape, const TextFont& font, std::string_view utf8)
     }
 }
 
+std::vector<DirectionRun> direction_runs(std::string_view utf8)
+{
+    Stretch s;
+    const char* const end = utf8.data() + utf8.size();
+    for (const char* p = utf8.data(); p < end; p = g_utf8_next_char(p)) {
+        s.chars.push_back(g_utf8_get_char(p));
+        s.at.push_back(static_cast<std::size_t>(p - utf8.data()));
+    }
+    s.at.push_back(utf8.size());
+    const std::vector<FriBidiLevel> levels = levels_of(s);
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < s.chars.size(); ++i) {
+        if (runs.empty() || runs.back().level != levels[i])
+            runs.push_back(Run{i, i, levels[i], HB_SCRIPT_COMMON, nullptr});
+        runs.back().to = i + 1;
+    }
+    std::vector<DirectionRun> out;
+    for (const Run& run : in_drawing_order(std::move(runs)))
+        out.push_back(DirectionRun{s.at[run.from], s.at[run.to], run.level % 2 == 1});
+    return out;
+}
+
 void reset_shaping() noexcept
 {
     drop_hb_fonts();

@@ -54,6 +54,18 @@ void add_glyphs(Shaped* shape, cairo_scaled_font_t* scaled, const char* utf8, st
 // the font has (U+FFFD, a white square, else '?').
 void add_shaped(Shaped* shape, const TextFont& font, std::string_view utf8);
 
+// A run of one direction of a marked stretch: bytes [from, to) of its UTF-8, and whether it
+// reads right to left.
+struct DirectionRun {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    bool backward = false;
+};
+
+// The runs of one direction of a marked stretch (valid UTF-8), in the order add_shaped draws
+// them from left to right.
+std::vector<DirectionRun> direction_runs(std::string_view utf8);
+
 // Forgets the HarfBuzz fonts kept for cairo fonts (before those are destroyed).
 void reset_shaping() noexcept;
 

@@ -518,6 +518,76 @@ TEST_F(CtlInputTest, EditFieldCaretFollowsTextTheProgramPutsInIt) {
     EXPECT_EQ(title_of(edit), "x");
 }
 
+// A right-to-left word in a field is drawn from right to left: the caret inside it stands
+// where its characters are drawn (after a character as it reads, so at its left edge), a
+// selection inside it lights those characters, and a click there finds them. The test font
+// gives every character 8 pixels.
+TEST_F(CtlInputTest, EditFieldPlacesTheCaretAndTheSelectionInARightToLeftWordWhereItIsDrawn)
+{
+    // "ab" and the Hebrew letters alef, bet, gimel: drawn "ab", gimel, bet, alef.
+    const char* const kMixed = "ab\x0E\xD7\x90\xD7\x91\xD7\x92\x0F";
+    // Alef, bet, a blank and "12" in one run read right to left: drawn "12", blank, bet, alef.
+    const char* const kWithDigits = "\x0E\xD7\x90\xD7\x91 12\x0F";
+    struct Case {
+        const char* text;
+        int32_t pos;
+        int x; // from the caret at the field's start
+    };
+    const Case cases[] = {
+        {kMixed, 2, 16},  // after "ab", before the word
+        {kMixed, 5, 32},  // after alef: its left edge
+        {kMixed, 7, 24},  // after bet
+        {kMixed, 10, 16}, // after the word: the left edge of its last letter
+        {kWithDigits, 0, 40}, // before alef: the run's right edge
+        {kWithDigits, 3, 32}, // after alef
+        {kWithDigits, 6, 16}, // after the blank
+        {kWithDigits, 7, 8},  // after "1", in the part that reads left to right
+        {kWithDigits, 9, 16}, // after the run
+    };
+    FONT_OBJ font = vkov_font_create();
+    vkov_font_set_family(font, VKO_FONT_TEST_FAMILY);
+    vkov_font_set_size(font, 12);
+    WINDOW start = make(WC_EDIT, s_rct{50, 10, 72, 200}, "", 0, 2);
+    vkov_ctl_set_font(start, font);
+    vkok_scr_set_focus_vobj(start);
+    pump();
+    const int16_t left = start->internal->caret_pos.h;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.pos));
+        WINDOW edit = make(WC_EDIT, s_rct{10, 10, 32, 200}, c.text);
+        vkov_ctl_set_font(edit, font);
+        vkok_scr_set_focus_vobj(edit);
+        vkok_ctl_set_text_sel(edit, c.pos, c.pos);
+        key(edit, VKO_KEY_LEFT, true); // the caret is placed anew as it moves
+        key(edit, VKO_KEY_RIGHT, true);
+        if (c.pos == 0)
+            key(edit, VKO_KEY_LINE_START, true);
+        pump();
+        EXPECT_EQ(sel_of(edit), std::make_pair(c.pos, c.pos));
+        EXPECT_EQ(edit->internal->caret_pos.h - left, c.x);
+        // A click at that place finds the position.
+        click(edit, s_pnt{10, static_cast<int16_t>(left + c.x)});
+        if (c.pos != 10 && c.pos != 9) { // the end shares its place with another position
+            EXPECT_EQ(sel_of(edit), std::make_pair(c.pos, c.pos));
+        }
+        vkok_vobj_destroy(edit);
+    }
+    // Alef alone selected: the band lies over the word's last 8 pixels, where alef is drawn.
+    WINDOW edit = make(WC_EDIT, s_rct{10, 10, 32, 200}, kMixed);
+    vkov_ctl_set_font(edit, font);
+    vkok_scr_set_focus_vobj(edit);
+    vkok_ctl_set_text_sel(edit, 2, 5);
+    pump();
+    const int text_left = left; // the caret's place is in the field's own pixels
+    auto lit = [&](int x) {
+        return (vkov_debug_surface_pixel(edit, text_left + x, 11) & 0xFFFFFFu) == 0x000080u;
+    };
+    EXPECT_TRUE(lit(39));   // in alef's cell, beside its glyph
+    EXPECT_FALSE(lit(31));  // in bet's
+    EXPECT_FALSE(lit(23));  // in gimel's
+    vkov_font_destroy(font);
+}
+
 // A field that holds a long text measures and draws a new text at every key typed: what the
 // shaped texts kept hold stays within their bound however long the text, where keeping each
 // one would grow with the square of its length.
