@@ -102,6 +102,9 @@ char tx_mark_between(bool open_before, bool open_after);
 std::string tx_fit_marks(std::string_view text, std::uint32_t at, std::string_view insert);
 // The bytes [from, to) as a text of their own, marked as they were in the whole.
 std::string tx_piece(std::string_view text, std::uint32_t from, std::uint32_t to);
+// Whether a paragraph reads right to left: its first letter with a direction is Arabic, Hebrew
+// or of another right-to-left script.
+bool tx_reads_backward(std::string_view text);
 
 // ---- Text model (vtxm) ------------------------------------------------------------------------
 
@@ -168,6 +171,9 @@ void tx_scroll(tx_record *rec, std::int32_t dx_px, std::int32_t dy_px);
 // Brings (x, y) into view; the point is corrected by the amounts scrolled.
 void tx_autoscroll(tx_record *rec, s_pnt &point, std::int32_t x_margin, std::int32_t y_margin);
 void tx_make_visible(tx_record *rec, const tx_position &pos);
+// Pixels a line stands in from the view's left: a line of a paragraph that reads right to left
+// ends at the right edge of the text's width (the wrap width, else the view's), 0 otherwise.
+std::int32_t tx_line_indent(tx_record *rec, std::uint16_t par, std::uint16_t line);
 void tx_hide_caret(tx_record *rec);
 void tx_show_caret(tx_record *rec, bool autoscroll);
 void tx_set_highlight(tx_record *rec, bool on);

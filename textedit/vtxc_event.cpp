@@ -221,6 +221,9 @@ tx_position tx_point_to_position(tx_record *rec, s_pnt point) {
         tx_line_step(rec, par, line, abs_line);
         pos.par = par;
         pos.line = line;
+        // A line that stands in from the left (one read right to left) starts further right.
+        pos.px = static_cast<std::uint16_t>(
+            std::max(0, pos.px - tx_line_indent(rec, pos.par, pos.line)));
     }
     tx_nearest_char(rec, pos);
     return pos;

@@ -7,6 +7,8 @@
 // takes their marks with them.
 #include "tx_internal.h"
 
+#include <fribidi.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -113,6 +115,39 @@ std::string tx_fit_marks(std::string_view text, std::uint32_t at, std::string_vi
             out += open_at ? kRunBegin : kRunEnd;
     }
     return out;
+}
+
+bool tx_reads_backward(std::string_view text) {
+    // The code page has no letter that reads right to left: only a marked run may hold one.
+    if (text.find(kRunBegin) == std::string_view::npos)
+        return false;
+    bool open = false;
+    for (std::uint32_t at = 0; at < text.size();) {
+        const Step s = step(text, at, open);
+        const bool marked = open || text[at] == kRunBegin;
+        std::string_view bytes = text.substr(at, s.len);
+        if (!bytes.empty() && bytes.front() == kRunBegin)
+            bytes.remove_prefix(1);
+        if (!bytes.empty() && bytes.back() == kRunEnd)
+            bytes.remove_suffix(1);
+        FriBidiChar u = 0;
+        if (marked) {
+            FriBidiChar one[8] = {}; // room for each byte of a character read as one
+            fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, bytes.data(),
+                                       static_cast<FriBidiStrIndex>(bytes.size()), one);
+            u = one[0];
+        } else if (!bytes.empty()) {
+            VKO_WCHAR wc = 0;
+            vkok_str_convert_mb_to_wc(&wc, bytes.data());
+            u = wc;
+        }
+        const FriBidiCharType type = fribidi_get_bidi_type(u);
+        if (FRIBIDI_IS_LETTER(type))
+            return FRIBIDI_IS_RTL(type) != 0;
+        at += s.len;
+        open = s.open;
+    }
+    return false;
 }
 
 std::string tx_piece(std::string_view text, std::uint32_t from, std::uint32_t to) {

@@ -116,6 +116,15 @@ void draw_line(tx_record *rec, std::uint16_t par, std::uint16_t line, std::int32
             off_at = rec->hl_end.par == par && rec->hl_end.line == line ? rec->hl_end.chr : -1;
         }
     }
+    // A line that ends at the right edge: the room before it shows as the text before it does.
+    const std::int32_t indent = tx_line_indent(rec, par, line);
+    if (indent > 0) {
+        const tx_position line_start{par, line, 0, 0};
+        set_tools(rec, tx_compare(rec->hl_start, line_start) < 0 &&
+                           tx_compare(rec->hl_end, line_start) > 0);
+        paint(rec->win, top, std::max(x, left_edge), bottom, std::min(x + indent, right_edge));
+        x += indent;
+    }
     bool inverted = on_at == 0;
     set_tools(rec, inverted);
 
@@ -161,6 +170,19 @@ void draw_line(tx_record *rec, std::uint16_t par, std::uint16_t line, std::int32
 }
 
 } // namespace
+
+std::int32_t tx_line_indent(tx_record *rec, std::uint16_t par, std::uint16_t line) {
+    if (par >= rec->pars.size() || !tx_reads_backward(rec->pars[par].text))
+        return 0;
+    const std::int32_t view_width = rec->view.right - rec->view.left;
+    const std::int32_t width =
+        (rec->attrs & kAttrWrap) != 0 && rec->margin != 0 ? rec->margin : view_width - 2;
+    const tx_paragraph &p = rec->pars[par];
+    line = std::min<std::uint16_t>(line, static_cast<std::uint16_t>(p.line_starts.size() - 1));
+    const std::int32_t drawn =
+        tx_text_width(rec, p.text, p.line_starts[line], tx_line_chars(rec, par, line), 0);
+    return std::max(0, width - drawn);
+}
 
 // ---- Drawing state ----------------------------------------------------------------------------
 
