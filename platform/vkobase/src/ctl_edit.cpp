@@ -19,10 +19,12 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ctl_internal.h"
 #include "edit_text.h"
+#include "font_internal.h"
 #include "font_shape.h"
 #include "vkobase/cb.h"
 #include "vkobase/ctl.h"
@@ -232,7 +234,25 @@ struct Part {
     bool backward = false;
     int left = 0;
     int width = 0;
+    // In a marked run: the position after each character and the width of the part's
+    // characters up to there in reading order, as the font layer shapes them together.
+    std::vector<std::pair<int32_t, int>> stops;
 };
+
+// Width of a part's characters from where it starts being read up to pos, one of its
+// positions.
+int reading_width(WINDOW win, const std::string& drawn, const Part& part, int32_t pos)
+{
+    if (part.stops.empty())
+        return width_of(win, drawn, part.from, pos);
+    int width = 0;
+    for (const auto& [after, reached] : part.stops) {
+        if (after > pos)
+            break;
+        width = reached;
+    }
+    return width;
+}
 
 // The parts of the line [from, to), each once; empty when the whole line reads left to right,
 // where a position's offset is the width of the text before it.
@@ -246,7 +266,7 @@ std::vector<Part> parts_of(WINDOW win, const std::string& drawn, int32_t from, i
             const size_t mark = drawn.find(name_text::kBegin, static_cast<size_t>(at));
             const int32_t end = mark < static_cast<size_t>(to) ? static_cast<int32_t>(mark) : to;
             if (end > at)
-                parts.push_back(Part{at, end, at});
+                parts.push_back(Part{at, end, at, false, 0, 0, {}});
             at = end;
             continue;
         }
@@ -255,12 +275,19 @@ std::vector<Part> parts_of(WINDOW win, const std::string& drawn, int32_t from, i
         const int32_t inner_end = mark < static_cast<size_t>(to) ? static_cast<int32_t>(mark) : to;
         const int32_t end = inner_end < to ? inner_end + 1 : to;
         const std::string_view utf8(drawn.data() + inner, static_cast<size_t>(inner_end - inner));
-        for (const font::DirectionRun& run : font::direction_runs(utf8)) {
+        for (const font::DirectionRun& run :
+             font::direction_runs(control_font(win), font::kScreenDpi, utf8)) {
             // The run's marks go with its first and last characters.
-            const int32_t a = run.from == 0 ? at : inner + static_cast<int32_t>(run.from);
-            const int32_t b =
-                run.to == utf8.size() ? end : inner + static_cast<int32_t>(run.to);
-            parts.push_back(Part{a, b, at, run.backward});
+            const auto position = [&](size_t offset) {
+                if (offset == 0)
+                    return at;
+                return offset == utf8.size() ? end : inner + static_cast<int32_t>(offset);
+            };
+            Part part{position(run.from), position(run.to), at, run.backward, 0, 0, {}};
+            for (const auto& [after, reached] : run.stops)
+                part.stops.emplace_back(position(after), reached);
+            part.width = part.stops.empty() ? 0 : part.stops.back().second;
+            parts.push_back(std::move(part));
             any_backward = any_backward || run.backward;
         }
         at = end;
@@ -275,7 +302,8 @@ std::vector<Part> parts_of(WINDOW win, const std::string& drawn, int32_t from, i
             left = width_of(win, drawn, from, part.run);
         run = part.run;
         part.left = left;
-        part.width = width_of(win, drawn, part.from, part.to);
+        if (part.stops.empty())
+            part.width = width_of(win, drawn, part.from, part.to);
         left += part.width;
     }
     return parts;
@@ -289,7 +317,7 @@ int caret_x(WINDOW win, const std::string& drawn, const std::vector<Part>& parts
 {
     for (const Part& part : parts) {
         if (pos > from ? part.from < pos && pos <= part.to : part.from == pos) {
-            const int w = width_of(win, drawn, part.from, pos);
+            const int w = reading_width(win, drawn, part, pos);
             return part.backward ? part.left + part.width - w : part.left + w;
         }
     }
@@ -305,10 +333,13 @@ int x_of(WINDOW win, const std::string &drawn, const std::vector<Line> &lines, i
     return width_of(win, drawn, line.from, pos);
 }
 
-// A stretch [a, b) of a line as drawn: its bytes and its left and right pixel offsets.
+// A stretch [a, b) of a line as drawn: its bytes and its left and right pixel offsets; in a
+// line with a part that reads right to left, its characters are those the whole line draws
+// there (joined to their neighbours as they are), not a text of their own.
 struct Span {
     int32_t a, b;
     int left, right;
+    bool in_line = false;
 };
 
 // The stretches of the line [from, to) that show the bytes [a, b): one where the line reads
@@ -322,18 +353,19 @@ std::vector<Span> spans_of(WINDOW win, const std::string& drawn, int32_t from, i
         return {};
     const std::vector<Part> parts = parts_of(win, drawn, from, to);
     if (parts.empty())
-        return {Span{a, b, width_of(win, drawn, from, a), width_of(win, drawn, from, b)}};
+        return {Span{a, b, width_of(win, drawn, from, a), width_of(win, drawn, from, b), false}};
     std::vector<Span> spans;
     for (const Part& part : parts) {
         const int32_t pa = std::max(a, part.from), pb = std::min(b, part.to);
         if (pa >= pb)
             continue;
-        const int wa = width_of(win, drawn, part.from, pa);
-        const int wb = width_of(win, drawn, part.from, pb);
+        const int wa = reading_width(win, drawn, part, pa);
+        const int wb = reading_width(win, drawn, part, pb);
         if (part.backward)
-            spans.push_back(Span{pa, pb, part.left + part.width - wb, part.left + part.width - wa});
+            spans.push_back(
+                Span{pa, pb, part.left + part.width - wb, part.left + part.width - wa, true});
         else
-            spans.push_back(Span{pa, pb, part.left + wa, part.left + wb});
+            spans.push_back(Span{pa, pb, part.left + wa, part.left + wb, true});
     }
     return spans;
 }
@@ -637,9 +669,18 @@ void field_draw(const Paint &p, WINDOW win, const s_rct &area) noexcept {
             p.text(x0, base, part.c_str(), part_len, fore);
             for (const Span& span : show_sel ? spans_of(win, drawn, from, to, first, last)
                                              : std::vector<Span>{}) {
+                const double w = span.right - span.left;
+                p.fill(x0 + span.left, top, w, lh, kSelectBack);
+                if (span.in_line) {
+                    cairo_save(cr);
+                    cairo_rectangle(cr, x0 + span.left, top, w, lh);
+                    cairo_clip(cr);
+                    p.text(x0, base, part.c_str(), part_len, kSelectFore);
+                    cairo_restore(cr);
+                    continue;
+                }
                 const std::string selected = name_text::piece(
                     drawn, static_cast<size_t>(span.a), static_cast<size_t>(span.b));
-                p.fill(x0 + span.left, top, span.right - span.left, lh, kSelectBack);
                 p.text(x0 + span.left, base, selected.c_str(), static_cast<int>(selected.size()),
                        kSelectFore);
             }

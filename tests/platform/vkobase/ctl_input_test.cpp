@@ -586,6 +586,28 @@ TEST_F(CtlInputTest, EditFieldPlacesTheCaretAndTheSelectionInARightToLeftWordWhe
     EXPECT_FALSE(lit(31));  // in bet's
     EXPECT_FALSE(lit(23));  // in gimel's
     vkov_font_destroy(font);
+
+    // In an Arabic word the letters join: the caret after the first letters stands at the
+    // width they have joined to the next (measured with a zero-width joiner after them) from
+    // the word's right edge, not at the width they would have on their own.
+    WINDOW arabic = make(WC_EDIT, s_rct{10, 10, 32, 200}, "\x0E" "كتاب" "\x0F");
+    vkok_scr_set_focus_vobj(arabic);
+    vkok_ctl_set_text_sel(arabic, 0, 0);
+    key(arabic, VKO_KEY_RIGHT, true);
+    key(arabic, VKO_KEY_LINE_START, true);
+    pump();
+    const int right_edge = arabic->internal->caret_pos.h; // before the first letter
+    const char* const kJoiner = "\xE2\x80\x8D";
+    const std::string letters = "كتاب";
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        key(arabic, VKO_KEY_RIGHT, true);
+        pump();
+        const std::string joined = "\x0E" + letters.substr(0, 2 * n) + kJoiner + "\x0F";
+        const int width =
+            vkobase::font::text_width(nullptr, vkobase::font::kScreenDpi, joined.c_str(), -1);
+        EXPECT_NEAR(right_edge - arabic->internal->caret_pos.h, width, 1);
+    }
 }
 
 // A field that holds a long text measures and draws a new text at every key typed: what the
