@@ -762,8 +762,10 @@ bool tx_split_paragraph(tx_record *rec, tx_position pos) {
     } else {
         // Split inside a marked run, each part keeps its part of the run marked.
         const bool in_run = tx_run_open(p->text, offset);
-        const std::string tail = (in_run ? std::string(1, vkobase::name_text::kBegin) : "") +
-                                 p->text.substr(offset);
+        std::string tail;
+        if (in_run)
+            tail += vkobase::name_text::kBegin;
+        tail.append(p->text, offset, std::string::npos);
         if (!tx_add_paragraph(rec, static_cast<std::uint16_t>(pos.par + 1), tail.c_str()))
             return false;
         p = &rec->pars[pos.par];
