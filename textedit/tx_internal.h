@@ -89,22 +89,35 @@ void tx_clear_command(tx_record *rec); // Clear: deletes the selection as the De
 
 // Outside a marked run (vkobase/name_text.h) a character is the code page's, inside one a whole
 // UTF-8 character; a run's begin mark goes with its first character, its end mark with its last.
-// Offsets are bytes of the paragraph's whole text.
-bool tx_run_open(std::string_view text, std::uint32_t at); // a run is open at text[at]
+// Offsets are bytes of the whole text.
+
+// A text as the helpers below read it: its bytes, and whether it may hold a marked run at all
+// (without one each character is the code page's and no run is looked for). A paragraph keeps
+// that answer as its text changes; another text is looked through once.
+struct tx_text {
+    std::string_view bytes;
+    bool marked;
+    tx_text(const tx_paragraph &p) : bytes(p.text), marked(p.marked) {} // NOLINT: implicit
+    explicit tx_text(std::string_view text);
+};
+// Whether a text holds a run's begin mark: what tx_paragraph::marked is kept as.
+bool tx_has_run(std::string_view text);
+
+bool tx_run_open(const tx_text &text, std::uint32_t at); // a run is open at text[at]
 // The characters that start in [from, to); from is a character's start.
-std::int32_t tx_count_chars(std::string_view text, std::uint32_t from, std::uint32_t to);
+std::int32_t tx_count_chars(const tx_text &text, std::uint32_t from, std::uint32_t to);
 // The offset chars characters after from (at most the text's end).
-std::uint32_t tx_skip_chars(std::string_view text, std::uint32_t from, std::int32_t chars);
+std::uint32_t tx_skip_chars(const tx_text &text, std::uint32_t from, std::int32_t chars);
 // The mark that joins text where a run is open_before to text where it is open_after ('\0': none).
 char tx_mark_between(bool open_before, bool open_after);
 // The bytes to put at text[at] for insert (a text of its own) so that the marks stay paired:
 // closed and opened again around it inside a run, joined where the inserted run meets it.
-std::string tx_fit_marks(std::string_view text, std::uint32_t at, std::string_view insert);
+std::string tx_fit_marks(const tx_text &text, std::uint32_t at, std::string_view insert);
 // The bytes [from, to) as a text of their own, marked as they were in the whole.
-std::string tx_piece(std::string_view text, std::uint32_t from, std::uint32_t to);
+std::string tx_piece(const tx_text &text, std::uint32_t from, std::uint32_t to);
 // Whether a paragraph reads right to left: its first letter with a direction is Arabic, Hebrew
 // or of another right-to-left script.
-bool tx_reads_backward(std::string_view text);
+bool tx_reads_backward(const tx_text &text);
 
 // ---- Text model (vtxm) ------------------------------------------------------------------------
 
@@ -134,10 +147,10 @@ std::uint16_t tx_line_chars(const tx_record *rec, std::uint16_t par, std::uint16
 std::uint16_t tx_paragraph_lines(const tx_record *rec, std::uint16_t par);
 // Width of chars characters of a paragraph's text from offset from, when drawn from start_x
 // (tabs stop at multiples of the tab width).
-std::uint16_t tx_text_width(tx_record *rec, std::string_view text, std::uint32_t from,
+std::uint16_t tx_text_width(tx_record *rec, const tx_text &text, std::uint32_t from,
                             std::int32_t chars, std::int32_t start_x);
 // How many of the chars characters from offset from fit in x pixels.
-std::uint16_t tx_char_at_x(tx_record *rec, std::string_view text, std::uint32_t from,
+std::uint16_t tx_char_at_x(tx_record *rec, const tx_text &text, std::uint32_t from,
                            std::int32_t chars, std::int32_t x);
 void tx_nearest_char(tx_record *rec, tx_position &pos);
 void tx_clamp_position(const tx_record *rec, tx_position &pos); // into the existing lines

@@ -249,7 +249,7 @@ void tx_select_word(tx_record *rec, const tx_position &pos, bool extend) {
     const tx_paragraph &p = rec->pars[pos.par];
     const std::uint32_t line_start =
         p.line_starts[std::min<std::size_t>(pos.line, p.line_starts.size() - 1)];
-    const std::uint32_t offset = tx_skip_chars(p.text, line_start, pos.chr);
+    const std::uint32_t offset = tx_skip_chars(p, line_start, pos.chr);
     const char *base = p.text.c_str();
     const char *from = base;
     std::int32_t len = 0;

@@ -10,7 +10,6 @@
 #include <fribidi.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "vkobase/name_text.h"
 #include "vkobase/str.h"
@@ -54,31 +53,45 @@ Step step(std::string_view text, std::uint32_t at, bool open) {
 
 } // namespace
 
-bool tx_run_open(std::string_view text, std::uint32_t at) {
-    // Most text has no run: a quick look for a begin mark spares the walk back.
-    at = std::min<std::uint32_t>(at, static_cast<std::uint32_t>(text.size()));
-    if (at == 0 || std::memchr(text.data(), kRunBegin, at) == nullptr)
-        return false;
-    return vkobase::name_text::is_open(text, at);
+tx_text::tx_text(std::string_view text) : bytes(text), marked(tx_has_run(text)) {}
+
+bool tx_has_run(std::string_view text) {
+    return text.find(kRunBegin) != std::string_view::npos;
 }
 
-std::int32_t tx_count_chars(std::string_view text, std::uint32_t from, std::uint32_t to) {
-    to = std::min<std::uint32_t>(to, static_cast<std::uint32_t>(text.size()));
+bool tx_run_open(const tx_text &text, std::uint32_t at) {
+    at = std::min<std::uint32_t>(at, static_cast<std::uint32_t>(text.bytes.size()));
+    return text.marked && vkobase::name_text::is_open(text.bytes, at);
+}
+
+std::int32_t tx_count_chars(const tx_text &text, std::uint32_t from, std::uint32_t to) {
+    to = std::min<std::uint32_t>(to, static_cast<std::uint32_t>(text.bytes.size()));
+    if (!text.marked) { // the code page's characters only
+        std::int32_t used = 0;
+        return to <= from ? 0
+                          : vkov_str_get_n_char_count(text.bytes.data() + from,
+                                                      static_cast<std::int32_t>(to - from), &used);
+    }
     std::int32_t n = 0;
     bool open = tx_run_open(text, from);
     for (std::uint32_t at = from; at < to; ++n) {
-        const Step s = step(text, at, open);
+        const Step s = step(text.bytes, at, open);
         at += s.len;
         open = s.open;
     }
     return n;
 }
 
-std::uint32_t tx_skip_chars(std::string_view text, std::uint32_t from, std::int32_t chars) {
+std::uint32_t tx_skip_chars(const tx_text &text, std::uint32_t from, std::int32_t chars) {
+    const auto size = static_cast<std::uint32_t>(text.bytes.size());
+    if (!text.marked) { // the code page's characters only
+        const std::int32_t bytes = vkov_str_get_n_char_size(text.bytes.data() + from, chars);
+        return std::min(size, from + static_cast<std::uint32_t>(std::max(0, bytes)));
+    }
     bool open = tx_run_open(text, from);
     std::uint32_t at = from;
     for (std::int32_t i = 0; i < chars; ++i) {
-        const Step s = step(text, at, open);
+        const Step s = step(text.bytes, at, open);
         if (s.len == 0)
             break;
         at += s.len;
@@ -93,7 +106,7 @@ char tx_mark_between(bool open_before, bool open_after) {
     return open_before ? kRunEnd : kRunBegin;
 }
 
-std::string tx_fit_marks(std::string_view text, std::uint32_t at, std::string_view insert) {
+std::string tx_fit_marks(const tx_text &text, std::uint32_t at, std::string_view insert) {
     static constexpr char kMarks[] = {kRunBegin, kRunEnd, '\0'};
     const bool open_at = tx_run_open(text, at);
     std::string out(insert);
@@ -117,15 +130,15 @@ std::string tx_fit_marks(std::string_view text, std::uint32_t at, std::string_vi
     return out;
 }
 
-bool tx_reads_backward(std::string_view text) {
+bool tx_reads_backward(const tx_text &text) {
     // The code page has no letter that reads right to left: only a marked run may hold one.
-    if (text.find(kRunBegin) == std::string_view::npos)
+    if (!text.marked)
         return false;
     bool open = false;
-    for (std::uint32_t at = 0; at < text.size();) {
-        const Step s = step(text, at, open);
-        const bool marked = open || text[at] == kRunBegin;
-        std::string_view bytes = text.substr(at, s.len);
+    for (std::uint32_t at = 0; at < text.bytes.size();) {
+        const Step s = step(text.bytes, at, open);
+        const bool marked = open || text.bytes[at] == kRunBegin;
+        std::string_view bytes = text.bytes.substr(at, s.len);
         if (!bytes.empty() && bytes.front() == kRunBegin)
             bytes.remove_prefix(1);
         if (!bytes.empty() && bytes.back() == kRunEnd)
@@ -150,11 +163,11 @@ bool tx_reads_backward(std::string_view text) {
     return false;
 }
 
-std::string tx_piece(std::string_view text, std::uint32_t from, std::uint32_t to) {
+std::string tx_piece(const tx_text &text, std::uint32_t from, std::uint32_t to) {
     std::string out;
     if (tx_run_open(text, from))
         out += kRunBegin;
-    out.append(text.substr(from, to - from));
+    out.append(text.bytes.substr(from, to - from));
     if (tx_run_open(text, to))
         out += kRunEnd;
     return out;

@@ -70,9 +70,10 @@ bool is_space_at(const tx_record *rec, const tx_position &pos) {
     const char *line = tx_line_text(rec, pos.par, pos.line, &len);
     if (line == nullptr)
         return true;
-    const std::string &text = rec->pars[pos.par].text;
+    const tx_paragraph &p = rec->pars[pos.par];
+    const std::string &text = p.text;
     const auto start = static_cast<std::uint32_t>(line - text.c_str());
-    const std::uint32_t offset = tx_skip_chars(text, start, pos.chr);
+    const std::uint32_t offset = tx_skip_chars(p, start, pos.chr);
     if (offset >= start + len)
         return true;
     return text[offset] == ' ' || text[offset] == '\t';
@@ -164,14 +165,14 @@ std::string selected_text(const tx_record *rec) {
             if (pos.chr == kEnd)
                 return line + 1u < p.line_starts.size() ? p.line_starts[line + 1]
                                                         : static_cast<std::uint32_t>(p.text.size());
-            return tx_skip_chars(p.text, s, pos.chr);
+            return tx_skip_chars(p, s, pos.chr);
         };
         if (par == start.par)
             from = offset(start);
         if (par == stop.par)
             to = offset(stop);
         if (to > from)
-            out += tx_piece(p.text, from, to); // a part of a marked run keeps its marks
+            out += tx_piece(p, from, to); // a part of a marked run keeps its marks
         if (par != stop.par)
             out += "\r\n";
     }

@@ -96,7 +96,8 @@ void draw_line(tx_record *rec, std::uint16_t par, std::uint16_t line, std::int32
     const char *line_text = tx_line_text(rec, par, line, &len);
     if (line_text == nullptr)
         return;
-    const std::string &text = rec->pars[par].text;
+    const tx_paragraph &p = rec->pars[par];
+    const std::string &text = p.text;
     const auto start = static_cast<std::uint32_t>(line_text - text.c_str());
     const std::int32_t top = baseline + rec->descent - rec->line_height;
     const std::int32_t bottom = baseline + rec->descent;
@@ -140,10 +141,10 @@ void draw_line(tx_record *rec, std::uint16_t par, std::uint16_t line, std::int32
         while (at < start + len && (text[at] == '\t') == tabs) {
             if (chr != run_chr && (chr == on_at || chr == off_at))
                 break;
-            at = std::min(tx_skip_chars(text, at, 1), start + len);
+            at = std::min(tx_skip_chars(p, at, 1), start + len);
             ++chr;
         }
-        const std::int32_t width = tx_text_width(rec, text, run_start, chr - run_chr, px);
+        const std::int32_t width = tx_text_width(rec, p, run_start, chr - run_chr, px);
         const std::int32_t run_left = x + px;
         const std::int32_t run_right = run_left + width;
         if (run_right > left_edge) {
@@ -153,7 +154,7 @@ void draw_line(tx_record *rec, std::uint16_t par, std::uint16_t line, std::int32
                 paint(rec->win, top, run_left, bottom, run_right);
             else // a part of a marked run is drawn with its marks
                 vkok_dwin_draw_text(rec->win, run_left, baseline,
-                                    tx_piece(text, run_start, at).c_str(), -1);
+                                    tx_piece(p, run_start, at).c_str(), -1);
         }
         px += width;
         if (chr == on_at && !inverted) {
@@ -172,7 +173,7 @@ void draw_line(tx_record *rec, std::uint16_t par, std::uint16_t line, std::int32
 } // namespace
 
 std::int32_t tx_line_indent(tx_record *rec, std::uint16_t par, std::uint16_t line) {
-    if (par >= rec->pars.size() || !tx_reads_backward(rec->pars[par].text))
+    if (par >= rec->pars.size() || !tx_reads_backward(rec->pars[par]))
         return 0;
     const std::int32_t view_width = rec->view.right - rec->view.left;
     const std::int32_t width =
@@ -180,7 +181,7 @@ std::int32_t tx_line_indent(tx_record *rec, std::uint16_t par, std::uint16_t lin
     const tx_paragraph &p = rec->pars[par];
     line = std::min<std::uint16_t>(line, static_cast<std::uint16_t>(p.line_starts.size() - 1));
     const std::int32_t drawn =
-        tx_text_width(rec, p.text, p.line_starts[line], tx_line_chars(rec, par, line), 0);
+        tx_text_width(rec, p, p.line_starts[line], tx_line_chars(rec, par, line), 0);
     return std::max(0, width - drawn);
 }
 
