@@ -13,7 +13,8 @@
 // the caret, deleting, selecting, the limit and the clipboard take each as one character, and
 // an input method's composition shows underlined at the caret until it is committed. In a run
 // that reads right to left the caret, the selection and a click stand where its characters are
-// drawn; the arrow keys go through it in reading order, as most programs' fields do.
+// drawn; in a paragraph that reads right to left Left and Right swap, so that they go the way
+// it reads on the screen, as in other programs' fields.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -553,6 +554,17 @@ bool replace_selection(WINDOW win, Ui *st, const std::string &insert, const s_rc
     return true;
 }
 
+// Whether the paragraph a position lies in (between line breaks) reads right to left.
+bool paragraph_reads_backward(const std::string& t, int32_t pos)
+{
+    const auto at = static_cast<size_t>(pos);
+    const size_t before = at == 0 ? std::string::npos : t.rfind('\n', at - 1);
+    const size_t start = before == std::string::npos ? 0 : before + 1;
+    const size_t end = std::min(t.find('\n', at), t.size());
+    const Text text(t);
+    return text.reads_backward(text.index(start), text.index(end));
+}
+
 int32_t word_left(const std::string &t, int32_t pos) {
     const Text text(t);
     size_t at = text.index(static_cast<size_t>(pos));
@@ -770,7 +782,20 @@ bool field_key(WINDOW win, const s_char &key, const s_rct &area) noexcept {
             const std::string drawn = shown(win);
             const std::vector<Line> lines = lines_of(win, drawn, area);
             const int line = line_of(lines, st->caret);
-            switch (key.ch) {
+            // In a paragraph read right to left the arrows go the way it reads on the screen,
+            // Left to the next character and Right to the one before, as in other programs'
+            // fields; Home and End stay at its start and end.
+            uint16_t ch = key.ch;
+            if (paragraph_reads_backward(t, st->caret)) {
+                switch (ch) {
+                case VKO_KEY_LEFT: ch = VKO_KEY_RIGHT; break;
+                case VKO_KEY_RIGHT: ch = VKO_KEY_LEFT; break;
+                case VKO_KEY_WORD_LEFT: ch = VKO_KEY_WORD_RIGHT; break;
+                case VKO_KEY_WORD_RIGHT: ch = VKO_KEY_WORD_LEFT; break;
+                default: break;
+                }
+            }
+            switch (ch) {
             case VKO_KEY_LEFT:
                 return move(!shift && first != last ? first : prev_stop(t, st->caret));
             case VKO_KEY_RIGHT:
