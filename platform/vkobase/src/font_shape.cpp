@@ -426,11 +426,15 @@ std::vector<DirectionRun> direction_runs(const TextFont& font, std::string_view 
     for (const char* p = utf8.data(); p < end; p = g_utf8_next_char(p))
         at.push_back(static_cast<std::size_t>(p - utf8.data()));
     at.push_back(utf8.size());
+    const std::vector<FriBidiLevel> levels = levels_of(s);
+    // A stretch that reads left to right throughout is measured as a whole by its callers.
+    const bool backward = std::any_of(levels.begin(), levels.end(),
+                                      [](FriBidiLevel level) { return level % 2 == 1; });
     std::vector<DirectionRun> out;
-    for (const Run& run : in_drawing_order(runs_of(s, levels_of(s)))) {
+    for (const Run& run : in_drawing_order(runs_of(s, levels))) {
         DirectionRun d{at[run.from], at[run.to], run.level % 2 == 1, {}};
         int reached = 0;
-        for (const int advance : advances_of(s, run)) {
+        for (const int advance : backward ? advances_of(s, run) : std::vector<int>{}) {
             reached += advance;
             d.stops.emplace_back(at[run.from + d.stops.size() + 1], reached);
         }

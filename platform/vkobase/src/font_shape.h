@@ -69,7 +69,7 @@ struct DirectionRun {
 };
 
 // The runs of one direction of a marked stretch (valid UTF-8), in the order add_shaped draws
-// them from left to right.
+// them from left to right; without stops when none reads right to left.
 std::vector<DirectionRun> direction_runs(const TextFont& font, std::string_view utf8);
 // The same in a font object (null: the default font) at dpi, as show_text draws the stretch.
 std::vector<DirectionRun> direction_runs(FONT_OBJ font, std::int32_t dpi, std::string_view utf8);
