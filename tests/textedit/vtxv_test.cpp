@@ -321,24 +321,18 @@ TEST_F(ViewTest, AMarkedRunWrappedAndHighlightedDrawsItsCharacters) {
                              "\xCE\xB4\xCE\xAF\xCE\xBA\xCE\xB7\x0F"}}));
     vkov_tx_set_sel(tx, 0, 1, 1, 0, 1, 3);
     redraw_all();
-    // The middle of character i of a row; glyphs are dark boxes, inverted ones light.
-    auto pixel = [this](int row, int i) {
-        return vkov_debug_surface_pixel(its_win, 10 + i * kCharPx + 3, baseline_of_row(row) - 4);
-    };
-    const std::vector<std::uint32_t> row1 = {pixel(1, 0), pixel(1, 1), pixel(1, 2), pixel(1, 3),
-                                             pixel(1, 4), pixel(1, 5)};
-    // Glyph, two highlighted characters (the band black, their glyphs light), glyph, nothing.
-    EXPECT_EQ(row1[0], 0xFF000000u);
-    EXPECT_EQ(row1[1], 0xFFFFFFFFu);
-    EXPECT_EQ(row1[2], 0xFFFFFFFFu);
-    EXPECT_EQ(row1[3], 0xFF000000u);
-    EXPECT_EQ(row1[4], 0xFFFFFFFFu);
-    EXPECT_EQ(row1[5], 0xFFFFFFFFu);
-    // The highlight band covers exactly the two characters: black between their glyphs.
-    EXPECT_EQ(vkov_debug_surface_pixel(its_win, 10 + 2 * kCharPx - 1, baseline_of_row(1) - 4),
-              0xFF000000u);
-    EXPECT_EQ(vkov_debug_surface_pixel(its_win, 10 + 4 * kCharPx - 1, baseline_of_row(1) - 4),
-              0xFFFFFFFFu);
+    // Along the second row, in the middle of each character cell and in the gap after it:
+    // a glyph, two highlighted characters (the band black, their glyphs light), a glyph, and
+    // nothing more, where the run's bytes read as the code page would draw eight characters.
+    constexpr std::uint32_t kInk = 0xFF000000u, kPaper = 0xFFFFFFFFu;
+    const std::uint32_t glyphs[] = {kInk, kPaper, kPaper, kInk, kPaper, kPaper};
+    const std::uint32_t gaps[] = {kPaper, kInk, kInk, kPaper, kPaper, kPaper};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const int y = baseline_of_row(1) - 4;
+        EXPECT_EQ(vkov_debug_surface_pixel(its_win, 10 + i * kCharPx + 3, y), glyphs[i]);
+        EXPECT_EQ(vkov_debug_surface_pixel(its_win, 10 + i * kCharPx + 7, y), gaps[i]);
+    }
     vkov_tx_destroy(tx);
 }
 
