@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "tx_record.h"
 
@@ -83,6 +85,40 @@ void tx_cut(tx_record *rec);
 void tx_paste(tx_record *rec);
 void tx_clear_command(tx_record *rec); // Clear: deletes the selection as the Delete key does
 
+// ---- Characters of a paragraph's text (vtxm_chars) --------------------------------------------
+
+// Outside a marked run (vkobase/name_text.h) a character is the code page's, inside one a whole
+// UTF-8 character; a run's begin mark goes with its first character, its end mark with its last.
+// Offsets are bytes of the whole text.
+
+// A text as the helpers below read it: its bytes, and whether it may hold a marked run at all
+// (without one each character is the code page's and no run is looked for). A paragraph keeps
+// that answer as its text changes; another text is looked through once.
+struct tx_text {
+    std::string_view bytes;
+    bool marked;
+    tx_text(const tx_paragraph &p) : bytes(p.text), marked(p.marked) {} // NOLINT: implicit
+    explicit tx_text(std::string_view text);
+};
+// Whether a text holds a run's begin mark: what tx_paragraph::marked is kept as.
+bool tx_has_run(std::string_view text);
+
+bool tx_run_open(const tx_text &text, std::uint32_t at); // a run is open at text[at]
+// The characters that start in [from, to); from is a character's start.
+std::int32_t tx_count_chars(const tx_text &text, std::uint32_t from, std::uint32_t to);
+// The offset chars characters after from (at most the text's end).
+std::uint32_t tx_skip_chars(const tx_text &text, std::uint32_t from, std::int32_t chars);
+// The mark that joins text where a run is open_before to text where it is open_after ('\0': none).
+char tx_mark_between(bool open_before, bool open_after);
+// The bytes to put at text[at] for insert (a text of its own) so that the marks stay paired:
+// closed and opened again around it inside a run, joined where the inserted run meets it.
+std::string tx_fit_marks(const tx_text &text, std::uint32_t at, std::string_view insert);
+// The bytes [from, to) as a text of their own, marked as they were in the whole.
+std::string tx_piece(const tx_text &text, std::uint32_t from, std::uint32_t to);
+// Whether a paragraph reads right to left: its first letter with a direction is Arabic, Hebrew
+// or of another right-to-left script.
+bool tx_reads_backward(const tx_text &text);
+
 // ---- Text model (vtxm) ------------------------------------------------------------------------
 
 bool tx_add_paragraph(tx_record *rec, std::uint16_t index, const char *text);
@@ -109,9 +145,13 @@ const char *tx_line_text(const tx_record *rec, std::uint16_t par, std::uint16_t 
                          std::uint32_t *len_bytes);
 std::uint16_t tx_line_chars(const tx_record *rec, std::uint16_t par, std::uint16_t line);
 std::uint16_t tx_paragraph_lines(const tx_record *rec, std::uint16_t par);
-std::uint16_t tx_text_width(tx_record *rec, const char *text, std::int32_t chars,
-                            std::int32_t start_x);
-std::uint16_t tx_char_at_x(tx_record *rec, const char *text, std::int32_t chars, std::int32_t x);
+// Width of chars characters of a paragraph's text from offset from, when drawn from start_x
+// (tabs stop at multiples of the tab width).
+std::uint16_t tx_text_width(tx_record *rec, const tx_text &text, std::uint32_t from,
+                            std::int32_t chars, std::int32_t start_x);
+// How many of the chars characters from offset from fit in x pixels.
+std::uint16_t tx_char_at_x(tx_record *rec, const tx_text &text, std::uint32_t from,
+                           std::int32_t chars, std::int32_t x);
 void tx_nearest_char(tx_record *rec, tx_position &pos);
 void tx_clamp_position(const tx_record *rec, tx_position &pos); // into the existing lines
 void tx_set_px(tx_record *rec, tx_position &pos);               // pixel offset of pos's character
@@ -144,6 +184,9 @@ void tx_scroll(tx_record *rec, std::int32_t dx_px, std::int32_t dy_px);
 // Brings (x, y) into view; the point is corrected by the amounts scrolled.
 void tx_autoscroll(tx_record *rec, s_pnt &point, std::int32_t x_margin, std::int32_t y_margin);
 void tx_make_visible(tx_record *rec, const tx_position &pos);
+// Pixels a line stands in from the view's left: a line of a paragraph that reads right to left
+// ends at the right edge of the text's width (the wrap width, else the view's), 0 otherwise.
+std::int32_t tx_line_indent(tx_record *rec, std::uint16_t par, std::uint16_t line);
 void tx_hide_caret(tx_record *rec);
 void tx_show_caret(tx_record *rec, bool autoscroll);
 void tx_set_highlight(tx_record *rec, bool on);

@@ -77,6 +77,7 @@ struct tx_position {
 struct tx_paragraph {
     std::uint32_t flags = 0x1F21;                 // 0x1000: lines broken since the last deletion
     std::string text;                             // multibyte text (std::string keeps the NUL)
+    bool marked = false;                          // the text may hold a marked run (vtxm_chars)
     std::uint32_t capacity_bytes = 0;             // text room, always above text.size()
     std::vector<std::uint32_t> line_starts{0};    // byte offset of each line; size() = line count
     std::uint32_t line_capacity = kLineTableStep; // entries of the line table

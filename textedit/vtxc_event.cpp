@@ -221,6 +221,9 @@ tx_position tx_point_to_position(tx_record *rec, s_pnt point) {
         tx_line_step(rec, par, line, abs_line);
         pos.par = par;
         pos.line = line;
+        // A line that stands in from the left (one read right to left) starts further right.
+        pos.px = static_cast<std::uint16_t>(
+            std::max(0, pos.px - tx_line_indent(rec, pos.par, pos.line)));
     }
     tx_nearest_char(rec, pos);
     return pos;
@@ -246,9 +249,7 @@ void tx_select_word(tx_record *rec, const tx_position &pos, bool extend) {
     const tx_paragraph &p = rec->pars[pos.par];
     const std::uint32_t line_start =
         p.line_starts[std::min<std::size_t>(pos.line, p.line_starts.size() - 1)];
-    const std::uint32_t offset =
-        line_start + static_cast<std::uint32_t>(std::max(
-                         0, vkov_str_get_n_char_size(p.text.c_str() + line_start, pos.chr)));
+    const std::uint32_t offset = tx_skip_chars(p, line_start, pos.chr);
     const char *base = p.text.c_str();
     const char *from = base;
     std::int32_t len = 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "vkobase/dwin.h"
+#include "vkobase/name_text.h"
 #include "vkobase/str.h"
 
 namespace vkotx {
@@ -38,13 +39,13 @@ std::uint16_t last_line(const tx_paragraph &p) {
     return static_cast<std::uint16_t>(p.line_starts.size() - 1);
 }
 
-std::int32_t chars_in(const char *text, std::uint32_t len_bytes) {
-    std::int32_t used = 0;
-    return vkov_str_get_n_char_count(text, static_cast<std::int32_t>(len_bytes), &used);
+// Characters of a text of its own, and the bytes of its first chars characters.
+std::int32_t chars_in(const tx_text &text) {
+    return tx_count_chars(text, 0, static_cast<std::uint32_t>(text.bytes.size()));
 }
 
-std::uint32_t bytes_of(const char *text, std::int32_t chars) {
-    return static_cast<std::uint32_t>(std::max(0, vkov_str_get_n_char_size(text, chars)));
+std::uint32_t bytes_of(const tx_text &text, std::int32_t chars) {
+    return tx_skip_chars(text, 0, chars);
 }
 
 // The text room a block of that capacity may have: header, text and its NUL stay below 32767.
@@ -70,7 +71,7 @@ std::uint32_t offset_of(const tx_paragraph &p, std::uint16_t line, std::uint16_t
     const std::uint32_t start = line_start(p, line);
     if (chr == kEnd)
         return line_end(p, line);
-    return start + bytes_of(p.text.c_str() + start, chr);
+    return tx_skip_chars(p, start, chr);
 }
 
 bool is_space(char c) {
@@ -82,9 +83,10 @@ bool is_space(char c) {
 // changed text) at a start the old table also has: the text from there on is unchanged, so the
 // rest of the lines are the old table's. Starts at stable_from itself may have been clamped
 // there by a deletion and are never trusted.
-bool compute_breaks(tx_record *rec, const std::string &text, std::uint32_t s, std::int32_t width_px,
+bool compute_breaks(tx_record *rec, const tx_paragraph &p, std::uint32_t s, std::int32_t width_px,
                     std::uint32_t stable_from, const std::vector<std::uint32_t> &old_starts,
                     std::vector<std::uint32_t> &starts) {
+    const std::string &text = p.text;
     const std::uint32_t len = static_cast<std::uint32_t>(text.size());
     std::size_t old_index = 0;
     while (s < len) {
@@ -94,8 +96,8 @@ bool compute_breaks(tx_record *rec, const std::string &text, std::uint32_t s, st
             std::uint32_t q = pos;
             while (q < len && !is_space(text[q]))
                 ++q;
-            const std::int32_t chars = chars_in(text.c_str() + s, q - s);
-            if (tx_text_width(rec, text.c_str() + s, chars, 0) > width_px)
+            const std::int32_t chars = tx_count_chars(p, s, q);
+            if (tx_text_width(rec, p, s, chars, 0) > width_px)
                 break;
             while (q < len && is_space(text[q]))
                 ++q;
@@ -106,10 +108,10 @@ bool compute_breaks(tx_record *rec, const std::string &text, std::uint32_t s, st
             std::uint32_t q = s;
             while (q < len && !is_space(text[q]))
                 ++q;
-            const std::int32_t word_chars = chars_in(text.c_str() + s, q - s);
-            std::int32_t k = tx_char_at_x(rec, text.c_str() + s, word_chars, width_px);
+            const std::int32_t word_chars = tx_count_chars(p, s, q);
+            std::int32_t k = tx_char_at_x(rec, p, s, word_chars, width_px);
             k = std::max(k, 1);
-            brk = s + bytes_of(text.c_str() + s, k);
+            brk = tx_skip_chars(p, s, k);
         }
         if (brk >= len)
             break;
@@ -194,7 +196,7 @@ bool break_lines(tx_record *rec, std::uint16_t par, std::uint16_t from_line,
         new_t.assign(old_t.begin(), old_t.begin() + from_line);
         s = new_t.back();
     }
-    if (!compute_breaks(rec, p.text, s, width_px, stable_from, old_t, new_t))
+    if (!compute_breaks(rec, p, s, width_px, stable_from, old_t, new_t))
         return false;
     const std::int32_t new_count = static_cast<std::int32_t>(new_t.size());
     // The line table is a block of 32-bit starts that grows by 16 entries and stays below 32767.
@@ -239,6 +241,7 @@ std::unique_ptr<tx_paragraph> make_paragraph(const char *text) {
         return nullptr;
     }
     p->text.assign(text, len);
+    p->marked = tx_has_run(p->text);
     return p;
 }
 
@@ -253,8 +256,8 @@ tx_position tx_position_at(tx_record *rec, std::uint16_t par, std::uint32_t offs
     pos.line =
         static_cast<std::uint16_t>(std::max<std::ptrdiff_t>(0, it - p.line_starts.begin() - 1));
     const std::uint32_t start = p.line_starts[pos.line];
-    pos.chr = static_cast<std::uint16_t>(chars_in(p.text.c_str() + start, offset - start));
-    pos.px = tx_text_width(rec, p.text.c_str() + start, pos.chr, 0);
+    pos.chr = static_cast<std::uint16_t>(tx_count_chars(p, start, offset));
+    pos.px = tx_text_width(rec, p, start, pos.chr, 0);
     return pos;
 }
 
@@ -277,7 +280,7 @@ std::uint16_t tx_line_chars(const tx_record *rec, std::uint16_t par, std::uint16
     const tx_paragraph &p = rec->pars[par];
     line = std::min(line, last_line(p));
     return static_cast<std::uint16_t>(
-        chars_in(p.text.c_str() + p.line_starts[line], line_end(p, line) - p.line_starts[line]));
+        tx_count_chars(p, p.line_starts[line], line_end(p, line)));
 }
 
 std::uint16_t tx_paragraph_lines(const tx_record *rec, std::uint16_t par) {
@@ -330,12 +333,20 @@ char *tx_line_access(tx_record *rec, std::uint16_t par, std::int32_t mode, std::
     }
 }
 
-std::uint16_t tx_text_width(tx_record *rec, const char *text, std::int32_t chars,
-                            std::int32_t start_x) {
-    const std::uint32_t len =
-        chars < 0 ? static_cast<std::uint32_t>(std::strlen(text)) : bytes_of(text, chars);
-    if (len == 0)
+std::uint16_t tx_text_width(tx_record *rec, const tx_text &par_text, std::uint32_t from,
+                            std::int32_t chars, std::int32_t start_x) {
+    const std::uint32_t to = tx_skip_chars(par_text, from, chars);
+    if (to <= from)
         return 0;
+    // A part of a marked run is measured with its marks, as it is drawn.
+    std::string piece;
+    std::string_view measured = par_text.bytes.substr(from, to - from);
+    if (tx_run_open(par_text, from) || tx_run_open(par_text, to)) {
+        piece = tx_piece(par_text, from, to);
+        measured = piece;
+    }
+    const char *text = measured.data();
+    const auto len = static_cast<std::uint32_t>(measured.size());
     tx_prepare_drawing(rec);
     const std::int32_t tab_px = std::max<std::int32_t>(1, rec->avg_char_width * rec->tabstop);
     std::int32_t x = start_x;
@@ -358,13 +369,14 @@ std::uint16_t tx_text_width(tx_record *rec, const char *text, std::int32_t chars
     return static_cast<std::uint16_t>(std::clamp(x - start_x, 0, 65535));
 }
 
-std::uint16_t tx_char_at_x(tx_record *rec, const char *text, std::int32_t chars, std::int32_t x) {
+std::uint16_t tx_char_at_x(tx_record *rec, const tx_text &text, std::uint32_t from,
+                           std::int32_t chars, std::int32_t x) {
     // Widths grow with the character count, so the count that fits is found by halving.
     std::int32_t lo = 0;
     std::int32_t hi = chars;
     while (lo < hi) {
         const std::int32_t mid = lo + (hi - lo + 1) / 2;
-        if (tx_text_width(rec, text, mid, 0) <= x)
+        if (tx_text_width(rec, text, from, mid, 0) <= x)
             lo = mid;
         else
             hi = mid - 1;
@@ -401,7 +413,7 @@ void tx_set_px(tx_record *rec, tx_position &pos) {
     }
     const tx_paragraph &p = rec->pars[pos.par];
     const std::uint16_t line = std::min(pos.line, last_line(p));
-    pos.px = tx_text_width(rec, p.text.c_str() + p.line_starts[line], pos.chr, 0);
+    pos.px = tx_text_width(rec, p, p.line_starts[line], pos.chr, 0);
 }
 
 void tx_nearest_char(tx_record *rec, tx_position &pos) {
@@ -412,13 +424,13 @@ void tx_nearest_char(tx_record *rec, tx_position &pos) {
     pos.par = std::min<std::uint16_t>(pos.par, rec->par_count() - 1);
     const tx_paragraph &p = rec->pars[pos.par];
     pos.line = std::min(pos.line, last_line(p));
-    const char *text = p.text.c_str() + p.line_starts[pos.line];
+    const std::uint32_t start = p.line_starts[pos.line];
     const std::int32_t n = tx_line_chars(rec, pos.par, pos.line);
     const std::int32_t x = pos.px;
-    const std::uint16_t k = tx_char_at_x(rec, text, n, x);
-    const std::int32_t w0 = tx_text_width(rec, text, k, 0);
+    const std::uint16_t k = tx_char_at_x(rec, p, start, n, x);
+    const std::int32_t w0 = tx_text_width(rec, p, start, k, 0);
     if (k < n) {
-        const std::int32_t w1 = tx_text_width(rec, text, k + 1, 0);
+        const std::int32_t w1 = tx_text_width(rec, p, start, k + 1, 0);
         if (x - w0 > w1 - x) {
             pos.chr = static_cast<std::uint16_t>(k + 1);
             pos.px = static_cast<std::uint16_t>(w1);
@@ -551,9 +563,9 @@ bool tx_set_paragraph(tx_record *rec, std::uint16_t par, const char *text) {
     // Refuse before deleting: the new text must fit the block (after the limit's cut).
     std::uint32_t len = static_cast<std::uint32_t>(std::strlen(text));
     if (rec->limit != 0) {
-        const std::int32_t chars = chars_in(text, len);
-        if (chars > rec->limit)
-            len = bytes_of(text, rec->limit);
+        const tx_text given(std::string_view(text, len));
+        if (chars_in(given) > rec->limit)
+            len = bytes_of(given, rec->limit);
     }
     if (rec->pars[par].capacity_bytes <= len && !capacity_fits(len + kParRoom)) {
         tx_report(2, kErrBlockLimit, kModule, __LINE__);
@@ -628,38 +640,44 @@ bool tx_insert(tx_record *rec, const char *text, std::uint32_t len, tx_position 
     }
     if (len >= kEnd)
         len = static_cast<std::uint32_t>(std::strlen(text));
+    std::string_view given(text, len);
     if (rec->limit != 0) {
-        const std::int32_t held =
-            chars_in(p->text.c_str(), static_cast<std::uint32_t>(p->text.size()));
+        const std::int32_t held = chars_in(*p);
         const std::int32_t room = std::max(0, rec->limit - held);
         if (room == 0)
             return false;
-        if (chars_in(text, len) > room)
-            len = bytes_of(text, room);
+        if (chars_in(tx_text(given)) > room)
+            given = given.substr(0, bytes_of(tx_text(given), room));
     }
-    if (!reserve_text(*p, static_cast<std::uint32_t>(p->text.size()) + len))
-        return false;
     pos.line = std::min(pos.line, last_line(*p));
     const std::uint32_t start = p->line_starts[pos.line];
-    const std::uint32_t offset = pos.chr == kEnd
-                                     ? static_cast<std::uint32_t>(p->text.size())
-                                     : start + bytes_of(p->text.c_str() + start, pos.chr);
+    const std::uint32_t offset = pos.chr == kEnd ? static_cast<std::uint32_t>(p->text.size())
+                                                 : tx_skip_chars(*p, start, pos.chr);
     if (offset > p->text.size()) {
         tx_report(3, kErrInternal, kModule, __LINE__);
         return false;
     }
-    p->text.insert(offset, text, len);
+    const std::string fitted = tx_fit_marks(*p, offset, given);
+    len = static_cast<std::uint32_t>(fitted.size());
+    if (!reserve_text(*p, static_cast<std::uint32_t>(p->text.size()) + len))
+        return false;
+    p->text.insert(offset, fitted);
+    const bool was_marked = p->marked;
+    p->marked = p->marked || tx_has_run(fitted);
     for (std::size_t i = pos.line + 1u; i < p->line_starts.size(); ++i)
         p->line_starts[i] += len;
     if (!break_lines(rec, pos.par, pos.line, offset + len)) {
         // A refused break leaves the line table as it was before breaking: shift it back.
         p = &rec->pars[pos.par];
         p->text.erase(offset, len);
+        p->marked = was_marked;
         for (std::size_t i = pos.line + 1u; i < p->line_starts.size(); ++i)
             p->line_starts[i] -= len;
         return false;
     }
-    pos = tx_position_at(rec, pos.par, offset + len);
+    // After the inserted characters: before a run's begin mark that opens the text after them.
+    const bool reopens = !fitted.empty() && fitted.back() == vkobase::name_text::kBegin;
+    pos = tx_position_at(rec, pos.par, offset + len - (reopens ? 1 : 0));
     return true;
 }
 
@@ -676,17 +694,24 @@ bool tx_delete_in_paragraph(tx_record *rec, std::uint16_t par, std::uint16_t lin
                                                        static_cast<std::uint32_t>(p->text.size()));
     const std::uint32_t to = std::min<std::uint32_t>(offset_of(*p, line2, char2),
                                                      static_cast<std::uint32_t>(p->text.size()));
+    char mark = '\0';
     if (to > from) {
-        const std::uint32_t n = to - from;
-        p->text.erase(from, n);
+        // The text after the deleted characters keeps its marks' meaning: a run they opened
+        // or closed is opened or closed where they were.
+        mark = tx_mark_between(tx_run_open(*p, from), tx_run_open(*p, to));
+        p->text.erase(from, to - from);
+        if (mark != '\0')
+            p->text.insert(p->text.begin() + from, mark);
+        const std::uint32_t removed = to - from - (mark != '\0' ? 1 : 0);
         for (std::size_t i = line1 + 1u; i < p->line_starts.size(); ++i) {
             std::uint32_t &s = p->line_starts[i];
-            s = s >= to ? s - n : std::min(s, from);
+            s = s > to ? s - removed : std::min(s, from);
         }
     }
     p->flags &= ~0x1000u;
     break_lines(rec, par, line1 == 0 ? 0 : static_cast<std::uint16_t>(line1 - 1), from);
-    const tx_position at = tx_position_at(rec, par, from);
+    const bool closed = mark == vkobase::name_text::kEnd; // goes with the character before
+    const tx_position at = tx_position_at(rec, par, from + (closed ? 1 : 0));
     rec->anchor = at;
     rec->end = at;
     return true;
@@ -706,13 +731,18 @@ bool tx_delete_across(tx_record *rec, std::uint16_t par1, std::uint16_t line1, s
         offset_of(first, line1, char1), static_cast<std::uint32_t>(first.text.size()));
     const std::uint32_t tail = std::min<std::uint32_t>(
         offset_of(last, line2, char2), static_cast<std::uint32_t>(last.text.size()));
-    const std::string joined = first.text.substr(0, head) + last.text.substr(tail);
+    std::string joined = first.text.substr(0, head);
+    if (const char mark =
+            tx_mark_between(tx_run_open(first, head), tx_run_open(last, tail)))
+        joined += mark;
+    joined += last.text.substr(tail);
     if (!reserve_text(first, static_cast<std::uint32_t>(joined.size())))
         return false;
     for (std::uint16_t p = par2; p > par1; --p)
         tx_remove_paragraph(rec, p);
     tx_paragraph &kept = rec->pars[par1];
     kept.text = joined;
+    kept.marked = tx_has_run(kept.text);
     for (std::size_t i = line1 + 1u; i < kept.line_starts.size(); ++i)
         kept.line_starts[i] = std::min<std::uint32_t>(kept.line_starts[i], head);
     kept.flags &= ~0x1000u;
@@ -736,11 +766,18 @@ bool tx_split_paragraph(tx_record *rec, tx_position pos) {
         if (!tx_add_paragraph(rec, pos.par, ""))
             return false;
     } else {
-        const std::string tail = p->text.substr(offset);
+        // Split inside a marked run, each part keeps its part of the run marked.
+        const bool in_run = tx_run_open(*p, offset);
+        std::string tail;
+        if (in_run)
+            tail += vkobase::name_text::kBegin;
+        tail.append(p->text, offset, std::string::npos);
         if (!tx_add_paragraph(rec, static_cast<std::uint16_t>(pos.par + 1), tail.c_str()))
             return false;
         p = &rec->pars[pos.par];
         p->text.erase(offset);
+        if (in_run)
+            p->text += vkobase::name_text::kEnd;
         const std::int32_t old_count = static_cast<std::int32_t>(p->line_starts.size());
         p->line_starts.resize(pos.line + 1u);
         tx_change_line_count(rec, static_cast<std::int32_t>(p->line_starts.size()) - old_count);

@@ -67,11 +67,14 @@ bool step_right(tx_record *rec, tx_position &pos) {
 // A position at or beyond its line's end counts as a space.
 bool is_space_at(const tx_record *rec, const tx_position &pos) {
     std::uint32_t len = 0;
-    const char *text = tx_line_text(rec, pos.par, pos.line, &len);
-    if (text == nullptr)
+    const char *line = tx_line_text(rec, pos.par, pos.line, &len);
+    if (line == nullptr)
         return true;
-    const std::int32_t offset = vkov_str_get_n_char_size(text, pos.chr);
-    if (offset < 0 || static_cast<std::uint32_t>(offset) >= len)
+    const tx_paragraph &p = rec->pars[pos.par];
+    const std::string &text = p.text;
+    const auto start = static_cast<std::uint32_t>(line - text.c_str());
+    const std::uint32_t offset = tx_skip_chars(p, start, pos.chr);
+    if (offset >= start + len)
         return true;
     return text[offset] == ' ' || text[offset] == '\t';
 }
@@ -162,17 +165,14 @@ std::string selected_text(const tx_record *rec) {
             if (pos.chr == kEnd)
                 return line + 1u < p.line_starts.size() ? p.line_starts[line + 1]
                                                         : static_cast<std::uint32_t>(p.text.size());
-            return std::min<std::uint32_t>(
-                s + static_cast<std::uint32_t>(
-                        std::max(0, vkov_str_get_n_char_size(p.text.c_str() + s, pos.chr))),
-                static_cast<std::uint32_t>(p.text.size()));
+            return tx_skip_chars(p, s, pos.chr);
         };
         if (par == start.par)
             from = offset(start);
         if (par == stop.par)
             to = offset(stop);
         if (to > from)
-            out.append(p.text, from, to - from);
+            out += tx_piece(p, from, to); // a part of a marked run keeps its marks
         if (par != stop.par)
             out += "\r\n";
     }

@@ -89,20 +89,16 @@ void paint(WINDOW win, std::int32_t top, std::int32_t left, std::int32_t bottom,
     vkok_dwin_draw_rect(win, &area);
 }
 
-// Byte length of one multibyte character at text (at least 1, at most bytes_left).
-std::uint32_t char_bytes(const char *text, std::uint32_t bytes_left) {
-    const std::int32_t size = vkov_str_get_n_char_size(text, 1);
-    return std::clamp<std::uint32_t>(size > 0 ? static_cast<std::uint32_t>(size) : 1, 1,
-                                     bytes_left);
-}
-
 // Draws one line whose baseline is at y; x is the pixel of the line's offset 0.
 void draw_line(tx_record *rec, std::uint16_t par, std::uint16_t line, std::int32_t x,
                std::int32_t baseline) {
     std::uint32_t len = 0;
-    const char *text = tx_line_text(rec, par, line, &len);
-    if (text == nullptr)
+    const char *line_text = tx_line_text(rec, par, line, &len);
+    if (line_text == nullptr)
         return;
+    const tx_paragraph &p = rec->pars[par];
+    const std::string &text = p.text;
+    const auto start = static_cast<std::uint32_t>(line_text - text.c_str());
     const std::int32_t top = baseline + rec->descent - rec->line_height;
     const std::int32_t bottom = baseline + rec->descent;
     const std::int32_t leading = rec->line_height - rec->ascent - rec->descent;
@@ -121,25 +117,34 @@ void draw_line(tx_record *rec, std::uint16_t par, std::uint16_t line, std::int32
             off_at = rec->hl_end.par == par && rec->hl_end.line == line ? rec->hl_end.chr : -1;
         }
     }
+    // A line that ends at the right edge: the room before it shows as the text before it does.
+    const std::int32_t indent = tx_line_indent(rec, par, line);
+    if (indent > 0) {
+        const tx_position line_start{par, line, 0, 0};
+        set_tools(rec, tx_compare(rec->hl_start, line_start) < 0 &&
+                           tx_compare(rec->hl_end, line_start) > 0);
+        paint(rec->win, top, std::max(x, left_edge), bottom, std::min(x + indent, right_edge));
+        x += indent;
+    }
     bool inverted = on_at == 0;
     set_tools(rec, inverted);
 
     std::int32_t px = 0; // offset from the line's start
-    std::uint32_t at = 0;
+    std::uint32_t at = start;
     std::int32_t chr = 0;
-    while (at < len) {
+    while (at < start + len) {
         if (x + px >= right_edge)
             return; // nothing more is visible
         const bool tabs = text[at] == '\t';
         const std::uint32_t run_start = at;
         const std::int32_t run_chr = chr;
-        while (at < len && (text[at] == '\t') == tabs) {
+        while (at < start + len && (text[at] == '\t') == tabs) {
             if (chr != run_chr && (chr == on_at || chr == off_at))
                 break;
-            at += char_bytes(text + at, len - at);
+            at = std::min(tx_skip_chars(p, at, 1), start + len);
             ++chr;
         }
-        const std::int32_t width = tx_text_width(rec, text + run_start, chr - run_chr, px);
+        const std::int32_t width = tx_text_width(rec, p, run_start, chr - run_chr, px);
         const std::int32_t run_left = x + px;
         const std::int32_t run_right = run_left + width;
         if (run_right > left_edge) {
@@ -147,9 +152,9 @@ void draw_line(tx_record *rec, std::uint16_t par, std::uint16_t line, std::int32
                 paint(rec->win, top, run_left, top + leading, run_right);
             if (tabs)
                 paint(rec->win, top, run_left, bottom, run_right);
-            else
-                vkok_dwin_draw_text(rec->win, run_left, baseline, text + run_start,
-                                    static_cast<std::int32_t>(at - run_start));
+            else // a part of a marked run is drawn with its marks
+                vkok_dwin_draw_text(rec->win, run_left, baseline,
+                                    tx_piece(p, run_start, at).c_str(), -1);
         }
         px += width;
         if (chr == on_at && !inverted) {
@@ -166,6 +171,19 @@ void draw_line(tx_record *rec, std::uint16_t par, std::uint16_t line, std::int32
 }
 
 } // namespace
+
+std::int32_t tx_line_indent(tx_record *rec, std::uint16_t par, std::uint16_t line) {
+    if (par >= rec->pars.size() || !tx_reads_backward(rec->pars[par]))
+        return 0;
+    const std::int32_t view_width = rec->view.right - rec->view.left;
+    const std::int32_t width =
+        (rec->attrs & kAttrWrap) != 0 && rec->margin != 0 ? rec->margin : view_width - 2;
+    const tx_paragraph &p = rec->pars[par];
+    line = std::min<std::uint16_t>(line, static_cast<std::uint16_t>(p.line_starts.size() - 1));
+    const std::int32_t drawn =
+        tx_text_width(rec, p, p.line_starts[line], tx_line_chars(rec, par, line), 0);
+    return std::max(0, width - drawn);
+}
 
 // ---- Drawing state ----------------------------------------------------------------------------
 

@@ -204,7 +204,9 @@ void tx_autoscroll(tx_record *rec, s_pnt &point, std::int32_t x_margin, std::int
 void tx_make_visible(tx_record *rec, const tx_position &pos) {
     s_pnt point{};
     point.h = static_cast<std::int16_t>(
-        std::clamp(rec->view.left + pos.px - rec->hor_origin, -32768, 32767));
+        std::clamp(rec->view.left + tx_line_indent(rec, pos.par, pos.line) + pos.px -
+                       rec->hor_origin,
+                   -32768, 32767));
     point.v = static_cast<std::int16_t>(
         std::clamp(tx_baseline(rec, pos.par, pos.line) - rec->ascent, -32768, 32767));
     tx_autoscroll(rec, point, rec->avg_char_width, rec->ascent + rec->descent);
@@ -223,15 +225,16 @@ void tx_show_caret(tx_record *rec, bool autoscroll) {
     if (!empty || suspended(rec))
         return;
     s_pnt point{};
-    point.h = static_cast<std::int16_t>(
-        std::clamp(rec->view.left + rec->end.px - rec->hor_origin - 1, -32768, 32767));
+    const std::int32_t indent = tx_line_indent(rec, rec->end.par, rec->end.line);
+    point.h = static_cast<std::int16_t>(std::clamp(
+        rec->view.left + indent + rec->end.px - rec->hor_origin - 1, -32768, 32767));
     point.v = static_cast<std::int16_t>(
         std::clamp(tx_baseline(rec, rec->end.par, rec->end.line) - rec->ascent, -32768, 32767));
     if (autoscroll)
         tx_autoscroll(rec, point, 1, rec->ascent + rec->descent);
     if (is_active(rec)) {
         point.v = static_cast<std::int16_t>(point.v + rec->ascent);
-        if (point.h < rec->view.left && rec->end.px == 0 && rec->hor_origin == 0)
+        if (point.h < rec->view.left && indent + rec->end.px == 0 && rec->hor_origin == 0)
             point.h = rec->view.left;
         if (vkov_rect_has_point(&rec->view, point)) {
             tx_prepare_drawing(rec);

@@ -4,6 +4,7 @@
 #include "tx_test_support.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "vkobase/cb.h"
@@ -331,6 +332,79 @@ TEST_F(TxEditTest, PasteSplitsAtEveryLineEnd) {
         EXPECT_EQ(paragraphs(tx), c.after);
         EXPECT_EQ(sel(tx), c.caret);
         EXPECT_EQ(vkov_tx_get_num_lines(tx), c.after.size());
+        EXPECT_TRUE(take_reports().empty());
+        vkov_tx_destroy(tx);
+    }
+}
+
+// A word another program offers in Greek: the clipboard gives it as a marked run (UTF-8
+// between 0x0E and 0x0F), which the text edit must edit by whole characters, keeping its marks.
+#define DELTA "\xCE\xB4"
+#define IOTA "\xCE\xAF"
+#define KAPPA "\xCE\xBA"
+#define ETA "\xCE\xB7"
+#define RUN(chars) "\x0E" chars "\x0F"
+
+struct MarkedCase {
+    const char *why;
+    std::uint16_t attrs;
+    std::vector<std::tuple<std::uint16_t, bool, bool>> keys; // code, virtual, shift
+    Lines after;
+    Sel caret;
+    std::string copied; // what Copy then puts on the clipboard ("" for no Copy)
+};
+
+constexpr std::uint16_t kDelete = 317;
+
+// Each starts from "x" with "δίκη" pasted after it, the caret at the end.
+// clang-format off
+const MarkedCase kMarkedCases[] = {
+    {"the paste counts characters", kWrap, {}, {"x" RUN(DELTA IOTA KAPPA ETA)},
+     {0, 0, 5, 0, 0, 5}, ""},
+    {"Backspace at the run's end takes its last character and keeps it closed", kWrap,
+     {{8, false, false}}, {"x" RUN(DELTA IOTA KAPPA)}, {0, 0, 4, 0, 0, 4}, ""},
+    {"Backspace inside the run takes one character", kWrap,
+     {{kLeft, true, false}, {8, false, false}}, {"x" RUN(DELTA IOTA ETA)}, {0, 0, 3, 0, 0, 3},
+     ""},
+    {"Delete before the run takes its first character and keeps it open", kWrap,
+     {{kLeft, true, false}, {kLeft, true, false}, {kLeft, true, false}, {kLeft, true, false},
+      {kDelete, true, false}}, {"x" RUN(IOTA KAPPA ETA)}, {0, 0, 1, 0, 0, 1}, ""},
+    {"Backspace over the whole run leaves no marks", kWrap,
+     {{8, false, false}, {8, false, false}, {8, false, false}, {8, false, false}}, {"x"},
+     {0, 0, 1, 0, 0, 1}, ""},
+    {"a character typed inside the run stands between two runs", kWrap,
+     {{kLeft, true, false}, {0xE9, false, false}},
+     {"x" RUN(DELTA IOTA KAPPA) "\xE9" RUN(ETA)}, {0, 0, 5, 0, 0, 5}, ""},
+    {"Return inside the run splits it into two marked paragraphs", kWrap,
+     {{kLeft, true, false}, {kLeft, true, false}, {13, false, false}},
+     {"x" RUN(DELTA IOTA), RUN(KAPPA ETA)}, {1, 0, 0, 1, 0, 0}, ""},
+    {"a selection inside the run copies whole characters, marked", kWrap,
+     {{kLeft, true, false}, {kLeft, true, true}, {kLeft, true, true}},
+     {"x" RUN(DELTA IOTA KAPPA ETA)}, {0, 0, 2, 0, 0, 4}, RUN(IOTA KAPPA)},
+    {"deleting a selection from before the run into it keeps the rest marked", kWrap,
+     {{kLeft, true, false}, {kLeft, true, false}, {kLeft, true, true}, {kLeft, true, true},
+      {kLeft, true, true}, {8, false, false}}, {RUN(KAPPA ETA)}, {0, 0, 0, 0, 0, 0}, ""},
+};
+// clang-format on
+
+TEST_F(TxEditTest, PastedMarkedTextIsEditedByWholeCharacters) {
+    for (const MarkedCase &c : kMarkedCases) {
+        SCOPED_TRACE(c.why);
+        const TXEDIT tx = fill(c.attrs, {"x"}, 0, 0, 1);
+        vkov_tx_set_active(tx);
+        ASSERT_TRUE(vkok_cb_open(TRUE));
+        const std::string offered = DELTA IOTA KAPPA ETA;
+        vkov_cb_put_text_utf8(offered.c_str(), static_cast<std::uint32_t>(offered.size()));
+        vkok_cb_close();
+        EXPECT_TRUE(send_command(32029));
+        for (const auto &[code, virt, shift] : c.keys)
+            EXPECT_TRUE(send_key(code, virt, shift));
+        EXPECT_EQ(paragraphs(tx), c.after);
+        EXPECT_EQ(sel(tx), c.caret);
+        if (!c.copied.empty()) {
+            EXPECT_TRUE(send_command(32028));
+            EXPECT_EQ(clipboard(), c.copied);
+        }
         EXPECT_TRUE(take_reports().empty());
         vkov_tx_destroy(tx);
     }

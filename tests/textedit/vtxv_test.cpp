@@ -307,6 +307,70 @@ TEST_F(ViewTest, Highlight_DrawsRunsInvertedUpToTheRightEdge) {
     }
 }
 
+// A marked run (UTF-8 between 0x0E and 0x0F, as text pasted from another program) wrapped
+// inside the run: each line draws its own characters, one glyph each, and a highlight that
+// starts inside the run inverts whole characters.
+TEST_F(ViewTest, AMarkedRunWrappedAndHighlightedDrawsItsCharacters) {
+    const TXEDIT tx = make(0x0002, 82); // ten characters a line
+    // "δίκηδίκη δίκη": the second line starts inside the run.
+    vkov_tx_add_par(tx, 65535,
+                    "\x0E\xCE\xB4\xCE\xAF\xCE\xBA\xCE\xB7\xCE\xB4\xCE\xAF\xCE\xBA\xCE\xB7 "
+                    "\xCE\xB4\xCE\xAF\xCE\xBA\xCE\xB7\x0F");
+    ASSERT_EQ(text(tx), (std::vector<std::vector<std::string>>{
+                            {"\x0E\xCE\xB4\xCE\xAF\xCE\xBA\xCE\xB7\xCE\xB4\xCE\xAF\xCE\xBA\xCE\xB7 ",
+                             "\xCE\xB4\xCE\xAF\xCE\xBA\xCE\xB7\x0F"}}));
+    vkov_tx_set_sel(tx, 0, 1, 1, 0, 1, 3);
+    redraw_all();
+    // Along the second row, in the middle of each character cell and in the gap after it:
+    // a glyph, two highlighted characters (the band black, their glyphs light), a glyph, and
+    // nothing more, where the run's bytes read as the code page would draw eight characters.
+    constexpr std::uint32_t kInk = 0xFF000000u, kPaper = 0xFFFFFFFFu;
+    const std::uint32_t glyphs[] = {kInk, kPaper, kPaper, kInk, kPaper, kPaper};
+    const std::uint32_t gaps[] = {kPaper, kInk, kInk, kPaper, kPaper, kPaper};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const int y = baseline_of_row(1) - 4;
+        EXPECT_EQ(vkov_debug_surface_pixel(its_win, 10 + i * kCharPx + 3, y), glyphs[i]);
+        EXPECT_EQ(vkov_debug_surface_pixel(its_win, 10 + i * kCharPx + 7, y), gaps[i]);
+    }
+    vkov_tx_destroy(tx);
+}
+
+// A paragraph that reads right to left (its first letter is Hebrew) ends at the right edge of
+// the view, as list boxes and text views of other programs show such lines; its selection and
+// a click on it go with it, and a paragraph that reads left to right stays at the left.
+TEST_F(ViewTest, AParagraphReadRightToLeftEndsAtTheRightEdge) {
+    const TXEDIT tx = make(0, 202); // not wrapped: lines end at 200 pixels
+    vkov_tx_add_par(tx, 65535, "abc");
+    vkov_tx_add_par(tx, 65535, "\x0E\xD7\x90\xD7\x91\xD7\x92\x0F");   // alef bet gimel
+    vkov_tx_add_par(tx, 65535, "x \x0E\xD7\x90\xD7\x91\x0F");          // a Latin letter first
+    vkov_tx_add_par(tx, 65535, "1 \x0E\xD7\x90\xD7\x91\x0F");          // a digit has no direction
+    vkov_tx_set_active(tx);
+    vkov_tx_set_sel(tx, 1, 0, 0, 1, 0, 3);
+    redraw_all();
+    // Character cell i from the left of the view, and cell i from the right end of the text.
+    auto ink = [this](int row, int x) {
+        return vkov_debug_surface_pixel(its_win, 10 + x, baseline_of_row(row) - 4);
+    };
+    constexpr std::uint32_t kInk = 0xFF000000u, kPaper = 0xFFFFFFFFu;
+    constexpr int kRight = 200; // where a right-to-left line ends
+    EXPECT_EQ(ink(0, 3), kInk);                  // "abc" from the left
+    EXPECT_EQ(ink(0, kRight - 5), kPaper);
+    EXPECT_EQ(ink(1, 3), kPaper);                // the Hebrew word at the right, selected:
+    EXPECT_EQ(ink(1, kRight - 24 - 2), kPaper);  // paper before it,
+    EXPECT_EQ(ink(1, kRight - 1), kInk);         // the band beside its letters
+    EXPECT_EQ(ink(2, 3), kInk);                  // a Latin letter first: from the left
+    EXPECT_EQ(ink(3, 3), kPaper);                // a digit first: the Hebrew decides
+    EXPECT_EQ(ink(3, kRight - 8 * 4 + 3), kInk);
+    // A click on the word's second cell from its start finds the place after its first.
+    EXPECT_TRUE(send_mouse(E_MOUSE_DOWN, 10 + kRight - 24 + 8 + 2, baseline_of_row(1) - 4));
+    EXPECT_TRUE(send_mouse(E_MOUSE_UP, 10 + kRight - 24 + 8 + 2, baseline_of_row(1) - 4));
+    Sel s{};
+    vkov_tx_get_sel(tx, &s.sp, &s.sl, &s.sc, &s.ep, &s.el, &s.ec);
+    EXPECT_EQ(s, (Sel{1, 0, 1, 1, 0, 1}));
+    vkov_tx_destroy(tx);
+}
+
 TEST_F(ViewTest, Highlight_ShrinkingRedrawsOnlyTheDifference) {
     const TXEDIT tx = make(0, 200);
     for (const char *p : {"one", "two", "three", "four"})

@@ -11,16 +11,22 @@
 // change is reported; deleting is left as it is, so that text the formatter puts in can be
 // taken out again. Characters that Windows-1252 lacks are held as marked UTF-8 (edit_text.h):
 // the caret, deleting, selecting, the limit and the clipboard take each as one character, and
-// an input method's composition shows underlined at the caret until it is committed.
+// an input method's composition shows underlined at the caret until it is committed. In a run
+// that reads right to left the caret, the selection and a click stand where its characters are
+// drawn; in a paragraph that reads right to left Left and Right swap, so that they go the way
+// it reads on the screen, as in other programs' fields.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ctl_internal.h"
 #include "edit_text.h"
+#include "font_internal.h"
+#include "font_shape.h"
 #include "vkobase/cb.h"
 #include "vkobase/ctl.h"
 #include "vkobase/name_text.h"
@@ -217,16 +223,176 @@ int32_t line_end(const std::vector<Line> &lines, int line) {
     return wraps ? l.to - 1 : l.to;
 }
 
-// Pixel offset of a position within its line.
-int x_of(WINDOW win, const std::string &drawn, const std::vector<Line> &lines, int32_t pos) {
-    const int32_t from = lines[static_cast<size_t>(line_of(lines, pos))].from;
-    return width_of(win, drawn, from, pos);
+// A part of a line that reads in one direction: the bytes [from, to) of the drawn text (with the
+// marks of a marked run that it begins or ends), its left edge from the line's start and its
+// width. A marked run that holds right-to-left characters is drawn by its parts of one
+// direction in the order the font layer draws them, so that a position inside it shows where
+// its characters are, not where their widths in reading order would put it.
+struct Part {
+    int32_t from;
+    int32_t to;
+    int32_t run; // where its marked run (or itself, outside one) starts in the line
+    bool backward = false;
+    int left = 0;
+    int width = 0;
+    // In a marked run: the position after each character and the width of the part's
+    // characters up to there in reading order, as the font layer shapes them together.
+    std::vector<std::pair<int32_t, int>> stops;
+};
+
+// Width of a part's characters from where it starts being read up to pos, one of its
+// positions.
+int reading_width(WINDOW win, const std::string& drawn, const Part& part, int32_t pos)
+{
+    if (part.stops.empty())
+        return width_of(win, drawn, part.from, pos);
+    int width = 0;
+    for (const auto& [after, reached] : part.stops) {
+        if (after > pos)
+            break;
+        width = reached;
+    }
+    return width;
 }
 
-// The position nearest to a pixel offset within a line, at a character boundary.
-int32_t pos_at_x(WINDOW win, const std::string &drawn, int32_t from, int32_t to, int x) {
+// The parts of the line [from, to), each once; empty when the whole line reads left to right,
+// where a position's offset is the width of the text before it.
+std::vector<Part> parts_of(WINDOW win, const std::string& drawn, int32_t from, int32_t to)
+{
+    std::vector<Part> parts;
+    bool any_backward = false;
+    bool open = name_text::is_open(drawn, static_cast<size_t>(from));
+    for (int32_t at = from; at < to; open = !open) {
+        if (!open) {
+            const size_t mark = drawn.find(name_text::kBegin, static_cast<size_t>(at));
+            const int32_t end = mark < static_cast<size_t>(to) ? static_cast<int32_t>(mark) : to;
+            if (end > at)
+                parts.push_back(Part{at, end, at, false, 0, 0, {}});
+            at = end;
+            continue;
+        }
+        const int32_t inner = drawn[static_cast<size_t>(at)] == name_text::kBegin ? at + 1 : at;
+        const size_t mark = drawn.find(name_text::kEnd, static_cast<size_t>(inner));
+        const int32_t inner_end = mark < static_cast<size_t>(to) ? static_cast<int32_t>(mark) : to;
+        const int32_t end = inner_end < to ? inner_end + 1 : to;
+        const std::string_view utf8(drawn.data() + inner, static_cast<size_t>(inner_end - inner));
+        for (const font::DirectionRun& run :
+             font::direction_runs(control_font(win), font::kScreenDpi, utf8)) {
+            // The run's marks go with its first and last characters.
+            const auto position = [&](size_t offset) {
+                if (offset == 0)
+                    return at;
+                return offset == utf8.size() ? end : inner + static_cast<int32_t>(offset);
+            };
+            Part part{position(run.from), position(run.to), at, run.backward, 0, 0, {}};
+            for (const auto& [after, reached] : run.stops)
+                part.stops.emplace_back(position(after), reached);
+            part.width = part.stops.empty() ? 0 : part.stops.back().second;
+            parts.push_back(std::move(part));
+            any_backward = any_backward || run.backward;
+        }
+        at = end;
+    }
+    if (!any_backward)
+        return {};
+    // A marked run's parts follow one another from its left edge, in drawing order.
+    int32_t run = -1;
+    int left = 0;
+    for (Part& part : parts) {
+        if (part.run != run)
+            left = width_of(win, drawn, from, part.run);
+        run = part.run;
+        part.left = left;
+        if (part.stops.empty())
+            part.width = width_of(win, drawn, part.from, part.to);
+        left += part.width;
+    }
+    return parts;
+}
+
+// Pixel offset of a position from its line's start (from) where the line has parts: after the
+// character before it as that character reads (at its left edge when it reads right to left);
+// at the line's start, before the first character.
+int caret_x(WINDOW win, const std::string& drawn, const std::vector<Part>& parts, int32_t from,
+            int32_t pos)
+{
+    for (const Part& part : parts) {
+        if (pos > from ? part.from < pos && pos <= part.to : part.from == pos) {
+            const int w = reading_width(win, drawn, part, pos);
+            return part.backward ? part.left + part.width - w : part.left + w;
+        }
+    }
+    return 0;
+}
+
+// Pixel offset of a position within its line.
+int x_of(WINDOW win, const std::string &drawn, const std::vector<Line> &lines, int32_t pos) {
+    const Line& line = lines[static_cast<size_t>(line_of(lines, pos))];
+    const std::vector<Part> parts = parts_of(win, drawn, line.from, line.to);
+    if (!parts.empty())
+        return caret_x(win, drawn, parts, line.from, pos);
+    return width_of(win, drawn, line.from, pos);
+}
+
+// A stretch [a, b) of a line as drawn: its bytes and its left and right pixel offsets; in a
+// line with a part that reads right to left, its characters are those the whole line draws
+// there (joined to their neighbours as they are), not a text of their own.
+struct Span {
+    int32_t a, b;
+    int left, right;
+    bool in_line = false;
+};
+
+// The stretches of the line [from, to) that show the bytes [a, b): one where the line reads
+// left to right, one per part the bytes reach into otherwise.
+std::vector<Span> spans_of(WINDOW win, const std::string& drawn, int32_t from, int32_t to,
+                           int32_t a, int32_t b)
+{
+    a = std::max(a, from);
+    b = std::min(b, to);
+    if (a >= b)
+        return {};
+    const std::vector<Part> parts = parts_of(win, drawn, from, to);
+    if (parts.empty())
+        return {Span{a, b, width_of(win, drawn, from, a), width_of(win, drawn, from, b), false}};
+    std::vector<Span> spans;
+    for (const Part& part : parts) {
+        const int32_t pa = std::max(a, part.from), pb = std::min(b, part.to);
+        if (pa >= pb)
+            continue;
+        const int wa = reading_width(win, drawn, part, pa);
+        const int wb = reading_width(win, drawn, part, pb);
+        if (part.backward)
+            spans.push_back(
+                Span{pa, pb, part.left + part.width - wb, part.left + part.width - wa, true});
+        else
+            spans.push_back(Span{pa, pb, part.left + wa, part.left + wb, true});
+    }
+    return spans;
+}
+
+// The position nearest to a pixel offset within a line, at a character boundary up to to.
+int32_t pos_at_x(WINDOW win, const std::string &drawn, const Line& line, int32_t to, int x) {
+    const int32_t from = line.from;
     int32_t best = from;
     int best_gap = std::abs(x);
+    const std::vector<Part> parts = parts_of(win, drawn, from, line.to);
+    if (!parts.empty()) {
+        // Offsets do not grow with positions here: each position is looked at.
+        best_gap = std::abs(caret_x(win, drawn, parts, from, from) - x);
+        const Text text(drawn);
+        for (size_t i = text.index(static_cast<size_t>(from)) + 1; i <= text.count(); ++i) {
+            const auto p = static_cast<int32_t>(text.offset(i));
+            if (p > to)
+                break;
+            const int gap = std::abs(caret_x(win, drawn, parts, from, p) - x);
+            if (gap < best_gap) {
+                best_gap = gap;
+                best = p;
+            }
+        }
+        return best;
+    }
     // Widths grow with the prefix: once past x, the gap only grows.
     const Text text(drawn);
     for (size_t i = text.index(static_cast<size_t>(from)) + 1; i <= text.count(); ++i) {
@@ -388,6 +554,17 @@ bool replace_selection(WINDOW win, Ui *st, const std::string &insert, const s_rc
     return true;
 }
 
+// Whether the paragraph a position lies in (between line breaks) reads right to left.
+bool paragraph_reads_backward(const std::string& t, int32_t pos)
+{
+    const auto at = static_cast<size_t>(pos);
+    const size_t before = at == 0 ? std::string::npos : t.rfind('\n', at - 1);
+    const size_t start = before == std::string::npos ? 0 : before + 1;
+    const size_t end = std::min(t.find('\n', at), t.size());
+    const Text text(t);
+    return text.reads_backward(text.index(start), text.index(end));
+}
+
 int32_t word_left(const std::string &t, int32_t pos) {
     const Text text(t);
     size_t at = text.index(static_cast<size_t>(pos));
@@ -444,7 +621,7 @@ int32_t pos_at(WINDOW win, const Ui &st, const s_rct &area, s_pnt where) {
     const int lh = std::max(1, line_height(win));
     int line = multiline(win) ? st.top + (where.v - area.top - kPad) / lh : 0;
     line = std::clamp(line, 0, static_cast<int>(lines.size()) - 1);
-    return pos_at_x(win, drawn, lines[static_cast<size_t>(line)].from, line_end(lines, line),
+    return pos_at_x(win, drawn, lines[static_cast<size_t>(line)], line_end(lines, line),
                     where.h - area.left - kPad + st.scroll_x);
 }
 
@@ -502,23 +679,28 @@ void field_draw(const Paint &p, WINDOW win, const s_rct &area) noexcept {
                 continue;
             }
             p.text(x0, base, part.c_str(), part_len, fore);
-            const int32_t a = std::max(first, from), b = std::min(last, to);
-            if (show_sel && a < b) {
-                const double xa = x0 + width_of(win, drawn, from, a);
-                const double xb = x0 + width_of(win, drawn, from, b);
-                const std::string selected =
-                    name_text::piece(drawn, static_cast<size_t>(a), static_cast<size_t>(b));
-                p.fill(xa, top, xb - xa, lh, kSelectBack);
-                p.text(xa, base, selected.c_str(), static_cast<int>(selected.size()), kSelectFore);
+            for (const Span& span : show_sel ? spans_of(win, drawn, from, to, first, last)
+                                             : std::vector<Span>{}) {
+                const double w = span.right - span.left;
+                p.fill(x0 + span.left, top, w, lh, kSelectBack);
+                if (span.in_line) {
+                    cairo_save(cr);
+                    cairo_rectangle(cr, x0 + span.left, top, w, lh);
+                    cairo_clip(cr);
+                    p.text(x0, base, part.c_str(), part_len, kSelectFore);
+                    cairo_restore(cr);
+                    continue;
+                }
+                const std::string selected = name_text::piece(
+                    drawn, static_cast<size_t>(span.a), static_cast<size_t>(span.b));
+                p.text(x0 + span.left, base, selected.c_str(), static_cast<int>(selected.size()),
+                       kSelectFore);
             }
             // The composition is underlined where it stands.
-            const int32_t ca = std::max(now.composed_from, from);
-            const int32_t cb = std::min(now.composed_to, to);
-            if (composing && ca < cb) {
-                const double xa = x0 + width_of(win, drawn, from, ca);
-                const double xb = x0 + width_of(win, drawn, from, cb);
-                p.fill(xa, base + 1, xb - xa, 1, fore);
-            }
+            for (const Span& span :
+                 composing ? spans_of(win, drawn, from, to, now.composed_from, now.composed_to)
+                           : std::vector<Span>{})
+                p.fill(x0 + span.left, base + 1, span.right - span.left, 1, fore);
         }
         cairo_restore(cr);
     } catch (...) {
@@ -600,7 +782,20 @@ bool field_key(WINDOW win, const s_char &key, const s_rct &area) noexcept {
             const std::string drawn = shown(win);
             const std::vector<Line> lines = lines_of(win, drawn, area);
             const int line = line_of(lines, st->caret);
-            switch (key.ch) {
+            // In a paragraph read right to left the arrows go the way it reads on the screen,
+            // Left to the next character and Right to the one before, as in other programs'
+            // fields; Home and End stay at its start and end.
+            uint16_t ch = key.ch;
+            if (paragraph_reads_backward(t, st->caret)) {
+                switch (ch) {
+                case VKO_KEY_LEFT: ch = VKO_KEY_RIGHT; break;
+                case VKO_KEY_RIGHT: ch = VKO_KEY_LEFT; break;
+                case VKO_KEY_WORD_LEFT: ch = VKO_KEY_WORD_RIGHT; break;
+                case VKO_KEY_WORD_RIGHT: ch = VKO_KEY_WORD_LEFT; break;
+                default: break;
+                }
+            }
+            switch (ch) {
             case VKO_KEY_LEFT:
                 return move(!shift && first != last ? first : prev_stop(t, st->caret));
             case VKO_KEY_RIGHT:
@@ -624,7 +819,7 @@ bool field_key(WINDOW win, const s_char &key, const s_rct &area) noexcept {
                 const int to_line = line + (key.ch == VKO_KEY_UP ? -1 : 1);
                 if (to_line < 0 || to_line >= static_cast<int>(lines.size()))
                     return true;
-                return move(pos_at_x(win, drawn, lines[static_cast<size_t>(to_line)].from,
+                return move(pos_at_x(win, drawn, lines[static_cast<size_t>(to_line)],
                                      line_end(lines, to_line), x_of(win, drawn, lines, st->caret)));
             }
             case VKO_KEY_DELETE:

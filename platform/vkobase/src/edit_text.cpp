@@ -1,11 +1,13 @@
 // edit_text.cpp: an edit field's text by characters (see edit_text.h).
 #include "edit_text.h"
 
+#include <fribidi.h>
 #include <glib.h>
 
 #include <algorithm>
 #include <cctype>
 
+#include "str_internal.h"
 #include "vkobase/name_text.h"
 
 namespace vkobase::edit_text {
@@ -96,6 +98,26 @@ bool Text::is_word(std::size_t index) const noexcept
     if (u == static_cast<gunichar>(-1) || u == static_cast<gunichar>(-2))
         return false;
     return g_unichar_isalnum(u) || g_unichar_ismark(u) || u == '_';
+}
+
+bool Text::reads_backward(std::size_t first, std::size_t last) const noexcept
+{
+    for (std::size_t i = first; i < last && i < chars_.size(); ++i) {
+        const std::string_view b = bytes(i);
+        FriBidiChar u = 0;
+        if (marked(i)) {
+            const gunichar g = g_utf8_get_char_validated(b.data(), static_cast<gssize>(b.size()));
+            if (g == static_cast<gunichar>(-1) || g == static_cast<gunichar>(-2))
+                continue;
+            u = g;
+        } else {
+            u = str::cp1252_to_unicode(static_cast<unsigned char>(b[0]));
+        }
+        const FriBidiCharType type = fribidi_get_bidi_type(u);
+        if (FRIBIDI_IS_LETTER(type))
+            return FRIBIDI_IS_RTL(type) != 0;
+    }
+    return false;
 }
 
 std::string Text::piece(std::size_t first, std::size_t last) const

@@ -32,6 +32,9 @@ public:
     bool marked(std::size_t index) const noexcept { return chars_[index].marked; }
     // Whether a character is part of a word: a letter, digit or combining mark, or '_'.
     bool is_word(std::size_t index) const noexcept;
+    // Whether the characters [first, last) read right to left: the first of them with a strong
+    // direction is Arabic, Hebrew or of another right-to-left script.
+    bool reads_backward(std::size_t first, std::size_t last) const noexcept;
 
     // The characters [first, last) as a text of their own.
     std::string piece(std::size_t first, std::size_t last) const;

@@ -372,6 +372,11 @@ void show_text(cairo_t *cr, FONT_OBJ font, std::int32_t dpi, double x, double y,
     cairo_fill(cr);
 }
 
+std::vector<DirectionRun> direction_runs(FONT_OBJ font, std::int32_t dpi, std::string_view utf8)
+{
+    return direction_runs(text_font(font, dpi, true), utf8);
+}
+
 std::int32_t text_width(FONT_OBJ font, std::int32_t dpi, const char *text,
                         std::int32_t len) noexcept {
     Drawn drawn = drawn_text(font, text, len);

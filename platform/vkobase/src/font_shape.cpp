@@ -316,6 +316,65 @@ bool add_run_shaped(Shaped* shape, const Stretch& s, const Run& run)
     return true;
 }
 
+// The advance of each character of a run, in reading order, as add_shaped draws it: the whole
+// pixels of its glyphs, a cluster of several characters (a ligature, a letter and its marks)
+// shared out among them.
+std::vector<int> advances_of(const Stretch& s, const Run& run)
+{
+    const std::size_t n = run.to - run.from;
+    std::vector<int> advances(n, 0);
+    std::vector<bool> starts_cluster(n, false);
+    FT_Face face = cairo_scaled_font_get_type(run.font) == CAIRO_FONT_TYPE_FT
+                       ? cairo_ft_scaled_font_lock_face(run.font)
+                       : nullptr;
+    if (face == nullptr) {
+        // A font without outlines of its own (the test font): each glyph on its own.
+        for (std::size_t i = 0; i < n; ++i) {
+            Shaped one;
+            const std::size_t k = run.from + i;
+            add_glyphs(&one, run.font, s.utf8.data() + s.at[k], s.at[k + 1] - s.at[k]);
+            advances[i] = static_cast<int>(std::lround(one.advance));
+        }
+        return advances;
+    }
+    if (g_hb.buffer == nullptr)
+        g_hb.buffer = hb_buffer_create();
+    hb_buffer_t* buffer = g_hb.buffer;
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf8(buffer, s.utf8.data(), static_cast<int>(s.utf8.size()),
+                       static_cast<unsigned>(s.at[run.from]),
+                       static_cast<int>(s.at[run.to] - s.at[run.from]));
+    hb_buffer_set_direction(buffer, run.level % 2 == 1 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, run.script);
+    hb_buffer_set_language(buffer, hb_language_get_default());
+    hb_shape(hb_font_of(run.font, face), buffer, nullptr, 0);
+    cairo_ft_scaled_font_unlock_face(run.font);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    for (unsigned g = 0; g < count; ++g) {
+        const auto first = std::upper_bound(s.at.begin() + static_cast<std::ptrdiff_t>(run.from),
+                                            s.at.begin() + static_cast<std::ptrdiff_t>(run.to),
+                                            static_cast<std::size_t>(infos[g].cluster)) -
+                           s.at.begin() - 1;
+        const auto i = static_cast<std::size_t>(first) - run.from;
+        advances[i] += static_cast<int>(std::lround(positions[g].x_advance / 64.0));
+        starts_cluster[i] = true;
+    }
+    // A cluster's characters after its first share its advance.
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i + 1;
+        while (j < n && !starts_cluster[j])
+            ++j;
+        const int total = advances[i];
+        const auto share = static_cast<int>(j - i);
+        for (std::size_t k = i; k < j; ++k)
+            advances[k] = total / share + (static_cast<int>(k - i) < total % share ? 1 : 0);
+        i = j;
+    }
+    return advances;
+}
+
 } // namespace
 
 void add_glyphs(Shaped* shape, cairo_scaled_font_t* scaled, const char* utf8, std::size_t size)
@@ -355,6 +414,33 @@ void add_shaped(Shaped* shape, const TextFont& font, std::string_view utf8)
         if (piece.count > 0)
             shape->pieces.push_back(std::move(piece));
     }
+}
+
+std::vector<DirectionRun> direction_runs(const TextFont& font, std::string_view utf8)
+{
+    const Stretch s = stretch_of(font, utf8);
+    // Where each character starts in utf8 (the stretch's own UTF-8 may differ: a character no
+    // face has is drawn as a replacement).
+    std::vector<std::size_t> at;
+    const char* const end = utf8.data() + utf8.size();
+    for (const char* p = utf8.data(); p < end; p = g_utf8_next_char(p))
+        at.push_back(static_cast<std::size_t>(p - utf8.data()));
+    at.push_back(utf8.size());
+    const std::vector<FriBidiLevel> levels = levels_of(s);
+    // A stretch that reads left to right throughout is measured as a whole by its callers.
+    const bool backward = std::any_of(levels.begin(), levels.end(),
+                                      [](FriBidiLevel level) { return level % 2 == 1; });
+    std::vector<DirectionRun> out;
+    for (const Run& run : in_drawing_order(runs_of(s, levels))) {
+        DirectionRun d{at[run.from], at[run.to], run.level % 2 == 1, {}};
+        int reached = 0;
+        for (const int advance : backward ? advances_of(s, run) : std::vector<int>{}) {
+            reached += advance;
+            d.stops.emplace_back(at[run.from + d.stops.size() + 1], reached);
+        }
+        out.push_back(std::move(d));
+    }
+    return out;
 }
 
 void reset_shaping() noexcept

@@ -12,7 +12,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "vkobase/types.h"
 
 namespace vkobase::font {
 
@@ -53,6 +56,23 @@ void add_glyphs(Shaped* shape, cairo_scaled_font_t* scaled, const char* utf8, st
 // line, from shape->advance on. A character no installed face has is drawn as a replacement
 // the font has (U+FFFD, a white square, else '?').
 void add_shaped(Shaped* shape, const TextFont& font, std::string_view utf8);
+
+// A run of one direction of a marked stretch: bytes [from, to) of its UTF-8, whether it reads
+// right to left, and after each of its characters (in reading order) the byte offset there and
+// the advance of the run's characters up to there, as they are drawn: shaped together (an
+// Arabic letter joined to its neighbours), a ligature's advance shared by its characters.
+struct DirectionRun {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    bool backward = false;
+    std::vector<std::pair<std::size_t, int>> stops;
+};
+
+// The runs of one direction of a marked stretch (valid UTF-8), in the order add_shaped draws
+// them from left to right; without stops when none reads right to left.
+std::vector<DirectionRun> direction_runs(const TextFont& font, std::string_view utf8);
+// The same in a font object (null: the default font) at dpi, as show_text draws the stretch.
+std::vector<DirectionRun> direction_runs(FONT_OBJ font, std::int32_t dpi, std::string_view utf8);
 
 // Forgets the HarfBuzz fonts kept for cairo fonts (before those are destroyed).
 void reset_shaping() noexcept;

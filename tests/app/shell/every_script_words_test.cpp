@@ -22,6 +22,7 @@
 #include "resources/menu_tags.h"
 #include "vkobase/dm.h"
 #include "vkobase/name_text.h"
+#include "vkobase/surface_debug.h"
 
 #include "../support/tavlin_fixture.h"
 
@@ -216,6 +217,35 @@ TEST_F(EveryScriptWordsTest, TheTypeAheadSelectsTheWordTyped)
     FrontPage()->DoCommand(SearchPageWin::kCmdRunSearch, nullptr);
     EXPECT_EQ(ShownEntry(), "дом");
     EXPECT_EQ(std::string(FrontPage()->GetField()->GetTitle().data()), nt::marked("дом"));
+}
+
+// The hit list draws an Arabic word where it is read from, at the list's right edge, and a
+// Cyrillic one at its left, as word lists of other programs do.
+TEST_F(EveryScriptWordsTest, TheHitListEndsAnArabicWordAtItsRightEdge)
+{
+    struct Case {
+        const char* word;
+        bool right; // the ink lies in the right half of the list, else in the left half
+    };
+    for (const Case& c : {Case{"كتاب", true}, Case{"дом", false}}) {
+        SCOPED_TRACE(c.word);
+        Search(nt::marked(c.word));
+        ASSERT_EQ(Lines(), std::vector<std::string>{c.word});
+        vkok_app_process_pending_events();
+        const auto list = reinterpret_cast<WINDOW>(FrontPage()->GetHitList()->GetVKOTextEdit());
+        std::int32_t width = 0, height = 0;
+        vkov_debug_surface_size(list, &width, &height);
+        ASSERT_GT(width, 40);
+        // Ink: the word's dark letters, or the light ones on the selection's dark band.
+        const std::uint32_t paper = vkov_debug_surface_pixel(list, width / 2, height - 3);
+        int left = 0, right = 0;
+        for (std::int32_t y = 3; y < height - 3; ++y)
+            for (std::int32_t x = 3; x < width - 3; ++x)
+                if (vkov_debug_surface_pixel(list, x, y) != paper)
+                    ++(x < width / 2 ? left : right);
+        EXPECT_GT(c.right ? right : left, 0);
+        EXPECT_EQ(c.right ? left : right, 0);
+    }
 }
 
 // The menus that name the entries seen: the Window menu's item of the window and the entry

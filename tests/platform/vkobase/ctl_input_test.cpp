@@ -518,6 +518,132 @@ TEST_F(CtlInputTest, EditFieldCaretFollowsTextTheProgramPutsInIt) {
     EXPECT_EQ(title_of(edit), "x");
 }
 
+// A right-to-left word in a field is drawn from right to left: the caret inside it stands
+// where its characters are drawn (after a character as it reads, so at its left edge), a
+// selection inside it lights those characters, and a click there finds them. The test font
+// gives every character 8 pixels.
+TEST_F(CtlInputTest, EditFieldPlacesTheCaretAndTheSelectionInARightToLeftWordWhereItIsDrawn)
+{
+    // "ab" and the Hebrew letters alef, bet, gimel: drawn "ab", gimel, bet, alef.
+    const char* const kMixed = "ab\x0E\xD7\x90\xD7\x91\xD7\x92\x0F";
+    // Alef, bet, a blank and "12" in one run read right to left: drawn "12", blank, bet, alef.
+    const char* const kWithDigits = "\x0E\xD7\x90\xD7\x91 12\x0F";
+    struct Case {
+        const char* text;
+        int chars; // characters before the position
+        int32_t pos;
+        int x; // from the caret at the field's start
+    };
+    const Case cases[] = {
+        {kMixed, 2, 2, 16},  // after "ab", before the word
+        {kMixed, 3, 5, 32},  // after alef: its left edge
+        {kMixed, 4, 7, 24},  // after bet
+        {kMixed, 5, 10, 16}, // after the word: the left edge of its last letter
+        {kWithDigits, 0, 0, 40}, // before alef: the run's right edge
+        {kWithDigits, 1, 3, 32}, // after alef
+        {kWithDigits, 3, 6, 16}, // after the blank
+        {kWithDigits, 4, 7, 8},  // after "1", in the part that reads left to right
+        {kWithDigits, 5, 9, 16}, // after the run
+    };
+    FONT_OBJ font = vkov_font_create();
+    vkov_font_set_family(font, VKO_FONT_TEST_FAMILY);
+    vkov_font_set_size(font, 12);
+    WINDOW start = make(WC_EDIT, s_rct{50, 10, 72, 200}, "", 0, 2);
+    vkov_ctl_set_font(start, font);
+    vkok_scr_set_focus_vobj(start);
+    pump();
+    const int16_t left = start->internal->caret_pos.h;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.pos));
+        WINDOW edit = make(WC_EDIT, s_rct{10, 10, 32, 200}, c.text);
+        vkov_ctl_set_font(edit, font);
+        vkok_scr_set_focus_vobj(edit);
+        // The caret goes there by keys, which place it anew; in the text read right to left
+        // Left is the key that goes on.
+        key(edit, VKO_KEY_LINE_START, true);
+        for (int i = 0; i < c.chars; ++i)
+            key(edit, c.text == kWithDigits ? VKO_KEY_LEFT : VKO_KEY_RIGHT, true);
+        pump();
+        EXPECT_EQ(sel_of(edit), std::make_pair(c.pos, c.pos));
+        EXPECT_EQ(edit->internal->caret_pos.h - left, c.x);
+        // A click at that place finds the position.
+        click(edit, s_pnt{10, static_cast<int16_t>(left + c.x)});
+        if (c.pos != 10 && c.pos != 9) { // the end shares its place with another position
+            EXPECT_EQ(sel_of(edit), std::make_pair(c.pos, c.pos));
+        }
+        vkok_vobj_destroy(edit);
+    }
+    // Alef alone selected: the band lies over the word's last 8 pixels, where alef is drawn.
+    WINDOW edit = make(WC_EDIT, s_rct{10, 10, 32, 200}, kMixed);
+    vkov_ctl_set_font(edit, font);
+    vkok_scr_set_focus_vobj(edit);
+    vkok_ctl_set_text_sel(edit, 2, 5);
+    pump();
+    const int text_left = left; // the caret's place is in the field's own pixels
+    auto lit = [&](int x) {
+        return (vkov_debug_surface_pixel(edit, text_left + x, 11) & 0xFFFFFFu) == 0x000080u;
+    };
+    EXPECT_TRUE(lit(39));   // in alef's cell, beside its glyph
+    EXPECT_FALSE(lit(31));  // in bet's
+    EXPECT_FALSE(lit(23));  // in gimel's
+    vkov_font_destroy(font);
+
+    // In an Arabic word the letters join: the caret after the first letters stands at the
+    // width they have joined to the next (measured with a zero-width joiner after them) from
+    // the word's right edge, not at the width they would have on their own.
+    WINDOW arabic = make(WC_EDIT, s_rct{10, 10, 32, 200}, "\x0E" "كتاب" "\x0F");
+    vkok_scr_set_focus_vobj(arabic);
+    key(arabic, VKO_KEY_LINE_START, true);
+    pump();
+    const int right_edge = arabic->internal->caret_pos.h; // before the first letter
+    const char* const kJoiner = "\xE2\x80\x8D";
+    const std::string letters = "كتاب";
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        key(arabic, VKO_KEY_LEFT, true); // on to the next letter, to the left
+        pump();
+        const std::string joined = "\x0E" + letters.substr(0, 2 * n) + kJoiner + "\x0F";
+        const int width =
+            vkobase::font::text_width(nullptr, vkobase::font::kScreenDpi, joined.c_str(), -1);
+        EXPECT_NEAR(right_edge - arabic->internal->caret_pos.h, width, 1);
+    }
+}
+
+// In a field whose text reads right to left (its first letter with a direction is Hebrew) Left
+// goes on to the next letter, which stands to the left, and Right back; where the text starts
+// with a Latin letter the arrows go through it in reading order.
+TEST_F(CtlInputTest, EditFieldArrowsGoTheWayARightToLeftTextReads)
+{
+    // Alef, bet, gimel: positions 0, 3 (after alef), 5 (after bet) and 8 (the end).
+    const char* const kHebrew = "\x0E\xD7\x90\xD7\x91\xD7\x92\x0F";
+    // "ab" and the same letters: positions 2 (before the run), 5 and 7 inside it.
+    const char* const kLatinFirst = "ab\x0E\xD7\x90\xD7\x91\xD7\x92\x0F";
+    struct Case {
+        const char* why;
+        const char* text;
+        int32_t from;
+        Key key;
+        std::pair<int32_t, int32_t> sel;
+    };
+    const Case cases[] = {
+        {"Left goes on to the next letter", kHebrew, 0, {VKO_KEY_LEFT, true}, {3, 3}},
+        {"Right goes back", kHebrew, 5, {VKO_KEY_RIGHT, true}, {3, 3}},
+        {"Right at the start stays", kHebrew, 0, {VKO_KEY_RIGHT, true}, {0, 0}},
+        {"Shift+Left selects the next letter", kHebrew, 3, {VKO_KEY_LEFT, true, true}, {3, 5}},
+        {"a Latin first letter keeps reading order", kLatinFirst, 5, {VKO_KEY_LEFT, true},
+         {2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WINDOW edit = make(WC_EDIT, s_rct{10, 10, 32, 200}, c.text);
+        vkok_scr_set_focus_vobj(edit);
+        vkok_ctl_set_text_sel(edit, c.from, c.from);
+        key(edit, c.key.ch, c.key.virt, c.key.shift, c.key.control);
+        EXPECT_EQ(sel_of(edit), c.sel);
+        vkok_vobj_destroy(edit);
+    }
+}
+
 // A field that holds a long text measures and draws a new text at every key typed: what the
 // shaped texts kept hold stays within their bound however long the text, where keeping each
 // one would grow with the square of its length.
