@@ -28,10 +28,10 @@ inline bool load_gcide(dictimport::LoadedDictionary* loaded, std::string* error)
 }
 
 // loaded's first texts (at most texts of them), with the index lines that name them, written
-// as folder/gcide.index and folder/gcide.dict.dz; *text_bytes gets the size of those texts.
+// as folder/NAME.index and folder/NAME.dict.dz; *text_bytes gets the size of those texts.
 inline bool write_gcide_slice(dictimport::LoadedDictionary* loaded, std::size_t texts,
                               const std::string& folder, std::uint64_t* text_bytes,
-                              std::string* error)
+                              std::string* error, const std::string& name = "gcide")
 {
     importfixture::DictdDatabase db;
     std::map<std::pair<std::uint64_t, std::uint32_t>, int> bodies;
@@ -51,8 +51,8 @@ inline bool write_gcide_slice(dictimport::LoadedDictionary* loaded, std::size_t 
         }
         db.lines.emplace_back(record.word, found->second);
     }
-    if (!importfixture::write_dictd(folder, "gcide", db, 16384)) {
-        *error = "cannot write the slice of gcide into " + folder;
+    if (!importfixture::write_dictd(folder, name, db, 16384)) {
+        *error = "cannot write the slice of " + name + " into " + folder;
         return false;
     }
     return true;
