@@ -36,7 +36,8 @@ Step step(std::string_view text, std::uint32_t at, bool open) {
         len = 1;
     }
     if (!open) {
-        const std::int32_t size = text[at] == kRunEnd ? 1 : vkok_str_get_char_size(text.data() + at);
+        const std::int32_t size =
+            text[at] == kRunEnd ? 1 : vkok_str_get_char_size(text.data() + at);
         return {std::clamp<std::uint32_t>(static_cast<std::uint32_t>(std::max(size, 1)), 1, left),
                 false};
     }

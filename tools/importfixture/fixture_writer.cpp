@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <zlib.h>
 
@@ -187,7 +188,7 @@ bool write_stardict(const std::string& folder, const std::string& name,
     fs::create_directories(folder, code);
     const std::string base = (fs::path(folder) / name).string();
     bool ok = write_file(base + ".ifo", ifo) && write_file(base + ".idx", idx) &&
-              write_file(base + ".dict.dz", dictzip(dict, 512));
+              write_file(base + ".dict.dz", dictzip(dict, dictionary.chunk_length));
     if (ok && !dictionary.synonyms.empty()) {
         std::string syn;
         for (const auto& [word, number] : dictionary.synonyms) {
@@ -337,6 +338,72 @@ StarDictDictionary standard_stardict()
         {"Straße", {{'t', "ˈʃtʁaːsə"}, {'m', "street"}}},
     };
     dictionary.synonyms = {{"Häuser", 3}, {"Strasse", 4}};
+    return dictionary;
+}
+
+StarDictDictionary french_dictionary(std::size_t entries)
+{
+    // Syllables as written and as the dictionary spells their sound.
+    static const std::pair<const char*, const char*> kSyllables[] = {
+        {"mai", "mê"},   {"son", "zon"},   {"é", "é"},       {"té", "té"},   {"bo", "bo"},
+        {"lou", "lou"},  {"pe", "pe"},     {"ti", "ti"},     {"ré", "ré"},   {"gar", "gar"},
+        {"de", "de"},    {"chan", "chan"}, {"fleu", "fleu"}, {"ri", "ri"},   {"vi", "vi"},
+        {"la", "la"},    {"nu", "nu"},     {"cou", "kou"},   {"ver", "vèr"}, {"tu", "tu"},
+        {"ment", "man"}, {"pa", "pa"},     {"roi", "roi"},   {"sa", "sa"},   {"gè", "jè"},
+        {"ain", "in"},   {"ble", "ble"},   {"mo", "mo"},     {"çon", "son"}, {"eau", "ô"}};
+    static const char* const kSenses[] = {
+        "Ce qui sert d'habitation, de demeure à quelqu'un. ",
+        "Se dit, par extension, de tout ce qui tient lieu de demeure. ",
+        "Terme de marine. Partie du navire où se tiennent les hommes. ",
+        "Fig. et familièrement. Il se dit de ce qu'on fait avec plaisir. ",
+        "Absolument. Ce qu'il y a de plus ancien dans une famille. ",
+        "Proverbe. Il n'est point de petite maison qui ne soit bonne. ",
+        "HIST. XIIe s. Et en la maison s'en entrerent ensemble. ",
+        "ÉTYM. Provenç. et espagn. du latin, d'où le sens propre. "};
+    constexpr std::size_t kSyllableCount = sizeof kSyllables / sizeof kSyllables[0];
+    constexpr std::size_t kSenseCount = sizeof kSenses / sizeof kSenses[0];
+    StarDictDictionary dictionary;
+    dictionary.bookname = "Littré";
+    dictionary.description = "Dictionnaire de la langue française, écrit pour les essais.";
+    dictionary.type_sequence = "m";
+    dictionary.chunk_length = 65000;
+    std::uint64_t state = 12345;
+    const auto next = [&state](std::size_t below) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::size_t>((state >> 33) % below);
+    };
+    std::set<std::string> words;
+    while (dictionary.records.size() < entries) {
+        std::string word;
+        std::string sound;
+        for (std::size_t s = 0, count = 2 + next(3); s < count; ++s) {
+            const auto& [written, said] = kSyllables[next(kSyllableCount)];
+            word += written;
+            sound += (s == 0 ? "" : "-") + std::string(said);
+        }
+        if (!words.insert(word).second)
+            continue;
+        std::string upper = word;
+        for (char& c : upper)
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        std::string text = upper + " (" + sound + "), s. f.\n";
+        for (std::size_t n = 1, senses = 1 + next(6); n <= senses; ++n)
+            text += std::to_string(n) + "° " + kSenses[next(kSenseCount)] +
+                    kSenses[next(kSenseCount)] + "\n";
+        dictionary.records.push_back({word, {{'m', text}}});
+    }
+    // StarDict's order: by the words with their ASCII letters in one case, then as written.
+    const auto folded = [](const std::string& word) {
+        std::string fold = word;
+        for (char& c : fold)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return fold;
+    };
+    std::sort(dictionary.records.begin(), dictionary.records.end(),
+              [&folded](const StarDictRecord& a, const StarDictRecord& b) {
+                  const std::string fa = folded(a.word), fb = folded(b.word);
+                  return fa != fb ? fa < fb : a.word < b.word;
+              });
     return dictionary;
 }
 

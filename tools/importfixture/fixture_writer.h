@@ -40,6 +40,8 @@ struct StarDictDictionary {
     std::vector<StarDictRecord> records;
     std::vector<std::pair<std::string, std::uint32_t>> synonyms; // word, record number
     bool offsets_64 = false;                                     // idxoffsetbits=64
+    // Of the .dict.dz, whose chunks are counted in 16 bits: a large dictionary needs longer.
+    std::uint32_t chunk_length = 512;
 };
 
 // Writes folder/name.ifo, .idx, .dict.dz (dictzip) and, with synonyms, .syn.
@@ -67,6 +69,12 @@ struct ScriptDictionary {
 // One dictionary per script: Cyrillic, Greek, Arabic, Japanese, Devanagari, and Polish,
 // Czech (one head word written decomposed) and Turkish letters.
 std::vector<ScriptDictionary> script_dictionaries();
+
+// A French dictionary of entries entries in the shape of Littré's: each head word once, in
+// StarDict's order, its text giving the word in capitals, its pronunciation in the
+// dictionary's own spelling ("(mê-zon)") and numbered senses, some hundreds of bytes in all.
+// Its name and description say it is French. The same at each call.
+StarDictDictionary french_dictionary(std::size_t entries);
 
 // One damaged dictionary per fault, each in a folder of its own under folder:
 // folder/<case>/ holds it. Returns the case names.
