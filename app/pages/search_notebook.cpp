@@ -131,7 +131,53 @@ void SearchNotebook::EnterResults(SearchRequest& request)
     record->searchType = request.searchType;
     record->highlights = request.highlights;
     record->reference = request.reference;
+    record->code = request.code;
+    record->asWord = request.asWord;
     ShowResults(*itsHistories.results.Enter(std::move(record)));
+}
+
+void SearchNotebook::DictionaryRemade(int reference, bool open)
+{
+    // The hits and entries the histories hold point into the dictionary's old files, whose
+    // entries lie elsewhere in the new ones: they go.
+    const ResultsRecord* current = itsHistories.results.Current();
+    const bool listed = current != nullptr && current->reference == reference;
+    SearchRequest again;
+    int selected = -1;
+    if (listed) {
+        again.text = current->text;
+        again.code = current->code;
+        again.asWord = current->asWord;
+        again.highlights = current->highlights;
+        again.face = current->page;
+        again.searchType = current->searchType;
+        const SearchPageWin* front = GetFrontPage();
+        if (front != nullptr && !front->IsPicking() && front->GetHitList() != nullptr)
+            selected = front->GetHitList()->GetSelectedIndex();
+    }
+    const auto of = [reference](const auto& record) { return record.reference == reference; };
+    itsHistories.results.RemoveIf(of);
+    itsHistories.entries.RemoveIf(of);
+    if (!listed) {
+        ShowMoves();
+        return;
+    }
+    // The list on screen is the search run again in the new files, in its place in the
+    // history, with the line chosen before chosen again; with the dictionary no longer open
+    // in the window it cannot be, and the lists are emptied rather than left pointing astray.
+    auto* document = dynamic_cast<RefDoc*>(itsWindow->GetDocument());
+    if (open && document != nullptr) {
+        again.quiet = true;
+        again.notebook = this;
+        RefDoc::CmdSearch::Send(*document, again);
+    }
+    if (again.found == 0) {
+        ToAllPages(SearchPageWin::kCmdEmptyHitList, nullptr);
+        ShowNoHits();
+    } else if (selected > 0) {
+        ShowHit(selected);
+    }
+    ShowMoves();
 }
 
 void SearchNotebook::ShowResults(const ResultsRecord& record)

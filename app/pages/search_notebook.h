@@ -117,6 +117,11 @@ public:
     // or on (forward), the current one first, at most ten, each with its dictionary's name.
     std::vector<std::string> HistoryItems(bool forward) const;
 
+    // The dictionary at reference was made again (its data files replaced): the records of
+    // its hits and entries go from the histories, and the results list shown, when it is
+    // one of them, is searched again in its new files if the window has it open (open),
+    // else emptied.
+    void DictionaryRemade(int reference, bool open);
     // A command for the page in front, or for every page in tab order.
     void ToFrontPage(long command, void* data);
     void ToAllPages(long command, void* data);

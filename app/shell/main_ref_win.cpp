@@ -233,6 +233,22 @@ void MainRefWin::SwitchReference(int position)
     CmdSelectReference::Send(*this, place);
 }
 
+void MainRefWin::DictionaryRemade(const configDict* description)
+{
+    KQedApp* application = KQedApp::Instance();
+    if (itsDocument == nullptr || description == nullptr || application == nullptr)
+        return;
+    int position = -1;
+    const RWOrdered& descriptions = application->GetDescriptions();
+    for (std::size_t i = 0; i < descriptions.entries(); ++i)
+        if (descriptions[i] == description)
+            position = static_cast<int>(i);
+    const bool open = itsDocument->GetDescription() == description && itsDocument->Reopen();
+    if (open)
+        itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
+    itsNotebook->DictionaryRemade(position, open);
+}
+
 void MainRefWin::ShowCount(const std::string& text)
 {
     if (auto* count = itsIDData.Get<FRM_NText>(kCountTextId))

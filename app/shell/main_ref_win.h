@@ -13,6 +13,7 @@
 #include "frm/core/ccommand.h"
 #include "frm/views/cwindow.h"
 
+class configDict;
 class EntryPainter;
 class FRM_CButton;
 class FRM_NListButton;
@@ -95,6 +96,10 @@ public:
     // The application's list of dictionaries grew (one converted while the program runs): the
     // reference selector lists it again.
     void ReferencesChanged() { FillReferenceSelector(); }
+    // The dictionary of description was made again (its pronunciations added): open here, it
+    // is opened again from its new files and the pages offer its new searches; the field,
+    // the results list and the entry shown stay, read again from the new files.
+    void DictionaryRemade(const configDict* description);
     // The result count of the status bar's first field, and the help line of its second.
     void ShowCount(const std::string& text);
     std::string GetCountText() const;

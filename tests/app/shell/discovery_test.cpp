@@ -146,7 +146,7 @@ protected:
         DictionaryPlaces::SetForTests(nullptr);
         ConvertWin::SetWatcherForTests(nullptr);
         for (const char* name : {"STANDIN_LOG", "STANDIN_DATA", "STANDIN_VERSION", "STANDIN_HOLD",
-                                 "STANDIN_CUT", "STANDIN_STEPS"})
+                                 "STANDIN_CUT", "STANDIN_STEPS", "FAKE_HOLD"})
             unsetenv(name);
     }
 
@@ -614,8 +614,8 @@ TEST_F(Discovery, TheConverterStoppedByAFullDiskIsFollowedByAStartThatConvertsAg
 
 // A stand-in for espeak-ng, first on the PATH: one voice, each word of a file read as
 // "ipa-WORD" and logged to $FAKE_LOG; with $FAKE_BLOCK set it marks $FAKE_DIR/blocked
-// instead and waits, reading nothing, until $FAKE_DIR/released is there; with $FAKE_FAIL set
-// it fails.
+// instead and waits, reading nothing, until $FAKE_DIR/released is there; with $FAKE_HOLD
+// set it marks and waits as well, then answers; with $FAKE_FAIL set it fails.
 constexpr char kFakeEspeak[] = R"SH(#!/bin/sh
 for a; do
     case $a in --voices=*)
@@ -631,6 +631,10 @@ if [ -n "${FAKE_BLOCK:-}" ]; then
     touch "$FAKE_DIR/blocked"
     until [ -e "$FAKE_DIR/released" ]; do sleep 0.05; done
     exit 1
+fi
+if [ -n "${FAKE_HOLD:-}" ]; then
+    touch "$FAKE_DIR/blocked"
+    until [ -e "$FAKE_DIR/released" ]; do sleep 0.05; done
 fi
 cat "$file" >> "$FAKE_LOG"
 sed 's/^/ipa-/' "$file"
@@ -708,6 +712,62 @@ TEST_F(Discovery, ADictionaryIsOfferedBeforeItsPronunciationsAndTheNextStartFini
             static_cast<const RWCollectableString*>(finished->SearchLabels()[i])->data());
     EXPECT_NE(std::find(searches.begin(), searches.end(), "Rhymes with..."), searches.end())
         << ::testing::PrintToString(searches);
+}
+
+// A window that shows a dictionary while its pronunciations are made offers their searches
+// once they are, with the word, the list and the entry it showed, read from the new files:
+// a line of the list chosen later shows its own entry, also once the files were opened again.
+TEST_F(Discovery, AWindowShowingADictionaryTakesItsPronunciationsWithoutASwitch)
+{
+    const std::string path = ConverterWithFakeEspeak(itsPlaces, itsDir.path());
+    setenv("FAKE_HOLD", "1", 1);
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    const std::vector<std::string> all = {"Alpha", "Beta", "freedict-eng-deu"};
+    ASSERT_TRUE(WaitWhileConverting(
+        [&] { return References() == all && fs::exists(itsDir.path() + "/blocked"); }));
+    ASSERT_NE(ConvertWin::Current(), nullptr);
+    EXPECT_EQ(LookUp("freedict-eng-deu", "green"), std::vector<std::string>{"green"});
+    EXPECT_NE(Drawn().find("The colour of grass."), std::string::npos) << Drawn();
+
+    std::ofstream(itsDir.path() + "/released") << "";
+    const bool taken = vkotest::wait_until(
+        [&] {
+            vkov_test_advance_clock(ConvertWin::kPollMs);
+            return ConvertWin::Current() == nullptr && Drawn().find("ipa-green") != std::string::npos;
+        },
+        60, 5);
+    unsetenv("FAKE_HOLD");
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "freedict-eng-deu");
+    EXPECT_EQ(FrontPage()->GetTypedText(), "green");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"green"});
+    EXPECT_TRUE(taken) << "the entry read again: " << Drawn();
+    // The chooser offers the new searches.
+    const configDict* remade = itsApplication->FindDescription("freedict-eng-deu");
+    ASSERT_NE(remade, nullptr);
+    int rhymes = -1;
+    for (std::size_t i = 0; i < remade->SearchLabels().entries(); ++i)
+        if (std::string(static_cast<const RWCollectableString*>(remade->SearchLabels()[i])->data()) ==
+            "Rhymes with...")
+            rhymes = static_cast<int>(i);
+    ASSERT_GE(rhymes, 0);
+    EXPECT_TRUE(FrontPage()->ChooseSearchType(rhymes));
+    EXPECT_EQ(FrontPage()->GetIndexCode(), "rh");
+
+    // Away and back: the dictionary's files are opened again, and the list kept from before
+    // still leads to its own entries.
+    for (const char* name : {"Beta", "freedict-eng-deu"}) {
+        const std::vector<std::string> names = References();
+        const long position = std::find(names.begin(), names.end(), name) - names.begin();
+        MainRefWin::CmdSelectReference::Send(*MainWindow(), position);
+    }
+    ASSERT_EQ(Lines(), std::vector<std::string>{"green"});
+    FrontPage()->ShowHit(0);
+    EXPECT_NE(Drawn().find("The colour of grass."), std::string::npos) << Drawn();
+    MainRefWin::CmdLookUp::Send(*MainWindow(), std::string("blue"));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"blue"});
+    EXPECT_NE(Drawn().find("The colour of the sky."), std::string::npos) << Drawn();
 }
 
 // espeak-ng that fails during the pronunciations stops the converter as no fault of the
