@@ -127,6 +127,11 @@ public:
         itsRecords = std::move(kept);
         itsPosition = position == 0 && !itsRecords.empty() ? 1 : position;
     }
+    template <class Change> void ForEach(Change change)
+    {
+        for (auto& record : itsRecords)
+            change(*record);
+    }
     const Record* At(std::size_t position) const
     {
         return position >= 1 && position <= itsRecords.size() ? itsRecords[position - 1].get()

@@ -136,6 +136,26 @@ void SearchNotebook::EnterResults(SearchRequest& request)
     ShowResults(*itsHistories.results.Enter(std::move(record)));
 }
 
+void SearchNotebook::DictionaryGone(int reference)
+{
+    const ResultsRecord* current = itsHistories.results.Current();
+    const bool listed = current != nullptr && current->reference == reference;
+    const auto of = [reference](const auto& record) { return record.reference == reference; };
+    itsHistories.results.RemoveIf(of);
+    itsHistories.entries.RemoveIf(of);
+    const auto follow = [reference](auto& record) {
+        if (record.reference > reference)
+            --record.reference;
+    };
+    itsHistories.results.ForEach(follow);
+    itsHistories.entries.ForEach(follow);
+    if (listed) {
+        ToAllPages(SearchPageWin::kCmdEmptyHitList, nullptr);
+        ShowNoHits();
+    }
+    ShowMoves();
+}
+
 void SearchNotebook::DictionaryRemade(int reference, bool open)
 {
     // The hits and entries the histories hold point into the dictionary's old files, whose

@@ -122,6 +122,10 @@ public:
     // one of them, is searched again in its new files if the window has it open (open),
     // else emptied.
     void DictionaryRemade(int reference, bool open);
+    // The dictionary at reference left the application's list: the records of its hits and
+    // entries go, the lists shown are emptied when they were its, and the records of the
+    // dictionaries after it follow their places.
+    void DictionaryGone(int reference);
     // A command for the page in front, or for every page in tab order.
     void ToFrontPage(long command, void* data);
     void ToAllPages(long command, void* data);

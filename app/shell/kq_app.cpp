@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -108,6 +109,9 @@ constexpr char kReplacedAdviceEnd[] =
 constexpr char kUnreadHiddenList[] =
     "The list of hidden dictionaries cannot be read, and hides none:";
 constexpr char kCannotOpenOne[] = "Unable to find the dictionary file!";
+constexpr char kDictionariesGone[] =
+    "These dictionaries were removed (their files are gone); the windows that showed them show "
+    "another one:";
 constexpr char kCantSaveBookmarks[] = "Can't save bookmarks file (BookMark.kq).";
 constexpr char kBookmarksLostAtTheEnd[] =
     "Your bookmark changes are not saved and are lost if TavlinCD ends now. Cancel keeps "
@@ -387,6 +391,44 @@ void KQedApp::NoteDataStamps()
     }
 }
 
+void KQedApp::DropGone()
+{
+    std::vector<std::string> shown; // the gone dictionaries a window had open
+    for (std::size_t i = itsDescriptions.entries(); i-- > 0;) {
+        auto* description = static_cast<configDict*>(itsDescriptions[i]);
+        std::error_code error;
+        // The last one stays: a window has a dictionary, whose files' loss its searches tell.
+        if (std::filesystem::exists(description->description_file(), error) || error ||
+            itsDescriptions.entries() == 1)
+            continue;
+        bool left = true;
+        bool wasShown = false;
+        for (FRM_CWindow* window : itsWindows)
+            if (auto* main = dynamic_cast<MainRefWin*>(window)) {
+                const auto* document = dynamic_cast<const RefDoc*>(main->GetDocument());
+                wasShown = wasShown || (document != nullptr &&
+                                        document->GetReferencePosition() == static_cast<int>(i));
+                left = main->DictionaryGone(static_cast<int>(i)) && left;
+            }
+        if (!left)
+            continue; // a window could open no other one: it keeps this one
+        if (wasShown)
+            shown.emplace_back(description->ref_name().data());
+        itsDataStamps.erase(description);
+        std::erase(itsRemade, description);
+        delete itsDescriptions.removeAt(i);
+    }
+    for (FRM_CWindow* window : itsWindows)
+        if (auto* main = dynamic_cast<MainRefWin*>(window))
+            main->ReferencesChanged();
+    if (!shown.empty()) {
+        std::string names;
+        for (const std::string& name : shown)
+            names += "\n" + name;
+        vko_dm_post_warning("%s%s", kDictionariesGone, names.c_str());
+    }
+}
+
 void KQedApp::TakeRemade()
 {
     // Not inside a search: the timer comes again.
@@ -432,6 +474,7 @@ void KQedApp::TakeSettledChanges()
         return;
     if (itsUnsettled.converted) {
         itsUnsettled.converted = false;
+        DropGone();
         OfferConverted(dictfiles::subfolders(itsPlaces.converted));
     }
     // The system's new dictionaries join the queue: they are converted once the conversion

@@ -190,6 +190,9 @@ private:
     // The main windows take the dictionaries made again, from an event of their own: their
     // searches run again, which the conversion's window must not have on its stack.
     void TakeRemade();
+    // The dictionaries whose description files are gone (their folder removed) leave the list;
+    // the windows that showed one show another, and the user is told.
+    void DropGone();
     // Notes the data files of the dictionaries listed whose files are not noted yet.
     void NoteDataStamps();
     // What the later starts that called asked for, once the program is started and no search

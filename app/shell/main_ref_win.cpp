@@ -249,6 +249,28 @@ void MainRefWin::DictionaryRemade(const configDict* description)
     itsNotebook->DictionaryRemade(position, open);
 }
 
+bool MainRefWin::DictionaryGone(int position)
+{
+    KQedApp* application = KQedApp::Instance();
+    if (itsDocument == nullptr || application == nullptr)
+        return true;
+    if (itsDocument->GetReferencePosition() == position) {
+        const std::string gone = itsDocument->GetDescription()->ref_name().data();
+        bool opened = false;
+        for (const std::string& name : itsDocument->GetReferenceNames())
+            if (!opened && name != gone)
+                opened = itsDocument->OpenReference(name);
+        if (!opened)
+            return false;
+        // What the window showed was the gone dictionary's.
+        SetTitle(FRM_CStringRW(itsDocument->GetDescription()->ref_name().data()));
+        itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
+        ClearAll();
+    }
+    itsNotebook->DictionaryGone(position);
+    return true;
+}
+
 void MainRefWin::ShowCount(const std::string& text)
 {
     if (auto* count = itsIDData.Get<FRM_NText>(kCountTextId))

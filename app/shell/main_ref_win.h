@@ -100,6 +100,10 @@ public:
     // is opened again from its new files and the pages offer its new searches; the field,
     // the results list and the entry shown stay, read again from the new files.
     void DictionaryRemade(const configDict* description);
+    // The dictionary at position of the application's list is leaving it (its files are
+    // gone): a window that has it open opens the first other one that opens, the histories
+    // forget it. False when this window had it open and no other one opened.
+    bool DictionaryGone(int position);
     // The result count of the status bar's first field, and the help line of its second.
     void ShowCount(const std::string& text);
     std::string GetCountText() const;

@@ -833,6 +833,46 @@ TEST_F(Discovery, SkipStopsTheConversionAndTheNextStartConvertsWhatWasLeft)
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
 }
 
+// A converted dictionary removed while the program runs leaves the list; the window that
+// showed it shows another and says so, and its lists of the dictionaries after it still lead
+// to theirs.
+TEST_F(Discovery, ADictionaryRemovedWhileTheProgramRunsLeavesTheList)
+{
+    UseStandIn();
+    SystemDatabase("fixture", "a word\n");
+    SystemDatabase("other", "a word\n");
+    StartAndConvert();
+    ASSERT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture",
+                                                      "Converted other"}));
+    EXPECT_EQ(LookUp("Converted other", "blue"), std::vector<std::string>{"blue"});
+    EXPECT_EQ(LookUp("Beta", "red"), std::vector<std::string>{"red"});
+    EXPECT_EQ(LookUp("Converted fixture", "red"), std::vector<std::string>{"red"});
+    // What the conversion changed in the folders is settled first.
+    vkov_test_advance_clock(5000);
+    const int before = vkov_dm_test_count();
+
+    fs::remove_all(itsPlaces.converted + "/fixture");
+    EXPECT_TRUE(vkotest::wait_until(
+        [&] {
+            vkov_test_advance_clock(ConvertWin::kPollMs);
+            return References().size() == 3;
+        },
+        60, 5));
+    EXPECT_EQ(References(),
+              (std::vector<std::string>{"Alpha", "Beta", "Converted other"}));
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "Alpha");
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+    const std::vector<std::string> boxes = BoxesSince(before);
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find("\nConverted fixture"), std::string::npos) << boxes[0];
+    // The lists searched before go back to their own dictionaries, one of them after it.
+    FrontPage()->DoCommand(SearchPageWin::kCmdPreviousList, nullptr);
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "Converted other");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"blue"});
+    FrontPage()->ShowHit(0);
+    EXPECT_NE(Drawn().find("blue"), std::string::npos) << Drawn();
+}
+
 TEST_F(Discovery, AKillDuringAConversionLeavesNoHalfMadeReferenceAndTheNextStartConvertsAgain)
 {
     UseStandIn();
