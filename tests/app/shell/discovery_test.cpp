@@ -641,14 +641,24 @@ sed 's/^/ipa-/' "$file"
 )SH";
 
 // The converter itself on a system dictionary in English, and the stand-in for espeak-ng
-// first on the PATH, which the test's variables steer. Answers the PATH before.
-std::string ConverterWithFakeEspeak(DictionaryPlaces& places, const std::string& dir)
+// first on the PATH, which the test's variables steer. Answers the PATH before. With shades,
+// that many entries "amberNN" come before the two colours, enough that the pronunciations
+// move the colours' entries in the index.
+std::string ConverterWithFakeEspeak(DictionaryPlaces& places, const std::string& dir,
+                                    int shades = 0)
 {
     places.converter = DICTIMPORT_PROGRAM;
     DictionaryPlaces::SetForTests(&places);
     importfixture::DictdDatabase db;
-    db.bodies = {"blue\n   The colour of the sky.\n", "green\n   The colour of grass.\n"};
-    db.lines = {{"blue", 0}, {"green", 1}};
+    for (int i = 0; i < shades; ++i) {
+        const std::string word = "amber" + std::to_string(10 + i);
+        db.lines.emplace_back(word, static_cast<int>(db.bodies.size()));
+        db.bodies.push_back(word + "\n   A shade of amber.\n");
+    }
+    db.lines.emplace_back("blue", static_cast<int>(db.bodies.size()));
+    db.bodies.push_back("blue\n   The colour of the sky.\n");
+    db.lines.emplace_back("green", static_cast<int>(db.bodies.size()));
+    db.bodies.push_back("green\n   The colour of grass.\n");
     // Its name says its language, English, which the stand-in's voice reads.
     EXPECT_TRUE(importfixture::write_dictd(places.dictdFolders[0], "freedict-eng-deu", db));
     fs::create_directories(dir + "/bin");
@@ -719,7 +729,7 @@ TEST_F(Discovery, ADictionaryIsOfferedBeforeItsPronunciationsAndTheNextStartFini
 // a line of the list chosen later shows its own entry, also once the files were opened again.
 TEST_F(Discovery, AWindowShowingADictionaryTakesItsPronunciationsWithoutASwitch)
 {
-    const std::string path = ConverterWithFakeEspeak(itsPlaces, itsDir.path());
+    const std::string path = ConverterWithFakeEspeak(itsPlaces, itsDir.path(), 12);
     setenv("FAKE_HOLD", "1", 1);
     Start();
     ASSERT_TRUE(itsApplication->IsStarted());
