@@ -917,7 +917,8 @@ bool holds(const std::string& path, const std::string& part)
 
 // espeak-ng's pronunciations take most of a conversion's time: the dictionary is put in place
 // and told done without them first, and a conversion killed while they are made leaves it
-// searchable. The next run asks espeak-ng only for the words the killed one had no answer for.
+// searchable. The next run asks espeak-ng only for the words the killed one had no answer for,
+// and leaves the dictionary in place until it is whole: it is told done once, whole.
 TEST(DictimportProgram, AConversionKilledDuringItsPronunciationsIsSearchableAndTakenUp)
 {
     TempDir dir;
@@ -986,6 +987,10 @@ TEST(DictimportProgram, AConversionKilledDuringItsPronunciationsIsSearchableAndT
         run({"--into", into, "--status-fd", "3", source}, dir.file("out2.txt"),
             {path_var, "FAKE_DIR=" + dir.path(), "FAKE_LOG=" + dir.file("asked-2.txt")});
     EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(std::count_if(again.lines.begin(), again.lines.end(),
+                            [](const std::string& line) { return line.rfind("done\t", 0) == 0; }),
+              1)
+        << ::testing::PrintToString(again.lines);
     const std::vector<std::string> asked_again = lines_of(dir.file("asked-2.txt"));
     for (const std::string& word : asked_again)
         ASSERT_EQ(first.count(word), 0u) << word << " was asked for again";
