@@ -149,11 +149,19 @@ void SearchNotebook::DictionaryGone(int reference)
     };
     itsHistories.results.ForEach(follow);
     itsHistories.entries.ForEach(follow);
-    if (listed) {
-        ToAllPages(SearchPageWin::kCmdEmptyHitList, nullptr);
-        ShowNoHits();
-    }
+    if (listed)
+        EmptyResultsLists();
     ShowMoves();
+}
+
+void SearchNotebook::EmptyResultsLists()
+{
+    // A page whose list holds the words typed ahead keeps them: they are no results.
+    for (SearchPageWin* page : itsPages)
+        if (page != nullptr && !page->IsPicking()) {
+            page->DoCommand(SearchPageWin::kCmdEmptyHitList, nullptr);
+            ShowNoHits(page);
+        }
 }
 
 void SearchNotebook::DictionaryRemade(int reference, bool open)
@@ -183,20 +191,21 @@ void SearchNotebook::DictionaryRemade(int reference, bool open)
         return;
     }
     // The list on screen is the search run again in the new files, in its place in the
-    // history, with the line chosen before chosen again; with the dictionary no longer open
-    // in the window it cannot be, and the lists are emptied rather than left pointing astray.
+    // history, with the line chosen before chosen again. With the dictionary no longer open
+    // in the window, or the user typing ahead on the page in front, whose list the results
+    // would replace, it is not: the lists of results are emptied rather than left pointing
+    // astray.
     auto* document = dynamic_cast<RefDoc*>(itsWindow->GetDocument());
-    if (open && document != nullptr) {
+    const SearchPageWin* front = GetFrontPage();
+    if (open && document != nullptr && (front == nullptr || !front->IsPicking())) {
         again.quiet = true;
         again.notebook = this;
         RefDoc::CmdSearch::Send(*document, again);
     }
-    if (again.found == 0) {
-        ToAllPages(SearchPageWin::kCmdEmptyHitList, nullptr);
-        ShowNoHits();
-    } else if (selected > 0) {
+    if (again.found == 0)
+        EmptyResultsLists();
+    else if (selected > 0)
         ShowHit(selected);
-    }
     ShowMoves();
 }
 

@@ -142,6 +142,8 @@ private:
     // that holds the results.
     void SelectLine(int index);
     void ShowCurrentResults();
+    // Every page's list of results is emptied; the words typed ahead stay.
+    void EmptyResultsLists();
     void TakeOver(SearchNotebook& other);
     void OpenHistoryWindow();
     void FillHistoryMenus(const HistoryMenus& menus) const;

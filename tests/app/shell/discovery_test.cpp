@@ -28,6 +28,7 @@
 #include "app/shell/convert_win.h"
 #include "engine/converted_version.h"
 #include "frm/controls/cnatlist.h"
+#include "frm/controls/nctrls.h"
 #include "resources/menu_tags.h"
 #include "tests/platform/vkobase/test_deadline.h"
 #include "tests/support/child_process.h"
@@ -724,31 +725,50 @@ TEST_F(Discovery, ADictionaryIsOfferedBeforeItsPronunciationsAndTheNextStartFini
         << ::testing::PrintToString(searches);
 }
 
+// The converter on a dictionary whose pronunciations move its entries, the program started
+// and the dictionary listed while espeak-ng is held.
+class HeldPronunciations : public Discovery {
+protected:
+    void SetUp() override
+    {
+        Discovery::SetUp();
+        itsPath = ConverterWithFakeEspeak(itsPlaces, itsDir.path(), 12);
+        setenv("FAKE_HOLD", "1", 1);
+        Start();
+        ASSERT_TRUE(itsApplication->IsStarted());
+        const std::vector<std::string> all = {"Alpha", "Beta", "freedict-eng-deu"};
+        ASSERT_TRUE(WaitWhileConverting(
+            [&] { return References() == all && fs::exists(itsDir.path() + "/blocked"); }));
+        ASSERT_NE(ConvertWin::Current(), nullptr);
+    }
+    void TearDown() override
+    {
+        setenv("PATH", itsPath.c_str(), 1);
+        Discovery::TearDown();
+    }
+    // espeak-ng answers: true once the conversion is over and done holds.
+    template <class Done> bool Release(Done done)
+    {
+        std::ofstream(itsDir.path() + "/released") << "";
+        return vkotest::wait_until(
+            [&] {
+                vkov_test_advance_clock(ConvertWin::kPollMs);
+                return ConvertWin::Current() == nullptr && done();
+            },
+            60, 5);
+    }
+
+    std::string itsPath;
+};
+
 // A window that shows a dictionary while its pronunciations are made offers their searches
 // once they are, with the word, the list and the entry it showed, read from the new files:
 // a line of the list chosen later shows its own entry, also once the files were opened again.
-TEST_F(Discovery, AWindowShowingADictionaryTakesItsPronunciationsWithoutASwitch)
+TEST_F(HeldPronunciations, AWindowShowingTheDictionaryTakesThemWithoutASwitch)
 {
-    const std::string path = ConverterWithFakeEspeak(itsPlaces, itsDir.path(), 12);
-    setenv("FAKE_HOLD", "1", 1);
-    Start();
-    ASSERT_TRUE(itsApplication->IsStarted());
-    const std::vector<std::string> all = {"Alpha", "Beta", "freedict-eng-deu"};
-    ASSERT_TRUE(WaitWhileConverting(
-        [&] { return References() == all && fs::exists(itsDir.path() + "/blocked"); }));
-    ASSERT_NE(ConvertWin::Current(), nullptr);
     EXPECT_EQ(LookUp("freedict-eng-deu", "green"), std::vector<std::string>{"green"});
     EXPECT_NE(Drawn().find("The colour of grass."), std::string::npos) << Drawn();
-
-    std::ofstream(itsDir.path() + "/released") << "";
-    const bool taken = vkotest::wait_until(
-        [&] {
-            vkov_test_advance_clock(ConvertWin::kPollMs);
-            return ConvertWin::Current() == nullptr && Drawn().find("ipa-green") != std::string::npos;
-        },
-        60, 5);
-    unsetenv("FAKE_HOLD");
-    setenv("PATH", path.c_str(), 1);
+    const bool taken = Release([&] { return Drawn().find("ipa-green") != std::string::npos; });
     EXPECT_EQ(MainWindow()->GetReferenceName(), "freedict-eng-deu");
     EXPECT_EQ(FrontPage()->GetTypedText(), "green");
     EXPECT_EQ(Lines(), std::vector<std::string>{"green"});
@@ -778,6 +798,24 @@ TEST_F(Discovery, AWindowShowingADictionaryTakesItsPronunciationsWithoutASwitch)
     MainRefWin::CmdLookUp::Send(*MainWindow(), std::string("blue"));
     EXPECT_EQ(Lines(), std::vector<std::string>{"blue"});
     EXPECT_NE(Drawn().find("The colour of the sky."), std::string::npos) << Drawn();
+}
+
+// Words typed ahead on the page in front stay listed when the pronunciations come; the
+// results on the other pages, of the old files, go.
+TEST_F(HeldPronunciations, WordsTypedAheadStay)
+{
+    EXPECT_EQ(LookUp("freedict-eng-deu", "blue"), std::vector<std::string>{"blue"});
+    FrontPage()->SetTypedText("gr");
+    FrontPage()->DoCommand(FrontPage()->GetField()->GetTextCommand(), nullptr);
+    const std::vector<std::string> typedAhead = Lines();
+    ASSERT_TRUE(FrontPage()->IsPicking());
+    ASSERT_NE(std::find(typedAhead.begin(), typedAhead.end(), "green"), typedAhead.end());
+    ASSERT_EQ(HitLines(MainWindow()->GetPage(1)), std::vector<std::string>{"blue"});
+    EXPECT_TRUE(Release([&] { return HitLines(MainWindow()->GetPage(1)).empty(); }))
+        << "the old results stay on the page behind";
+    EXPECT_TRUE(FrontPage()->IsPicking());
+    EXPECT_EQ(FrontPage()->GetTypedText(), "gr");
+    EXPECT_EQ(Lines(), typedAhead);
 }
 
 // espeak-ng that fails during the pronunciations stops the converter as no fault of the
