@@ -401,17 +401,21 @@ void KQedApp::DropGone()
         if (std::filesystem::exists(description->description_file(), error) || error ||
             itsDescriptions.entries() == 1)
             continue;
+        const int position = static_cast<int>(i);
         bool left = true;
         bool wasShown = false;
         for (FRM_CWindow* window : itsWindows)
             if (auto* main = dynamic_cast<MainRefWin*>(window)) {
                 const auto* document = dynamic_cast<const RefDoc*>(main->GetDocument());
-                wasShown = wasShown || (document != nullptr &&
-                                        document->GetReferencePosition() == static_cast<int>(i));
-                left = main->DictionaryGone(static_cast<int>(i)) && left;
+                wasShown = wasShown ||
+                           (document != nullptr && document->GetReferencePosition() == position);
+                left = main->LeaveDictionary(position) && left;
             }
         if (!left)
-            continue; // a window could open no other one: it keeps this one
+            continue; // a window could open no other one: it keeps this one, listed
+        for (FRM_CWindow* window : itsWindows)
+            if (auto* main = dynamic_cast<MainRefWin*>(window))
+                main->ForgetDictionary(position);
         if (wasShown)
             shown.emplace_back(description->ref_name().data());
         itsDataStamps.erase(description);

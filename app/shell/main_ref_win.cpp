@@ -249,12 +249,9 @@ void MainRefWin::DictionaryRemade(const configDict* description)
     itsNotebook->DictionaryRemade(position, open);
 }
 
-bool MainRefWin::DictionaryGone(int position)
+bool MainRefWin::LeaveDictionary(int position)
 {
-    KQedApp* application = KQedApp::Instance();
-    if (itsDocument == nullptr || application == nullptr)
-        return true;
-    if (itsDocument->GetReferencePosition() == position) {
+    if (itsDocument != nullptr && itsDocument->GetReferencePosition() == position) {
         const std::string gone = itsDocument->GetDescription()->ref_name().data();
         bool opened = false;
         for (const std::string& name : itsDocument->GetReferenceNames())
@@ -266,10 +263,14 @@ bool MainRefWin::DictionaryGone(int position)
         SetTitle(FRM_CStringRW(itsDocument->GetDescription()->ref_name().data()));
         itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
         ClearAll();
+        // The Window menu names the window by its new title.
+        if (KQedApp* application = KQedApp::Instance())
+            application->DoCommand(KQedApp::kCmdRebuildWindowMenus, nullptr);
     }
-    itsNotebook->DictionaryGone(position);
     return true;
 }
+
+void MainRefWin::ForgetDictionary(int position) { itsNotebook->DictionaryGone(position); }
 
 void MainRefWin::ShowCount(const std::string& text)
 {

@@ -101,9 +101,11 @@ public:
     // the results list and the entry shown stay, read again from the new files.
     void DictionaryRemade(const configDict* description);
     // The dictionary at position of the application's list is leaving it (its files are
-    // gone): a window that has it open opens the first other one that opens, the histories
-    // forget it. False when this window had it open and no other one opened.
-    bool DictionaryGone(int position);
+    // gone): open here, the window opens the first other one that opens and shows nothing of
+    // the gone one. False when it had it open and no other one opened.
+    bool LeaveDictionary(int position);
+    // The dictionary at position has left the application's list: the histories forget it.
+    void ForgetDictionary(int position);
     // The result count of the status bar's first field, and the help line of its second.
     void ShowCount(const std::string& text);
     std::string GetCountText() const;
