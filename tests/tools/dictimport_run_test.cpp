@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -810,6 +811,67 @@ TEST(DictimportProgram, TwoConversionsIntoOneFolderAtOnceBothEndWhole)
     EXPECT_EQ(names_in(into + "/many"),
               (std::vector<std::string>{"many.cmp", "many.dct", "many.ndx", "source.txt",
                                         "summary.txt"}));
+}
+
+// A dictionary that another run (an import beside the program's) puts in place while this
+// run waits for the folder is not made a second time: it is told done as it is. One that was
+// whole when the run began is converted again, as asked.
+TEST(DictimportProgram, ADictionaryConvertedMeanwhileByAnotherRunIsNotMadeAgain)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
+    importfixture::DictdDatabase db;
+    db.bodies.push_back("other\n   Another word.\n");
+    db.lines.emplace_back("other", 0);
+    ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "other", db, 4096));
+    const std::string other = dir.file("src/other.index");
+    const std::string into = dir.file("converted");
+    const ProgramRun elsewhere = run({"--into", dir.file("elsewhere"), other}, dir.file("out0.txt"));
+    ASSERT_EQ(elsewhere.status, 0) << elsewhere.out;
+    const auto inode = [](const std::string& path) {
+        struct stat info {};
+        return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+
+    // The run waits for the folder, held by another one, which puts "other" in place.
+    fs::create_directories(into);
+    const int lock = open((into + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_TRUE(lock >= 0 && flock(lock, LOCK_EX) == 0);
+    int status_fd = -1;
+    const pid_t waiting =
+        start({"--into", into, "--status-fd", "3", dir.file("dictd/fixture.index"), other},
+              dir.file("out1.txt"), &status_fd, {}, dir.file("err1.txt"));
+    ASSERT_GT(waiting, 0);
+    const bool waited = vkotest::wait_until(
+        [&] {
+            return read_text(dir.file("err1.txt")).find("fixture waits while another") !=
+                   std::string::npos;
+        },
+        60);
+    fs::rename(dir.file("elsewhere/other"), into + "/other");
+    const auto placed = inode(into + "/other/other.ndx");
+    flock(lock, LOCK_UN);
+    close(lock);
+    const std::vector<std::string> told = split_lines(read_all(status_fd));
+    close(status_fd);
+    int status = -1;
+    ASSERT_EQ(waitpid(waiting, &status, 0), waiting);
+    EXPECT_TRUE(waited) << read_text(dir.file("err1.txt"));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_text(dir.file("out1.txt"));
+    EXPECT_EQ(inode(into + "/other/other.ndx"), placed) << "made a second time";
+    EXPECT_EQ(std::count(told.begin(), told.end(),
+                         "done\tother\t" + fs::canonical(into).string() + "/other"),
+              1)
+        << ::testing::PrintToString(told);
+    EXPECT_NE(read_text(dir.file("out1.txt")).find("Converted meanwhile by another run: other"),
+              std::string::npos)
+        << read_text(dir.file("out1.txt"));
+    EXPECT_TRUE(fs::exists(into + "/fixture/fixture.dct"));
+
+    const ProgramRun again = run({"--into", into, other}, dir.file("out2.txt"));
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_NE(inode(into + "/other/other.ndx"), placed) << "not converted again when asked";
 }
 
 // Two converters into one folder (the program's and an import) take turns a dictionary each:

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 
 #include "engine/dict_files.h"
 #include "tools/dictimport/converter.h"
@@ -184,10 +185,11 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
     return Outcome::kConverted;
 }
 
-// Whether the dictionary in place is the first pass's of these very files (a run cut short,
-// skipped or quit during espeak-ng's pass): it is searchable as it is, and only the second
-// pass is left to do.
-bool first_pass_in_place(const SourceDictionary& dictionary, const ImportOptions& options)
+// Whether the dictionary in place was made from these very files by this converter, whole
+// (or, with unfinished, only its first pass): its source.txt is the one such a conversion
+// writes.
+bool made_in_place(const SourceDictionary& dictionary, const ImportOptions& options,
+                   bool unfinished)
 {
     std::string record;
     std::string error;
@@ -198,7 +200,15 @@ bool first_pass_in_place(const SourceDictionary& dictionary, const ImportOptions
     if (!in)
         return false;
     const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return kept == record + kConversionUnfinished + "\n";
+    return kept == (unfinished ? record + kConversionUnfinished + "\n" : record);
+}
+
+// Whether the dictionary in place is the first pass's of these very files (a run cut short,
+// skipped or quit during espeak-ng's pass): it is searchable as it is, and only the second
+// pass is left to do.
+bool first_pass_in_place(const SourceDictionary& dictionary, const ImportOptions& options)
+{
+    return made_in_place(dictionary, options, true);
 }
 
 // Converts one dictionary into folder. espeak-ng takes most of a conversion's time: with
@@ -277,8 +287,17 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
         summary.flush();
         return kStopped;
     };
-    for (const std::string& given : sources) {
-        const Located located = locate_sources(given);
+    std::vector<Located> all;
+    for (const std::string& given : sources)
+        all.push_back(locate_sources(given));
+    // Those whole in place when the run begins are converted again, as asked; one that
+    // another run (an import beside the program's) converts meanwhile is not made twice.
+    std::set<std::string> whole_before;
+    for (const Located& located : all)
+        for (const SourceDictionary& dictionary : located.found)
+            if (made_in_place(dictionary, options, false))
+                whole_before.insert(dictionary.index_path);
+    for (const Located& located : all) {
         for (const auto& [path, reason] : located.failed) {
             reporter.line({"failed", name_of_path(path), path, reason});
             if (options.summary)
@@ -288,6 +307,16 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
         }
         for (const SourceDictionary& dictionary : located.found) {
             reporter.line({"begin", dictionary.name, dictionary.index_path});
+            if (whole_before.count(dictionary.index_path) == 0 &&
+                made_in_place(dictionary, options, false)) {
+                std::error_code code;
+                const fs::path real = fs::weakly_canonical(options.into, code);
+                reporter.line({"done", dictionary.name, (real / dictionary.name).string()});
+                if (options.summary)
+                    summary << "Converted meanwhile by another run: " << dictionary.name << " ("
+                            << dictionary.index_path << ")\n\n";
+                continue;
+            }
             Conversion conversion;
             std::string into;
             const auto searchable = [&] {
