@@ -30,6 +30,10 @@ struct ResultsRecord {
     int searchType = 0;
     std::vector<std::string> highlights;
     int reference = -1;  // the dictionary's place among the application's descriptions
+    // The index searched and whether text was one word of it, as the search ran: what it
+    // takes to run the same search again.
+    std::string code;
+    bool asWord = false;
 
     // A copy with copies of the hits.
     std::unique_ptr<ResultsRecord> Copy() const
@@ -44,6 +48,8 @@ struct ResultsRecord {
         copy->searchType = searchType;
         copy->highlights = highlights;
         copy->reference = reference;
+        copy->code = code;
+        copy->asWord = asWord;
         return copy;
     }
 };
@@ -105,6 +111,26 @@ public:
     {
         for (const auto& record : other.itsRecords)
             itsRecords.push_back(record->Copy());
+    }
+    // Removes the records that match; the current one stays current when it is kept, else
+    // the one before it becomes current (the first when none is left before it).
+    template <class Match> void RemoveIf(Match match)
+    {
+        std::size_t position = 0;
+        std::vector<std::unique_ptr<Record>> kept;
+        for (std::size_t i = 0; i < itsRecords.size(); ++i) {
+            if (!match(*itsRecords[i]))
+                kept.push_back(std::move(itsRecords[i]));
+            if (i + 1 == itsPosition)
+                position = kept.size();
+        }
+        itsRecords = std::move(kept);
+        itsPosition = position == 0 && !itsRecords.empty() ? 1 : position;
+    }
+    template <class Change> void ForEach(Change change)
+    {
+        for (auto& record : itsRecords)
+            change(*record);
     }
     const Record* At(std::size_t position) const
     {

@@ -131,7 +131,82 @@ void SearchNotebook::EnterResults(SearchRequest& request)
     record->searchType = request.searchType;
     record->highlights = request.highlights;
     record->reference = request.reference;
+    record->code = request.code;
+    record->asWord = request.asWord;
     ShowResults(*itsHistories.results.Enter(std::move(record)));
+}
+
+void SearchNotebook::DictionaryGone(int reference)
+{
+    const ResultsRecord* current = itsHistories.results.Current();
+    const bool listed = current != nullptr && current->reference == reference;
+    const auto of = [reference](const auto& record) { return record.reference == reference; };
+    itsHistories.results.RemoveIf(of);
+    itsHistories.entries.RemoveIf(of);
+    const auto follow = [reference](auto& record) {
+        if (record.reference > reference)
+            --record.reference;
+    };
+    itsHistories.results.ForEach(follow);
+    itsHistories.entries.ForEach(follow);
+    if (listed)
+        EmptyResultsLists();
+    ShowMoves();
+}
+
+void SearchNotebook::EmptyResultsLists()
+{
+    // A page whose list holds the words typed ahead keeps them: they are no results.
+    for (SearchPageWin* page : itsPages)
+        if (page != nullptr && !page->IsPicking()) {
+            page->DoCommand(SearchPageWin::kCmdEmptyHitList, nullptr);
+            ShowNoHits(page);
+        }
+}
+
+void SearchNotebook::DictionaryRemade(int reference, bool open)
+{
+    // The hits and entries the histories hold point into the dictionary's old files, whose
+    // entries lie elsewhere in the new ones: they go.
+    const ResultsRecord* current = itsHistories.results.Current();
+    const bool listed = current != nullptr && current->reference == reference;
+    SearchRequest again;
+    int selected = -1;
+    if (listed) {
+        again.text = current->text;
+        again.code = current->code;
+        again.asWord = current->asWord;
+        again.highlights = current->highlights;
+        again.face = current->page;
+        again.searchType = current->searchType;
+        const SearchPageWin* front = GetFrontPage();
+        if (front != nullptr && !front->IsPicking() && front->GetHitList() != nullptr)
+            selected = front->GetHitList()->GetSelectedIndex();
+    }
+    const auto of = [reference](const auto& record) { return record.reference == reference; };
+    itsHistories.results.RemoveIf(of);
+    itsHistories.entries.RemoveIf(of);
+    if (!listed) {
+        ShowMoves();
+        return;
+    }
+    // The list on screen is the search run again in the new files, in its place in the
+    // history, with the line chosen before chosen again. With the dictionary no longer open
+    // in the window, or the user typing ahead on the page in front, whose list the results
+    // would replace, it is not: the lists of results are emptied rather than left pointing
+    // astray.
+    auto* document = dynamic_cast<RefDoc*>(itsWindow->GetDocument());
+    const SearchPageWin* front = GetFrontPage();
+    if (open && document != nullptr && (front == nullptr || !front->IsPicking())) {
+        again.quiet = true;
+        again.notebook = this;
+        RefDoc::CmdSearch::Send(*document, again);
+    }
+    if (again.found == 0)
+        EmptyResultsLists();
+    else if (selected > 0)
+        ShowHit(selected);
+    ShowMoves();
 }
 
 void SearchNotebook::ShowResults(const ResultsRecord& record)

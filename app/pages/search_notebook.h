@@ -117,6 +117,15 @@ public:
     // or on (forward), the current one first, at most ten, each with its dictionary's name.
     std::vector<std::string> HistoryItems(bool forward) const;
 
+    // The dictionary at reference was made again (its data files replaced): the records of
+    // its hits and entries go from the histories, and the results list shown, when it is
+    // one of them, is searched again in its new files if the window has it open (open),
+    // else emptied.
+    void DictionaryRemade(int reference, bool open);
+    // The dictionary at reference left the application's list: the records of its hits and
+    // entries go, the lists shown are emptied when they were its, and the records of the
+    // dictionaries after it follow their places.
+    void DictionaryGone(int reference);
     // A command for the page in front, or for every page in tab order.
     void ToFrontPage(long command, void* data);
     void ToAllPages(long command, void* data);
@@ -133,6 +142,8 @@ private:
     // that holds the results.
     void SelectLine(int index);
     void ShowCurrentResults();
+    // Every page's list of results is emptied; the words typed ahead stay.
+    void EmptyResultsLists();
     void TakeOver(SearchNotebook& other);
     void OpenHistoryWindow();
     void FillHistoryMenus(const HistoryMenus& menus) const;

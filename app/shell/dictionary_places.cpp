@@ -1,6 +1,7 @@
 // dictionary_places.cpp: the places of the dictionaries and the reading of every description.
 #include "app/shell/dictionary_places.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -143,7 +144,8 @@ std::string ShownWorkingFolder()
     return ShownName(error ? std::string(".") : folder.string());
 }
 
-std::size_t AppendDescriptionsOf(const std::string& folder, RWOrdered* descriptions)
+std::size_t AppendDescriptionsOf(const std::string& folder, RWOrdered* descriptions,
+                                 std::vector<const configDict*>* renewed)
 {
     SettingsFiles files;
     RWOrdered read;
@@ -164,6 +166,8 @@ std::size_t AppendDescriptionsOf(const std::string& folder, RWOrdered* descripti
                 static_cast<configDict*>((*descriptions)[static_cast<std::size_t>(place)]);
             if (listed->description_file() == description->description_file()) {
                 listed->TakeSearchesOf(*description);
+                if (renewed != nullptr)
+                    renewed->push_back(listed);
                 ++added;
             }
             continue;
@@ -297,4 +301,20 @@ DescriptionsFound ReadEveryDescription(const DictionaryPlaces& places, RWOrdered
         }
     }
     return found;
+}
+
+std::string DataFilesStamp(const configDict& description)
+{
+    std::string stamp;
+    for (const char* ending : {".cmp", ".ndx"}) {
+        const std::string path = std::string(description.base_dir().data()) +
+                                 description.base_name().data() + ending;
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0)
+            return std::string();
+        stamp += std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino) + ':' +
+                 std::to_string(info.st_size) + ':' + std::to_string(info.st_mtim.tv_sec) + '.' +
+                 std::to_string(info.st_mtim.tv_nsec) + ' ';
+    }
+    return stamp;
 }

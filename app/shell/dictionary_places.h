@@ -19,6 +19,7 @@
 #include <vector>
 
 class RWOrdered;
+class configDict;
 
 // The hidden list's name, in the working folder.
 inline constexpr char kHiddenFileName[] = "Hidden.kq";
@@ -65,8 +66,14 @@ DescriptionsFound ReadEveryDescription(const DictionaryPlaces& places, RWOrdered
 // Appends the descriptions of one folder (a dictionary converted while the program runs) to
 // descriptions, as ReadEveryDescription would list them: those whose name is listed already
 // or hidden are left out. One listed from the very same file (its dictionary remade with more
-// searches) takes the searches it names now. Answers how many were added or renewed.
-std::size_t AppendDescriptionsOf(const std::string& folder, RWOrdered* descriptions);
+// searches) takes the searches it names now, and is added to *renewed when given. Answers how
+// many were added or renewed.
+std::size_t AppendDescriptionsOf(const std::string& folder, RWOrdered* descriptions,
+                                 std::vector<const configDict*>* renewed = nullptr);
+
+// What tells a description's data files apart from those made again in their place: their
+// identities, sizes and times ("" when they cannot be read).
+std::string DataFilesStamp(const configDict& description);
 
 // What the box that ends the program for want of a dictionary adds: where the installed
 // dictionaries are and how they come back (out of the hidden list, or by installing again).

@@ -21,8 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // A dictionary comes as a file written or moved in (a package's files are renamed into place),
-// or as a folder made (a StarDict dictionary's, a converted one, a folder on the way to one).
-constexpr std::uint32_t kMask = IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ONLYDIR;
+// or as a folder made (a StarDict dictionary's, a converted one, a folder on the way to one);
+// it goes as a file or folder deleted or moved away.
+constexpr std::uint32_t kMask =
+    IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR;
 
 enum class Kind { kConverted, kSystem };
 

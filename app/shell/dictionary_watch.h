@@ -19,7 +19,7 @@ namespace dictionary_watch {
 inline constexpr std::int32_t kChangedEvent = 0x544C4457; // "TLDW"
 
 struct Changes {
-    bool converted = false; // a dictionary may have come into the converted folder
+    bool converted = false; // a dictionary may have come into the converted folder, or left it
     bool system = false;    // the system's dictionary folders changed
     bool Any() const { return converted || system; }
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,6 +78,8 @@ constexpr std::int32_t kQuitDelayMs = 100;
 // How long the dictionaries' folders stay quiet before the program looks at them: a package
 // or a copy puts a dictionary's files in one after another.
 constexpr std::int32_t kSettleMs = 1000;
+// A dictionary made again is taken by the windows at the next turn of the event loop.
+constexpr std::int32_t kRemadeMs = 1;
 // The toolkit attribute that names the image its windows show as their icon on a desktop, and
 // the program's own picture for it: the book of the main window's logo.
 constexpr std::int32_t kAttrAppIcon = 10030;
@@ -106,6 +109,9 @@ constexpr char kReplacedAdviceEnd[] =
 constexpr char kUnreadHiddenList[] =
     "The list of hidden dictionaries cannot be read, and hides none:";
 constexpr char kCannotOpenOne[] = "Unable to find the dictionary file!";
+constexpr char kDictionariesGone[] =
+    "These dictionaries were removed (their files are gone); the windows that showed them show "
+    "another one:";
 constexpr char kCantSaveBookmarks[] = "Can't save bookmarks file (BookMark.kq).";
 constexpr char kBookmarksLostAtTheEnd[] =
     "Your bookmark changes are not saved and are lost if TavlinCD ends now. Cancel keeps "
@@ -318,6 +324,7 @@ void KQedApp::StartUp()
     if (!OpenReference(itsIDData.Get<RefDoc>(KQedAppFactory::kReferenceDocument)))
         return;
     itIsStarted = true;
+    NoteDataStamps();
     // Later starts in the folder hand over to this program from now on: its main window is up.
     one_program::Listen(TaskWindow());
     // Dictionaries that come while the program runs are offered too: those another converter
@@ -352,13 +359,103 @@ void KQedApp::DictionaryConverted(const std::string& name)
 void KQedApp::OfferConverted(const std::vector<std::string>& folders)
 {
     std::size_t added = 0;
+    std::vector<const configDict*> renewed;
     for (const std::string& folder : folders)
-        added += AppendDescriptionsOf(folder, &itsDescriptions);
+        added += AppendDescriptionsOf(folder, &itsDescriptions, &renewed);
     if (added == 0)
         return;
     for (FRM_CWindow* window : itsWindows)
         if (auto* main = dynamic_cast<MainRefWin*>(window))
             main->ReferencesChanged();
+    // Those whose files were made again in their place, not only read again.
+    for (const configDict* description : renewed) {
+        const std::string stamp = DataFilesStamp(*description);
+        std::string& known = itsDataStamps[description];
+        if (stamp == known)
+            continue;
+        known = stamp;
+        if (std::find(itsRemade.begin(), itsRemade.end(), description) == itsRemade.end())
+            itsRemade.push_back(description);
+    }
+    NoteDataStamps();
+    if (!itsRemade.empty() && itsRemadeTimer < 0)
+        itsRemadeTimer = vko_timer_create(TaskWindow(), kRemadeMs);
+}
+
+void KQedApp::NoteDataStamps()
+{
+    for (std::size_t i = 0; i < itsDescriptions.entries(); ++i) {
+        const auto* description = static_cast<const configDict*>(itsDescriptions[i]);
+        if (itsDataStamps.count(description) == 0)
+            itsDataStamps[description] = DataFilesStamp(*description);
+    }
+}
+
+void KQedApp::DropGone()
+{
+    std::vector<std::string> shown; // the gone dictionaries a window had open
+    for (std::size_t i = itsDescriptions.entries(); i-- > 0;) {
+        auto* description = static_cast<configDict*>(itsDescriptions[i]);
+        std::error_code error;
+        // The last one stays: a window has a dictionary, whose files' loss its searches tell.
+        if (std::filesystem::exists(description->description_file(), error) || error ||
+            itsDescriptions.entries() == 1)
+            continue;
+        const int position = static_cast<int>(i);
+        bool left = true;
+        bool wasShown = false;
+        for (FRM_CWindow* window : itsWindows)
+            if (auto* main = dynamic_cast<MainRefWin*>(window)) {
+                const auto* document = dynamic_cast<const RefDoc*>(main->GetDocument());
+                wasShown = wasShown ||
+                           (document != nullptr && document->GetReferencePosition() == position);
+                left = main->LeaveDictionary(position) && left;
+            }
+        if (!left)
+            continue; // a window could open no other one: it keeps this one, listed
+        for (FRM_CWindow* window : itsWindows)
+            if (auto* main = dynamic_cast<MainRefWin*>(window))
+                main->ForgetDictionary(position);
+        if (wasShown)
+            shown.emplace_back(description->ref_name().data());
+        itsDataStamps.erase(description);
+        std::erase(itsRemade, description);
+        delete itsDescriptions.removeAt(i);
+    }
+    for (FRM_CWindow* window : itsWindows)
+        if (auto* main = dynamic_cast<MainRefWin*>(window))
+            main->ReferencesChanged();
+    if (!shown.empty()) {
+        std::string names;
+        for (const std::string& name : shown)
+            names += "\n" + name;
+        vko_dm_post_warning("%s%s", kDictionariesGone, names.c_str());
+    }
+}
+
+void KQedApp::TakeRemade()
+{
+    // Not inside a search: the timer comes again.
+    if (IsSearching())
+        return;
+    vko_timer_destroy(itsRemadeTimer);
+    itsRemadeTimer = -1;
+    std::vector<const configDict*> remade;
+    remade.swap(itsRemade);
+    for (const configDict* description : remade) {
+        // Still listed: one that went meanwhile is nobody's any more.
+        bool listed = false;
+        for (std::size_t i = 0; i < itsDescriptions.entries(); ++i)
+            listed = listed || itsDescriptions[i] == description;
+        if (!listed)
+            continue;
+        // A copy: a window may close while another one searches again.
+        const std::vector<FRM_CWindow*> windows = itsWindows;
+        for (FRM_CWindow* window : windows)
+            if (std::find(itsWindows.begin(), itsWindows.end(), window) != itsWindows.end())
+                if (auto* main = dynamic_cast<MainRefWin*>(window))
+                    main->DictionaryRemade(description);
+    }
 }
 
 void KQedApp::DictionariesChanged()
@@ -381,6 +478,7 @@ void KQedApp::TakeSettledChanges()
         return;
     if (itsUnsettled.converted) {
         itsUnsettled.converted = false;
+        DropGone();
         OfferConverted(dictfiles::subfolders(itsPlaces.converted));
     }
     // The system's new dictionaries join the queue: they are converted once the conversion
@@ -474,7 +572,8 @@ void KQedApp::ShutDown()
     one_program::StopListening();
     dictionary_watch::Stop();
     for (std::int32_t* timer :
-         {&itsQuitTimer, &itsDeleteTimer, &itsScriptTimer, &itsLaterStartTimer, &itsSettleTimer}) {
+         {&itsQuitTimer, &itsDeleteTimer, &itsScriptTimer, &itsLaterStartTimer, &itsSettleTimer,
+          &itsRemadeTimer}) {
         if (*timer >= 0)
             vko_timer_destroy(*timer);
         *timer = -1;
@@ -748,6 +847,10 @@ void KQedApp::DoTimer(long timerId)
     }
     if (timerId == itsSettleTimer && itsSettleTimer >= 0) {
         TakeSettledChanges();
+        return;
+    }
+    if (timerId == itsRemadeTimer && itsRemadeTimer >= 0) {
+        TakeRemade();
         return;
     }
     if (timerId == itsLaterStartTimer && itsLaterStartTimer >= 0) {

@@ -16,6 +16,7 @@
 // looked up.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -186,6 +187,14 @@ private:
     void OfferConverted(const std::vector<std::string>& folders);
     // The changes seen by the dictionaries' watch, once they have settled.
     void TakeSettledChanges();
+    // The main windows take the dictionaries made again, from an event of their own: their
+    // searches run again, which the conversion's window must not have on its stack.
+    void TakeRemade();
+    // The dictionaries whose description files are gone (their folder removed) leave the list;
+    // the windows that showed one show another, and the user is told.
+    void DropGone();
+    // Notes the data files of the dictionaries listed whose files are not noted yet.
+    void NoteDataStamps();
     // What the later starts that called asked for, once the program is started and no search
     // runs: the front window forward, or a new main window with the word looked up.
     void RunLaterStarts();
@@ -221,4 +230,7 @@ private:
     std::int32_t itsScriptTimer = -1;
     dictionary_watch::Changes itsUnsettled; // what changed, looked at once it settles
     std::int32_t itsSettleTimer = -1;
+    std::map<const configDict*, std::string> itsDataStamps; // DataFilesStamp of each listed
+    std::vector<const configDict*> itsRemade; // listed dictionaries made again, not yet taken
+    std::int32_t itsRemadeTimer = -1;
 };

@@ -233,6 +233,45 @@ void MainRefWin::SwitchReference(int position)
     CmdSelectReference::Send(*this, place);
 }
 
+void MainRefWin::DictionaryRemade(const configDict* description)
+{
+    KQedApp* application = KQedApp::Instance();
+    if (itsDocument == nullptr || description == nullptr || application == nullptr)
+        return;
+    int position = -1;
+    const RWOrdered& descriptions = application->GetDescriptions();
+    for (std::size_t i = 0; i < descriptions.entries(); ++i)
+        if (descriptions[i] == description)
+            position = static_cast<int>(i);
+    const bool open = itsDocument->GetDescription() == description && itsDocument->Reopen();
+    if (open)
+        itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
+    itsNotebook->DictionaryRemade(position, open);
+}
+
+bool MainRefWin::LeaveDictionary(int position)
+{
+    if (itsDocument != nullptr && itsDocument->GetReferencePosition() == position) {
+        const std::string gone = itsDocument->GetDescription()->ref_name().data();
+        bool opened = false;
+        for (const std::string& name : itsDocument->GetReferenceNames())
+            if (!opened && name != gone)
+                opened = itsDocument->OpenReference(name);
+        if (!opened)
+            return false;
+        // What the window showed was the gone dictionary's.
+        SetTitle(FRM_CStringRW(itsDocument->GetDescription()->ref_name().data()));
+        itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
+        ClearAll();
+        // The Window menu names the window by its new title.
+        if (KQedApp* application = KQedApp::Instance())
+            application->DoCommand(KQedApp::kCmdRebuildWindowMenus, nullptr);
+    }
+    return true;
+}
+
+void MainRefWin::ForgetDictionary(int position) { itsNotebook->DictionaryGone(position); }
+
 void MainRefWin::ShowCount(const std::string& text)
 {
     if (auto* count = itsIDData.Get<FRM_NText>(kCountTextId))

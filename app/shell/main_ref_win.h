@@ -13,6 +13,7 @@
 #include "frm/core/ccommand.h"
 #include "frm/views/cwindow.h"
 
+class configDict;
 class EntryPainter;
 class FRM_CButton;
 class FRM_NListButton;
@@ -95,6 +96,16 @@ public:
     // The application's list of dictionaries grew (one converted while the program runs): the
     // reference selector lists it again.
     void ReferencesChanged() { FillReferenceSelector(); }
+    // The dictionary of description was made again (its pronunciations added): open here, it
+    // is opened again from its new files and the pages offer its new searches; the field,
+    // the results list and the entry shown stay, read again from the new files.
+    void DictionaryRemade(const configDict* description);
+    // The dictionary at position of the application's list is leaving it (its files are
+    // gone): open here, the window opens the first other one that opens and shows nothing of
+    // the gone one. False when it had it open and no other one opened.
+    bool LeaveDictionary(int position);
+    // The dictionary at position has left the application's list: the histories forget it.
+    void ForgetDictionary(int position);
     // The result count of the status bar's first field, and the help line of its second.
     void ShowCount(const std::string& text);
     std::string GetCountText() const;

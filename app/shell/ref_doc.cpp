@@ -299,6 +299,12 @@ bool RefDoc::OpenReference(const std::string& name)
     return true;
 }
 
+bool RefDoc::Reopen()
+{
+    itIsOpen = itsDescription != nullptr && itsKeyTable.Matches(itsDescription);
+    return itIsOpen;
+}
+
 void RefDoc::TellMediaSetProblems()
 {
     KQedApp* application = KQedApp::Instance();

@@ -114,6 +114,9 @@ public:
     // Opens the dictionary described under name instead of the one open; false (and the one
     // open stays) when there is no such description or it cannot be opened.
     bool OpenReference(const std::string& name);
+    // Opens the dictionary open again from its files, made again meanwhile; false (and the
+    // document closed) when they no longer open.
+    bool Reopen();
     // Why the last OpenReference could not open its dictionary, naming the file ("" when
     // it opened, or there was no such description).
     const std::string& GetOpenProblem() const { return itsOpenProblem; }

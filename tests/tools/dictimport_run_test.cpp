@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -812,6 +813,67 @@ TEST(DictimportProgram, TwoConversionsIntoOneFolderAtOnceBothEndWhole)
                                         "summary.txt"}));
 }
 
+// A dictionary that another run (an import beside the program's) puts in place while this
+// run waits for the folder is not made a second time: it is told done as it is. One that was
+// whole when the run began is converted again, as asked.
+TEST(DictimportProgram, ADictionaryConvertedMeanwhileByAnotherRunIsNotMadeAgain)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
+    importfixture::DictdDatabase db;
+    db.bodies.push_back("other\n   Another word.\n");
+    db.lines.emplace_back("other", 0);
+    ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "other", db, 4096));
+    const std::string other = dir.file("src/other.index");
+    const std::string into = dir.file("converted");
+    const ProgramRun elsewhere = run({"--into", dir.file("elsewhere"), other}, dir.file("out0.txt"));
+    ASSERT_EQ(elsewhere.status, 0) << elsewhere.out;
+    const auto inode = [](const std::string& path) {
+        struct stat info {};
+        return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+
+    // The run waits for the folder, held by another one, which puts "other" in place.
+    fs::create_directories(into);
+    const int lock = open((into + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_TRUE(lock >= 0 && flock(lock, LOCK_EX) == 0);
+    int status_fd = -1;
+    const pid_t waiting =
+        start({"--into", into, "--status-fd", "3", dir.file("dictd/fixture.index"), other},
+              dir.file("out1.txt"), &status_fd, {}, dir.file("err1.txt"));
+    ASSERT_GT(waiting, 0);
+    const bool waited = vkotest::wait_until(
+        [&] {
+            return read_text(dir.file("err1.txt")).find("fixture waits while another") !=
+                   std::string::npos;
+        },
+        60);
+    fs::rename(dir.file("elsewhere/other"), into + "/other");
+    const auto placed = inode(into + "/other/other.ndx");
+    flock(lock, LOCK_UN);
+    close(lock);
+    const std::vector<std::string> told = split_lines(read_all(status_fd));
+    close(status_fd);
+    int status = -1;
+    ASSERT_EQ(waitpid(waiting, &status, 0), waiting);
+    EXPECT_TRUE(waited) << read_text(dir.file("err1.txt"));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_text(dir.file("out1.txt"));
+    EXPECT_EQ(inode(into + "/other/other.ndx"), placed) << "made a second time";
+    EXPECT_EQ(std::count(told.begin(), told.end(),
+                         "done\tother\t" + fs::canonical(into).string() + "/other"),
+              1)
+        << ::testing::PrintToString(told);
+    EXPECT_NE(read_text(dir.file("out1.txt")).find("Converted meanwhile by another run: other"),
+              std::string::npos)
+        << read_text(dir.file("out1.txt"));
+    EXPECT_TRUE(fs::exists(into + "/fixture/fixture.dct"));
+
+    const ProgramRun again = run({"--into", into, other}, dir.file("out2.txt"));
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_NE(inode(into + "/other/other.ndx"), placed) << "not converted again when asked";
+}
+
 // Two converters into one folder (the program's and an import) take turns a dictionary each:
 // the one that waits says so, and the other lets the folder go as soon as its dictionary is in
 // place, though it runs on.
@@ -917,7 +979,8 @@ bool holds(const std::string& path, const std::string& part)
 
 // espeak-ng's pronunciations take most of a conversion's time: the dictionary is put in place
 // and told done without them first, and a conversion killed while they are made leaves it
-// searchable. The next run asks espeak-ng only for the words the killed one had no answer for.
+// searchable. The next run asks espeak-ng only for the words the killed one had no answer for,
+// and leaves the dictionary in place until it is whole: it is told done once, whole.
 TEST(DictimportProgram, AConversionKilledDuringItsPronunciationsIsSearchableAndTakenUp)
 {
     TempDir dir;
@@ -986,6 +1049,10 @@ TEST(DictimportProgram, AConversionKilledDuringItsPronunciationsIsSearchableAndT
         run({"--into", into, "--status-fd", "3", source}, dir.file("out2.txt"),
             {path_var, "FAKE_DIR=" + dir.path(), "FAKE_LOG=" + dir.file("asked-2.txt")});
     EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(std::count_if(again.lines.begin(), again.lines.end(),
+                            [](const std::string& line) { return line.rfind("done\t", 0) == 0; }),
+              1)
+        << ::testing::PrintToString(again.lines);
     const std::vector<std::string> asked_again = lines_of(dir.file("asked-2.txt"));
     for (const std::string& word : asked_again)
         ASSERT_EQ(first.count(word), 0u) << word << " was asked for again";

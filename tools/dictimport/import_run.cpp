@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <set>
 
 #include "engine/dict_files.h"
 #include "tools/dictimport/converter.h"
@@ -183,11 +185,38 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
     return Outcome::kConverted;
 }
 
+// Whether the dictionary in place was made from these very files by this converter, whole
+// (or, with unfinished, only its first pass): its source.txt is the one such a conversion
+// writes.
+bool made_in_place(const SourceDictionary& dictionary, const ImportOptions& options,
+                   bool unfinished)
+{
+    std::string record;
+    std::string error;
+    if (!source_record(kConverterVersion, dictionary.index_path, source_files(dictionary), &record,
+                       &error))
+        return false;
+    std::ifstream in(options.into + "/" + dictionary.name + "/source.txt");
+    if (!in)
+        return false;
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return kept == (unfinished ? record + kConversionUnfinished + "\n" : record);
+}
+
+// Whether the dictionary in place is the first pass's of these very files (a run cut short,
+// skipped or quit during espeak-ng's pass): it is searchable as it is, and only the second
+// pass is left to do.
+bool first_pass_in_place(const SourceDictionary& dictionary, const ImportOptions& options)
+{
+    return made_in_place(dictionary, options, true);
+}
+
 // Converts one dictionary into folder. espeak-ng takes most of a conversion's time: with
 // it, the dictionary is first put in place without its pronunciations, told to searchable,
 // and then made again whole. espeak-ng's results are kept beside the folder as they come,
-// so that a run cut short during them takes them up at the next run. *into gets the folder's
-// real path. When the dictionary is not converted, *error names the file at fault.
+// so that a run cut short during them takes them up at the next run, which goes straight to
+// the second pass when the first one's dictionary is in place. *into gets the folder's real
+// path. When the dictionary is not converted, *error names the file at fault.
 Outcome convert_one(const SourceDictionary& dictionary, const ImportOptions& options,
                     Reporter& reporter, const std::function<void()>& searchable,
                     Conversion* conversion, std::string* into, std::string* error)
@@ -199,10 +228,15 @@ Outcome convert_one(const SourceDictionary& dictionary, const ImportOptions& opt
     convert.speech_later = options.speech;
     // The first pass is the short one: a fifth of the bar.
     const auto first = [&](std::uint32_t done) { return options.speech ? done / 5 : done; };
-    Outcome outcome =
-        convert_pass(dictionary, options, convert, first, reporter, conversion, into, error);
-    if (outcome == Outcome::kConverted && conversion->summary.pronunciations_to_come != 0) {
-        searchable();
+    const bool first_kept = options.speech && first_pass_in_place(dictionary, options);
+    Outcome outcome = Outcome::kConverted;
+    if (!first_kept)
+        outcome =
+            convert_pass(dictionary, options, convert, first, reporter, conversion, into, error);
+    if (outcome == Outcome::kConverted &&
+        (first_kept || conversion->summary.pronunciations_to_come != 0)) {
+        if (!first_kept)
+            searchable();
         *conversion = Conversion{};
         convert.speech_later = false;
         const auto second = [](std::uint32_t done) { return 200 + done * 4 / 5; };
@@ -253,8 +287,17 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
         summary.flush();
         return kStopped;
     };
-    for (const std::string& given : sources) {
-        const Located located = locate_sources(given);
+    std::vector<Located> all;
+    for (const std::string& given : sources)
+        all.push_back(locate_sources(given));
+    // Those whole in place when the run begins are converted again, as asked; one that
+    // another run (an import beside the program's) converts meanwhile is not made twice.
+    std::set<std::string> whole_before;
+    for (const Located& located : all)
+        for (const SourceDictionary& dictionary : located.found)
+            if (made_in_place(dictionary, options, false))
+                whole_before.insert(dictionary.index_path);
+    for (const Located& located : all) {
         for (const auto& [path, reason] : located.failed) {
             reporter.line({"failed", name_of_path(path), path, reason});
             if (options.summary)
@@ -264,6 +307,16 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
         }
         for (const SourceDictionary& dictionary : located.found) {
             reporter.line({"begin", dictionary.name, dictionary.index_path});
+            if (whole_before.count(dictionary.index_path) == 0 &&
+                made_in_place(dictionary, options, false)) {
+                std::error_code code;
+                const fs::path real = fs::weakly_canonical(options.into, code);
+                reporter.line({"done", dictionary.name, (real / dictionary.name).string()});
+                if (options.summary)
+                    summary << "Converted meanwhile by another run: " << dictionary.name << " ("
+                            << dictionary.index_path << ")\n\n";
+                continue;
+            }
             Conversion conversion;
             std::string into;
             const auto searchable = [&] {

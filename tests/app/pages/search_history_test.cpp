@@ -94,3 +94,36 @@ TEST(History, WalksForTheHistoryMenusHoldAtMostTenFromTheCurrentOne)
 }
 
 } // namespace
+
+// Removing the records of one dictionary keeps the current record current when it stays;
+// when it goes, the one before it (or the first left) becomes current.
+TEST(History, RemovingRecordsKeepsTheCurrentOneOrTheOneBeforeIt)
+{
+    struct Case {
+        long position;             // the current record before, 1-based
+        const char* gone;          // the first letter of the words removed
+        std::vector<std::string> left;
+        const char* current;       // "" for none
+    };
+    const Case cases[] = {
+        {3, "b", {"a1", "c1", "a2"}, "c1"},
+        {2, "b", {"a1", "c1", "a2"}, "a1"},
+        {4, "b", {"a1", "c1", "a2"}, "a2"},
+        {1, "a", {"b1", "c1", "b2"}, "b1"},
+        {5, "c", {"a1", "b1", "a2", "b2"}, "b2"},
+        {3, "x", {"a1", "b1", "c1", "a2", "b2"}, "c1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.position) + " " + c.gone);
+        History<EntryRecord> history = Entries({"a1", "b1", "c1", "a2", "b2"});
+        ASSERT_TRUE(history.MoveTo(c.position));
+        history.RemoveIf([&](const EntryRecord& r) { return r.word[0] == c.gone[0]; });
+        EXPECT_EQ(Words(history), c.left);
+        EXPECT_EQ(history.Current() != nullptr ? history.Current()->word : "", c.current);
+    }
+    History<EntryRecord> history = Entries({"a1", "a2"});
+    history.RemoveIf([](const EntryRecord&) { return true; });
+    EXPECT_EQ(history.Count(), 0u);
+    EXPECT_EQ(history.Current(), nullptr);
+    EXPECT_FALSE(history.PreviousExists());
+}

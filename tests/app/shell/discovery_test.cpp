@@ -28,6 +28,7 @@
 #include "app/shell/convert_win.h"
 #include "engine/converted_version.h"
 #include "frm/controls/cnatlist.h"
+#include "frm/controls/nctrls.h"
 #include "resources/menu_tags.h"
 #include "tests/platform/vkobase/test_deadline.h"
 #include "tests/support/child_process.h"
@@ -146,7 +147,7 @@ protected:
         DictionaryPlaces::SetForTests(nullptr);
         ConvertWin::SetWatcherForTests(nullptr);
         for (const char* name : {"STANDIN_LOG", "STANDIN_DATA", "STANDIN_VERSION", "STANDIN_HOLD",
-                                 "STANDIN_CUT", "STANDIN_STEPS"})
+                                 "STANDIN_CUT", "STANDIN_STEPS", "FAKE_HOLD"})
             unsetenv(name);
     }
 
@@ -614,8 +615,8 @@ TEST_F(Discovery, TheConverterStoppedByAFullDiskIsFollowedByAStartThatConvertsAg
 
 // A stand-in for espeak-ng, first on the PATH: one voice, each word of a file read as
 // "ipa-WORD" and logged to $FAKE_LOG; with $FAKE_BLOCK set it marks $FAKE_DIR/blocked
-// instead and waits, reading nothing, until $FAKE_DIR/released is there; with $FAKE_FAIL set
-// it fails.
+// instead and waits, reading nothing, until $FAKE_DIR/released is there; with $FAKE_HOLD
+// set it marks and waits as well, then answers; with $FAKE_FAIL set it fails.
 constexpr char kFakeEspeak[] = R"SH(#!/bin/sh
 for a; do
     case $a in --voices=*)
@@ -632,19 +633,33 @@ if [ -n "${FAKE_BLOCK:-}" ]; then
     until [ -e "$FAKE_DIR/released" ]; do sleep 0.05; done
     exit 1
 fi
+if [ -n "${FAKE_HOLD:-}" ]; then
+    touch "$FAKE_DIR/blocked"
+    until [ -e "$FAKE_DIR/released" ]; do sleep 0.05; done
+fi
 cat "$file" >> "$FAKE_LOG"
 sed 's/^/ipa-/' "$file"
 )SH";
 
 // The converter itself on a system dictionary in English, and the stand-in for espeak-ng
-// first on the PATH, which the test's variables steer. Answers the PATH before.
-std::string ConverterWithFakeEspeak(DictionaryPlaces& places, const std::string& dir)
+// first on the PATH, which the test's variables steer. Answers the PATH before. With shades,
+// that many entries "amberNN" come before the two colours, enough that the pronunciations
+// move the colours' entries in the index.
+std::string ConverterWithFakeEspeak(DictionaryPlaces& places, const std::string& dir,
+                                    int shades = 0)
 {
     places.converter = DICTIMPORT_PROGRAM;
     DictionaryPlaces::SetForTests(&places);
     importfixture::DictdDatabase db;
-    db.bodies = {"blue\n   The colour of the sky.\n", "green\n   The colour of grass.\n"};
-    db.lines = {{"blue", 0}, {"green", 1}};
+    for (int i = 0; i < shades; ++i) {
+        const std::string word = "amber" + std::to_string(10 + i);
+        db.lines.emplace_back(word, static_cast<int>(db.bodies.size()));
+        db.bodies.push_back(word + "\n   A shade of amber.\n");
+    }
+    db.lines.emplace_back("blue", static_cast<int>(db.bodies.size()));
+    db.bodies.push_back("blue\n   The colour of the sky.\n");
+    db.lines.emplace_back("green", static_cast<int>(db.bodies.size()));
+    db.bodies.push_back("green\n   The colour of grass.\n");
     // Its name says its language, English, which the stand-in's voice reads.
     EXPECT_TRUE(importfixture::write_dictd(places.dictdFolders[0], "freedict-eng-deu", db));
     fs::create_directories(dir + "/bin");
@@ -710,6 +725,99 @@ TEST_F(Discovery, ADictionaryIsOfferedBeforeItsPronunciationsAndTheNextStartFini
         << ::testing::PrintToString(searches);
 }
 
+// The converter on a dictionary whose pronunciations move its entries, the program started
+// and the dictionary listed while espeak-ng is held.
+class HeldPronunciations : public Discovery {
+protected:
+    void SetUp() override
+    {
+        Discovery::SetUp();
+        itsPath = ConverterWithFakeEspeak(itsPlaces, itsDir.path(), 12);
+        setenv("FAKE_HOLD", "1", 1);
+        Start();
+        ASSERT_TRUE(itsApplication->IsStarted());
+        const std::vector<std::string> all = {"Alpha", "Beta", "freedict-eng-deu"};
+        ASSERT_TRUE(WaitWhileConverting(
+            [&] { return References() == all && fs::exists(itsDir.path() + "/blocked"); }));
+        ASSERT_NE(ConvertWin::Current(), nullptr);
+    }
+    void TearDown() override
+    {
+        setenv("PATH", itsPath.c_str(), 1);
+        Discovery::TearDown();
+    }
+    // espeak-ng answers: true once the conversion is over and done holds.
+    template <class Done> bool Release(Done done)
+    {
+        std::ofstream(itsDir.path() + "/released") << "";
+        return vkotest::wait_until(
+            [&] {
+                vkov_test_advance_clock(ConvertWin::kPollMs);
+                return ConvertWin::Current() == nullptr && done();
+            },
+            60, 5);
+    }
+
+    std::string itsPath;
+};
+
+// A window that shows a dictionary while its pronunciations are made offers their searches
+// once they are, with the word, the list and the entry it showed, read from the new files:
+// a line of the list chosen later shows its own entry, also once the files were opened again.
+TEST_F(HeldPronunciations, AWindowShowingTheDictionaryTakesThemWithoutASwitch)
+{
+    EXPECT_EQ(LookUp("freedict-eng-deu", "green"), std::vector<std::string>{"green"});
+    EXPECT_NE(Drawn().find("The colour of grass."), std::string::npos) << Drawn();
+    const bool taken = Release([&] { return Drawn().find("ipa-green") != std::string::npos; });
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "freedict-eng-deu");
+    EXPECT_EQ(FrontPage()->GetTypedText(), "green");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"green"});
+    EXPECT_TRUE(taken) << "the entry read again: " << Drawn();
+    // The chooser offers the new searches.
+    const configDict* remade = itsApplication->FindDescription("freedict-eng-deu");
+    ASSERT_NE(remade, nullptr);
+    int rhymes = -1;
+    for (std::size_t i = 0; i < remade->SearchLabels().entries(); ++i)
+        if (std::string(static_cast<const RWCollectableString*>(remade->SearchLabels()[i])->data()) ==
+            "Rhymes with...")
+            rhymes = static_cast<int>(i);
+    ASSERT_GE(rhymes, 0);
+    EXPECT_TRUE(FrontPage()->ChooseSearchType(rhymes));
+    EXPECT_EQ(FrontPage()->GetIndexCode(), "rh");
+
+    // Away and back: the dictionary's files are opened again, and the list kept from before
+    // still leads to its own entries.
+    for (const char* name : {"Beta", "freedict-eng-deu"}) {
+        const std::vector<std::string> names = References();
+        const long position = std::find(names.begin(), names.end(), name) - names.begin();
+        MainRefWin::CmdSelectReference::Send(*MainWindow(), position);
+    }
+    ASSERT_EQ(Lines(), std::vector<std::string>{"green"});
+    FrontPage()->ShowHit(0);
+    EXPECT_NE(Drawn().find("The colour of grass."), std::string::npos) << Drawn();
+    MainRefWin::CmdLookUp::Send(*MainWindow(), std::string("blue"));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"blue"});
+    EXPECT_NE(Drawn().find("The colour of the sky."), std::string::npos) << Drawn();
+}
+
+// Words typed ahead on the page in front stay listed when the pronunciations come; the
+// results on the other pages, of the old files, go.
+TEST_F(HeldPronunciations, WordsTypedAheadStay)
+{
+    EXPECT_EQ(LookUp("freedict-eng-deu", "blue"), std::vector<std::string>{"blue"});
+    FrontPage()->SetTypedText("gr");
+    FrontPage()->DoCommand(FrontPage()->GetField()->GetTextCommand(), nullptr);
+    const std::vector<std::string> typedAhead = Lines();
+    ASSERT_TRUE(FrontPage()->IsPicking());
+    ASSERT_NE(std::find(typedAhead.begin(), typedAhead.end(), "green"), typedAhead.end());
+    ASSERT_EQ(HitLines(MainWindow()->GetPage(1)), std::vector<std::string>{"blue"});
+    EXPECT_TRUE(Release([&] { return HitLines(MainWindow()->GetPage(1)).empty(); }))
+        << "the old results stay on the page behind";
+    EXPECT_TRUE(FrontPage()->IsPicking());
+    EXPECT_EQ(FrontPage()->GetTypedText(), "gr");
+    EXPECT_EQ(Lines(), typedAhead);
+}
+
 // espeak-ng that fails during the pronunciations stops the converter as no fault of the
 // dictionary's, which is listed already: the box says so, and that it is finished later.
 TEST_F(Discovery, PronunciationsCutShortAreToldAsSuchOfADictionaryListedAlready)
@@ -771,6 +879,46 @@ TEST_F(Discovery, SkipStopsTheConversionAndTheNextStartConvertsWhatWasLeft)
                                                       "Converted fixture"}));
     EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "other.index", "fixture.index"}));
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
+}
+
+// A converted dictionary removed while the program runs leaves the list; the window that
+// showed it shows another and says so, and its lists of the dictionaries after it still lead
+// to theirs.
+TEST_F(Discovery, ADictionaryRemovedWhileTheProgramRunsLeavesTheList)
+{
+    UseStandIn();
+    SystemDatabase("fixture", "a word\n");
+    SystemDatabase("other", "a word\n");
+    StartAndConvert();
+    ASSERT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture",
+                                                      "Converted other"}));
+    EXPECT_EQ(LookUp("Converted other", "blue"), std::vector<std::string>{"blue"});
+    EXPECT_EQ(LookUp("Beta", "red"), std::vector<std::string>{"red"});
+    EXPECT_EQ(LookUp("Converted fixture", "red"), std::vector<std::string>{"red"});
+    // What the conversion changed in the folders is settled first.
+    vkov_test_advance_clock(5000);
+    const int before = vkov_dm_test_count();
+
+    fs::remove_all(itsPlaces.converted + "/fixture");
+    EXPECT_TRUE(vkotest::wait_until(
+        [&] {
+            vkov_test_advance_clock(ConvertWin::kPollMs);
+            return References().size() == 3;
+        },
+        60, 5));
+    EXPECT_EQ(References(),
+              (std::vector<std::string>{"Alpha", "Beta", "Converted other"}));
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "Alpha");
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+    const std::vector<std::string> boxes = BoxesSince(before);
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find("\nConverted fixture"), std::string::npos) << boxes[0];
+    // The lists searched before go back to their own dictionaries, one of them after it.
+    FrontPage()->DoCommand(SearchPageWin::kCmdPreviousList, nullptr);
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "Converted other");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"blue"});
+    FrontPage()->ShowHit(0);
+    EXPECT_NE(Drawn().find("blue"), std::string::npos) << Drawn();
 }
 
 TEST_F(Discovery, AKillDuringAConversionLeavesNoHalfMadeReferenceAndTheNextStartConvertsAgain)
