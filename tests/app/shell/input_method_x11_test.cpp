@@ -3,7 +3,8 @@
 // a private Xvfb and the program finds it through XMODIFIERS. Romaji go in through XTest; the
 // field shows the composition while it grows (its pixels), the word committed is what the field
 // then holds (copied to the clipboard), and Return finds its entry in a dictionary of Japanese
-// words written at test time (Copy Word puts the entry's word on the clipboard).
+// words written at test time (Copy Word puts the entry's word on the clipboard). When the
+// server ends, keys typed after it go into the field as they are.
 //
 // uim serves no client whose locale is C.UTF-8: the test generates a Japanese UTF-8 locale in
 // its own folder (LOCPATH) for the server and the program. The server runs as nobody, whose
@@ -120,11 +121,18 @@ public:
     InputMethod& operator=(const InputMethod&) = delete;
     ~InputMethod()
     {
+        Stop();
+        vkotest::remove_scratch_dir(itsFolder);
+    }
+
+    // Ends the server (as when it crashes): its clients lose their method.
+    void Stop()
+    {
         if (itsServer > 0) {
             kill(itsServer, SIGTERM);
             vkotest::wait_for(itsServer, 20);
         }
-        vkotest::remove_scratch_dir(itsFolder);
+        itsServer = -1;
     }
 
     // Generates the locale: why the server cannot run here, empty when it can.
@@ -367,6 +375,17 @@ TEST(InputMethodX11, JapaneseTypedThroughAnInputMethodFindsItsEntry)
         KeyWith(s, XK_Control_L, XK_y);
         EXPECT_EQ(ClipboardHolds(s, xclip, c.word), c.word) << "the entry shown is the word's";
     }
+
+    // The server ends: keys typed after it go into the field as they are.
+    method.Stop();
+    AfterKey(s, s.field, [&] { s.Click(onscreen::Centre(s.ready.field)); });
+    KeyWith(s, XK_Control_L, XK_a);
+    ASSERT_TRUE(s.Type("neko")) << "keys typed without the method were not drawn";
+    const ClipboardMark mark(s, xclip);
+    ASSERT_TRUE(mark.Shown());
+    AfterKey(s, s.field, [&] { KeyWith(s, XK_Control_L, XK_a); });
+    KeyWith(s, XK_Control_L, XK_x);
+    EXPECT_EQ(ClipboardHolds(s, xclip, "neko"), "neko") << "the field holds the keys typed";
 }
 
 } // namespace
