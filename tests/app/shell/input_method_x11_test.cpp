@@ -4,7 +4,8 @@
 // field shows the composition while it grows (its pixels), the word committed is what the field
 // then holds (copied to the clipboard), and Return finds its entry in a dictionary of Japanese
 // words written at test time (Copy Word puts the entry's word on the clipboard). When the
-// server ends, keys typed after it go into the field as they are.
+// server ends, keys typed after it go into the field as they are; when it starts again, the
+// program takes it up.
 //
 // uim serves no client whose locale is C.UTF-8: the test generates a Japanese UTF-8 locale in
 // its own folder (LOCPATH) for the server and the program. The server runs as nobody, whose
@@ -376,16 +377,29 @@ TEST(InputMethodX11, JapaneseTypedThroughAnInputMethodFindsItsEntry)
         EXPECT_EQ(ClipboardHolds(s, xclip, c.word), c.word) << "the entry shown is the word's";
     }
 
+    // Keys typed into the field (what it held replaced): what it then holds is read by
+    // cutting it to the clipboard, waiting until it is want.
+    const auto typedIntoTheField = [&](const std::string& want, const std::function<void()>& type) {
+        AfterKey(s, s.field, [&] { s.Click(onscreen::Centre(s.ready.field)); });
+        KeyWith(s, XK_Control_L, XK_a);
+        type();
+        const ClipboardMark mark(s, xclip);
+        AfterKey(s, s.field, [&] { KeyWith(s, XK_Control_L, XK_a); });
+        KeyWith(s, XK_Control_L, XK_x);
+        return ClipboardHolds(s, xclip, want);
+    };
     // The server ends: keys typed after it go into the field as they are.
     method.Stop();
-    AfterKey(s, s.field, [&] { s.Click(onscreen::Centre(s.ready.field)); });
-    KeyWith(s, XK_Control_L, XK_a);
-    ASSERT_TRUE(s.Type("neko")) << "keys typed without the method were not drawn";
-    const ClipboardMark mark(s, xclip);
-    ASSERT_TRUE(mark.Shown());
-    AfterKey(s, s.field, [&] { KeyWith(s, XK_Control_L, XK_a); });
-    KeyWith(s, XK_Control_L, XK_x);
-    EXPECT_EQ(ClipboardHolds(s, xclip, "neko"), "neko") << "the field holds the keys typed";
+    EXPECT_EQ(typedIntoTheField("neko", [&] { s.Type("neko"); }), "neko")
+        << "keys typed after the method ended";
+    // It starts again: the program takes it up, and Japanese is typed as before.
+    ASSERT_EQ(method.Start(s.server.display()), "");
+    const std::string retyped = typedIntoTheField("ねこ", [&] {
+        KeyWith(s, XK_Shift_L, XK_space);
+        s.Type("neko");
+        AfterKey(s, s.field, [&] { s.Key(XK_Return); });
+    });
+    EXPECT_EQ(retyped, "ねこ") << "the method was taken up again";
 }
 
 } // namespace
