@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,6 +32,8 @@
 #include "tests/support/user_view.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
+
+#include <X11/Xatom.h>
 
 namespace {
 
@@ -199,15 +202,33 @@ public:
         }
         if (itsServer < 0)
             return "cannot start uim-xim";
-        // It serves once it owns the selection that names it.
+        // It serves once it owns the selection that names it and the root window's list of
+        // servers holds that name: a client (the program, already running) learns of it from
+        // the list, before the keys typed next.
         Display* dpy = XOpenDisplay(display.c_str());
         if (dpy == nullptr)
             return "cannot connect to the private X server";
         const Atom named = XInternAtom(dpy, "@server=uim", False);
+        const auto listed = [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            const Atom list = XInternAtom(dpy, "XIM_SERVERS", False);
+            if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), list, 0, 64, False, XA_ATOM, &type,
+                                   &format, &count, &after, &data) != Success ||
+                data == nullptr)
+                return false;
+            const auto* servers = reinterpret_cast<const Atom*>(data);
+            const bool found =
+                format == 32 && std::find(servers, servers + count, named) != servers + count;
+            XFree(data);
+            return found;
+        };
         bool ended = false;
         const bool serving = vkotest::wait_until([&] {
             ended = waitpid(itsServer, nullptr, WNOHANG) == itsServer;
-            return ended || XGetSelectionOwner(dpy, named) != 0;
+            return ended || (XGetSelectionOwner(dpy, named) != 0 && listed());
         }, kWait);
         XCloseDisplay(dpy);
         if (ended)
