@@ -586,13 +586,15 @@ Bool preedit_caret(XIC, XPointer, XPointer data)
     return True;
 }
 
-// The input method went away (its server ended): its contexts went with it.
+// The input method went away (its server ended): its contexts went with it. Xlib is in the
+// middle of its own work here; the next event opens another method.
 void input_method_gone(XIM, XPointer, XPointer)
 {
     DisplayState& st = state();
     st.im = nullptr;
     for (Shown& s : st.shown)
         s.ic = nullptr;
+    st.im_lost = true;
     vkobase::display_preedit_done();
 }
 
@@ -602,6 +604,31 @@ bool utf8_locale(const char* name) noexcept
     return std::setlocale(LC_CTYPE, name) != nullptr && XSupportsLocale() &&
            std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
+
+// LC_CTYPE set to a UTF-8 locale for as long as the object lives: Xlib takes the character
+// set of the locale set when a method opens (or is awaited) and keeps it, and under a UTF-8
+// locale its lookups give UTF-8 and it finds the Compose table. The user's locale is taken
+// when it is UTF-8, else C.UTF-8; the program's own locale comes back after.
+class Utf8Locale {
+public:
+    Utf8Locale()
+    {
+        const char* was = std::setlocale(LC_CTYPE, nullptr);
+        try {
+            before_ = was != nullptr ? was : "C";
+        } catch (...) {
+        }
+        ok_ = utf8_locale("") || utf8_locale("C.UTF-8");
+    }
+    ~Utf8Locale() { std::setlocale(LC_CTYPE, before_.empty() ? "C" : before_.c_str()); }
+    Utf8Locale(const Utf8Locale&) = delete;
+    Utf8Locale& operator=(const Utf8Locale&) = delete;
+    bool ok() const noexcept { return ok_; }
+
+private:
+    std::string before_;
+    bool ok_ = false;
+};
 
 // The style of the contexts: the composition drawn by the program in its field (on-the-spot),
 // else in the input method's own window, else none (Xlib's own method for dead keys).
@@ -652,26 +679,67 @@ XIC context_of(Shown& s) noexcept
 
 } // namespace
 
-void open_input_method() noexcept
+namespace {
+
+void named_method_started(Display*, XPointer, XPointer);
+
+// Opens the method XMODIFIERS names (IBus, fcitx, uim), else Xlib's own; under a UTF-8
+// locale set by the caller. While the named one's server is not there, Xlib is asked to tell
+// when it starts.
+void open_method(DisplayState& st) noexcept
 {
-    DisplayState& st = state();
-    // Xlib takes the character set of the locale set when the method opens and keeps it:
-    // under a UTF-8 locale its lookups give UTF-8 and it finds the Compose table. The user's
-    // locale is taken when it is UTF-8, else C.UTF-8; the program's own locale stays as it was.
-    const char* was = std::setlocale(LC_CTYPE, nullptr);
-    const std::string before = was != nullptr ? was : "C";
-    if (utf8_locale("") || utf8_locale("C.UTF-8")) {
-        // The method XMODIFIERS names (IBus, fcitx), else Xlib's own.
-        if (XSetLocaleModifiers("") != nullptr)
-            st.im = XOpenIM(st.dpy, nullptr, nullptr, nullptr);
-        if (st.im == nullptr && XSetLocaleModifiers("@im=none") != nullptr)
-            st.im = XOpenIM(st.dpy, nullptr, nullptr, nullptr);
-    }
-    std::setlocale(LC_CTYPE, before.c_str());
+    if (XSetLocaleModifiers("") != nullptr)
+        st.im = XOpenIM(st.dpy, nullptr, nullptr, nullptr);
+    if (st.im == nullptr && !st.awaiting_im && XSetLocaleModifiers("") != nullptr)
+        st.awaiting_im = XRegisterIMInstantiateCallback(st.dpy, nullptr, nullptr, nullptr,
+                                                        named_method_started, nullptr) != False;
+    if (st.im == nullptr && XSetLocaleModifiers("@im=none") != nullptr)
+        st.im = XOpenIM(st.dpy, nullptr, nullptr, nullptr);
     if (st.im == nullptr)
         return;
     static XIMCallback gone{nullptr, input_method_gone};
     XSetIMValues(st.im, XNDestroyCallback, &gone, nullptr);
+}
+
+// The window holding the keys gets a context of the method at once: its next key is the
+// method's to filter.
+void give_focus_a_context() noexcept
+{
+    if (Shown* s = focus_holder())
+        if (XIC ic = context_of(*s))
+            XSetICFocus(ic);
+}
+
+// The named method's server started (later than the program, or again after it ended): the
+// program leaves Xlib's own method for it.
+void named_method_started(Display*, XPointer, XPointer)
+{
+    DisplayState& st = state();
+    const Utf8Locale utf8;
+    if (!utf8.ok())
+        return;
+    if (XSetLocaleModifiers("") != nullptr)
+        XUnregisterIMInstantiateCallback(st.dpy, nullptr, nullptr, nullptr, named_method_started,
+                                         nullptr);
+    st.awaiting_im = false;
+    for (Shown& s : st.shown)
+        drop_input_context(s);
+    if (st.im != nullptr)
+        XCloseIM(st.im);
+    st.im = nullptr;
+    vkobase::display_preedit_done();
+    open_method(st);
+    give_focus_a_context();
+}
+
+} // namespace
+
+void open_input_method() noexcept
+{
+    DisplayState& st = state();
+    const Utf8Locale utf8;
+    if (utf8.ok())
+        open_method(st);
 }
 
 void close_input_method() noexcept
@@ -682,6 +750,13 @@ void close_input_method() noexcept
     if (st.im != nullptr)
         XCloseIM(st.im);
     st.im = nullptr;
+    if (st.awaiting_im) {
+        const Utf8Locale utf8;
+        if (utf8.ok() && XSetLocaleModifiers("") != nullptr)
+            XUnregisterIMInstantiateCallback(st.dpy, nullptr, nullptr, nullptr,
+                                             named_method_started, nullptr);
+        st.awaiting_im = false;
+    }
     vkobase::display_preedit_done();
 }
 
@@ -695,6 +770,12 @@ void drop_input_context(Shown& s) noexcept
 void handle_event(XEvent &xe) noexcept {
     DisplayState &st = state();
     ++st.events_read;
+    // The method's server ended: Xlib's own takes over (and the named one is awaited).
+    if (st.im_lost) {
+        st.im_lost = false;
+        open_input_method();
+        give_focus_a_context();
+    }
     // A key sent with a keysym the keyboard lacks (xdotool) comes with a new mapping.
     if (xe.type == MappingNotify) {
         XRefreshKeyboardMapping(&xe.xmapping);

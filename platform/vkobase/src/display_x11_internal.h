@@ -100,6 +100,10 @@ struct DisplayState {
     // The input method (the one XMODIFIERS names, else Xlib's own for dead keys and Compose),
     // null when none opened or it went away.
     XIM im = nullptr;
+    // The named method's server ended: Xlib's own method is opened before the next event.
+    bool im_lost = false;
+    // Xlib tells when the named method's server starts (it was not there, or it ended).
+    bool awaiting_im = false;
 };
 
 DisplayState &state() noexcept;

@@ -218,6 +218,10 @@ struct Session {
     int damageEvent = 0;
     XRectangle entryPane{}, hitList{}, field{}; // in the main X window
     bool timedOut = false;                      // the last Settle's condition never held
+    // What starts on the server before the program (see the constructors).
+    using Peers = std::function<std::string(const std::string& display)>;
+    std::string mainTitle = demodict::kDemoReferenceName; // the main window's
+    Peers startPeers;
     static constexpr double kDeadline = 180;    // seconds, scaled, for each wait
 
     // On a slice of the demo written at start with these lemmas; furnish (when given) puts
@@ -246,6 +250,15 @@ struct Session {
     // On a demo written before into folder, read from a folder of the program's own.
     struct WrittenDemo {};
     Session(WrittenDemo, const std::string& demo) { why = Prepare({}, demo); }
+    // On dictionaries written before into written (their descriptions and their data folder),
+    // the main window named reference; peers start on the server before the program does (an
+    // input method's server, which the program looks for as it starts) and tell why not when
+    // they cannot.
+    Session(WrittenDemo, const std::string& written, std::string reference, Peers peers)
+        : mainTitle(std::move(reference)), startPeers(std::move(peers))
+    {
+        why = Prepare({}, written);
+    }
     ~Session()
     {
         if (program > 0) {
@@ -320,6 +333,9 @@ struct Session {
             return failed;
         if (manager == Manager::kOpenbox)
             if (const std::string failed = openbox.start(server.display()); !failed.empty())
+                return failed;
+        if (startPeers)
+            if (const std::string failed = startPeers(server.display()); !failed.empty())
                 return failed;
         int fds[2];
         if (pipe(fds) != 0)
@@ -480,7 +496,7 @@ struct Session {
             Hear();
             if (ready.kind == kReady)
                 for (const auto& [window, title] : TopWindows())
-                    if (title == demodict::kDemoReferenceName)
+                    if (title == mainTitle)
                         main = window;
             return main != 0;
         }, kDeadline);
