@@ -1066,3 +1066,51 @@ TEST(DictimportProgram, AConversionKilledDuringItsPronunciationsIsSearchableAndT
     EXPECT_EQ(names_in(into), (std::vector<std::string>{".lock", "freedict-eng-deu"}))
         << "espeak-ng's kept results go once the conversion is whole";
 }
+
+// A run makes every dictionary searchable before it asks espeak-ng for any pronunciation: the
+// second dictionary is told done while the first one's pronunciations are still to come.
+TEST(DictimportProgram, EveryDictionaryIsSearchableBeforeAnyGetsItsPronunciations)
+{
+    TempDir dir;
+    for (const char* name : {"freedict-eng-deu", "freedict-eng-fra"}) {
+        importfixture::DictdDatabase db;
+        for (int i = 0; i < 50; ++i) {
+            db.bodies.push_back("word" + std::to_string(i) + "\n   A text.\n");
+            db.lines.emplace_back("word" + std::to_string(i), i);
+        }
+        ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), name, db));
+    }
+    fs::create_directories(dir.file("bin"));
+    {
+        std::ofstream fake(dir.file("bin/espeak-ng"));
+        fake << kFakeEspeak;
+    }
+    fs::permissions(dir.file("bin/espeak-ng"), fs::perms::owner_all);
+    std::ofstream(dir.file("asked.txt")).flush();
+    const std::string into = dir.file("converted");
+    int status_fd = -1;
+    // espeak-ng holds its first run of words until the test has seen what was told.
+    const pid_t child = start(
+        {"--into", into, "--status-fd", "3", dir.file("src/freedict-eng-deu.index"),
+         dir.file("src/freedict-eng-fra.index")},
+        dir.file("out.txt"), &status_fd,
+        {"PATH=" + dir.file("bin") + ":" + std::getenv("PATH"), "FAKE_DIR=" + dir.path(),
+         "FAKE_LOG=" + dir.file("asked.txt"), "FAKE_STOP_AFTER=0"});
+    ASSERT_GT(child, 0);
+    const bool blocked =
+        vkotest::wait_until([&] { return fs::exists(dir.file("blocked")); }, 120, 20);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    std::ofstream(dir.file("released")).flush();
+    const std::vector<std::string> told = split_lines(read_all(status_fd));
+    close(status_fd);
+    ASSERT_TRUE(blocked) << "espeak-ng was never asked for a word";
+    const std::string real = fs::canonical(into).string();
+    for (const char* name : {"freedict-eng-deu", "freedict-eng-fra"}) {
+        EXPECT_NE(std::find(told.begin(), told.end(),
+                            std::string("done\t") + name + "\t" + real + "/" + name),
+                  told.end())
+            << name << " was not searchable before the first pronunciations were made: "
+            << ::testing::PrintToString(told);
+    }
+}

@@ -211,45 +211,82 @@ bool first_pass_in_place(const SourceDictionary& dictionary, const ImportOptions
     return made_in_place(dictionary, options, true);
 }
 
-// Converts one dictionary into folder. espeak-ng takes most of a conversion's time: with
-// it, the dictionary is first put in place without its pronunciations, told to searchable,
-// and then made again whole. espeak-ng's results are kept beside the folder as they come,
-// so that a run cut short during them takes them up at the next run, which goes straight to
-// the second pass when the first one's dictionary is in place. *into gets the folder's real
-// path. When the dictionary is not converted, *error names the file at fault.
-Outcome convert_one(const SourceDictionary& dictionary, const ImportOptions& options,
-                    Reporter& reporter, const std::function<void()>& searchable,
-                    Conversion* conversion, std::string* into, std::string* error)
-{
-    const std::string kept = options.into + "/." + dictionary.name + ".pronunciations";
-    ConvertOptions convert;
-    convert.speech = options.speech;
-    convert.speech_kept = kept;
-    convert.speech_later = options.speech;
-    // The first pass is the short one: a fifth of the bar.
-    const auto first = [&](std::uint32_t done) { return options.speech ? done / 5 : done; };
-    const bool first_kept = options.speech && first_pass_in_place(dictionary, options);
-    Outcome outcome = Outcome::kConverted;
-    if (!first_kept)
-        outcome =
-            convert_pass(dictionary, options, convert, first, reporter, conversion, into, error);
-    if (outcome == Outcome::kConverted &&
-        (first_kept || conversion->summary.pronunciations_to_come != 0)) {
-        if (!first_kept)
-            searchable();
-        *conversion = Conversion{};
-        convert.speech_later = false;
-        const auto second = [](std::uint32_t done) { return 200 + done * 4 / 5; };
-        outcome =
-            convert_pass(dictionary, options, convert, second, reporter, conversion, into, error);
+// A dictionary's conversion in two passes. espeak-ng takes most of a conversion's time:
+// with it, the first pass puts the dictionary in place without its pronunciations, and it is
+// searchable; the second makes it again whole. A run makes every dictionary searchable before
+// it gives any its pronunciations. espeak-ng's results are kept beside the folder as they
+// come, so that a run cut short during them takes them up at the next run, which goes
+// straight to the second pass when the first one's dictionary is in place.
+class TwoPasses {
+public:
+    TwoPasses(const SourceDictionary& dictionary, const ImportOptions& options)
+        : itsDictionary(dictionary), itsOptions(options),
+          itsKept(options.into + "/." + dictionary.name + ".pronunciations")
+    {
+        itsConvert.speech = options.speech;
+        itsConvert.speech_kept = itsKept;
+        itsConvert.speech_later = options.speech;
     }
-    // Kept for the next run only when it will take them up.
-    if (outcome != Outcome::kCutShort)
-        std::remove(kept.c_str());
-    if (outcome == Outcome::kConverted)
-        reporter.progress(dictionary.name, 1000, 1000);
-    return outcome;
-}
+
+    // The first pass, or nothing when its dictionary is in place from an earlier run.
+    // *into gets the folder's real path. When the dictionary is not converted, *error names
+    // the file at fault.
+    Outcome first(Reporter& reporter, Conversion* conversion, std::string* into,
+                  std::string* error)
+    {
+        if (itsOptions.speech && first_pass_in_place(itsDictionary, itsOptions)) {
+            itsSecondToCome = true;
+            itsResumed = true;
+            std::error_code code;
+            *into = fs::weakly_canonical(itsOptions.into, code).string();
+            return Outcome::kConverted;
+        }
+        // The first pass is the short one: a fifth of the bar.
+        const bool speech = itsOptions.speech;
+        const auto share = [speech](std::uint32_t done) { return speech ? done / 5 : done; };
+        const Outcome outcome = convert_pass(itsDictionary, itsOptions, itsConvert, share,
+                                             reporter, conversion, into, error);
+        itsSecondToCome =
+            outcome == Outcome::kConverted && conversion->summary.pronunciations_to_come != 0;
+        if (!itsSecondToCome)
+            end(outcome, reporter);
+        return outcome;
+    }
+
+    // Whether the dictionary, in place and searchable, waits for its pronunciations.
+    bool second_to_come() const { return itsSecondToCome; }
+    // Whether an earlier run made it searchable (and the program lists it already).
+    bool resumed() const { return itsResumed; }
+
+    Outcome second(Reporter& reporter, Conversion* conversion, std::string* into,
+                   std::string* error)
+    {
+        *conversion = Conversion{};
+        itsConvert.speech_later = false;
+        const auto share = [](std::uint32_t done) { return 200 + done * 4 / 5; };
+        const Outcome outcome = convert_pass(itsDictionary, itsOptions, itsConvert, share,
+                                             reporter, conversion, into, error);
+        end(outcome, reporter);
+        return outcome;
+    }
+
+private:
+    void end(Outcome outcome, Reporter& reporter)
+    {
+        // Kept for the next run only when it will take them up.
+        if (outcome != Outcome::kCutShort)
+            std::remove(itsKept.c_str());
+        if (outcome == Outcome::kConverted)
+            reporter.progress(itsDictionary.name, 1000, 1000);
+    }
+
+    const SourceDictionary& itsDictionary;
+    const ImportOptions& itsOptions;
+    const std::string itsKept;
+    ConvertOptions itsConvert;
+    bool itsSecondToCome = false;
+    bool itsResumed = false;
+};
 
 // The name of a source that could not be found: its base name without the endings.
 std::string name_of_path(const std::string& path)
@@ -297,6 +334,26 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
         for (const SourceDictionary& dictionary : located.found)
             if (made_in_place(dictionary, options, false))
                 whole_before.insert(dictionary.index_path);
+    // What a pass ended with, told; false when the run is to stop.
+    const auto told = [&](const SourceDictionary& dictionary, Outcome outcome,
+                          const Conversion& conversion, const std::string& into) {
+        reporter.clear_bar();
+        if (outcome == Outcome::kCutShort)
+            return false;
+        if (outcome == Outcome::kConverted) {
+            reporter.line({"done", dictionary.name, into + "/" + dictionary.name});
+            if (options.summary)
+                summary << "Converted: " << summary_text(conversion, dictionary) << "\n";
+        } else {
+            reporter.line({"failed", dictionary.name, dictionary.index_path, error});
+            if (options.summary)
+                summary << "Failed: " << dictionary.name << " (" << dictionary.index_path
+                        << "): " << error << "\n\n";
+            status = kSomeFailed;
+        }
+        return true;
+    };
+    std::vector<std::pair<const SourceDictionary*, TwoPasses>> waiting;
     for (const Located& located : all) {
         for (const auto& [path, reason] : located.failed) {
             reporter.line({"failed", name_of_path(path), path, reason});
@@ -317,28 +374,28 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
                             << dictionary.index_path << ")\n\n";
                 continue;
             }
+            TwoPasses passes(dictionary, options);
             Conversion conversion;
             std::string into;
-            const auto searchable = [&] {
-                reporter.line({"done", dictionary.name, into + "/" + dictionary.name});
-            };
-            const Outcome outcome = convert_one(dictionary, options, reporter, searchable,
-                                                &conversion, &into, &error);
-            reporter.clear_bar();
-            if (outcome == Outcome::kCutShort)
+            const Outcome outcome = passes.first(reporter, &conversion, &into, &error);
+            if (passes.second_to_come()) {
+                // Searchable now; its pronunciations come once every dictionary is.
+                reporter.clear_bar();
+                if (!passes.resumed())
+                    reporter.line({"done", dictionary.name, into + "/" + dictionary.name});
+                waiting.emplace_back(&dictionary, std::move(passes));
+            } else if (!told(dictionary, outcome, conversion, into)) {
                 return stop(dictionary.name, dictionary.index_path);
-            if (outcome == Outcome::kConverted) {
-                reporter.line({"done", dictionary.name, into + "/" + dictionary.name});
-                if (options.summary)
-                    summary << "Converted: " << summary_text(conversion, dictionary) << "\n";
-            } else {
-                reporter.line({"failed", dictionary.name, dictionary.index_path, error});
-                if (options.summary)
-                    summary << "Failed: " << dictionary.name << " (" << dictionary.index_path
-                            << "): " << error << "\n\n";
-                status = kSomeFailed;
             }
         }
+    }
+    for (auto& [dictionary, passes] : waiting) {
+        reporter.line({"begin", dictionary->name, dictionary->index_path});
+        Conversion conversion;
+        std::string into;
+        const Outcome outcome = passes.second(reporter, &conversion, &into, &error);
+        if (!told(*dictionary, outcome, conversion, into))
+            return stop(dictionary->name, dictionary->index_path);
     }
     reporter.line({"end"});
     summary.flush();
