@@ -1114,3 +1114,40 @@ TEST(DictimportProgram, EveryDictionaryIsSearchableBeforeAnyGetsItsPronunciation
             << ::testing::PrintToString(told);
     }
 }
+
+// A dictionary that writes its own IPA for nearly every entry gets espeak-ng's few others in
+// one pass: it is told done once, whole, not made a second time for them.
+TEST(DictimportProgram, AFewWordsForEspeakAreSpokenInTheOnePass)
+{
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    for (int i = 0; i < 100; ++i) {
+        const std::string word = "word" + std::to_string(i);
+        // Every twentieth entry lacks its pronunciation.
+        db.bodies.push_back(word + (i % 20 == 0 ? "" : " /wˈɜːd/") + "\n   A text.\n");
+        db.lines.emplace_back(word, i);
+    }
+    ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "freedict-eng-deu", db));
+    fs::create_directories(dir.file("bin"));
+    {
+        std::ofstream fake(dir.file("bin/espeak-ng"));
+        fake << kFakeEspeak;
+    }
+    fs::permissions(dir.file("bin/espeak-ng"), fs::perms::owner_all);
+    std::ofstream(dir.file("asked.txt")).flush();
+    const std::string into = dir.file("converted");
+    const ProgramRun result =
+        run({"--into", into, "--status-fd", "3", dir.file("src/freedict-eng-deu.index")},
+            dir.file("out.txt"),
+            {"PATH=" + dir.file("bin") + ":" + std::getenv("PATH"), "FAKE_DIR=" + dir.path(),
+             "FAKE_LOG=" + dir.file("asked.txt")});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(std::count_if(result.lines.begin(), result.lines.end(),
+                            [](const std::string& line) { return line.rfind("done\t", 0) == 0; }),
+              1)
+        << ::testing::PrintToString(result.lines);
+    EXPECT_EQ(lines_of(dir.file("asked.txt")).size(), 5u) << "espeak-ng asked for the five";
+    const std::string folder = into + "/freedict-eng-deu";
+    EXPECT_TRUE(holds(folder + "/freedict-eng-deu.dct", "search_text=Pronounced as...,pr\n"));
+    EXPECT_TRUE(holds(folder + "/summary.txt", " 5 from espeak-ng (English)"));
+}

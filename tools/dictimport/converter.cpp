@@ -803,7 +803,12 @@ bool Builder::check_showable()
     return true;
 }
 
-// Pronunciations: the text's own IPA, else espeak-ng's in the dictionary's language.
+// Pronunciations: the text's own IPA, else espeak-ng's in the dictionary's language. Left
+// for a later pass, espeak-ng's are made now all the same where at most one entry in
+// kSpokenNowAtMost wants one (a dictionary that writes its own IPA): so few words take
+// espeak-ng less time than making the whole dictionary again would.
+constexpr std::size_t kSpokenNowAtMost = 10;
+
 bool Builder::add_pronunciations()
 {
     std::vector<std::size_t> to_speak;
@@ -835,7 +840,7 @@ bool Builder::add_pronunciations()
         summary.speech_note = "espeak-ng" +
                               (voice.empty() ? "" : " (with its voice " + voice + ")") +
                               " could not be run";
-    } else if (options.speech_later) {
+    } else if (options.speech_later && to_speak.size() * kSpokenNowAtMost > entries.size()) {
         summary.pronunciations_to_come = to_speak.size();
         summary.speech_language = language_name(language);
     } else {
