@@ -31,6 +31,9 @@ constexpr int kWaitForLinesMs = 10;
 constexpr char kTitle[] = "Converting Dictionaries";
 constexpr char kWhat[] = "TavlinCD converts the system's dictionaries that are new to it, once:";
 constexpr char kSkipping[] = "Skip stops it; the rest is converted at the next start.";
+// In place of the source while a searchable dictionary gets its pronunciations.
+constexpr char kPronunciationsComing[] =
+    "Searchable now; its pronunciation searches come next.";
 
 } // namespace
 
@@ -172,7 +175,10 @@ void ConvertWin::ShowDictionary(const std::string& name)
         return;
     itsNameLine = ShownName(name) + " (" + std::to_string(found - itsSources.begin() + 1) + " of " +
                   std::to_string(itsSources.size()) + ")";
-    itsSourceLine = ShownName(found->source);
+    // Told done before: it is searchable, and this is its second pass, for pronunciations.
+    const bool searchable = std::find(itsOutcome.converted.begin(), itsOutcome.converted.end(),
+                                      name) != itsOutcome.converted.end();
+    itsSourceLine = searchable ? kPronunciationsComing : ShownName(found->source);
     itsPercent = 0;
     itsNameText->SetTitle(FRM_CStringRW(itsNameLine.c_str()));
     itsSourceText->SetTitle(FRM_CStringRW(itsSourceLine.c_str()));

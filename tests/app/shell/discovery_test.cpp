@@ -108,6 +108,12 @@ for source in "${sources[@]}"; do
     mv "$partial" "$into/$name"
     status progress "$name" 2 2
     status done "$name" "$into/$name"
+    # A second pass, as espeak-ng's pronunciations make one.
+    if [ -n "${STANDIN_SECOND:-}" ]; then
+        status begin "$name" "$source"
+        status progress "$name" 3 4
+        status done "$name" "$into/$name"
+    fi
 done
 status end
 exit $failed
@@ -139,6 +145,7 @@ protected:
         setenv("STANDIN_VERSION", std::to_string(kConvertedDictionaryVersion).c_str(), 1);
         unsetenv("STANDIN_HOLD");
         unsetenv("STANDIN_CUT");
+        unsetenv("STANDIN_SECOND");
         unsetenv("STANDIN_STEPS");
     }
     void TearDown() override
@@ -320,6 +327,27 @@ TEST_F(Discovery, AHiddenInstalledDictionaryStaysHiddenAndComesBackWhenAsked)
     Start();
     EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Delta", "Gamma"}));
     EXPECT_EQ(itsDir.read("Hidden.kq"), "; not offered\n") << "the list is the user's";
+}
+
+// While a dictionary already searchable gets its pronunciations, the progress window says so
+// in place of its source.
+TEST_F(Discovery, TheProgressWindowSaysASearchableDictionaryWaitsForItsPronunciations)
+{
+    UseStandIn();
+    SystemDatabase("fixture", "a word\n");
+    const std::string source = fs::canonical(itsPlaces.dictdFolders[0] + "/fixture.index");
+    setenv("STANDIN_SECOND", "1", 1);
+    StartAndConvert();
+    unsetenv("STANDIN_SECOND");
+    ASSERT_TRUE(itsApplication->IsStarted());
+    EXPECT_EQ(theShown,
+              (std::vector<std::string>{
+                  "fixture (1 of 1) | " + source + " | 0%",
+                  "fixture (1 of 1) | " + source + " | 50%",
+                  "fixture (1 of 1) | " + source + " | 100%",
+                  "fixture (1 of 1) | Searchable now; its pronunciation searches come next. | 0%",
+                  "fixture (1 of 1) | Searchable now; its pronunciation searches come next. | 75%",
+              }));
 }
 
 TEST_F(Discovery, TheDataOfOneRemovedWhileAnotherOpensIsToldOnceAndTheOtherOpens)
