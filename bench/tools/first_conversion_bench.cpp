@@ -350,13 +350,15 @@ void BM_FirstConversion(benchmark::State& state)
                            std::istreambuf_iterator<char>());
     if (said.find("from espeak-ng (French)") == std::string::npos)
         faults += "the French dictionary got no French pronunciations; ";
-    double own = 0, children = 0, wall = 0;
+    double own = 0, children = 0, wall = 0, searchable_before = 0;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const Run& run = runs[i];
         const std::string& name = sources[i].name;
         const double text_mb = megabytes(sources[i].text_bytes);
-        // In the program's queue a dictionary is searchable once those before it are whole.
-        state.counters[name + "_searchable_in_queue_s"] = wall + run.searchable_wall;
+        // A run makes every dictionary searchable before it gives any its pronunciations: in
+        // the program's queue a dictionary is searchable once those before it are.
+        state.counters[name + "_searchable_in_queue_s"] = searchable_before + run.searchable_wall;
+        searchable_before += run.searchable_wall;
         state.counters[name + "_searchable_cpu_s"] = run.searchable_cpu;
         state.counters[name + "_searchable_s"] = run.searchable_wall;
         state.counters[name + "_cpu_s"] = run.own_cpu + run.children_cpu;
