@@ -263,6 +263,24 @@ bool clusters_of(const hb_glyph_info_t* infos, std::size_t count, bool backward,
     return true;
 }
 
+// Shapes a run with HarfBuzz in the shared buffer, which it returns: the whole stretch is the
+// context, so that a letter at the run's edge takes the form it has beside its neighbour.
+hb_buffer_t* shape_in_context(const Stretch& s, const Run& run, FT_Face face)
+{
+    if (g_hb.buffer == nullptr)
+        g_hb.buffer = hb_buffer_create();
+    hb_buffer_t* buffer = g_hb.buffer;
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf8(buffer, s.utf8.data(), static_cast<int>(s.utf8.size()),
+                       static_cast<unsigned>(s.at[run.from]),
+                       static_cast<int>(s.at[run.to] - s.at[run.from]));
+    hb_buffer_set_direction(buffer, run.level % 2 == 1 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, run.script);
+    hb_buffer_set_language(buffer, hb_language_get_default());
+    hb_shape(hb_font_of(run.font, face), buffer, nullptr, 0);
+    return buffer;
+}
+
 // Appends the glyphs of a run shaped by HarfBuzz; false when its font has no FreeType face.
 bool add_run_shaped(Shaped* shape, const Stretch& s, const Run& run)
 {
@@ -271,21 +289,9 @@ bool add_run_shaped(Shaped* shape, const Stretch& s, const Run& run)
     FT_Face face = cairo_ft_scaled_font_lock_face(run.font);
     if (face == nullptr)
         return false;
-    if (g_hb.buffer == nullptr)
-        g_hb.buffer = hb_buffer_create();
-    hb_buffer_t* buffer = g_hb.buffer;
-    hb_buffer_clear_contents(buffer);
-    // The whole stretch is the context: a letter at the run's edge takes the form it has
-    // beside its neighbour.
-    hb_buffer_add_utf8(buffer, s.utf8.data(), static_cast<int>(s.utf8.size()),
-                       static_cast<unsigned>(s.at[run.from]),
-                       static_cast<int>(s.at[run.to] - s.at[run.from]));
-    const bool backward = run.level % 2 == 1;
-    hb_buffer_set_direction(buffer, backward ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_set_script(buffer, run.script);
-    hb_buffer_set_language(buffer, hb_language_get_default());
-    hb_shape(hb_font_of(run.font, face), buffer, nullptr, 0);
+    hb_buffer_t* buffer = shape_in_context(s, run, face);
     cairo_ft_scaled_font_unlock_face(run.font);
+    const bool backward = run.level % 2 == 1;
 
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
@@ -337,17 +343,7 @@ std::vector<int> advances_of(const Stretch& s, const Run& run)
         }
         return advances;
     }
-    if (g_hb.buffer == nullptr)
-        g_hb.buffer = hb_buffer_create();
-    hb_buffer_t* buffer = g_hb.buffer;
-    hb_buffer_clear_contents(buffer);
-    hb_buffer_add_utf8(buffer, s.utf8.data(), static_cast<int>(s.utf8.size()),
-                       static_cast<unsigned>(s.at[run.from]),
-                       static_cast<int>(s.at[run.to] - s.at[run.from]));
-    hb_buffer_set_direction(buffer, run.level % 2 == 1 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_set_script(buffer, run.script);
-    hb_buffer_set_language(buffer, hb_language_get_default());
-    hb_shape(hb_font_of(run.font, face), buffer, nullptr, 0);
+    hb_buffer_t* buffer = shape_in_context(s, run, face);
     cairo_ft_scaled_font_unlock_face(run.font);
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
