@@ -31,6 +31,7 @@
 #include "tools/importfixture/fixture_writer.h"
 
 #include "../platform/vkobase/test_deadline.h"
+#include "../support/fake_espeak.h"
 #include "../support/file_size_limit.h"
 #include "../support/temp_dir.h"
 
@@ -934,30 +935,6 @@ TEST(DictimportProgram, ConvertersIntoOneFolderTakeTurnsADictionaryEach)
 
 namespace {
 
-// A stand-in for espeak-ng, first on the PATH: it offers one voice and reads each word of a
-// file as "ipa-WORD", one run at a time, logging the words it was asked for to $FAKE_LOG.
-// Once $FAKE_STOP_AFTER words are logged, a later run marks $FAKE_DIR/blocked and waits
-// there, asked for nothing, until $FAKE_DIR/released appears.
-constexpr char kFakeEspeak[] = R"sh(#!/bin/sh
-for a; do
-    case $a in --voices=*)
-        printf 'Pty Language Age/Gender VoiceName File Other\n 2 en-us --/M English gmw/en\n'
-        exit 0;;
-    esac
-done
-file=
-while [ $# -gt 0 ]; do [ "$1" = -f ] && file=$2; shift; done
-[ -n "$file" ] || exit 0
-exec 9>>"$FAKE_DIR/lock"
-flock 9
-if [ -n "$FAKE_STOP_AFTER" ] && [ "$(cat "$FAKE_LOG" | wc -l)" -ge "$FAKE_STOP_AFTER" ]; then
-    touch "$FAKE_DIR/blocked"
-    until [ -e "$FAKE_DIR/released" ]; do sleep 0.05; done
-    exit 1
-fi
-cat "$file" >> "$FAKE_LOG"
-sed 's/^/ipa-/' "$file"
-)sh";
 
 std::vector<std::string> lines_of(const std::string& path)
 {
@@ -994,12 +971,7 @@ TEST(DictimportProgram, AConversionKilledDuringItsPronunciationsIsSearchableAndT
     // Its name says its language, English, which the stand-in's voice reads.
     ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "freedict-eng-deu", db));
     const std::string source = dir.file("src/freedict-eng-deu.index");
-    fs::create_directories(dir.file("bin"));
-    {
-        std::ofstream fake(dir.file("bin/espeak-ng"));
-        fake << kFakeEspeak;
-    }
-    fs::permissions(dir.file("bin/espeak-ng"), fs::perms::owner_all);
+    ASSERT_TRUE(test_support::install_fake_espeak(dir.file("bin")));
     const std::string path_var = "PATH=" + dir.file("bin") + ":" + std::getenv("PATH");
     const std::string into = dir.file("converted");
     const std::string folder = into + "/freedict-eng-deu";
@@ -1080,12 +1052,7 @@ TEST(DictimportProgram, EveryDictionaryIsSearchableBeforeAnyGetsItsPronunciation
         }
         ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), name, db));
     }
-    fs::create_directories(dir.file("bin"));
-    {
-        std::ofstream fake(dir.file("bin/espeak-ng"));
-        fake << kFakeEspeak;
-    }
-    fs::permissions(dir.file("bin/espeak-ng"), fs::perms::owner_all);
+    ASSERT_TRUE(test_support::install_fake_espeak(dir.file("bin")));
     std::ofstream(dir.file("asked.txt")).flush();
     const std::string into = dir.file("converted");
     int status_fd = -1;
@@ -1128,12 +1095,7 @@ TEST(DictimportProgram, AFewWordsForEspeakAreSpokenInTheOnePass)
         db.lines.emplace_back(word, i);
     }
     ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "freedict-eng-deu", db));
-    fs::create_directories(dir.file("bin"));
-    {
-        std::ofstream fake(dir.file("bin/espeak-ng"));
-        fake << kFakeEspeak;
-    }
-    fs::permissions(dir.file("bin/espeak-ng"), fs::perms::owner_all);
+    ASSERT_TRUE(test_support::install_fake_espeak(dir.file("bin")));
     std::ofstream(dir.file("asked.txt")).flush();
     const std::string into = dir.file("converted");
     const ProgramRun result =

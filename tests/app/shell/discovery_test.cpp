@@ -32,6 +32,7 @@
 #include "resources/menu_tags.h"
 #include "tests/platform/vkobase/test_deadline.h"
 #include "tests/support/child_process.h"
+#include "tests/support/fake_espeak.h"
 #include "tools/dictimport/import_run.h"
 #include "tools/importfixture/fixture_writer.h"
 #include "vkobase/dm.h"
@@ -154,7 +155,7 @@ protected:
         DictionaryPlaces::SetForTests(nullptr);
         ConvertWin::SetWatcherForTests(nullptr);
         for (const char* name : {"STANDIN_LOG", "STANDIN_DATA", "STANDIN_VERSION", "STANDIN_HOLD",
-                                 "STANDIN_CUT", "STANDIN_STEPS", "FAKE_HOLD"})
+                                 "STANDIN_CUT", "STANDIN_STEPS", "FAKE_HOLD", "FAKE_STOP_AFTER"})
             unsetenv(name);
     }
 
@@ -641,33 +642,6 @@ TEST_F(Discovery, TheConverterStoppedByAFullDiskIsFollowedByAStartThatConvertsAg
         << ::testing::PrintToString(lines);
 }
 
-// A stand-in for espeak-ng, first on the PATH: one voice, each word of a file read as
-// "ipa-WORD" and logged to $FAKE_LOG; with $FAKE_BLOCK set it marks $FAKE_DIR/blocked
-// instead and waits, reading nothing, until $FAKE_DIR/released is there; with $FAKE_HOLD
-// set it marks and waits as well, then answers; with $FAKE_FAIL set it fails.
-constexpr char kFakeEspeak[] = R"SH(#!/bin/sh
-for a; do
-    case $a in --voices=*)
-        printf 'Pty Language Age/Gender VoiceName File Other\n 2 en-us --/M English gmw/en\n'
-        exit 0;;
-    esac
-done
-file=
-while [ $# -gt 0 ]; do [ "$1" = -f ] && file=$2; shift; done
-[ -n "$file" ] || exit 0
-[ -z "${FAKE_FAIL:-}" ] || exit 1
-if [ -n "${FAKE_BLOCK:-}" ]; then
-    touch "$FAKE_DIR/blocked"
-    until [ -e "$FAKE_DIR/released" ]; do sleep 0.05; done
-    exit 1
-fi
-if [ -n "${FAKE_HOLD:-}" ]; then
-    touch "$FAKE_DIR/blocked"
-    until [ -e "$FAKE_DIR/released" ]; do sleep 0.05; done
-fi
-cat "$file" >> "$FAKE_LOG"
-sed 's/^/ipa-/' "$file"
-)SH";
 
 // The converter itself on a system dictionary in English, and the stand-in for espeak-ng
 // first on the PATH, which the test's variables steer. Answers the PATH before. With shades,
@@ -690,9 +664,7 @@ std::string ConverterWithFakeEspeak(DictionaryPlaces& places, const std::string&
     db.bodies.push_back("green\n   The colour of grass.\n");
     // Its name says its language, English, which the stand-in's voice reads.
     EXPECT_TRUE(importfixture::write_dictd(places.dictdFolders[0], "freedict-eng-deu", db));
-    fs::create_directories(dir + "/bin");
-    std::ofstream(dir + "/bin/espeak-ng") << kFakeEspeak;
-    fs::permissions(dir + "/bin/espeak-ng", fs::perms::owner_all);
+    EXPECT_TRUE(test_support::install_fake_espeak(dir + "/bin"));
     const std::string path = std::getenv("PATH");
     setenv("PATH", (dir + "/bin:" + path).c_str(), 1);
     setenv("FAKE_DIR", dir.c_str(), 1);
@@ -707,7 +679,7 @@ std::string ConverterWithFakeEspeak(DictionaryPlaces& places, const std::string&
 TEST_F(Discovery, ADictionaryIsOfferedBeforeItsPronunciationsAndTheNextStartFinishesIt)
 {
     const std::string path = ConverterWithFakeEspeak(itsPlaces, itsDir.path());
-    setenv("FAKE_BLOCK", "1", 1);
+    setenv("FAKE_STOP_AFTER", "0", 1);
     const std::vector<std::string> all = {"Alpha", "Beta", "freedict-eng-deu"};
 
     int before = vkov_dm_test_count();
@@ -728,7 +700,7 @@ TEST_F(Discovery, ADictionaryIsOfferedBeforeItsPronunciationsAndTheNextStartFini
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{}) << "a skip is no failure";
     Stop();
 
-    unsetenv("FAKE_BLOCK");
+    unsetenv("FAKE_STOP_AFTER");
     before = vkov_dm_test_count();
     StartAndConvert();
     setenv("PATH", path.c_str(), 1);
