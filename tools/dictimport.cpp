@@ -23,7 +23,7 @@ constexpr char kUsage[] =
     "SOURCE is a dictd database (NAME.index, NAME.dict, NAME.dict.dz or the base path NAME),\n"
     "a StarDict dictionary (its .ifo or any of its files), or a folder: every database in\n"
     "it, and every StarDict dictionary in it or in the folders directly in it (hidden\n"
-    "folders aside), is converted.\n"
+    "folders aside), is converted. Up to four are converted at once, in the order given.\n"
     "\n"
     "  --into DIR       each dictionary NAME is written to DIR/NAME, replacing an older one\n"
     "                   only once the new one is whole\n"

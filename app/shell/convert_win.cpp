@@ -32,8 +32,7 @@ constexpr char kTitle[] = "Converting Dictionaries";
 constexpr char kWhat[] = "TavlinCD converts the system's dictionaries that are new to it, once:";
 constexpr char kSkipping[] = "Skip stops it; the rest is converted at the next start.";
 // In place of the source while a searchable dictionary gets its pronunciations.
-constexpr char kPronunciationsComing[] =
-    "Searchable now; its pronunciation searches come next.";
+constexpr char kPronunciationsComing[] = "Searchable now; its pronunciation searches come next.";
 
 } // namespace
 
@@ -179,7 +178,9 @@ void ConvertWin::ShowDictionary(const std::string& name)
     const bool searchable = std::find(itsOutcome.converted.begin(), itsOutcome.converted.end(),
                                       name) != itsOutcome.converted.end();
     itsSourceLine = searchable ? kPronunciationsComing : ShownName(found->source);
-    itsPercent = 0;
+    const auto worked = std::find_if(itsWorkedOn.begin(), itsWorkedOn.end(),
+                                     [&name](const auto& w) { return w.first == name; });
+    itsPercent = worked == itsWorkedOn.end() ? 0 : worked->second;
     itsNameText->SetTitle(FRM_CStringRW(itsNameLine.c_str()));
     itsSourceText->SetTitle(FRM_CStringRW(itsSourceLine.c_str()));
     vko_dwin_invalidate_rect(GetVKOWindow(), nullptr);
@@ -190,15 +191,23 @@ void ConvertWin::Take(const ConverterStatus& status)
     using Kind = ConverterStatus::Kind;
     const std::string shownName = itsNameLine;
     const int shownPercent = itsPercent;
+    const std::string shownDictionary = itsWorkedOn.empty() ? "" : itsWorkedOn.front().first;
+    const auto worked = std::find_if(itsWorkedOn.begin(), itsWorkedOn.end(),
+                                     [&status](const auto& w) { return w.first == status.name; });
     switch (status.kind) {
     case Kind::kBegin:
-        ShowDictionary(status.name);
+        if (worked == itsWorkedOn.end())
+            itsWorkedOn.emplace_back(status.name, 0);
         break;
     case Kind::kProgress: {
         const double share = status.total > 0 ? status.done / status.total : 0;
-        itsPercent = static_cast<int>(std::clamp(share, 0.0, 1.0) * 100);
-        if (itsPercent != shownPercent)
-            vko_dwin_invalidate_rect(GetVKOWindow(), nullptr);
+        if (worked != itsWorkedOn.end())
+            worked->second = static_cast<int>(std::clamp(share, 0.0, 1.0) * 100);
+        if (worked == itsWorkedOn.begin()) {
+            itsPercent = worked->second;
+            if (itsPercent != shownPercent)
+                vko_dwin_invalidate_rect(GetVKOWindow(), nullptr);
+        }
         break;
     }
     case Kind::kDone:
@@ -218,6 +227,13 @@ void ConvertWin::Take(const ConverterStatus& status)
     case Kind::kEnd:
         break;
     }
+    if (status.kind == Kind::kDone || status.kind == Kind::kFailed ||
+        status.kind == Kind::kStopped) {
+        if (worked != itsWorkedOn.end())
+            itsWorkedOn.erase(worked);
+    }
+    if (!itsWorkedOn.empty() && itsWorkedOn.front().first != shownDictionary)
+        ShowDictionary(itsWorkedOn.front().first);
     if (theWatcher != nullptr && (itsNameLine != shownName || itsPercent != shownPercent))
         theWatcher(*this);
 }

@@ -91,6 +91,8 @@ private:
     // main window is in front, it stays above it under a window manager.
     void PlaceInCorner();
     void Take(const ConverterStatus& status);
+    // Shows name, the first of those the converter works on (it converts several at once),
+    // at the share of it done that it told last.
     void ShowDictionary(const std::string& name);
     // The run is over: the caller hears what became of each dictionary, and the window goes.
     void End();
@@ -101,7 +103,9 @@ private:
     ConversionOutcome itsOutcome;
     ConverterRun itsRun;
     std::vector<std::string> itsSettled; // the names converted or failed
-    FRM_NText* itsNameText = nullptr;    // the view tree's
+    // Those begun and not yet done, in the order begun, and the share of each done.
+    std::vector<std::pair<std::string, int>> itsWorkedOn;
+    FRM_NText* itsNameText = nullptr; // the view tree's
     FRM_NText* itsSourceText = nullptr;
     FRM_NButton* itsSkip = nullptr;
     std::string itsNameLine;

@@ -7,9 +7,11 @@
 // machine's other load as much as the converter:
 // - gcide searchable by its entry words (the converter's first "done") within 10 s of
 //   processor time: the converter's and its children's, read from /proc at that line;
-// - all four with every search within 60 s on 8 cores: what the converter does in its own
-//   threads runs one step after another, while espeak-ng's processes share the cores, so the
-//   time on 8 cores is its own processor time plus its children's divided by 8;
+// - all four with every search within 60 s on 8 cores. A run converts the four side by side,
+//   each dictionary's own work one step after another while espeak-ng's processes share the
+//   cores. A schedule that leaves no core idle while work is ready ends within the work of all
+//   divided by the cores, plus the longest chain: the dictionary whose own processor time and
+//   its espeak-ng's divided by the cores is the longest. That bound is what is checked;
 // - the converter's peak resident memory at most 6 times the dictionary's expanded text.
 // Times on the clock are given as counters. Without dict-gcide, dict-jargon or
 // dict-freedict-deu-eng the benchmark says which is missing and measures nothing.
@@ -114,8 +116,8 @@ bool dictd_source(const std::string& name, const std::string& folder, std::size_
     if (texts == 0)
         return true;
     source->index = folder + "/" + name + ".index";
-    return bench_support::write_dictd_slice(&loaded, {texts, 1}, folder, name,
-                                            &source->text_bytes, error);
+    return bench_support::write_dictd_slice(&loaded, {texts, 1}, folder, name, &source->text_bytes,
+                                            error);
 }
 
 // The French dictionary of entries entries, written into folder/littre.
@@ -158,15 +160,18 @@ bool process_cpu(pid_t pid, double* own, double* children)
 
 // Runs the converter on source into into, as the program runs it; false with *error when it
 // did not convert it.
-bool convert(const Source& source, const std::string& into, Run* run, std::string* error)
+bool convert(const std::vector<Source>& sources, const std::string& into, Run* run,
+             std::string* error)
 {
     int status_pipe[2];
     if (pipe2(status_pipe, O_CLOEXEC) != 0) {
         *error = "no pipe";
         return false;
     }
-    std::vector<std::string> args = {DICTIMPORT_PROGRAM, "--quiet", "--into",    into,
-                                     "--status-fd",      "3",       source.index};
+    std::vector<std::string> args = {DICTIMPORT_PROGRAM, "--quiet", "--into", into,
+                                     "--status-fd",      "3"};
+    for (const Source& source : sources)
+        args.push_back(source.index);
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -214,7 +219,7 @@ bool convert(const Source& source, const std::string& into, Run* run, std::strin
     wait4(child, &status, 0, &usage);
     run->peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !searchable || !timed) {
-        *error = "the converter did not convert " + source.name;
+        *error = "the converter did not convert " + sources.front().name;
         return false;
     }
     return true;
@@ -337,12 +342,21 @@ void BM_FirstConversion(benchmark::State& state)
     std::vector<Run> runs(sources.size());
     for (auto _ : state) {
         for (std::size_t i = 0; i < sources.size(); ++i) {
-            if (!convert(sources[i], dir.path() + "/converted", &runs[i], &error)) {
+            if (!convert({sources[i]}, dir.path() + "/converted", &runs[i], &error)) {
                 state.SkipWithError(error.c_str());
                 return;
             }
         }
     }
+    // The four in one run, as the program converts them: the time on the clock is shown, not
+    // checked.
+    Run together;
+    if (!convert(sources, dir.path() + "/together", &together, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    state.counters["together_s"] = together.wall;
+    state.counters["together_cpu_s"] = together.own_cpu + together.children_cpu;
     std::string faults;
     // Littré's pronunciations are made by espeak-ng's French voice, the work timed here.
     std::ifstream summary(dir.path() + "/converted/littre/summary.txt");
@@ -350,15 +364,13 @@ void BM_FirstConversion(benchmark::State& state)
                            std::istreambuf_iterator<char>());
     if (said.find("from espeak-ng (French)") == std::string::npos)
         faults += "the French dictionary got no French pronunciations; ";
-    double own = 0, children = 0, wall = 0, searchable_before = 0;
+    double own = 0, children = 0, wall = 0, longest_chain = 0;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const Run& run = runs[i];
         const std::string& name = sources[i].name;
         const double text_mb = megabytes(sources[i].text_bytes);
-        // A run makes every dictionary searchable before it gives any its pronunciations: in
-        // the program's queue a dictionary is searchable once those before it are.
-        state.counters[name + "_searchable_in_queue_s"] = searchable_before + run.searchable_wall;
-        searchable_before += run.searchable_wall;
+        longest_chain = std::max(longest_chain, run.own_cpu + run.children_cpu / kCores);
+        state.counters[name + "_own_cpu_s"] = run.own_cpu;
         state.counters[name + "_searchable_cpu_s"] = run.searchable_cpu;
         state.counters[name + "_searchable_s"] = run.searchable_wall;
         state.counters[name + "_cpu_s"] = run.own_cpu + run.children_cpu;
@@ -383,11 +395,12 @@ void BM_FirstConversion(benchmark::State& state)
             faults += why;
         }
     }
-    const double on_cores = own + children / kCores;
+    const double on_cores = (own + children) / kCores + longest_chain;
+    state.counters["longest_chain_s"] = longest_chain;
     state.counters["all_own_cpu_s"] = own;
     state.counters["all_speech_cpu_s"] = children;
     state.counters["all_on_8_cores_s"] = on_cores;
-    state.counters["all_s"] = wall;
+    state.counters["all_one_after_another_s"] = wall;
     if (!smoke() && on_cores > kEverySearchSeconds) {
         char why[200];
         std::snprintf(why, sizeof why, "all four take %.1f s on %.0f cores (at most %.0f)",
@@ -422,8 +435,8 @@ void BM_ConversionPeakGrowth(benchmark::State& state)
     };
     for (auto _ : state) {
         if (!prepare(write, &slices, &error) ||
-            !convert(slices[0], folder + "/converted", &small_run, &error) ||
-            !convert(slices[1], folder + "/converted", &large_run, &error)) {
+            !convert({slices[0]}, folder + "/converted", &small_run, &error) ||
+            !convert({slices[1]}, folder + "/converted", &large_run, &error)) {
             state.SkipWithError(error.c_str());
             return;
         }

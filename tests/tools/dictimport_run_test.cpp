@@ -5,7 +5,6 @@
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -16,15 +15,15 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <set>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/dictimport/import_run.h"
@@ -58,8 +57,7 @@ struct ProgramRun {
 // With no environment given, espeak-ng stays off; variables given replace the test's own of
 // their names.
 pid_t start(const std::vector<std::string>& args, const std::string& out_file, int* status_read,
-            const std::vector<std::string>& given = {},
-            const std::string& err_file = std::string())
+            const std::vector<std::string>& given = {}, const std::string& err_file = std::string())
 {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0)
@@ -223,8 +221,8 @@ TEST(DictimportProgram, TellsEachDictionaryAndEndsWithItsStatus)
     EXPECT_NE(result.out.find("Failed: fixture"), std::string::npos);
 
     EXPECT_EQ(names_in(into + "/fixture"),
-              (std::vector<std::string>{"fixture.cmp", "fixture.dct", "fixture.ndx",
-                                        "left out.txt", "source.txt", "summary.txt"}));
+              (std::vector<std::string>{"fixture.cmp", "fixture.dct", "fixture.ndx", "left out.txt",
+                                        "source.txt", "summary.txt"}));
     std::ifstream left_out(into + "/fixture/left out.txt");
     std::stringstream left_out_words;
     left_out_words << left_out.rdbuf();
@@ -346,14 +344,21 @@ TEST(DictimportProgram, AFullDiskStopsTheRunAsNoFaultOfTheDictionary)
         });
         ASSERT_NE(line, seen.end()) << seen_text.str();
         EXPECT_NE(line->find(c.reason), std::string::npos) << *line;
-        EXPECT_EQ(*(line + 1), "end") << "nothing more is converted once the disk is full";
+        const auto status_end = std::find_if(line, seen.end(), [](const std::string& l) {
+            return l.rfind("in the folder: ", 0) == 0;
+        });
+        EXPECT_EQ(*(status_end - 1), "end");
+        EXPECT_TRUE(std::none_of(line, status_end,
+                                 [](const std::string& l) { return l.rfind("begin\t", 0) == 0; }))
+            << "nothing more is begun once the disk is full: " << seen_text.str();
         for (const std::string& l : seen)
             EXPECT_NE(l.rfind("failed", 0), 0u) << "told as the dictionary's fault: " << l;
         EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
                                 [](const std::string& l) {
-                                    return l.rfind("in the folder: ", 0) == 0;
+                                    return l.rfind("in the folder: ", 0) == 0 &&
+                                           l.find(".partial-") != std::string::npos;
                                 }),
-                  1)
+                  0)
             << "nothing half-made: " << seen_text.str();
         std::ifstream out_file(dir.file("out.txt"));
         std::stringstream out;
@@ -367,8 +372,8 @@ TEST(DictimportProgram, AFullDiskStopsTheRunAsNoFaultOfTheDictionary)
 int run_traced(const std::vector<std::string>& args, const std::string& calls,
                const std::string& trace_file)
 {
-    std::vector<std::string> all = {"strace", "-f", "-y", "-e", "trace=" + calls, "-o",
-                                    trace_file,  DICTIMPORT_PROGRAM};
+    std::vector<std::string> all = {"strace",         "-f", "-y",       "-e",
+                                    "trace=" + calls, "-o", trace_file, DICTIMPORT_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : all)
@@ -376,9 +381,9 @@ int run_traced(const std::vector<std::string>& args, const std::string& calls,
     argv.push_back(nullptr);
     // The leak checker does not work under a tracer.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    std::vector<std::string> env = {"DICTIMPORT_NO_SPEECH=1",
-                                    std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
-                                        ":detect_leaks=0"};
+    std::vector<std::string> env = {"DICTIMPORT_NO_SPEECH=1", std::string("ASAN_OPTIONS=") +
+                                                                  (asan != nullptr ? asan : "") +
+                                                                  ":detect_leaks=0"};
     for (char** e = environ; *e != nullptr; ++e)
         if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
             env.emplace_back(*e);
@@ -439,7 +444,8 @@ TEST(DictimportProgram, TheFilesAreOnTheDiskBeforeTheFolderTakesItsPlace)
     const std::vector<std::string> files = names_in(into + "/fixture");
     ASSERT_FALSE(files.empty());
     for (const std::string& name : files)
-        EXPECT_TRUE(synced(partial + "/" + name)) << name << " is not on the disk before the rename";
+        EXPECT_TRUE(synced(partial + "/" + name))
+            << name << " is not on the disk before the rename";
     EXPECT_TRUE(synced(partial)) << "the folder's names are not on the disk before the rename";
     EXPECT_NE(std::find(rename, calls.end(), "fsync " + into), calls.end())
         << "the rename itself is not on the disk";
@@ -558,15 +564,15 @@ TEST(DictimportProgram, ADecompressionBombIsRefusedWithinBoundedMemory)
         std::string told;
     };
     const Case cases[] = {
-        {dir.file("sd/bomb.ifo"), dir.file("sd/bomb.idx.gz") + ": holds more than the 13 bytes that " +
+        {dir.file("sd/bomb.ifo"), dir.file("sd/bomb.idx.gz") +
+                                      ": holds more than the 13 bytes that " +
                                       dir.file("sd/bomb.ifo") + " line 5 gives as idxfilesize"},
         {dir.file("dictd/bomb.index"),
          dir.file("dictd/bomb.dict.dz") + ": holds more than the 1048581 bytes that the texts " +
              dir.file("dictd/bomb.index") + " names allow (the last ends at byte 5)"},
-        {dir.file("claims/bomb.ifo"),
-         dir.file("claims/bomb.idx.gz") + ": holds more than the " + most +
-             " bytes that a compressed file of " + compressed +
-             " bytes can hold of a dictionary's text"},
+        {dir.file("claims/bomb.ifo"), dir.file("claims/bomb.idx.gz") + ": holds more than the " +
+                                          most + " bytes that a compressed file of " + compressed +
+                                          " bytes can hold of a dictionary's text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -577,9 +583,7 @@ TEST(DictimportProgram, ADecompressionBombIsRefusedWithinBoundedMemory)
             << "it did not end by itself within " << kMemoryMb << " MiB: " << result.out;
         const std::string failed = "failed\tbomb\t" + c.source + "\t" + c.told;
         EXPECT_NE(std::find_if(result.lines.begin(), result.lines.end(),
-                               [&](const std::string& line) {
-                                   return line.rfind(failed, 0) == 0;
-                               }),
+                               [&](const std::string& line) { return line.rfind(failed, 0) == 0; }),
                   result.lines.end())
             << ::testing::PrintToString(result.lines);
     }
@@ -621,7 +625,7 @@ TEST(DictimportProgram, AConversionKilledHalfWayLeavesNothingHalfMadeAndIsDoneAg
         run({"--into", into, dir.file("src/many.index")}, dir.file("out3.txt"));
     EXPECT_EQ(again.status, 0) << again.out;
     EXPECT_FALSE(holds_partial(into)) << "the half-made folder is gone";
-    EXPECT_EQ(names_in(into), (std::vector<std::string>{".lock", "many"}));
+    EXPECT_EQ(names_in(into), (std::vector<std::string>{".many.lock", "many"}));
     EXPECT_EQ(names_in(into + "/many"),
               (std::vector<std::string>{"many.cmp", "many.dct", "many.ndx", "source.txt",
                                         "summary.txt"}));
@@ -635,30 +639,50 @@ TEST(DictimportProgram, WhatCannotBeDoneIsToldAndFailsTheRun)
     // converts again later instead of taking the dictionary for damaged.
     struct Case {
         const char* why;
-        std::string into;                         // under the test's folder
-        std::function<void(const TempDir&)> put;  // what stands there first
-        std::string source;                       // under the test's folder
-        int status;                               // of the run
-        std::string kind;                         // the status line telling it
-        std::string name;                         // that line's
-        std::string told;                         // in it
-        std::string summary;                      // the summary's word for it
-        std::vector<std::string> left;            // in the folder, after
+        std::string into;                        // under the test's folder
+        std::function<void(const TempDir&)> put; // what stands there first
+        std::string source;                      // under the test's folder
+        int status;                              // of the run
+        std::string kind;                        // the status line telling it
+        std::string name;                        // that line's
+        std::string told;                        // in it
+        std::string summary;                     // the summary's word for it
+        std::vector<std::string> left;           // in the folder, after
     };
     const std::vector<Case> cases = {
-        {"the folder's place holds a file of the dictionary's name", "converted",
+        {"the folder's place holds a file of the dictionary's name",
+         "converted",
          [](const TempDir& d) {
              fs::create_directories(d.file("converted"));
              d.write("converted/fixture", "the user's own file\n");
          },
-         "dictd/fixture.index", 3, "stopped", "fixture", "/converted/fixture: cannot be put in place",
-         "Stopped: ", {".lock", "fixture"}},
-        {"the source is not there, in a folder whose name holds a line end", "converted",
-         [](const TempDir&) {}, "new\nline/nothing.index", 1, "failed", "nothing", "is missing",
-         "Failed: ", {}},
-        {"the folder cannot be made", "file/converted",
-         [](const TempDir& d) { d.write("file", "a file\n"); }, "dictd/fixture.index", 3,
-         "stopped", "", "cannot be made a folder", "Stopped: ", {}},
+         "dictd/fixture.index",
+         3,
+         "stopped",
+         "fixture",
+         "/converted/fixture: cannot be put in place",
+         "Stopped: ",
+         {".fixture.lock", "fixture"}},
+        {"the source is not there, in a folder whose name holds a line end",
+         "converted",
+         [](const TempDir&) {},
+         "new\nline/nothing.index",
+         1,
+         "failed",
+         "nothing",
+         "is missing",
+         "Failed: ",
+         {}},
+        {"the folder cannot be made",
+         "file/converted",
+         [](const TempDir& d) { d.write("file", "a file\n"); },
+         "dictd/fixture.index",
+         3,
+         "stopped",
+         "",
+         "cannot be made a folder",
+         "Stopped: ",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -666,9 +690,9 @@ TEST(DictimportProgram, WhatCannotBeDoneIsToldAndFailsTheRun)
         std::string error;
         ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
         c.put(dir);
-        const ProgramRun result = run({"--into", dir.file(c.into), "--status-fd", "3",
-                                       dir.file(c.source)},
-                                      dir.file("out.txt"));
+        const ProgramRun result =
+            run({"--into", dir.file(c.into), "--status-fd", "3", dir.file(c.source)},
+                dir.file("out.txt"));
         EXPECT_EQ(result.status, c.status) << result.out;
         bool told = false;
         for (const std::string& line : result.lines) {
@@ -721,9 +745,9 @@ int ConvertIntoFullFolder(const TempDir& dir, int inodes, std::string* said)
         const std::string options = "nr_inodes=" + std::to_string(inodes);
         if (mount("tmpfs", into.c_str(), "tmpfs", 0, options.c_str()) != 0)
             _exit(kNoMount);
-        const ProgramRun result = run({"--into", into, "--status-fd", "3",
-                                       dir.file("dictd/fixture.index")},
-                                      dir.file("out.txt"));
+        const ProgramRun result =
+            run({"--into", into, "--status-fd", "3", dir.file("dictd/fixture.index")},
+                dir.file("out.txt"));
         std::string text;
         for (const std::string& line : result.lines)
             text += line + "\n";
@@ -763,13 +787,14 @@ TEST(DictimportProgram, AFileThatCannotBeWrittenIsToldAndLeavesNothingHalfMade)
         // A folder with no room is no fault of the dictionary's: the run stops, to be tried
         // again, rather than failing it.
         EXPECT_EQ(status, 3) << said;
-        EXPECT_NE(said.find("folder: .lock\n"), std::string::npos) << "nothing half-made: " << said;
+        EXPECT_NE(said.find("folder: .fixture.lock\n"), std::string::npos)
+            << "nothing half-made: " << said;
         EXPECT_NE(said.find("Stopped: fixture"), std::string::npos) << said;
         const std::size_t failed = said.find("\nstopped\tfixture\t");
         ASSERT_NE(failed, std::string::npos) << said;
         const std::string line = said.substr(failed + 1, said.find('\n', failed + 1) - failed - 1);
-        for (const char* file : {"fixture.cmp", "fixture.ndx", "fixture.dct", "summary.txt",
-                                 "source.txt"})
+        for (const char* file :
+             {"fixture.cmp", "fixture.ndx", "fixture.dct", "summary.txt", "source.txt"})
             if (line.find(std::string("/") + file) != std::string::npos)
                 told.insert(file);
     }
@@ -808,7 +833,8 @@ TEST(DictimportProgram, TwoConversionsIntoOneFolderAtOnceBothEndWhole)
     out << out_file.rdbuf();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out.str();
     EXPECT_EQ(second.status, 0) << second.out;
-    EXPECT_EQ(names_in(into), (std::vector<std::string>{".lock", "fixture", "many"}));
+    EXPECT_EQ(names_in(into),
+              (std::vector<std::string>{".fixture.lock", ".many.lock", "fixture", "many"}));
     EXPECT_EQ(names_in(into + "/many"),
               (std::vector<std::string>{"many.cmp", "many.dct", "many.ndx", "source.txt",
                                         "summary.txt"}));
@@ -828,16 +854,17 @@ TEST(DictimportProgram, ADictionaryConvertedMeanwhileByAnotherRunIsNotMadeAgain)
     ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "other", db, 4096));
     const std::string other = dir.file("src/other.index");
     const std::string into = dir.file("converted");
-    const ProgramRun elsewhere = run({"--into", dir.file("elsewhere"), other}, dir.file("out0.txt"));
+    const ProgramRun elsewhere =
+        run({"--into", dir.file("elsewhere"), other}, dir.file("out0.txt"));
     ASSERT_EQ(elsewhere.status, 0) << elsewhere.out;
     const auto inode = [](const std::string& path) {
         struct stat info {};
         return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
     };
 
-    // The run waits for the folder, held by another one, which puts "other" in place.
+    // The run waits for "other", held by another one, which puts it in place.
     fs::create_directories(into);
-    const int lock = open((into + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int lock = open((into + "/.other.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_TRUE(lock >= 0 && flock(lock, LOCK_EX) == 0);
     int status_fd = -1;
     const pid_t waiting =
@@ -846,7 +873,7 @@ TEST(DictimportProgram, ADictionaryConvertedMeanwhileByAnotherRunIsNotMadeAgain)
     ASSERT_GT(waiting, 0);
     const bool waited = vkotest::wait_until(
         [&] {
-            return read_text(dir.file("err1.txt")).find("fixture waits while another") !=
+            return read_text(dir.file("err1.txt")).find("other waits while another") !=
                    std::string::npos;
         },
         60);
@@ -875,10 +902,20 @@ TEST(DictimportProgram, ADictionaryConvertedMeanwhileByAnotherRunIsNotMadeAgain)
     EXPECT_NE(inode(into + "/other/other.ndx"), placed) << "not converted again when asked";
 }
 
-// Two converters into one folder (the program's and an import) take turns a dictionary each:
-// the one that waits says so, and the other lets the folder go as soon as its dictionary is in
-// place, though it runs on.
-TEST(DictimportProgram, ConvertersIntoOneFolderTakeTurnsADictionaryEach)
+// Sends sig to a converter and to the processes it started (each converting a dictionary).
+void signal_with_passes(pid_t converter, int sig)
+{
+    kill(converter, sig);
+    std::ifstream children("/proc/" + std::to_string(converter) + "/task/" +
+                           std::to_string(converter) + "/children");
+    for (pid_t child = 0; children >> child;)
+        kill(child, sig);
+}
+
+// Two converters into one folder (the program's and an import) convert different dictionaries
+// at once, and take turns on one: the one that waits says so, and the other lets the
+// dictionary go as soon as it is in place.
+TEST(DictimportProgram, ConvertersIntoOneFolderShareItAndTakeTurnsOnADictionary)
 {
     TempDir dir;
     std::string error;
@@ -888,53 +925,111 @@ TEST(DictimportProgram, ConvertersIntoOneFolderTakeTurnsADictionaryEach)
     db.lines.emplace_back("other", 0);
     ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "other", db, 4096));
     const std::string into = dir.file("converted");
+    const std::string fixture = dir.file("dictd/fixture.index");
     int first_fd = -1;
-    const pid_t first = start({"--into", into, "--status-fd", "3", dir.file("dictd/fixture.index")},
-                              dir.file("out1.txt"), &first_fd);
+    const pid_t first =
+        start({"--into", into, "--status-fd", "3", fixture}, dir.file("out1.txt"), &first_fd);
     ASSERT_GT(first, 0);
-    // Held while it converts, the folder's lock in hand.
+    // Held while it converts, fixture's lock in hand.
     ASSERT_TRUE(read_until(first_fd, "progress\tfixture\t"));
-    kill(first, SIGSTOP);
+    signal_with_passes(first, SIGSTOP);
+
+    int other_fd = -1;
+    const pid_t other =
+        start({"--into", into, dir.file("src/other.index")}, dir.file("o.txt"), &other_fd);
+    ASSERT_GT(other, 0);
+    int status = -1;
+    EXPECT_TRUE(vkotest::wait_until([&] { return waitpid(other, &status, WNOHANG) == other; }, 60))
+        << "another dictionary waited";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_text(dir.file("o.txt"));
+    close(other_fd);
+
     int second_fd = -1;
-    const pid_t second = start({"--into", into, "--status-fd", "3", dir.file("src/other.index")},
-                               dir.file("out2.txt"), &second_fd, {}, dir.file("err2.txt"));
+    const pid_t second = start({"--into", into, "--status-fd", "3", fixture}, dir.file("out2.txt"),
+                               &second_fd, {}, dir.file("err2.txt"));
     ASSERT_GT(second, 0);
     EXPECT_TRUE(vkotest::wait_until(
         [&] {
             return read_text(dir.file("err2.txt"))
-                       .find("other waits while another conversion into " + into) !=
+                       .find("fixture waits while another conversion into " + into) !=
                    std::string::npos;
         },
         60))
         << read_text(dir.file("err2.txt"));
-    EXPECT_FALSE(fs::exists(into + "/other"));
+    EXPECT_FALSE(fs::exists(into + "/fixture"));
 
-    // Let go, the first puts its dictionary in place and is held again: the second converts.
-    kill(first, SIGCONT);
+    // Let go, the first puts fixture in place; then the second converts it again.
+    signal_with_passes(first, SIGCONT);
     EXPECT_TRUE(read_until(first_fd, "done\tfixture\t"));
-    kill(first, SIGSTOP);
-    int status = -1;
+    status = -1;
     EXPECT_TRUE(
-        vkotest::wait_until([&] { return waitpid(second, &status, WNOHANG) == second; }, 60))
-        << "the second waited for the whole run of the first";
+        vkotest::wait_until([&] { return waitpid(second, &status, WNOHANG) == second; }, 60));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_text(dir.file("out2.txt"));
-    kill(first, SIGCONT);
-    if (status == -1) {
-        kill(second, SIGKILL);
-        waitpid(second, &status, 0);
+    for (const pid_t late : {other, second}) {
+        if (kill(late, SIGKILL) == 0)
+            waitpid(late, nullptr, 0);
     }
     read_all(first_fd);
     close(first_fd);
     close(second_fd);
     ASSERT_EQ(waitpid(first, &status, 0), first);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_text(dir.file("out1.txt"));
-    EXPECT_EQ(names_in(into), (std::vector<std::string>{".lock", "fixture", "other"}));
+    EXPECT_EQ(names_in(into),
+              (std::vector<std::string>{".fixture.lock", ".other.lock", "fixture", "other"}));
+}
+
+// A run converts several dictionaries at once: one held up by espeak-ng does not keep the
+// next one from being searchable.
+TEST(DictimportProgram, ADictionaryHeldUpDoesNotKeepTheNextWaiting)
+{
+    TempDir dir;
+    importfixture::DictdDatabase slow;
+    for (int i = 0; i < 100; ++i) {
+        const std::string word = "word" + std::to_string(i);
+        // Every twentieth entry lacks its pronunciation: espeak-ng is asked in its one pass.
+        slow.bodies.push_back(word + (i % 20 == 0 ? "" : " /wˈɜːd/") + "\n   A text.\n");
+        slow.lines.emplace_back(word, i);
+    }
+    ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "freedict-eng-deu", slow));
+    importfixture::DictdDatabase small;
+    small.bodies.push_back("other /ˈʌðə/\n   Another word.\n"); // espeak-ng is not asked
+    small.lines.emplace_back("other", 0);
+    ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "other", small));
+    ASSERT_TRUE(test_support::install_fake_espeak(dir.file("bin")));
+    const std::string into = dir.file("converted");
+    int status_fd = -1;
+    // espeak-ng holds its first run of words until the test lets it go.
+    const pid_t child =
+        start({"--into", into, "--status-fd", "3", dir.file("src/freedict-eng-deu.index"),
+               dir.file("src/other.index")},
+              dir.file("out.txt"), &status_fd,
+              {"PATH=" + dir.file("bin") + ":" + std::getenv("PATH"), "FAKE_DIR=" + dir.path(),
+               "FAKE_LOG=" + dir.file("asked.txt"), "FAKE_HOLD=1"});
+    ASSERT_GT(child, 0);
+    const bool blocked =
+        vkotest::wait_until([&] { return fs::exists(dir.file("blocked")); }, 120, 20);
+    // Read on a thread of its own, so that a run that waits does not hang the test.
+    std::string seen;
+    std::thread reader([&] { seen = read_until(status_fd, "done\tother\t") ? "done" : "ended"; });
+    const bool done =
+        vkotest::wait_until([&] { return fs::exists(into + "/other/other.dct"); }, 60);
+    std::ofstream(dir.file("released")).flush();
+    reader.join();
+    read_all(status_fd);
+    close(status_fd);
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(blocked) << "espeak-ng was never asked for a word";
+    EXPECT_TRUE(done) << "the small dictionary waited for the one held up";
+    EXPECT_EQ(seen, "done");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_text(dir.file("out.txt"));
+    EXPECT_NE(read_text(into + "/freedict-eng-deu/summary.txt").find(" 5 from espeak-ng (English)"),
+              std::string::npos);
 }
 
 } // namespace
 
 namespace {
-
 
 std::vector<std::string> lines_of(const std::string& path)
 {
@@ -1035,7 +1130,8 @@ TEST(DictimportProgram, AConversionKilledDuringItsPronunciationsIsSearchableAndT
     EXPECT_TRUE(holds(folder + "/freedict-eng-deu.dct", "search_text=Pronounced as...,pr\n"));
     EXPECT_TRUE(holds(folder + "/summary.txt", " 5000 from espeak-ng (English)"));
     EXPECT_FALSE(holds(folder + "/source.txt", "unfinished="));
-    EXPECT_EQ(names_in(into), (std::vector<std::string>{".lock", "freedict-eng-deu"}))
+    EXPECT_EQ(names_in(into),
+              (std::vector<std::string>{".freedict-eng-deu.lock", "freedict-eng-deu"}))
         << "espeak-ng's kept results go once the conversion is whole";
 }
 
@@ -1057,12 +1153,12 @@ TEST(DictimportProgram, EveryDictionaryIsSearchableBeforeAnyGetsItsPronunciation
     const std::string into = dir.file("converted");
     int status_fd = -1;
     // espeak-ng holds its first run of words until the test has seen what was told.
-    const pid_t child = start(
-        {"--into", into, "--status-fd", "3", dir.file("src/freedict-eng-deu.index"),
-         dir.file("src/freedict-eng-fra.index")},
-        dir.file("out.txt"), &status_fd,
-        {"PATH=" + dir.file("bin") + ":" + std::getenv("PATH"), "FAKE_DIR=" + dir.path(),
-         "FAKE_LOG=" + dir.file("asked.txt"), "FAKE_STOP_AFTER=0"});
+    const pid_t child =
+        start({"--into", into, "--status-fd", "3", dir.file("src/freedict-eng-deu.index"),
+               dir.file("src/freedict-eng-fra.index")},
+              dir.file("out.txt"), &status_fd,
+              {"PATH=" + dir.file("bin") + ":" + std::getenv("PATH"), "FAKE_DIR=" + dir.path(),
+               "FAKE_LOG=" + dir.file("asked.txt"), "FAKE_STOP_AFTER=0"});
     ASSERT_GT(child, 0);
     const bool blocked =
         vkotest::wait_until([&] { return fs::exists(dir.file("blocked")); }, 120, 20);

@@ -18,10 +18,14 @@ namespace dictimport {
 namespace {
 
 constexpr char kPartialMark[] = ".partial-";
+constexpr std::size_t kPartialSuffix = 6; // mkdtemp's XXXXXX
 
-bool is_partial_name(const std::string& name)
+// Whether file is a half-made folder of the dictionary name: .NAME.partial-XXXXXX.
+bool is_partial_of(const std::string& file, const std::string& name)
 {
-    return name.size() > 1 && name[0] == '.' && name.find(kPartialMark) != std::string::npos;
+    const std::string start = "." + name + kPartialMark;
+    return file.size() == start.size() + kPartialSuffix &&
+           file.compare(0, start.size(), start) == 0;
 }
 
 // Flushes the file or folder at path to the disk. False with *error.
@@ -61,7 +65,7 @@ ImportFolder::~ImportFolder()
         close(itsLock);
 }
 
-bool ImportFolder::open(const std::string& dir, std::string* error,
+bool ImportFolder::open(const std::string& dir, const std::string& name, std::string* error,
                         const std::function<void()>& waiting)
 {
     std::error_code code;
@@ -72,7 +76,7 @@ bool ImportFolder::open(const std::string& dir, std::string* error,
         return false;
     }
     itsPath = real.string();
-    const std::string lock = itsPath + "/.lock";
+    const std::string lock = itsPath + "/." + name + ".lock";
     itsLock = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     const bool taken = itsLock >= 0 && flock(itsLock, LOCK_EX | LOCK_NB) == 0;
     if (!taken && itsLock >= 0 && errno == EWOULDBLOCK && waiting)
@@ -81,9 +85,10 @@ bool ImportFolder::open(const std::string& dir, std::string* error,
         *error = lock + ": cannot be locked (" + std::strerror(errno) + ")";
         return false;
     }
-    // Held by this run alone: every half-made folder is left from a run that ended.
+    // The name is held by this run alone: each of its half-made folders is left from a run
+    // that ended.
     for (const auto& entry : fs::directory_iterator(itsPath, code)) {
-        if (is_partial_name(entry.path().filename().string()))
+        if (is_partial_of(entry.path().filename().string(), name))
             fs::remove_all(entry.path(), code);
     }
     return true;

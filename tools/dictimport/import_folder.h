@@ -1,10 +1,10 @@
 // import_folder.h: the folder the converted dictionaries go into. Each dictionary NAME is
 // built in a temporary DIR/.NAME.partial-XXXXXX and renamed to DIR/NAME only when whole,
 // replacing an older DIR/NAME at that moment, never before; so a kill or a full disk
-// leaves at most a .NAME.partial-* folder. A converter holds an flock on DIR/.lock while it
-// converts one dictionary, so the half-made folders it finds then are no other converter's: it
-// removes them. Converters working into one folder (the program's, and an import beside it)
-// take turns, one dictionary each.
+// leaves at most a .NAME.partial-* folder. A converter holds an flock on DIR/.NAME.lock while
+// it converts the dictionary NAME, so the half-made folders of NAME it finds then are no other
+// converter's: it removes them. Converters working into one folder (the program's, and an
+// import beside it) convert different dictionaries at once, and take turns on one.
 #pragma once
 #include <functional>
 #include <string>
@@ -19,10 +19,10 @@ public:
     ImportFolder& operator=(const ImportFolder&) = delete;
     ~ImportFolder();
 
-    // Makes dir when missing, takes its lock (waiting while another converter holds it, after
-    // calling waiting when it is set) and removes the half-made folders earlier runs left.
-    // False with *error.
-    bool open(const std::string& dir, std::string* error,
+    // Makes dir when missing, takes the lock of the dictionary name in it (waiting while
+    // another converter holds it, after calling waiting when it is set) and removes the
+    // half-made folders of name that earlier runs left. False with *error.
+    bool open(const std::string& dir, const std::string& name, std::string* error,
               const std::function<void()>& waiting = nullptr);
 
     // The real path of the folder.

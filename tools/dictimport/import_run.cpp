@@ -1,16 +1,26 @@
 // import_run.cpp: the run over the command line's sources.
 #include "tools/dictimport/import_run.h"
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <set>
+#include <limits>
 
 #include "engine/dict_files.h"
 #include "tools/dictimport/converter.h"
@@ -48,12 +58,7 @@ public:
             text += field(fields[i]);
         }
         text += '\n';
-        for (std::size_t at = 0; at < text.size();) {
-            const ssize_t n = write(itsOptions.status_fd, text.data() + at, text.size() - at);
-            if (n <= 0)
-                return;
-            at += static_cast<std::size_t>(n);
-        }
+        raw(text);
     }
 
     void progress(const std::string& name, std::uint32_t done, std::uint32_t total)
@@ -70,13 +75,30 @@ public:
         itsLastDone = done;
         itsLastName = name;
         line({"progress", name, std::to_string(done), std::to_string(total)});
-        if (itsOptions.progress_bar) {
-            const int filled = static_cast<int>(kBarWidth * static_cast<double>(done) / total);
-            std::fprintf(stderr, "\r%s [%s%s] %3u%%", name.c_str(),
-                         std::string(filled, '#').c_str(),
-                         std::string(kBarWidth - filled, ' ').c_str(), 100 * done / total);
-            std::fflush(stderr);
+        bar(name, done, total);
+    }
+
+    // A status line written as it is, line end and all.
+    void raw(const std::string& text)
+    {
+        if (itsOptions.status_fd < 0)
+            return;
+        for (std::size_t at = 0; at < text.size();) {
+            const ssize_t n = write(itsOptions.status_fd, text.data() + at, text.size() - at);
+            if (n <= 0)
+                return;
+            at += static_cast<std::size_t>(n);
         }
+    }
+
+    void bar(const std::string& name, std::uint32_t done, std::uint32_t total)
+    {
+        if (!itsOptions.progress_bar || total == 0)
+            return;
+        const int filled = static_cast<int>(kBarWidth * static_cast<double>(done) / total);
+        std::fprintf(stderr, "\r%s [%s%s] %3u%%", name.c_str(), std::string(filled, '#').c_str(),
+                     std::string(kBarWidth - filled, ' ').c_str(), 100 * done / total);
+        std::fflush(stderr);
     }
 
     void clear_bar()
@@ -108,8 +130,9 @@ bool write_text(const std::string& path, const std::string& text, std::string* e
 
 // What became of one dictionary: converted, refused for a defect of its own files, or cut
 // short by a fault of the converter's (a folder it cannot write, espeak-ng that cannot run),
-// which says nothing of the source: it is to be converted again.
-enum class Outcome { kConverted, kSourceDefect, kCutShort };
+// which says nothing of the source: it is to be converted again. kMeanwhile: another converter
+// put it in place whole while this one waited for its turn.
+enum class Outcome { kConverted, kSourceDefect, kCutShort, kMeanwhile };
 
 // espeak-ng's failure is the converter's own: no file of the source is at fault.
 bool is_speech_failure(const std::string& error)
@@ -117,14 +140,39 @@ bool is_speech_failure(const std::string& error)
     return error.rfind("espeak-ng", 0) == 0;
 }
 
+// Whether the dictionary in place was made from these very files by this converter, whole
+// (or, with unfinished, only its first pass): its source.txt is the one such a conversion
+// writes.
+bool made_in_place(const SourceDictionary& dictionary, const ImportOptions& options,
+                   bool unfinished)
+{
+    std::string record;
+    std::string error;
+    if (!source_record(kConverterVersion, dictionary.index_path, source_files(dictionary), &record,
+                       &error))
+        return false;
+    std::ifstream in(options.into + "/" + dictionary.name + "/source.txt");
+    if (!in)
+        return false;
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return kept == (unfinished ? record + kConversionUnfinished + "\n" : record);
+}
+
+// Whether the dictionary in place is the first pass's of these very files (a run cut short,
+// skipped or quit during espeak-ng's pass): it is searchable as it is, and only the second
+// pass is left to do.
+bool first_pass_in_place(const SourceDictionary& dictionary, const ImportOptions& options)
+{
+    return made_in_place(dictionary, options, true);
+}
 // One pass of a conversion into a new folder of the folder DIR (*into gets its real path), put
 // in place when whole. A first pass with espeak-ng left for later records in source.txt that
-// it is unfinished. share maps the pass's progress into the dictionary's. The folder's lock is
-// taken once the source is read and let go once the dictionary is in place: another converter
-// working into it waits for one pass at most, and gets its turn while this one tells what it
-// did and reads on.
+// it is unfinished. share maps the pass's progress into the dictionary's. The dictionary's
+// lock is taken once the source is read and let go once it is in place: another converter
+// working on it waits for one pass at most. Unless redo_whole, a dictionary that another
+// converter put in place whole meanwhile is left as it is.
 Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& options,
-                     const ConvertOptions& base,
+                     bool redo_whole, const ConvertOptions& base,
                      const std::function<std::uint32_t(std::uint32_t)>& share, Reporter& reporter,
                      Conversion* conversion, std::string* into, std::string* error)
 {
@@ -139,9 +187,11 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
                          dictionary.name.c_str(), options.into.c_str());
     };
     ImportFolder folder;
-    if (!folder.open(options.into, error, waiting))
+    if (!folder.open(options.into, dictionary.name, error, waiting))
         return Outcome::kCutShort;
     *into = folder.path();
+    if (!redo_whole && made_in_place(dictionary, options, false))
+        return Outcome::kMeanwhile;
     std::string partial;
     if (!folder.make_partial(dictionary.name, &partial, error))
         return Outcome::kCutShort;
@@ -185,32 +235,6 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
     return Outcome::kConverted;
 }
 
-// Whether the dictionary in place was made from these very files by this converter, whole
-// (or, with unfinished, only its first pass): its source.txt is the one such a conversion
-// writes.
-bool made_in_place(const SourceDictionary& dictionary, const ImportOptions& options,
-                   bool unfinished)
-{
-    std::string record;
-    std::string error;
-    if (!source_record(kConverterVersion, dictionary.index_path, source_files(dictionary), &record,
-                       &error))
-        return false;
-    std::ifstream in(options.into + "/" + dictionary.name + "/source.txt");
-    if (!in)
-        return false;
-    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return kept == (unfinished ? record + kConversionUnfinished + "\n" : record);
-}
-
-// Whether the dictionary in place is the first pass's of these very files (a run cut short,
-// skipped or quit during espeak-ng's pass): it is searchable as it is, and only the second
-// pass is left to do.
-bool first_pass_in_place(const SourceDictionary& dictionary, const ImportOptions& options)
-{
-    return made_in_place(dictionary, options, true);
-}
-
 // A dictionary's conversion in two passes. espeak-ng takes most of a conversion's time:
 // with it, the first pass puts the dictionary in place without its pronunciations, and it is
 // searchable; the second makes it again whole. A run makes every dictionary searchable before
@@ -219,8 +243,10 @@ bool first_pass_in_place(const SourceDictionary& dictionary, const ImportOptions
 // straight to the second pass when the first one's dictionary is in place.
 class TwoPasses {
 public:
-    TwoPasses(const SourceDictionary& dictionary, const ImportOptions& options)
-        : itsDictionary(dictionary), itsOptions(options),
+    // whole_before: the dictionary was in place whole when the run began, and is converted
+    // again as asked; otherwise one put in place whole by another converter is left so.
+    TwoPasses(const SourceDictionary& dictionary, const ImportOptions& options, bool whole_before)
+        : itsDictionary(dictionary), itsOptions(options), itsWholeBefore(whole_before),
           itsKept(options.into + "/." + dictionary.name + ".pronunciations")
     {
         itsConvert.speech = options.speech;
@@ -231,8 +257,7 @@ public:
     // The first pass, or nothing when its dictionary is in place from an earlier run.
     // *into gets the folder's real path. When the dictionary is not converted, *error names
     // the file at fault.
-    Outcome first(Reporter& reporter, Conversion* conversion, std::string* into,
-                  std::string* error)
+    Outcome first(Reporter& reporter, Conversion* conversion, std::string* into, std::string* error)
     {
         if (itsOptions.speech && first_pass_in_place(itsDictionary, itsOptions)) {
             itsSecondToCome = true;
@@ -244,8 +269,8 @@ public:
         // The first pass is the short one: a fifth of the bar.
         const bool speech = itsOptions.speech;
         const auto share = [speech](std::uint32_t done) { return speech ? done / 5 : done; };
-        const Outcome outcome = convert_pass(itsDictionary, itsOptions, itsConvert, share,
-                                             reporter, conversion, into, error);
+        const Outcome outcome = convert_pass(itsDictionary, itsOptions, itsWholeBefore, itsConvert,
+                                             share, reporter, conversion, into, error);
         itsSecondToCome =
             outcome == Outcome::kConverted && conversion->summary.pronunciations_to_come != 0;
         if (!itsSecondToCome)
@@ -264,8 +289,8 @@ public:
         *conversion = Conversion{};
         itsConvert.speech_later = false;
         const auto share = [](std::uint32_t done) { return 200 + done * 4 / 5; };
-        const Outcome outcome = convert_pass(itsDictionary, itsOptions, itsConvert, share,
-                                             reporter, conversion, into, error);
+        const Outcome outcome = convert_pass(itsDictionary, itsOptions, itsWholeBefore, itsConvert,
+                                             share, reporter, conversion, into, error);
         end(outcome, reporter);
         return outcome;
     }
@@ -282,11 +307,159 @@ private:
 
     const SourceDictionary& itsDictionary;
     const ImportOptions& itsOptions;
+    const bool itsWholeBefore;
     const std::string itsKept;
     ConvertOptions itsConvert;
     bool itsSecondToCome = false;
     bool itsResumed = false;
 };
+
+// How many passes run at once, each in a process of its own: half the cores, the others left
+// to espeak-ng's processes and to the program; at least two, so that a small dictionary never
+// waits behind a big one, and at most four, each holding a dictionary in memory.
+std::size_t passes_at_once()
+{
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    return static_cast<std::size_t>(std::clamp(cores / 2, 2L, 4L));
+}
+
+// The memory this run lets its passes take together: three quarters of what the system has
+// free when it begins. A pass never waits for memory while no other runs.
+std::uint64_t memory_for_passes()
+{
+    std::ifstream info("/proc/meminfo");
+    std::string key;
+    std::uint64_t kb = 0;
+    std::string unit;
+    while (info >> key >> kb >> unit)
+        if (key == "MemAvailable:")
+            return kb * 1024 / 4 * 3;
+    return std::numeric_limits<std::uint64_t>::max();
+}
+
+// What a conversion of the dictionary may take at its peak: a few times its expanded text,
+// which a gzip or dictzip file gives in its last four bytes (its size modulo 4 GiB: never less
+// than the packed file is taken).
+std::uint64_t expected_peak(const SourceDictionary& dictionary)
+{
+    constexpr std::uint64_t kPerTextByte = 7;
+    constexpr std::uint64_t kBase = 48u << 20;
+    struct stat info {};
+    if (stat(dictionary.data_path.c_str(), &info) != 0)
+        return kBase;
+    std::uint64_t text = static_cast<std::uint64_t>(info.st_size);
+    const std::string& path = dictionary.data_path;
+    const bool packed = path.size() > 3 && (path.compare(path.size() - 3, 3, ".dz") == 0 ||
+                                            path.compare(path.size() - 3, 3, ".gz") == 0);
+    if (packed && info.st_size >= 4) {
+        std::ifstream in(path, std::ios::binary);
+        unsigned char tail[4] = {};
+        in.seekg(-4, std::ios::end);
+        if (in.read(reinterpret_cast<char*>(tail), 4))
+            text = std::max<std::uint64_t>(text, tail[0] | tail[1] << 8 | tail[2] << 16 |
+                                                     static_cast<std::uint64_t>(tail[3]) << 24);
+    }
+    return kBase + kPerTextByte * text;
+}
+
+// What a pass run in a process of its own tells the run once it ends, after its progress
+// lines: a NUL, then its fields separated by NULs, the summary last.
+struct PassEnd {
+    Outcome outcome = Outcome::kCutShort;
+    bool second_to_come = false;
+    bool resumed = false;
+    std::string into, error, summary;
+};
+
+std::string pass_end_text(const PassEnd& end)
+{
+    std::string error = end.error;
+    std::replace(error.begin(), error.end(), '\0', ' ');
+    std::string text(1, '\0');
+    text += static_cast<char>('0' + static_cast<int>(end.outcome));
+    text += end.second_to_come ? '1' : '0';
+    text += end.resumed ? '1' : '0';
+    text += '\0' + end.into + '\0' + error + '\0' + end.summary;
+    return text;
+}
+
+// The fields after the NUL; false when the pass ended before it told them (it was killed).
+bool read_pass_end(const std::string& text, PassEnd* end)
+{
+    const std::size_t into = text.find('\0');
+    const std::size_t error = into == std::string::npos ? into : text.find('\0', into + 1);
+    const std::size_t summary = error == std::string::npos ? error : text.find('\0', error + 1);
+    if (summary == std::string::npos || into != 3 || text[0] < '0' ||
+        text[0] > '0' + static_cast<int>(Outcome::kMeanwhile))
+        return false;
+    end->outcome = static_cast<Outcome>(text[0] - '0');
+    end->second_to_come = text[1] == '1';
+    end->resumed = text[2] == '1';
+    end->into = text.substr(into + 1, error - into - 1);
+    end->error = text.substr(error + 1, summary - error - 1);
+    end->summary = text.substr(summary + 1);
+    return true;
+}
+
+// A pass running in a process of its own.
+struct RunningPass {
+    std::size_t dictionary = 0; // in the run's list
+    bool second = false;
+    pid_t pid = -1;
+    int from = -1;           // the read end of what it tells
+    std::string got;         // read and not yet taken
+    bool lines_over = false; // its NUL has come: the rest is its PassEnd
+    std::uint64_t peak = 0;
+};
+
+// One pass of dictionary, its progress told to reporter.
+PassEnd run_pass(TwoPasses& passes, const SourceDictionary& dictionary, bool second,
+                 Reporter& reporter)
+{
+    Conversion conversion;
+    PassEnd end;
+    end.outcome = second ? passes.second(reporter, &conversion, &end.into, &end.error)
+                         : passes.first(reporter, &conversion, &end.into, &end.error);
+    end.second_to_come = !second && passes.second_to_come();
+    end.resumed = passes.resumed();
+    if (end.outcome == Outcome::kConverted && !end.second_to_come)
+        end.summary = summary_text(conversion, dictionary);
+    return end;
+}
+
+// The pass of dictionary in a new process, which writes its progress lines and then its
+// PassEnd to the pipe it is given, and ends. It ends too when the run ends first (killed).
+bool start_pass(TwoPasses& passes, const SourceDictionary& dictionary, bool second,
+                const ImportOptions& options, RunningPass* running)
+{
+    int pipe_ends[2];
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0)
+        return false;
+    const pid_t parent = getpid();
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        return false;
+    }
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
+        close(pipe_ends[0]);
+        ImportOptions own = options;
+        own.status_fd = pipe_ends[1];
+        own.progress_bar = false;
+        Reporter reporter(own);
+        reporter.raw(pass_end_text(run_pass(passes, dictionary, second, reporter)));
+        _exit(0);
+    }
+    close(pipe_ends[1]);
+    running->pid = pid;
+    running->from = pipe_ends[0];
+    return true;
+}
 
 // The name of a source that could not be found: its base name without the endings.
 std::string name_of_path(const std::string& path)
@@ -310,50 +483,10 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
 {
     Reporter reporter(options);
     int status = kAllConverted;
-    std::string error;
-    // A fault of the converter's own ends the run: the folder it cannot write now will not take
-    // the next dictionary either. What it did not convert is to be converted again.
-    const auto stop = [&](const std::string& name, const std::string& source) {
-        reporter.line({"stopped", name, source, error});
-        reporter.line({"end"});
-        if (options.summary)
-            summary << "Stopped: " << name << " (" << source << "): " << error
-                    << "\nNothing more is converted in this run; the fault is not the "
-                       "dictionary's. Run it again once it is mended (room on the disk, a "
-                       "folder that can be written).\n";
-        summary.flush();
-        return kStopped;
-    };
     std::vector<Located> all;
     for (const std::string& given : sources)
         all.push_back(locate_sources(given));
-    // Those whole in place when the run begins are converted again, as asked; one that
-    // another run (an import beside the program's) converts meanwhile is not made twice.
-    std::set<std::string> whole_before;
-    for (const Located& located : all)
-        for (const SourceDictionary& dictionary : located.found)
-            if (made_in_place(dictionary, options, false))
-                whole_before.insert(dictionary.index_path);
-    // What a pass ended with, told; false when the run is to stop.
-    const auto told = [&](const SourceDictionary& dictionary, Outcome outcome,
-                          const Conversion& conversion, const std::string& into) {
-        reporter.clear_bar();
-        if (outcome == Outcome::kCutShort)
-            return false;
-        if (outcome == Outcome::kConverted) {
-            reporter.line({"done", dictionary.name, into + "/" + dictionary.name});
-            if (options.summary)
-                summary << "Converted: " << summary_text(conversion, dictionary) << "\n";
-        } else {
-            reporter.line({"failed", dictionary.name, dictionary.index_path, error});
-            if (options.summary)
-                summary << "Failed: " << dictionary.name << " (" << dictionary.index_path
-                        << "): " << error << "\n\n";
-            status = kSomeFailed;
-        }
-        return true;
-    };
-    std::vector<std::pair<const SourceDictionary*, TwoPasses>> waiting;
+    std::vector<const SourceDictionary*> dictionaries;
     for (const Located& located : all) {
         for (const auto& [path, reason] : located.failed) {
             reporter.line({"failed", name_of_path(path), path, reason});
@@ -362,40 +495,169 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
                         << "\n\n";
             status = kSomeFailed;
         }
-        for (const SourceDictionary& dictionary : located.found) {
-            reporter.line({"begin", dictionary.name, dictionary.index_path});
-            if (whole_before.count(dictionary.index_path) == 0 &&
-                made_in_place(dictionary, options, false)) {
-                std::error_code code;
-                const fs::path real = fs::weakly_canonical(options.into, code);
-                reporter.line({"done", dictionary.name, (real / dictionary.name).string()});
-                if (options.summary)
-                    summary << "Converted meanwhile by another run: " << dictionary.name << " ("
-                            << dictionary.index_path << ")\n\n";
-                continue;
+        for (const SourceDictionary& dictionary : located.found)
+            dictionaries.push_back(&dictionary);
+    }
+    // Those whole in place when the run begins are converted again, as asked; one that
+    // another run (an import beside the program's) converts meanwhile is not made twice.
+    std::vector<TwoPasses> passes;
+    passes.reserve(dictionaries.size());
+    for (const SourceDictionary* dictionary : dictionaries)
+        passes.emplace_back(*dictionary, options, made_in_place(*dictionary, options, false));
+    summary.flush();
+
+    // Passes run side by side, in the order given, each in a process of its own. A first pass
+    // that leaves espeak-ng's work for later puts its second pass at the end of the queue: every
+    // dictionary has begun to be made searchable before any is given its pronunciations.
+    std::deque<std::pair<std::size_t, bool>> queue; // (dictionary, second pass)
+    for (std::size_t d = 0; d < dictionaries.size(); ++d)
+        queue.emplace_back(d, false);
+    std::vector<RunningPass> running;
+    const std::size_t at_once = passes_at_once();
+    const std::uint64_t memory = memory_for_passes();
+    std::uint64_t memory_taken = 0;
+    bool stopping = false;
+    std::string shown; // the dictionary whose bar the terminal shows
+
+    // What a pass ended with, told.
+    const auto told = [&](const RunningPass& pass, const PassEnd& end) {
+        const SourceDictionary& dictionary = *dictionaries[pass.dictionary];
+        reporter.clear_bar();
+        shown.clear();
+        if (end.second_to_come) {
+            // Searchable now; its pronunciations come once every dictionary is.
+            if (!end.resumed)
+                reporter.line({"done", dictionary.name, end.into + "/" + dictionary.name});
+            queue.emplace_back(pass.dictionary, true);
+            return;
+        }
+        switch (end.outcome) {
+        case Outcome::kMeanwhile:
+            reporter.line({"done", dictionary.name, end.into + "/" + dictionary.name});
+            if (options.summary)
+                summary << "Converted meanwhile by another run: " << dictionary.name << " ("
+                        << dictionary.index_path << ")\n\n";
+            break;
+        case Outcome::kConverted:
+            reporter.line({"done", dictionary.name, end.into + "/" + dictionary.name});
+            if (options.summary)
+                summary << "Converted: " << end.summary << "\n";
+            break;
+        case Outcome::kSourceDefect:
+            reporter.line({"failed", dictionary.name, dictionary.index_path, end.error});
+            if (options.summary)
+                summary << "Failed: " << dictionary.name << " (" << dictionary.index_path
+                        << "): " << end.error << "\n\n";
+            status = kSomeFailed;
+            break;
+        case Outcome::kCutShort:
+            // A fault of the converter's own ends the run: the folder it cannot write now will
+            // not take the next dictionary either. What it did not convert is to be converted
+            // again.
+            reporter.line({"stopped", dictionary.name, dictionary.index_path, end.error});
+            if (options.summary)
+                summary << "Stopped: " << dictionary.name << " (" << dictionary.index_path
+                        << "): " << end.error
+                        << "\nNothing more is converted in this run; the fault is not the "
+                           "dictionary's. Run it again once it is mended (room on the disk, a "
+                           "folder that can be written).\n";
+            stopping = true;
+            status = kStopped;
+            break;
+        }
+        summary.flush();
+    };
+    // The lines a pass wrote: its progress, passed on, then the start of its end.
+    const auto take_lines = [&](RunningPass& pass) {
+        std::size_t start = 0;
+        for (std::size_t end; !pass.lines_over && start < pass.got.size(); start = end + 1) {
+            const std::size_t nul = pass.got.find('\0', start);
+            end = pass.got.find('\n', start);
+            if (nul != std::string::npos && (end == std::string::npos || nul < end)) {
+                pass.lines_over = true;
+                start = nul + 1;
+                break;
             }
-            TwoPasses passes(dictionary, options);
-            Conversion conversion;
-            std::string into;
-            const Outcome outcome = passes.first(reporter, &conversion, &into, &error);
-            if (passes.second_to_come()) {
-                // Searchable now; its pronunciations come once every dictionary is.
-                reporter.clear_bar();
-                if (!passes.resumed())
-                    reporter.line({"done", dictionary.name, into + "/" + dictionary.name});
-                waiting.emplace_back(&dictionary, std::move(passes));
-            } else if (!told(dictionary, outcome, conversion, into)) {
-                return stop(dictionary.name, dictionary.index_path);
+            if (end == std::string::npos)
+                break;
+            const std::string line = pass.got.substr(start, end - start + 1);
+            reporter.raw(line);
+            // The terminal's bar follows the pass begun first among those running.
+            const std::string& first = dictionaries[running.front().dictionary]->name;
+            std::uint32_t done = 0, total = 0;
+            if (line.rfind("progress\t" + first + "\t", 0) == 0 &&
+                std::sscanf(line.c_str() + 10 + first.size(), "%u\t%u", &done, &total) == 2) {
+                if (shown != first)
+                    reporter.clear_bar();
+                shown = first;
+                reporter.bar(first, done, total);
             }
         }
-    }
-    for (auto& [dictionary, passes] : waiting) {
-        reporter.line({"begin", dictionary->name, dictionary->index_path});
-        Conversion conversion;
-        std::string into;
-        const Outcome outcome = passes.second(reporter, &conversion, &into, &error);
-        if (!told(*dictionary, outcome, conversion, into))
-            return stop(dictionary->name, dictionary->index_path);
+        pass.got.erase(0, start);
+    };
+
+    while (!running.empty() || (!queue.empty() && !stopping)) {
+        while (!stopping && !queue.empty() && running.size() < at_once) {
+            const auto [d, second] = queue.front();
+            const std::uint64_t peak = expected_peak(*dictionaries[d]);
+            if (!running.empty() && memory_taken + peak > memory)
+                break;
+            queue.pop_front();
+            reporter.line({"begin", dictionaries[d]->name, dictionaries[d]->index_path});
+            RunningPass pass;
+            pass.dictionary = d;
+            pass.second = second;
+            pass.peak = peak;
+            if (running.empty() && queue.empty()) {
+                // Alone, it runs here: no other pass may begin before it ends.
+                told(pass, run_pass(passes[d], *dictionaries[d], second, reporter));
+                continue;
+            }
+            if (!start_pass(passes[d], *dictionaries[d], second, options, &pass)) {
+                told(pass, PassEnd{Outcome::kCutShort, false, false, "",
+                                   std::string("a process cannot be started (") +
+                                       std::strerror(errno) + ")",
+                                   ""});
+                continue;
+            }
+            memory_taken += peak;
+            running.push_back(std::move(pass));
+        }
+        if (running.empty())
+            continue;
+        std::vector<pollfd> ready;
+        for (const RunningPass& pass : running)
+            ready.push_back({pass.from, POLLIN, 0});
+        if (poll(ready.data(), ready.size(), -1) < 0 && errno != EINTR)
+            break;
+        for (std::size_t r = ready.size(); r-- > 0;) {
+            if (ready[r].revents == 0)
+                continue;
+            RunningPass& pass = running[r];
+            char buffer[8192];
+            const ssize_t got = read(pass.from, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got > 0) {
+                pass.got.append(buffer, static_cast<std::size_t>(got));
+                take_lines(pass);
+                continue;
+            }
+            close(pass.from);
+            int how = 0;
+            waitpid(pass.pid, &how, 0);
+            PassEnd end;
+            if (!pass.lines_over || !read_pass_end(pass.got, &end)) {
+                end = PassEnd{};
+                end.error = WIFSIGNALED(how) ? "killed by signal " + std::to_string(WTERMSIG(how))
+                                             : "status " + std::to_string(WEXITSTATUS(how));
+                end.error = "its conversion ended before it was done (" + end.error + ")";
+            }
+            memory_taken -= pass.peak;
+            const RunningPass ended = std::move(pass);
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(r));
+            told(ended, end);
+        }
     }
     reporter.line({"end"});
     summary.flush();

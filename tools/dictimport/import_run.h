@@ -10,6 +10,8 @@
 // "stopped" is a fault of the converter's (the folder DIR cannot be written, a full disk,
 // espeak-ng cannot run): the run ends there, and what it did not convert is to be
 // converted again.
+// Dictionaries are converted side by side, up to four at once, each pass in a process of its
+// own, begun in the order given; their lines interleave, and a run's last line is "end".
 // A dictionary given pronunciations by espeak-ng is "done" twice: first once it is in place
 // without them, searchable by its words (its source.txt then says it is unfinished), and
 // again once it is in place whole. espeak-ng's results are kept in DIR/.NAME.pronunciations

@@ -54,7 +54,8 @@ using tavlintest::TavlinFixture;
 // With a hold file named, each dictionary waits, half made, until that file is there (a
 // minute at most); with a folder of steps named, dictionary NAME waits there for NAME.go, having
 // made NAME.reached. STANDIN_CUT cuts the first one short half way: "kill" kills the stand-in,
-// "full" stops it as a full disk does.
+// "full" stops it as a full disk does. STANDIN_SIDE_BY_SIDE begins them all at once, as the
+// converter does, and tells the next one's progress between each one's.
 constexpr char kStandIn[] = R"SH(#!/bin/bash
 set -u
 into=""; fd=""; sources=()
@@ -69,10 +70,16 @@ done
 status() { local IFS=$'\t'; printf '%s\n' "$*" >&"$fd"; }
 echo $$ > "$STANDIN_LOG.pid"
 failed=0
+name_of() { local file=${1##*/}; local name=${file%.*}; echo "${name/#./_}"; }
+side=${STANDIN_SIDE_BY_SIDE:-}
+if [ -n "$side" ]; then
+    for source in "${sources[@]}"; do status begin "$(name_of "$source")" "$source"; done
+fi
+next=1
 for source in "${sources[@]}"; do
     echo "$source" >> "$STANDIN_LOG"
-    file=${source##*/}; name=${file%.*}; name=${name/#./_}
-    status begin "$name" "$source"
+    file=${source##*/}; name=$(name_of "$source")
+    [ -n "$side" ] || status begin "$name" "$source"
     if [ "$(head -c 4 "$source")" = FAIL ]; then
         status failed "$name" "$source" "$file line 1: not word TAB base64 TAB base64"
         failed=1
@@ -83,6 +90,10 @@ for source in "${sources[@]}"; do
     printf 'ref_name=Converted %s\nbase_dir=%s/\nbase_name=%s\nsearch_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n' \
         "$name" "$whole" "$name" > "$partial/$name.dct"
     status progress "$name" 1 2
+    if [ -n "$side" ] && [ $next -lt ${#sources[@]} ]; then
+        status progress "$(name_of "${sources[$next]}")" 1 4
+    fi
+    next=$((next + 1))
     # Cut short: killed (as the kernel kills on want of memory), or a disk that is full.
     case "${STANDIN_CUT:-}" in
     kill) kill -KILL $$ ;;
@@ -154,8 +165,9 @@ protected:
         TavlinFixture::TearDown();
         DictionaryPlaces::SetForTests(nullptr);
         ConvertWin::SetWatcherForTests(nullptr);
-        for (const char* name : {"STANDIN_LOG", "STANDIN_DATA", "STANDIN_VERSION", "STANDIN_HOLD",
-                                 "STANDIN_CUT", "STANDIN_STEPS", "FAKE_HOLD", "FAKE_STOP_AFTER"})
+        for (const char* name :
+             {"STANDIN_LOG", "STANDIN_DATA", "STANDIN_VERSION", "STANDIN_HOLD", "STANDIN_CUT",
+              "STANDIN_STEPS", "STANDIN_SIDE_BY_SIDE", "FAKE_HOLD", "FAKE_STOP_AFTER"})
             unsetenv(name);
     }
 
@@ -370,6 +382,31 @@ TEST_F(Discovery, TheDataOfOneRemovedWhileAnotherOpensIsToldOnceAndTheOtherOpens
     itsApplication->DoMenuCommand(menutag::kNewWindow, 0, 0);
     EXPECT_EQ(ReferenceDocuments().size(), 2u);
     EXPECT_EQ(BoxesSince(second), std::vector<std::string>{});
+}
+
+// The converter works on several dictionaries at once: the window names the first of them
+// and fills its bar, and moves on to the next one, at its share done, once it is done.
+TEST_F(Discovery, TheProgressWindowFollowsTheFirstOfTheDictionariesConvertedAtOnce)
+{
+    UseStandIn();
+    SystemDatabase("small", "a word\n");
+    SystemDatabase("bigger", "a word\nand a few more words\n");
+    const std::string small = fs::canonical(itsPlaces.dictdFolders[0] + "/small.index");
+    const std::string bigger = fs::canonical(itsPlaces.dictdFolders[0] + "/bigger.index");
+    setenv("STANDIN_SIDE_BY_SIDE", "1", 1);
+    StartAndConvert();
+    unsetenv("STANDIN_SIDE_BY_SIDE");
+    ASSERT_TRUE(itsApplication->IsStarted());
+    EXPECT_EQ(theShown, (std::vector<std::string>{
+                            "small (1 of 2) | " + small + " | 0%",
+                            "small (1 of 2) | " + small + " | 50%",
+                            "small (1 of 2) | " + small + " | 100%",
+                            "bigger (2 of 2) | " + bigger + " | 25%",
+                            "bigger (2 of 2) | " + bigger + " | 50%",
+                            "bigger (2 of 2) | " + bigger + " | 100%",
+                        }));
+    EXPECT_EQ(References(),
+              (std::vector<std::string>{"Alpha", "Beta", "Converted small", "Converted bigger"}));
 }
 
 TEST_F(Discovery, ANewSystemDictionaryIsConvertedAtStartInTheProgressWindowOnceUntilItChanges)
@@ -642,7 +679,6 @@ TEST_F(Discovery, TheConverterStoppedByAFullDiskIsFollowedByAStartThatConvertsAg
         << ::testing::PrintToString(lines);
 }
 
-
 // The converter itself on a system dictionary in English, and the stand-in for espeak-ng
 // first on the PATH, which the test's variables steer. Answers the PATH before. With shades,
 // that many entries "amberNN" come before the two colours, enough that the pronunciations
@@ -778,7 +814,8 @@ TEST_F(HeldPronunciations, AWindowShowingTheDictionaryTakesThemWithoutASwitch)
     ASSERT_NE(remade, nullptr);
     int rhymes = -1;
     for (std::size_t i = 0; i < remade->SearchLabels().entries(); ++i)
-        if (std::string(static_cast<const RWCollectableString*>(remade->SearchLabels()[i])->data()) ==
+        if (std::string(
+                static_cast<const RWCollectableString*>(remade->SearchLabels()[i])->data()) ==
             "Rhymes with...")
             rhymes = static_cast<int>(i);
     ASSERT_GE(rhymes, 0);
@@ -875,8 +912,8 @@ TEST_F(Discovery, SkipStopsTheConversionAndTheNextStartConvertsWhatWasLeft)
 
     before = vkov_dm_test_count();
     StartAndConvert();
-    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted other",
-                                                      "Converted fixture"}));
+    EXPECT_EQ(References(),
+              (std::vector<std::string>{"Alpha", "Beta", "Converted other", "Converted fixture"}));
     EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "other.index", "fixture.index"}));
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
 }
@@ -890,8 +927,8 @@ TEST_F(Discovery, ADictionaryRemovedWhileTheProgramRunsLeavesTheList)
     SystemDatabase("fixture", "a word\n");
     SystemDatabase("other", "a word\n");
     StartAndConvert();
-    ASSERT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture",
-                                                      "Converted other"}));
+    ASSERT_EQ(References(),
+              (std::vector<std::string>{"Alpha", "Beta", "Converted fixture", "Converted other"}));
     EXPECT_EQ(LookUp("Converted other", "blue"), std::vector<std::string>{"blue"});
     EXPECT_EQ(LookUp("Beta", "red"), std::vector<std::string>{"red"});
     EXPECT_EQ(LookUp("Converted fixture", "red"), std::vector<std::string>{"red"});
@@ -906,8 +943,7 @@ TEST_F(Discovery, ADictionaryRemovedWhileTheProgramRunsLeavesTheList)
             return References().size() == 3;
         },
         60, 5));
-    EXPECT_EQ(References(),
-              (std::vector<std::string>{"Alpha", "Beta", "Converted other"}));
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted other"}));
     EXPECT_EQ(MainWindow()->GetReferenceName(), "Alpha");
     EXPECT_EQ(Lines(), std::vector<std::string>{});
     const std::vector<std::string> boxes = BoxesSince(before);
@@ -1005,8 +1041,8 @@ TEST_F(Discovery, StarDictDictionariesOneFolderDownAreConvertedAndTheUsersOwnWin
                                                       "Converted _x", "Converted other"}));
     EXPECT_EQ(Runs(), runs);
     EXPECT_NE(itsDir.read("converted/words/source.txt")
-                  .find("\nsource=" + fs::canonical(home + "/stardict-words-2.4.2/words.ifo").string() +
-                        "\n"),
+                  .find("\nsource=" +
+                        fs::canonical(home + "/stardict-words-2.4.2/words.ifo").string() + "\n"),
               std::string::npos)
         << "the user's own is the one converted";
     Stop();
