@@ -912,6 +912,34 @@ void signal_with_passes(pid_t converter, int sig)
         kill(child, sig);
 }
 
+// An English dictionary "freedict-eng-deu" of 100 words in folder that writes its own IPA
+// for all but every twentieth: espeak-ng is asked for those five in its one pass.
+bool write_mostly_pronounced(const std::string& folder)
+{
+    importfixture::DictdDatabase db;
+    for (int i = 0; i < 100; ++i) {
+        const std::string word = "word" + std::to_string(i);
+        db.bodies.push_back(word + (i % 20 == 0 ? "" : " /wˈɜːd/") + "\n   A text.\n");
+        db.lines.emplace_back(word, i);
+    }
+    return importfixture::write_dictd(folder, "freedict-eng-deu", db);
+}
+
+// Starts the program on sources into dir's "converted" with the stand-in for espeak-ng in
+// dir's "bin", steered by steer (FAKE_HOLD=1, FAKE_STOP_AFTER=N); it logs to asked.txt.
+pid_t start_with_fake_espeak(const TempDir& dir, const std::vector<std::string>& sources,
+                             const std::string& steer, int* status_fd)
+{
+    if (!test_support::install_fake_espeak(dir.file("bin")))
+        return -1;
+    std::ofstream(dir.file("asked.txt")).flush();
+    std::vector<std::string> args = {"--into", dir.file("converted"), "--status-fd", "3"};
+    args.insert(args.end(), sources.begin(), sources.end());
+    return start(args, dir.file("out.txt"), status_fd,
+                 {"PATH=" + dir.file("bin") + ":" + std::getenv("PATH"), "FAKE_DIR=" + dir.path(),
+                  "FAKE_LOG=" + dir.file("asked.txt"), steer});
+}
+
 // Two converters into one folder (the program's and an import) convert different dictionaries
 // at once, and take turns on one: the one that waits says so, and the other lets the
 // dictionary go as soon as it is in place.
@@ -983,28 +1011,18 @@ TEST(DictimportProgram, ConvertersIntoOneFolderShareItAndTakeTurnsOnADictionary)
 TEST(DictimportProgram, ADictionaryHeldUpDoesNotKeepTheNextWaiting)
 {
     TempDir dir;
-    importfixture::DictdDatabase slow;
-    for (int i = 0; i < 100; ++i) {
-        const std::string word = "word" + std::to_string(i);
-        // Every twentieth entry lacks its pronunciation: espeak-ng is asked in its one pass.
-        slow.bodies.push_back(word + (i % 20 == 0 ? "" : " /wˈɜːd/") + "\n   A text.\n");
-        slow.lines.emplace_back(word, i);
-    }
-    ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "freedict-eng-deu", slow));
+    // espeak-ng is asked for a few words in its one pass.
+    ASSERT_TRUE(write_mostly_pronounced(dir.file("src")));
     importfixture::DictdDatabase small;
     small.bodies.push_back("other /ˈʌðə/\n   Another word.\n"); // espeak-ng is not asked
     small.lines.emplace_back("other", 0);
     ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "other", small));
-    ASSERT_TRUE(test_support::install_fake_espeak(dir.file("bin")));
     const std::string into = dir.file("converted");
     int status_fd = -1;
     // espeak-ng holds its first run of words until the test lets it go.
-    const pid_t child =
-        start({"--into", into, "--status-fd", "3", dir.file("src/freedict-eng-deu.index"),
-               dir.file("src/other.index")},
-              dir.file("out.txt"), &status_fd,
-              {"PATH=" + dir.file("bin") + ":" + std::getenv("PATH"), "FAKE_DIR=" + dir.path(),
-               "FAKE_LOG=" + dir.file("asked.txt"), "FAKE_HOLD=1"});
+    const pid_t child = start_with_fake_espeak(
+        dir, {dir.file("src/freedict-eng-deu.index"), dir.file("src/other.index")}, "FAKE_HOLD=1",
+        &status_fd);
     ASSERT_GT(child, 0);
     const bool blocked =
         vkotest::wait_until([&] { return fs::exists(dir.file("blocked")); }, 120, 20);
@@ -1148,17 +1166,12 @@ TEST(DictimportProgram, EveryDictionaryIsSearchableBeforeAnyGetsItsPronunciation
         }
         ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), name, db));
     }
-    ASSERT_TRUE(test_support::install_fake_espeak(dir.file("bin")));
-    std::ofstream(dir.file("asked.txt")).flush();
     const std::string into = dir.file("converted");
     int status_fd = -1;
     // espeak-ng holds its first run of words until the test has seen what was told.
-    const pid_t child =
-        start({"--into", into, "--status-fd", "3", dir.file("src/freedict-eng-deu.index"),
-               dir.file("src/freedict-eng-fra.index")},
-              dir.file("out.txt"), &status_fd,
-              {"PATH=" + dir.file("bin") + ":" + std::getenv("PATH"), "FAKE_DIR=" + dir.path(),
-               "FAKE_LOG=" + dir.file("asked.txt"), "FAKE_STOP_AFTER=0"});
+    const pid_t child = start_with_fake_espeak(
+        dir, {dir.file("src/freedict-eng-deu.index"), dir.file("src/freedict-eng-fra.index")},
+        "FAKE_STOP_AFTER=0", &status_fd);
     ASSERT_GT(child, 0);
     const bool blocked =
         vkotest::wait_until([&] { return fs::exists(dir.file("blocked")); }, 120, 20);
@@ -1183,14 +1196,7 @@ TEST(DictimportProgram, EveryDictionaryIsSearchableBeforeAnyGetsItsPronunciation
 TEST(DictimportProgram, AFewWordsForEspeakAreSpokenInTheOnePass)
 {
     TempDir dir;
-    importfixture::DictdDatabase db;
-    for (int i = 0; i < 100; ++i) {
-        const std::string word = "word" + std::to_string(i);
-        // Every twentieth entry lacks its pronunciation.
-        db.bodies.push_back(word + (i % 20 == 0 ? "" : " /wˈɜːd/") + "\n   A text.\n");
-        db.lines.emplace_back(word, i);
-    }
-    ASSERT_TRUE(importfixture::write_dictd(dir.file("src"), "freedict-eng-deu", db));
+    ASSERT_TRUE(write_mostly_pronounced(dir.file("src")));
     ASSERT_TRUE(test_support::install_fake_espeak(dir.file("bin")));
     std::ofstream(dir.file("asked.txt")).flush();
     const std::string into = dir.file("converted");
