@@ -476,6 +476,197 @@ std::string name_of_path(const std::string& path)
     return folder_name(base);
 }
 
+// The run's passes, side by side, in the order given, each in a process of its own but for
+// one left alone. A first pass that leaves espeak-ng's work for later puts its second pass at
+// the end of the queue: every dictionary has begun to be made searchable before any is given
+// its pronunciations.
+class SideBySide {
+public:
+    SideBySide(const std::vector<const SourceDictionary*>& dictionaries,
+               const ImportOptions& options, Reporter& reporter, std::ostream& summary)
+        : itsDictionaries(dictionaries), itsOptions(options), itsReporter(reporter),
+          itsSummary(summary), itsAtOnce(passes_at_once()), itsMemory(memory_for_passes())
+    {
+        // Those whole in place when the run begins are converted again, as asked; one that
+        // another run (an import beside the program's) converts meanwhile is not made twice.
+        itsPasses.reserve(dictionaries.size());
+        for (std::size_t d = 0; d < dictionaries.size(); ++d) {
+            itsPasses.emplace_back(*dictionaries[d], options,
+                                   made_in_place(*dictionaries[d], options, false));
+            itsQueue.emplace_back(d, false);
+        }
+    }
+
+    // Runs every pass; the run's status, from kAllConverted.
+    int run()
+    {
+        while (!itsRunning.empty() || (!itsQueue.empty() && !itsStopping)) {
+            start_what_may();
+            if (!itsRunning.empty())
+                take_what_came();
+        }
+        return itsStatus;
+    }
+
+private:
+    // Begins the passes waiting, as many as may run at once and the memory allows.
+    void start_what_may()
+    {
+        while (!itsStopping && !itsQueue.empty() && itsRunning.size() < itsAtOnce) {
+            const auto [d, second] = itsQueue.front();
+            const SourceDictionary& dictionary = *itsDictionaries[d];
+            RunningPass pass;
+            pass.dictionary = d;
+            pass.second = second;
+            pass.peak = expected_peak(dictionary);
+            if (!itsRunning.empty() && itsMemoryTaken + pass.peak > itsMemory)
+                return;
+            itsQueue.pop_front();
+            itsReporter.line({"begin", dictionary.name, dictionary.index_path});
+            if (itsRunning.empty() && itsQueue.empty()) {
+                // Alone, it runs here: no other pass may begin before it ends.
+                told(pass, run_pass(itsPasses[d], dictionary, second, itsReporter));
+            } else if (start_pass(itsPasses[d], dictionary, second, itsOptions, &pass)) {
+                itsMemoryTaken += pass.peak;
+                itsRunning.push_back(std::move(pass));
+            } else {
+                PassEnd end;
+                end.error =
+                    std::string("a process cannot be started (") + std::strerror(errno) + ")";
+                told(pass, end);
+            }
+        }
+    }
+
+    // Waits for what the running passes tell, and takes it; a pass that ended is told.
+    void take_what_came()
+    {
+        std::vector<pollfd> ready;
+        for (const RunningPass& pass : itsRunning)
+            ready.push_back({pass.from, POLLIN, 0});
+        if (poll(ready.data(), ready.size(), -1) < 0)
+            return; // a signal: looked at again
+        for (std::size_t r = ready.size(); r-- > 0;) {
+            if (ready[r].revents == 0)
+                continue;
+            RunningPass& pass = itsRunning[r];
+            char buffer[8192];
+            const ssize_t got = read(pass.from, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got > 0) {
+                pass.got.append(buffer, static_cast<std::size_t>(got));
+                take_lines(pass);
+                continue;
+            }
+            close(pass.from);
+            int how = 0;
+            waitpid(pass.pid, &how, 0);
+            PassEnd end;
+            if (!pass.lines_over || !read_pass_end(pass.got, &end)) {
+                end = PassEnd{};
+                end.error = WIFSIGNALED(how) ? "killed by signal " + std::to_string(WTERMSIG(how))
+                                             : "status " + std::to_string(WEXITSTATUS(how));
+                end.error = "its conversion ended before it was done (" + end.error + ")";
+            }
+            itsMemoryTaken -= pass.peak;
+            const RunningPass ended = std::move(pass);
+            itsRunning.erase(itsRunning.begin() + static_cast<std::ptrdiff_t>(r));
+            told(ended, end);
+        }
+    }
+
+    // The lines a pass wrote: its progress, passed on, then the start of its end.
+    void take_lines(RunningPass& pass)
+    {
+        std::size_t start = 0;
+        for (std::size_t end; !pass.lines_over && start < pass.got.size(); start = end + 1) {
+            const std::size_t nul = pass.got.find('\0', start);
+            end = pass.got.find('\n', start);
+            if (nul != std::string::npos && (end == std::string::npos || nul < end)) {
+                pass.lines_over = true;
+                start = nul + 1;
+                break;
+            }
+            if (end == std::string::npos)
+                break;
+            const std::string line = pass.got.substr(start, end - start + 1);
+            itsReporter.raw(line);
+            // The terminal's bar follows the pass begun first among those running.
+            const std::string& first = itsDictionaries[itsRunning.front().dictionary]->name;
+            std::uint32_t done = 0, total = 0;
+            if (line.rfind("progress\t" + first + "\t", 0) == 0 &&
+                std::sscanf(line.c_str() + 10 + first.size(), "%u\t%u", &done, &total) == 2) {
+                if (itsShown != first)
+                    itsReporter.clear_bar();
+                itsShown = first;
+                itsReporter.bar(first, done, total);
+            }
+        }
+        pass.got.erase(0, start);
+    }
+
+    // What a pass ended with, told.
+    void told(const RunningPass& pass, const PassEnd& end)
+    {
+        const SourceDictionary& dictionary = *itsDictionaries[pass.dictionary];
+        itsReporter.clear_bar();
+        itsShown.clear();
+        if (end.second_to_come) {
+            // Searchable now; its pronunciations come once every dictionary has begun.
+            if (!end.resumed)
+                itsReporter.line({"done", dictionary.name, end.into + "/" + dictionary.name});
+            itsQueue.emplace_back(pass.dictionary, true);
+            return;
+        }
+        const std::string place = dictionary.name + " (" + dictionary.index_path + ")";
+        switch (end.outcome) {
+        case Outcome::kMeanwhile:
+        case Outcome::kConverted:
+            itsReporter.line({"done", dictionary.name, end.into + "/" + dictionary.name});
+            if (itsOptions.summary && end.outcome == Outcome::kMeanwhile)
+                itsSummary << "Converted meanwhile by another run: " << place << "\n\n";
+            else if (itsOptions.summary)
+                itsSummary << "Converted: " << end.summary << "\n";
+            break;
+        case Outcome::kSourceDefect:
+            itsReporter.line({"failed", dictionary.name, dictionary.index_path, end.error});
+            if (itsOptions.summary)
+                itsSummary << "Failed: " << place << ": " << end.error << "\n\n";
+            itsStatus = std::max(itsStatus, kSomeFailed);
+            break;
+        case Outcome::kCutShort:
+            // A fault of the converter's own ends the run: the folder it cannot write now will
+            // not take the next dictionary either. What it did not convert is to be converted
+            // again.
+            itsReporter.line({"stopped", dictionary.name, dictionary.index_path, end.error});
+            if (itsOptions.summary)
+                itsSummary << "Stopped: " << place << ": " << end.error
+                           << "\nNothing more is converted in this run; the fault is not the "
+                              "dictionary's. Run it again once it is mended (room on the disk, "
+                              "a folder that can be written).\n";
+            itsStopping = true;
+            itsStatus = kStopped;
+            break;
+        }
+        itsSummary.flush();
+    }
+
+    const std::vector<const SourceDictionary*>& itsDictionaries;
+    const ImportOptions& itsOptions;
+    Reporter& itsReporter;
+    std::ostream& itsSummary;
+    const std::size_t itsAtOnce;
+    const std::uint64_t itsMemory;
+    std::vector<TwoPasses> itsPasses;
+    std::deque<std::pair<std::size_t, bool>> itsQueue; // (dictionary, second pass)
+    std::vector<RunningPass> itsRunning;
+    std::uint64_t itsMemoryTaken = 0;
+    bool itsStopping = false;
+    int itsStatus = kAllConverted;
+    std::string itsShown; // the dictionary whose bar the terminal shows
+};
+
 } // namespace
 
 int run_import(const std::vector<std::string>& sources, const ImportOptions& options,
@@ -498,167 +689,8 @@ int run_import(const std::vector<std::string>& sources, const ImportOptions& opt
         for (const SourceDictionary& dictionary : located.found)
             dictionaries.push_back(&dictionary);
     }
-    // Those whole in place when the run begins are converted again, as asked; one that
-    // another run (an import beside the program's) converts meanwhile is not made twice.
-    std::vector<TwoPasses> passes;
-    passes.reserve(dictionaries.size());
-    for (const SourceDictionary* dictionary : dictionaries)
-        passes.emplace_back(*dictionary, options, made_in_place(*dictionary, options, false));
     summary.flush();
-
-    // Passes run side by side, in the order given, each in a process of its own. A first pass
-    // that leaves espeak-ng's work for later puts its second pass at the end of the queue: every
-    // dictionary has begun to be made searchable before any is given its pronunciations.
-    std::deque<std::pair<std::size_t, bool>> queue; // (dictionary, second pass)
-    for (std::size_t d = 0; d < dictionaries.size(); ++d)
-        queue.emplace_back(d, false);
-    std::vector<RunningPass> running;
-    const std::size_t at_once = passes_at_once();
-    const std::uint64_t memory = memory_for_passes();
-    std::uint64_t memory_taken = 0;
-    bool stopping = false;
-    std::string shown; // the dictionary whose bar the terminal shows
-
-    // What a pass ended with, told.
-    const auto told = [&](const RunningPass& pass, const PassEnd& end) {
-        const SourceDictionary& dictionary = *dictionaries[pass.dictionary];
-        reporter.clear_bar();
-        shown.clear();
-        if (end.second_to_come) {
-            // Searchable now; its pronunciations come once every dictionary is.
-            if (!end.resumed)
-                reporter.line({"done", dictionary.name, end.into + "/" + dictionary.name});
-            queue.emplace_back(pass.dictionary, true);
-            return;
-        }
-        switch (end.outcome) {
-        case Outcome::kMeanwhile:
-            reporter.line({"done", dictionary.name, end.into + "/" + dictionary.name});
-            if (options.summary)
-                summary << "Converted meanwhile by another run: " << dictionary.name << " ("
-                        << dictionary.index_path << ")\n\n";
-            break;
-        case Outcome::kConverted:
-            reporter.line({"done", dictionary.name, end.into + "/" + dictionary.name});
-            if (options.summary)
-                summary << "Converted: " << end.summary << "\n";
-            break;
-        case Outcome::kSourceDefect:
-            reporter.line({"failed", dictionary.name, dictionary.index_path, end.error});
-            if (options.summary)
-                summary << "Failed: " << dictionary.name << " (" << dictionary.index_path
-                        << "): " << end.error << "\n\n";
-            status = kSomeFailed;
-            break;
-        case Outcome::kCutShort:
-            // A fault of the converter's own ends the run: the folder it cannot write now will
-            // not take the next dictionary either. What it did not convert is to be converted
-            // again.
-            reporter.line({"stopped", dictionary.name, dictionary.index_path, end.error});
-            if (options.summary)
-                summary << "Stopped: " << dictionary.name << " (" << dictionary.index_path
-                        << "): " << end.error
-                        << "\nNothing more is converted in this run; the fault is not the "
-                           "dictionary's. Run it again once it is mended (room on the disk, a "
-                           "folder that can be written).\n";
-            stopping = true;
-            status = kStopped;
-            break;
-        }
-        summary.flush();
-    };
-    // The lines a pass wrote: its progress, passed on, then the start of its end.
-    const auto take_lines = [&](RunningPass& pass) {
-        std::size_t start = 0;
-        for (std::size_t end; !pass.lines_over && start < pass.got.size(); start = end + 1) {
-            const std::size_t nul = pass.got.find('\0', start);
-            end = pass.got.find('\n', start);
-            if (nul != std::string::npos && (end == std::string::npos || nul < end)) {
-                pass.lines_over = true;
-                start = nul + 1;
-                break;
-            }
-            if (end == std::string::npos)
-                break;
-            const std::string line = pass.got.substr(start, end - start + 1);
-            reporter.raw(line);
-            // The terminal's bar follows the pass begun first among those running.
-            const std::string& first = dictionaries[running.front().dictionary]->name;
-            std::uint32_t done = 0, total = 0;
-            if (line.rfind("progress\t" + first + "\t", 0) == 0 &&
-                std::sscanf(line.c_str() + 10 + first.size(), "%u\t%u", &done, &total) == 2) {
-                if (shown != first)
-                    reporter.clear_bar();
-                shown = first;
-                reporter.bar(first, done, total);
-            }
-        }
-        pass.got.erase(0, start);
-    };
-
-    while (!running.empty() || (!queue.empty() && !stopping)) {
-        while (!stopping && !queue.empty() && running.size() < at_once) {
-            const auto [d, second] = queue.front();
-            const std::uint64_t peak = expected_peak(*dictionaries[d]);
-            if (!running.empty() && memory_taken + peak > memory)
-                break;
-            queue.pop_front();
-            reporter.line({"begin", dictionaries[d]->name, dictionaries[d]->index_path});
-            RunningPass pass;
-            pass.dictionary = d;
-            pass.second = second;
-            pass.peak = peak;
-            if (running.empty() && queue.empty()) {
-                // Alone, it runs here: no other pass may begin before it ends.
-                told(pass, run_pass(passes[d], *dictionaries[d], second, reporter));
-                continue;
-            }
-            if (!start_pass(passes[d], *dictionaries[d], second, options, &pass)) {
-                told(pass, PassEnd{Outcome::kCutShort, false, false, "",
-                                   std::string("a process cannot be started (") +
-                                       std::strerror(errno) + ")",
-                                   ""});
-                continue;
-            }
-            memory_taken += peak;
-            running.push_back(std::move(pass));
-        }
-        if (running.empty())
-            continue;
-        std::vector<pollfd> ready;
-        for (const RunningPass& pass : running)
-            ready.push_back({pass.from, POLLIN, 0});
-        if (poll(ready.data(), ready.size(), -1) < 0 && errno != EINTR)
-            break;
-        for (std::size_t r = ready.size(); r-- > 0;) {
-            if (ready[r].revents == 0)
-                continue;
-            RunningPass& pass = running[r];
-            char buffer[8192];
-            const ssize_t got = read(pass.from, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got > 0) {
-                pass.got.append(buffer, static_cast<std::size_t>(got));
-                take_lines(pass);
-                continue;
-            }
-            close(pass.from);
-            int how = 0;
-            waitpid(pass.pid, &how, 0);
-            PassEnd end;
-            if (!pass.lines_over || !read_pass_end(pass.got, &end)) {
-                end = PassEnd{};
-                end.error = WIFSIGNALED(how) ? "killed by signal " + std::to_string(WTERMSIG(how))
-                                             : "status " + std::to_string(WEXITSTATUS(how));
-                end.error = "its conversion ended before it was done (" + end.error + ")";
-            }
-            memory_taken -= pass.peak;
-            const RunningPass ended = std::move(pass);
-            running.erase(running.begin() + static_cast<std::ptrdiff_t>(r));
-            told(ended, end);
-        }
-    }
+    status = std::max(status, SideBySide(dictionaries, options, reporter, summary).run());
     reporter.line({"end"});
     summary.flush();
     return status;
