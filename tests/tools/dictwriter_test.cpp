@@ -18,6 +18,7 @@
 #include "engine/resultlist.h"
 #include "engine/scramble.h"
 #include "engine/wordindex.h"
+#include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/index_writer.h"
 #include "tools/dictwriter/key_table_writer.h"
 #include "tools/dictwriter/scale_fixture.h"
@@ -276,12 +277,44 @@ TEST(WriteDictionary, RefusesWhatTheEngineCannotRead)
     cases.back().source.entries.push_back(bad_code);
     cases.push_back({"terms in the head-word index", {}, "the hw index holds head words only"});
     cases.back().source.entries.push_back(in_hw);
+    // A dictionary written there before keeps both its files whole.
+    dictwriter::DictionarySource good;
+    good.entries.resize(1);
+    good.entries[0].head_word = "good";
+    good.entries[0].fields = dictwriter::encode_field_stream({{0xA3, "good"}});
+    std::string error;
+    ASSERT_TRUE(dictwriter::write_dictionary(good, dir.file("bad"), nullptr, &error)) << error;
+    const std::string data = dir.read("bad.cmp");
+    const std::string index = dir.read("bad.ndx");
     for (Case& c : cases) {
         SCOPED_TRACE(c.why);
-        std::string error;
         EXPECT_FALSE(dictwriter::write_dictionary(c.source, dir.file("bad"), nullptr, &error));
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_EQ(dir.read("bad.cmp"), data);
+        EXPECT_EQ(dir.read("bad.ndx"), index);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"bad.cmp", "bad.ndx"}));
     }
+}
+
+TEST(WriteDictionary, WritesADataFileThatIsALinkThroughIt)
+{
+    TempDir dir;
+    dictwriter::DictionarySource source;
+    source.entries.resize(1);
+    source.entries[0].head_word = "kept";
+    source.entries[0].fields = dictwriter::encode_field_stream({{0xA3, "kept"}});
+    std::string error;
+    ASSERT_TRUE(dictwriter::write_dictionary(source, dir.file("first"), nullptr, &error)) << error;
+    dir.write("elsewhere.cmp", "old");
+    ASSERT_EQ(symlink("elsewhere.cmp", dir.file("linked.cmp").c_str()), 0);
+    ASSERT_TRUE(dictwriter::write_dictionary(source, dir.file("linked"), nullptr, &error)) << error;
+    char target[64] = {};
+    ASSERT_GT(readlink(dir.file("linked.cmp").c_str(), target, sizeof target - 1), 0)
+        << "the link is still a link";
+    EXPECT_STREQ(target, "elsewhere.cmp");
+    EXPECT_EQ(dir.read("elsewhere.cmp"), dir.read("first.cmp"));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"elsewhere.cmp", "first.cmp", "first.ndx",
+                                                      "linked.cmp", "linked.ndx"}));
 }
 
 TEST(IndexWriter, LongEntriesStartMidBlockAndSpillIntoContinuationBlocks)
@@ -320,7 +353,7 @@ TEST(IndexWriter, LongEntriesStartMidBlockAndSpillIntoContinuationBlocks)
         }
 
         TempDir dir;
-        const std::vector<std::uint8_t> file = writer.finish();
+        const std::vector<std::uint8_t> file = std::move(writer).finish();
         std::FILE* ndx = std::fopen(dir.file("x.ndx").c_str(), "wb");
         std::fwrite(file.data(), 1, file.size(), ndx);
         std::fclose(ndx);

@@ -42,8 +42,9 @@ TEST(TermIndex, SharedAndEntryTermsMakeOneIndex)
     test_support::TempDir dir("vko_term_index_");
     dictwriter::DictionarySource source;
     source.shared_terms.codes = {"df", "va"};
-    source.shared_terms.words = {"bark", "tree", "dog"};
-    source.shared_terms.code = {0, 0, 1};
+    source.shared_terms.add(0, "bark");
+    source.shared_terms.add(0, "tree");
+    source.shared_terms.add(1, "dog");
     const auto entry = [](const char* head, std::vector<dictwriter::IndexTerm> terms,
                           std::vector<std::uint32_t> shared) {
         dictwriter::SourceEntry e;

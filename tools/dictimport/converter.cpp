@@ -336,14 +336,13 @@ public:
         const std::size_t at = slot_of(code, word);
         if (slots[at] != kNoTerm)
             return slots[at];
-        const auto number = static_cast<std::uint32_t>(shared->words.size());
-        shared->words.push_back(word);
-        shared->code.push_back(code);
+        const auto number = static_cast<std::uint32_t>(shared->size());
+        shared->add(code, word);
         slots[at] = number;
-        if (2 * shared->words.size() > slots.size()) {
+        if (2 * shared->size() > slots.size()) {
             slots.assign(slots.size() * 2, kNoTerm);
-            for (std::uint32_t t = 0; t < shared->words.size(); ++t)
-                slots[slot_of(shared->code[t], shared->words[t])] = t;
+            for (std::uint32_t t = 0; t < shared->size(); ++t)
+                slots[slot_of(shared->code[t], shared->word(t))] = t;
         }
         return number;
     }
@@ -353,11 +352,11 @@ private:
     static constexpr std::uint32_t kNoTerm = 0xFFFFFFFFu;
     std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(1 << 16, kNoTerm);
 
-    std::size_t slot_of(std::uint8_t code, const std::string& word) const
+    std::size_t slot_of(std::uint8_t code, std::string_view word) const
     {
-        std::size_t at = (std::hash<std::string>()(word) * 3 + code) & (slots.size() - 1);
+        std::size_t at = (std::hash<std::string_view>()(word) * 3 + code) & (slots.size() - 1);
         while (slots[at] != kNoTerm &&
-               (shared->code[slots[at]] != code || shared->words[slots[at]] != word))
+               (shared->code[slots[at]] != code || shared->word(slots[at]) != word))
             at = (at + 1) & (slots.size() - 1);
         return at;
     }

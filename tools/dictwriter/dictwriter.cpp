@@ -2,11 +2,11 @@
 // lays out the "hw" index, the search indexes, the key tables and the friends matrices.
 #include "tools/dictwriter/dictwriter.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <numeric>
-#include <set>
 
 #include "engine/datafiles.h"
 #include "engine/entrytext.h"
@@ -36,6 +36,25 @@ bool write_file(const std::string& path, std::string_view bytes, std::string* er
         return false;
     }
     return true;
+}
+
+// Writes the bytes of the file from into the file to, through a link as fopen does.
+bool copy_into(const std::string& from, const std::string& to, std::string* error)
+{
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    std::FILE* out = in == nullptr ? nullptr : std::fopen(to.c_str(), "wb");
+    bool ok = out != nullptr;
+    char buffer[1 << 16];
+    for (std::size_t got = 0; ok && (got = std::fread(buffer, 1, sizeof buffer, in)) != 0;)
+        ok = std::fwrite(buffer, 1, got, out) == got;
+    ok = ok && std::ferror(in) == 0;
+    if (out != nullptr && std::fclose(out) != 0)
+        ok = false;
+    if (in != nullptr)
+        std::fclose(in);
+    if (!ok)
+        *error = "cannot write " + to;
+    return ok;
 }
 
 std::string cut_at_bracket(const std::string& word)
@@ -84,9 +103,24 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     options.block_text_bytes = source.block_text_bytes;
     options.level = source.level;
     std::vector<EntryPlace> places;
-    std::string data_file;
-    if (!build_data_file(source.header, texts, options, &data_file, &places, error))
-        return false;
+    // The data file goes to disk before the indexes are laid out, so that the two are never
+    // held at once; under another name until the index is written beside it, so that a
+    // dictionary written before keeps its pair of files when this one fails.
+    const std::string data_path = base_path + ".cmp";
+    const std::string data_written = data_path + ".writing";
+    struct Removed {
+        const std::string& path;
+        ~Removed() { std::remove(path.c_str()); }
+    } removed{data_written};
+    std::uint32_t data_bytes = 0;
+    {
+        std::string data_file;
+        if (!build_data_file(source.header, texts, options, &data_file, &places, error) ||
+            !write_file(data_written, data_file, error))
+            return false;
+        data_bytes = static_cast<std::uint32_t>(data_file.size());
+    }
+    std::vector<std::string_view>().swap(texts);
 
     // "hw": one entry per dictionary entry, its data the entry's two numbers.
     IndexWriter index;
@@ -114,20 +148,20 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     // one pass and placed in a second, both in the order of the "hw" offsets.
     TermIndex terms;
     const SharedTerms& shared_terms = source.shared_terms;
-    if (shared_terms.code.size() != shared_terms.words.size()) {
+    if (shared_terms.code.size() != shared_terms.size()) {
         *error = "shared terms without their codes";
         return false;
     }
     std::vector<std::uint32_t> shared_code;
     for (const std::string& code : shared_terms.codes)
         shared_code.push_back(terms.code_number(code));
-    std::vector<std::uint32_t> shared_word(shared_terms.words.size());
-    for (std::size_t t = 0; t < shared_terms.words.size(); ++t) {
+    std::vector<std::uint32_t> shared_word(shared_terms.size());
+    for (std::size_t t = 0; t < shared_terms.size(); ++t) {
         if (shared_terms.code[t] >= shared_code.size()) {
-            *error = "shared term " + shared_terms.words[t] + " names no index code";
+            *error = "shared term " + std::string(shared_terms.word(t)) + " names no index code";
             return false;
         }
-        shared_word[t] = terms.new_word(shared_code[shared_terms.code[t]], shared_terms.words[t]);
+        shared_word[t] = terms.new_word(shared_code[shared_terms.code[t]], shared_terms.word(t));
     }
     std::vector<std::pair<std::uint32_t, std::uint32_t>> marker_terms;
     for (const IndexTerm& marker : source.markers) {
@@ -195,14 +229,24 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
 
     for (const std::string& code : source.key_tables) {
         std::vector<std::uint8_t> table;
-        if (!build_key_table(code, va_words, &table, error) ||
-            !index.add_table(code, table, error))
+        if (!build_key_table(code, va_words, &table, error) || !index.add_table(code, table, error))
             return false;
     }
     if (!source.friends.empty()) {
-        std::map<std::string, std::uint32_t> va_offset;
-        for (const KeyTableWord& w : va_words)
-            va_offset.emplace(w.word, w.va_offset);
+        // The "va" words by their bytes, for the head words' exact spellings.
+        std::vector<std::uint32_t> by_bytes(va_words.size());
+        std::iota(by_bytes.begin(), by_bytes.end(), 0);
+        std::stable_sort(by_bytes.begin(), by_bytes.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return va_words[a].word < va_words[b].word;
+        });
+        const auto va_offset = [&](const std::string& word) -> const std::uint32_t* {
+            const auto found = std::lower_bound(
+                by_bytes.begin(), by_bytes.end(), word,
+                [&](std::uint32_t w, const std::string& key) { return va_words[w].word < key; });
+            if (found == by_bytes.end() || va_words[*found].word != word)
+                return nullptr;
+            return &va_words[*found].va_offset;
+        };
         // A head word's pronunciations go to its word-list words: the head word as it is
         // spelt, and as the word list files words typed, lower-cased ("Paris", "paris").
         std::vector<FriendsWord> prons;
@@ -213,11 +257,11 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
             if (lowered != spelt)
                 words.push_back(lowered);
             for (const std::string& word : words) {
-                const auto found = va_offset.find(word);
-                if (found == va_offset.end())
+                const std::uint32_t* offset = va_offset(word);
+                if (offset == nullptr)
                     continue;
                 for (const std::string& pron : entry.pronunciations)
-                    prons.push_back({found->second, pron});
+                    prons.push_back({*offset, pron});
             }
         }
         for (const std::string& code : source.friends) {
@@ -235,16 +279,25 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     if (source.word_order != 0 && !index.add_setting(kWordOrderCode, source.word_order, error))
         return false;
 
-    const std::vector<std::uint8_t> index_file = index.finish();
+    const std::vector<std::uint8_t> index_file = std::move(index).finish();
     const std::string_view index_bytes(reinterpret_cast<const char*>(index_file.data()),
                                        index_file.size());
-    if (!write_file(base_path + ".cmp", data_file, error) ||
-        !write_file(base_path + ".ndx", index_bytes, error))
+    if (!write_file(base_path + ".ndx", index_bytes, error))
         return false;
+    // A data file already there is written into, as the user keeps it; else the new one
+    // takes its name.
+    struct stat there {};
+    if (stat(data_path.c_str(), &there) == 0) {
+        if (!copy_into(data_written, data_path, error))
+            return false;
+    } else if (std::rename(data_written.c_str(), data_path.c_str()) != 0) {
+        *error = "cannot write " + data_path;
+        return false;
+    }
     if (written != nullptr) {
         written->hw_offsets = std::move(hw_offsets);
         written->index_bytes = static_cast<std::uint32_t>(index_file.size());
-        written->data_bytes = static_cast<std::uint32_t>(data_file.size());
+        written->data_bytes = data_bytes;
     }
     return true;
 }

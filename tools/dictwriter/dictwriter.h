@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dictwriter {
@@ -14,11 +15,27 @@ struct IndexTerm {
     std::string word;         // stored as given, at most 79 characters (word_fits)
 };
 
-// Term i is the word words[i] of the index codes[code[i]].
+// Term t is word(t) of the index codes[code[t]]. The words lie end to end in one text,
+// term t's ending at ends[t]: millions of short words take little more than their letters.
+// An index addresses its words in 32 bits, so their text never passes what ends can hold.
 struct SharedTerms {
     std::vector<std::string> codes;
-    std::vector<std::string> words;
     std::vector<std::uint8_t> code;
+    std::string text;
+    std::vector<std::uint32_t> ends;
+
+    std::size_t size() const { return ends.size(); }
+    std::string_view word(std::size_t t) const
+    {
+        const std::uint32_t start = t == 0 ? 0 : ends[t - 1];
+        return std::string_view(text).substr(start, ends[t] - start);
+    }
+    void add(std::uint8_t code_number, std::string_view word)
+    {
+        text += word;
+        ends.push_back(static_cast<std::uint32_t>(text.size()));
+        code.push_back(code_number);
+    }
 };
 
 struct SourceEntry {

@@ -301,9 +301,9 @@ bool IndexWriter::add_setting(const std::string& code, std::uint32_t value, std:
     return true;
 }
 
-std::vector<std::uint8_t> IndexWriter::finish() const
+std::vector<std::uint8_t> IndexWriter::finish() &&
 {
-    std::vector<std::uint8_t> file = itsFile;
+    std::vector<std::uint8_t> file = std::move(itsFile);
     for (std::size_t i = 0; i < itsDescriptors.size(); ++i) {
         const Descriptor& d = itsDescriptors[i];
         std::uint8_t* entry = file.data() + i * kDescriptorEntrySize;

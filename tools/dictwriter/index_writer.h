@@ -38,8 +38,9 @@ public:
     // value in its third number, as the word rule is recorded.
     bool add_setting(const std::string& code, std::uint32_t value, std::string* error);
 
-    // The whole file: descriptor written, word blocks scrambled.
-    std::vector<std::uint8_t> finish() const;
+    // The whole file: descriptor written, word blocks scrambled. Made in place of the
+    // layout, which is given up: an index of tens of megabytes is never held twice.
+    std::vector<std::uint8_t> finish() &&;
 
     // Number of blocks of the index code (0 when absent), for tests.
     std::uint32_t block_count(const std::string& code) const;

@@ -109,7 +109,7 @@ protected:
         const dictwriter::SharedTerms& shared = conversion.source.shared_terms;
         for (const std::uint32_t term : entry->shared_terms)
             if (shared.codes[shared.code[term]] == "df")
-                definingWords.push_back(shared.words[term]);
+                definingWords.emplace_back(shared.word(term));
         EntryKeyTable table;
         table.FormatFieldStream(entry->fields, nullptr, nullptr);
         WordItem* parts[11] = {};
