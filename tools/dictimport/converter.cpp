@@ -24,6 +24,7 @@
 #include "tools/dictimport/language.h"
 #include "tools/dictimport/pictures.h"
 #include "tools/dictimport/record_text.h"
+#include "tools/dictimport/text_arena.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/key_table_writer.h"
 
@@ -62,16 +63,12 @@ constexpr char kHeaderSample[] = "The ";
 constexpr std::size_t kIpaSample = 400; // texts looked at for IPA between slashes
 constexpr std::size_t kHeaderBytes = 8192;
 
-// A text of the dictionary. Its display text and references lie in one arena for all
-// texts, so that freeing them leaves no holes for the entries' streams to fill around.
+// A text of the dictionary, where the data file has it. Its display text and references
+// are the arena's text of the same number, its IPA the Builder's body_ipa.
 struct Body {
     std::uint64_t offset = 0;
     std::uint32_t size = 0;
-    std::size_t display_at = 0;    // in the arena: the display text,
-    std::size_t references_at = 0; // then its cross references' targets, '\n' after each,
-    std::size_t end = 0;           // up to here
-    std::string ipa;               // UTF-8
-    std::size_t picture = 0;       // its first picture's number in Conversion::pictures, 0 none
+    std::uint32_t picture = 0; // its first picture's number in Conversion::pictures, 0 none
 };
 
 struct Entry {
@@ -451,7 +448,7 @@ private:
         std::vector<std::uint32_t> found; // the terms of the part
     };
     void write_entry(std::size_t e);
-    void add_references(Stream& stream, const Body& body);
+    void add_references(Stream& stream, std::size_t b);
     void add_text_words(Stream& stream, const std::string& text);
     void add_text(Stream& stream, std::string text);
     void finish_part(Stream& stream);
@@ -477,7 +474,8 @@ private:
     PictureFolder picture_folder;
     std::map<std::string, std::size_t> picture_numbers; // src -> number (from 1)
     std::size_t kept = 0;
-    std::string arena;
+    TextArena arena;
+    std::vector<std::string> body_ipa; // UTF-8, each text's own
     // dictd: each text's first line (UTF-8), for the head word
     std::vector<std::string> first_lines;
     std::vector<Entry> entries;
@@ -669,12 +667,7 @@ bool Builder::format_bodies()
 {
     if (dictd)
         first_lines.reserve(bodies.size());
-    {
-        std::size_t total = 0;
-        for (const Body& body : bodies)
-            total += body.size;
-        arena.reserve(total + total / 8);
-    }
+    body_ipa.resize(bodies.size());
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         Body& body = bodies[i];
         std::u32string text;
@@ -686,17 +679,10 @@ bool Builder::format_bodies()
             foreign = true;
             return true;
         }
-        body.display_at = arena.size();
-        arena += formatted.display;
-        body.references_at = arena.size();
-        for (const std::string& target : formatted.references) {
-            arena += target;
-            arena += '\n';
-        }
-        body.end = arena.size();
-        body.ipa = phonetic.empty() ? std::move(formatted.ipa) : phonetic;
+        arena.add(formatted.display, formatted.references);
+        body_ipa[i] = phonetic.empty() ? std::move(formatted.ipa) : phonetic;
         if (!pictures_named.empty())
-            body.picture = picture_number(pictures_named.front());
+            body.picture = static_cast<std::uint32_t>(picture_number(pictures_named.front()));
         if (dictd)
             first_lines.push_back(
                 encode_utf8(text.substr(0, std::min<std::size_t>(text.find(U'\n'), 120))));
@@ -813,8 +799,8 @@ bool Builder::add_pronunciations()
     std::vector<std::size_t> to_speak;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         for (const std::size_t b : entries[e].bodies) {
-            if (!bodies[b].ipa.empty()) {
-                entries[e].ipa = bodies[b].ipa;
+            if (!body_ipa[b].empty()) {
+                entries[e].ipa = body_ipa[b];
                 break;
             }
         }
@@ -823,6 +809,7 @@ bool Builder::add_pronunciations()
         else
             ++summary.pronunciations_written;
     }
+    release(body_ipa); // the entries hold their copies
     const std::string language =
         to_speak.empty() || !options.speech ? std::string() : source_language(language_clues);
     const std::string voice = speech_voice(language);
@@ -965,8 +952,14 @@ void Builder::write_entries()
     source.shared_terms.codes = {kWordList, kDefiningText, kCrossReference};
     terms.shared = &source.shared_terms;
     source.entries.reserve(entries.size() + entries.size() / 64);
+    for (const Entry& entry : entries)
+        for (const std::size_t b : entry.bodies)
+            arena.add_reader(b);
+    arena.drop_unread();
     for (std::size_t e = 0; e < entries.size(); ++e) {
         write_entry(e);
+        for (const std::size_t b : entries[e].bodies)
+            arena.read(b);
         release(entries[e]);
         if (e % 1024 == 0)
             progress(static_cast<std::uint32_t>(850 + 50 * e / entries.size()));
@@ -1001,20 +994,20 @@ void Builder::write_entry(std::size_t e)
     for (const auto& field : stream.fields)
         stream.used += field_cost(field.text.size());
     for (std::size_t k = 0; k < entry.bodies.size(); ++k) {
-        const Body& body = bodies[entry.bodies[k]];
-        add_references(stream, body);
+        add_references(stream, entry.bodies[k]);
         std::string text = k == 0 ? std::string() : "\n\n";
-        text.append(arena, body.display_at, body.references_at - body.display_at);
+        text += arena.display(entry.bodies[k]);
         add_text(stream, std::move(text));
     }
     finish_part(stream);
 }
 
-void Builder::add_references(Stream& stream, const Body& body)
+void Builder::add_references(Stream& stream, std::size_t b)
 {
-    for (std::size_t at = body.references_at, end = 0; at < body.end; at = end + 1) {
-        end = arena.find('\n', at);
-        const std::string target = arena.substr(at, end - at);
+    const std::string_view references = arena.references(b);
+    for (std::size_t at = 0, end = 0; at < references.size(); at = end + 1) {
+        end = references.find('\n', at);
+        const std::string target(references.substr(at, end - at));
         const std::string key = filed(target);
         if (!fits(key, utf8)) {
             leave_out_long(target);
