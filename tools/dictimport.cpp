@@ -59,6 +59,9 @@ int main(int argc, char** argv)
     // steps a conversion frees tens of megabytes, which the heap would otherwise keep
     // resident among the small blocks still in use.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // The free room at the heap's top is kept up to 32 MiB: given back at every free, it was
+    // taken again at the next allocation, tens of thousands of times a conversion.
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
     dictimport::ImportOptions options;
     std::vector<std::string> sources;
     bool quiet = false;
