@@ -34,6 +34,16 @@ public:
     std::string file(const std::string& name) const { return path() + "/" + name; }
 };
 
+// A dictionary of one entry, its text its head word.
+dictwriter::DictionarySource one_entry(const std::string& head)
+{
+    dictwriter::DictionarySource source;
+    source.entries.resize(1);
+    source.entries[0].head_word = head;
+    source.entries[0].fields = dictwriter::encode_field_stream({{0xA3, head}});
+    return source;
+}
+
 std::vector<std::uint32_t> postings(const char* word, const char* code)
 {
     ResultList list;
@@ -278,12 +288,9 @@ TEST(WriteDictionary, RefusesWhatTheEngineCannotRead)
     cases.push_back({"terms in the head-word index", {}, "the hw index holds head words only"});
     cases.back().source.entries.push_back(in_hw);
     // A dictionary written there before keeps both its files whole.
-    dictwriter::DictionarySource good;
-    good.entries.resize(1);
-    good.entries[0].head_word = "good";
-    good.entries[0].fields = dictwriter::encode_field_stream({{0xA3, "good"}});
     std::string error;
-    ASSERT_TRUE(dictwriter::write_dictionary(good, dir.file("bad"), nullptr, &error)) << error;
+    ASSERT_TRUE(dictwriter::write_dictionary(one_entry("good"), dir.file("bad"), nullptr, &error))
+        << error;
     const std::string data = dir.read("bad.cmp");
     const std::string index = dir.read("bad.ndx");
     for (Case& c : cases) {
@@ -299,10 +306,7 @@ TEST(WriteDictionary, RefusesWhatTheEngineCannotRead)
 TEST(WriteDictionary, WritesADataFileThatIsALinkThroughIt)
 {
     TempDir dir;
-    dictwriter::DictionarySource source;
-    source.entries.resize(1);
-    source.entries[0].head_word = "kept";
-    source.entries[0].fields = dictwriter::encode_field_stream({{0xA3, "kept"}});
+    const dictwriter::DictionarySource source = one_entry("kept");
     std::string error;
     ASSERT_TRUE(dictwriter::write_dictionary(source, dir.file("first"), nullptr, &error)) << error;
     dir.write("elsewhere.cmp", "old");
