@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -281,11 +282,14 @@ int32_t task_handler(WINDOW, EVENT* ev)
 }
 
 // Maps each keysym the user types that the keyboard lacks on a key that has none, as the
-// user's layout has them.
-void map_layout(const std::string& display)
+// user's layout has them. The connection that made the layout is kept open in *kept: the
+// server resets its keyboard once its last client leaves, and xdotool would then put each
+// letter on a scratch key in turn, which a program reading its keys late reads as the next.
+void map_layout(const std::string& display, Display** kept)
 {
     Display* dpy = XOpenDisplay(display.c_str());
     ASSERT_NE(dpy, nullptr);
+    *kept = dpy;
     int low = 0, high = 0, per = 0;
     XDisplayKeycodes(dpy, &low, &high);
     KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(low), high - low + 1, &per);
@@ -310,7 +314,6 @@ void map_layout(const std::string& display)
         XSync(dpy, False);
     }
     XFree(map);
-    XCloseDisplay(dpy);
 }
 
 using EditScriptsX11 = vkotest::XvfbTest;
@@ -319,7 +322,10 @@ TEST_F(EditScriptsX11, KeysOfEveryScriptPasteAndCopyGoThroughTheField)
 {
     if (vkotest::find_on_path("xdotool").empty() || vkotest::find_on_path("xclip").empty())
         GTEST_SKIP() << "xdotool and xclip type and offer the clipboard";
-    map_layout(display());
+    Display* layout = nullptr;
+    map_layout(display(), &layout);
+    const std::unique_ptr<Display, int (*)(Display*)> keep_layout(layout, XCloseDisplay);
+    ASSERT_NE(layout, nullptr);
     child().dir = dir();
     child().log = file("log.txt");
     ASSERT_EQ(vkotest::run_in_child(display(), task_handler), 0) << "the program ended by itself";
