@@ -295,19 +295,6 @@ bool first_start(Stage& s, const fs::path& system, Start* start)
     }
     if (pid < 0)
         return false;
-    pid_t perf = -1;
-    if (std::getenv("RB_PERF")) {
-        static int n = 0;
-        perf = fork();
-        if (perf == 0) {
-            std::string out = "/tmp/rbm/perf" + std::to_string(n) + ".data";
-            std::string p = std::to_string(pid);
-            execlp("perf", "perf", "record", "-q", "-F", "20000", "-g", "-o", out.c_str(), "-p",
-                   p.c_str(), (char*)nullptr);
-            _exit(1);
-        }
-        ++n;
-    }
     const vkotest::Deadline give_up(60);
     Damage damage = 0;
     Clock::time_point mapped{}, drawn{};
@@ -345,10 +332,6 @@ bool first_start(Stage& s, const fs::path& system, Start* start)
     // The damage object goes with the window.
     // The converter runs in a group of its own, with espeak-ng under it: it is ended with the
     // program, before its home folder goes.
-    if (perf > 0) {
-        kill(perf, SIGINT);
-        waitpid(perf, nullptr, 0);
-    }
     const std::vector<pid_t> converters = children_of(pid);
     kill(pid, SIGTERM);
     for (const pid_t converter : converters)
