@@ -3,6 +3,7 @@
 #include "tools/dictwriter/dictwriter.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -319,6 +320,30 @@ TEST(WriteDictionary, WritesADataFileThatIsALinkThroughIt)
     EXPECT_EQ(dir.read("elsewhere.cmp"), dir.read("first.cmp"));
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"elsewhere.cmp", "first.cmp", "first.ndx",
                                                       "linked.cmp", "linked.ndx"}));
+}
+
+TEST(WriteDictionary, WritesThroughALinkToNothingYetAndRefusesAFolderOrAFifo)
+{
+    TempDir dir;
+    const dictwriter::DictionarySource source = one_entry("kept");
+    std::string error;
+    ASSERT_EQ(symlink("made.cmp", dir.file("dangling.cmp").c_str()), 0);
+    ASSERT_TRUE(dictwriter::write_dictionary(source, dir.file("dangling"), nullptr, &error))
+        << error;
+    struct stat link {};
+    ASSERT_EQ(lstat(dir.file("dangling.cmp").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link is still a link";
+    EXPECT_FALSE(dir.read("made.cmp").empty()) << "the data file made where it points";
+
+    ASSERT_EQ(mkfifo(dir.file("fifo.cmp").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir.file("folder.ndx").c_str(), 0700), 0);
+    for (const char* base : {"fifo", "folder"}) {
+        SCOPED_TRACE(base);
+        EXPECT_FALSE(dictwriter::write_dictionary(source, dir.file(base), nullptr, &error));
+        EXPECT_NE(error.find("it is not a file"), std::string::npos) << error;
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"dangling.cmp", "dangling.ndx", "fifo.cmp",
+                                                     "folder.ndx", "made.cmp"}));
 }
 
 TEST(IndexWriter, LongEntriesStartMidBlockAndSpillIntoContinuationBlocks)

@@ -57,6 +57,18 @@ bool copy_into(const std::string& from, const std::string& to, std::string* erro
     return ok;
 }
 
+// False, saying why, when something other than a file holds the name (through a link too):
+// a folder or a FIFO is neither written over nor waited on. A link to nothing yet is a file
+// to be made.
+bool is_file_or_free(const std::string& path, std::string* error)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return true;
+    *error = "cannot write " + path + ": it is not a file";
+    return false;
+}
+
 std::string cut_at_bracket(const std::string& word)
 {
     return word.substr(0, word.find('['));
@@ -78,6 +90,10 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
                                                                             : ::WordRule::kAscii;
     const ScopedWordRule rule(engine_rule);
     const ScopedWordOrder collation(source.word_order);
+    const std::string data_path = base_path + ".cmp";
+    const std::string index_path = base_path + ".ndx";
+    if (!is_file_or_free(data_path, error) || !is_file_or_free(index_path, error))
+        return false;
     const std::size_t n = source.entries.size();
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), 0);
@@ -106,7 +122,6 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     // The data file goes to disk before the indexes are laid out, so that the two are never
     // held at once; under another name until the index is written beside it, so that a
     // dictionary written before keeps its pair of files when this one fails.
-    const std::string data_path = base_path + ".cmp";
     const std::string data_written = data_path + ".writing";
     struct Removed {
         const std::string& path;
@@ -282,12 +297,12 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     const std::vector<std::uint8_t> index_file = std::move(index).finish();
     const std::string_view index_bytes(reinterpret_cast<const char*>(index_file.data()),
                                        index_file.size());
-    if (!write_file(base_path + ".ndx", index_bytes, error))
+    if (!write_file(index_path, index_bytes, error))
         return false;
-    // A data file already there is written into, as the user keeps it; else the new one
-    // takes its name.
+    // A data file already there, or a link, is written into, as the user keeps it; else the
+    // new one takes its name.
     struct stat there {};
-    if (stat(data_path.c_str(), &there) == 0) {
+    if (lstat(data_path.c_str(), &there) == 0) {
         if (!copy_into(data_written, data_path, error))
             return false;
     } else if (std::rename(data_written.c_str(), data_path.c_str()) != 0) {
