@@ -330,12 +330,6 @@ void KQedApp::StartUp()
     // Dictionaries that come while the program runs are offered too: those another converter
     // puts in the converted folder (an import), and the system's that a package installs.
     dictionary_watch::Start(itsPlaces, TaskWindow());
-    // The conversion's window opens while the main window is in front, whose window it is
-    // then to a window manager, which keeps it above it.
-    if (!convertedFirst)
-        ConvertNewSystemDictionaries(
-            itsPlaces, itsPrefs.reference.data(),
-            [this](const std::string& name) { DictionaryConverted(name); });
     // Over the main window, until it closes itself.
     ShowSplash();
     if (!itsStartWord.empty())
@@ -343,6 +337,12 @@ void KQedApp::StartUp()
             RefDoc::CmdLookUp::Send(*first, itsStartWord);
     if (!itsScriptedPng.empty())
         itsScriptTimer = vko_timer_create(TaskWindow(), kQuitDelayMs);
+    // The system's new dictionaries are converted once the main window has been drawn: made
+    // last here, after the splash's own pass over the events, the timer fires after the
+    // loop's first idle flush. Started at once, the converters would share the machine with
+    // the window's first drawing and delay it.
+    if (!convertedFirst)
+        itsConvertTimer = vko_timer_create(TaskWindow(), 0);
 }
 
 void KQedApp::SetScriptedLookUp(const std::string& word, const std::string& png)
@@ -484,7 +484,7 @@ void KQedApp::TakeSettledChanges()
     // The system's new dictionaries join the queue: they are converted once the conversion
     // going on is over.
     if (itsUnsettled.system && !IsEnding()) {
-        if (ConvertWin::Current() != nullptr)
+        if (ConvertWin::Current() != nullptr || itsConvertTimer >= 0)
             return;
         ConvertNewSystemDictionaries(
             itsPlaces, itsPrefs.reference.data(),
@@ -499,7 +499,7 @@ void KQedApp::RunScriptedLookUp()
 {
     // The picture is of the dictionaries as converted: the look-up waits for the conversion,
     // then goes to the preferred dictionary, which may have come with it.
-    if (ConvertWin::Current() != nullptr) {
+    if (ConvertWin::Current() != nullptr || itsConvertTimer >= 0) {
         itsScriptTimer = vko_timer_create(TaskWindow(), kQuitDelayMs);
         return;
     }
@@ -573,7 +573,7 @@ void KQedApp::ShutDown()
     dictionary_watch::Stop();
     for (std::int32_t* timer :
          {&itsQuitTimer, &itsDeleteTimer, &itsScriptTimer, &itsLaterStartTimer, &itsSettleTimer,
-          &itsRemadeTimer}) {
+          &itsRemadeTimer, &itsConvertTimer}) {
         if (*timer >= 0)
             vko_timer_destroy(*timer);
         *timer = -1;
@@ -851,6 +851,17 @@ void KQedApp::DoTimer(long timerId)
     }
     if (timerId == itsRemadeTimer && itsRemadeTimer >= 0) {
         TakeRemade();
+        return;
+    }
+    if (timerId == itsConvertTimer && itsConvertTimer >= 0) {
+        vko_timer_destroy(itsConvertTimer);
+        itsConvertTimer = -1;
+        // The conversion's window opens while the main window is in front, whose window it
+        // is then to a window manager, which keeps it above it.
+        if (!IsEnding())
+            ConvertNewSystemDictionaries(
+                itsPlaces, itsPrefs.reference.data(),
+                [this](const std::string& name) { DictionaryConverted(name); });
         return;
     }
     if (timerId == itsLaterStartTimer && itsLaterStartTimer >= 0) {

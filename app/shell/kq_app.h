@@ -228,6 +228,7 @@ private:
     std::string itsScriptedWord;
     std::string itsScriptedPng;
     std::int32_t itsScriptTimer = -1;
+    std::int32_t itsConvertTimer = -1;      // the start's conversion, once the window is drawn
     dictionary_watch::Changes itsUnsettled; // what changed, looked at once it settles
     std::int32_t itsSettleTimer = -1;
     std::map<const configDict*, std::string> itsDataStamps; // DataFilesStamp of each listed

@@ -204,9 +204,10 @@ void after_update(WINDOW win, const s_rct &area) noexcept {
     if (in == nullptr)
         return;
     // The parent's drawing may have covered its child windows (controls, text edits, the
-    // windows inside them): they draw again on top.
+    // windows inside them): they draw again on top. A child with a surface of its own (a
+    // top-level window over the screen) was not drawn over and keeps its pixels.
     for (WINDOW kid : in->children) {
-        if (!kid->internal->visible)
+        if (!kid->internal->visible || surface_owner(kid) == kid)
             continue;
         const s_rct outer = win_outer_rect(kid);
         s_rct meet{};

@@ -368,6 +368,13 @@ void sync_windows() noexcept {
     st.shown.erase(std::remove_if(st.shown.begin(), st.shown.end(),
                                   [](const Shown &s) { return s.xwin == 0; }),
                    st.shown.end());
+    // The windows that stood in this order before, back to front; a new X window comes up in
+    // front of them all.
+    std::vector<WINDOW> stood;
+    for (WINDOW win : st.stacking)
+        if (shown_by_owner(win) != nullptr &&
+            std::find(want.begin(), want.end(), win) != want.end())
+            stood.push_back(win);
     for (std::size_t i = 0; i < want.size(); ++i) {
         if (Shown *s = shown_by_owner(want[i]))
             follow_record(*s);
@@ -375,10 +382,16 @@ void sync_windows() noexcept {
             create_shown(want[i], owner_xwin(want, i));
     }
     // Raising a window in the tree raises its X window: restack back to front on any change.
+    // Without a window manager nobody else restacks the program's windows, and those at the
+    // back that stand as they stood keep their place: raising one would lift it over the
+    // windows in front of it, which the server then exposes and the program copies again.
     if (want != st.stacking) {
-        for (WINDOW win : want)
-            if (const Shown *s = shown_by_owner(win);
-                s != nullptr && raised_on_restack(win, st.stacking, want))
+        std::size_t kept = 0;
+        while (!manager_running() && kept < stood.size() && stood[kept] == want[kept])
+            ++kept;
+        for (std::size_t i = kept; i < want.size(); ++i)
+            if (const Shown* s = shown_by_owner(want[i]);
+                s != nullptr && raised_on_restack(want[i], st.stacking, want))
                 XRaiseWindow(st.dpy, s->xwin);
         // Done before anyone learns of it: another client (a dialog over the program) that
         // raises its window again must come after these.

@@ -1,9 +1,12 @@
-// display_unseen_x11_test.cpp: a window parked out of sight (as the status window every search
-// makes, which shows only when the search takes long) costs the windows on the screen nothing:
-// it gets no X window, so the program's windows are not raised again and the main window's
-// pixels are not sent to the server again; once moved into view it gets its X window and
-// shows. Under a private Xvfb; the program watches its own main window through the Damage
-// extension, from a second connection as another client would.
+// display_unseen_x11_test.cpp: windows that come and go cost the windows already on the screen
+// nothing. A window parked out of sight (as the status window every search makes, which shows
+// only when the search takes long) gets no X window, so the program's windows are not raised
+// again and the main window's pixels are not sent to the server again; once moved into view it
+// gets its X window and shows. Windows opening over the main window neither raise it over the
+// ones already there nor make the program paint it again, nor does one closing over it; the
+// server's exposure of the place it left is enough. Under a private Xvfb without a window
+// manager; the program watches its own main window through the Damage extension, from a
+// second connection as another client would.
 // gtest first: Xlib's macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
@@ -134,6 +137,119 @@ TEST_F(DisplayUnseenX11, AWindowOutOfSightGetsNoXWindowUntilItComesIntoView) {
     const vkotest::Shot shot(child().png);
     ASSERT_EQ(shot.status(), CAIRO_STATUS_SUCCESS);
     vkotest::expect_shows(shot, kInView);
+}
+
+// Two windows over the main window (screen coordinates): the first over its lower part, the
+// second beside the first.
+constexpr s_rct kFirstOverRect{300, 150, 380, 300};
+constexpr s_rct kSecondOverRect{300, 330, 380, 450};
+constexpr COLOR kGreen = 0x0000FF00u;
+
+const std::vector<vkotest::ScreenPixel> kMainDrawn = {
+    {"the main window", kMainRect.left + 50, kMainRect.bottom - 20, 0xFF0000u},
+};
+const std::vector<vkotest::ScreenPixel> kFirstOver = {
+    {"the first window over the main window", kFirstOverRect.left + 20, kFirstOverRect.top + 20,
+     0x0000FFu},
+};
+const std::vector<vkotest::ScreenPixel> kSecondOver = {
+    {"the first window still over the main window", kFirstOverRect.left + 20,
+     kFirstOverRect.top + 20, 0x0000FFu},
+    {"the second window over the main window", kSecondOverRect.left + 20,
+     kSecondOverRect.top + 20, 0x00FF00u},
+};
+const std::vector<vkotest::ScreenPixel> kFirstGone = {
+    {"the main window where the first window lay", kFirstOverRect.left + 20,
+     kFirstOverRect.top + 20, 0xFF0000u},
+    {"the second window", kSecondOverRect.left + 20, kSecondOverRect.top + 20, 0x00FF00u},
+    {"the main window beside them", kMainRect.left + 50, kMainRect.top + 50, 0xFF0000u},
+};
+
+struct Over {
+    std::string png;
+    WINDOW first = nullptr;
+    Display *watcher = nullptr;
+    int damage_event = 0;
+    int paints = 0;           // the main window's updates
+    int paints_at_drawn = 0;  // when its first picture showed
+    int step = 0;
+    vkotest::StepClock clock{60}; // past it a step goes on and the checks tell
+};
+
+Over &over() {
+    static Over o;
+    return o;
+}
+
+// The main window's X window drawn into since the last look (as damage_seen, for this run).
+int over_damage_seen() {
+    Over &o = over();
+    vkobase::display_catch_up();
+    XSync(o.watcher, False);
+    int seen = 0;
+    while (XPending(o.watcher) > 0) {
+        XEvent event;
+        XNextEvent(o.watcher, &event);
+        seen += event.type == o.damage_event + XDamageNotify ? 1 : 0;
+    }
+    return seen;
+}
+
+bool over_shown_or_late(const std::vector<vkotest::ScreenPixel> &pixels) {
+    return vkotest::screen_shows_all(over().png, pixels) || over().clock.stalled(over().step);
+}
+
+// One step per tick, each once the screen shows what the one before did: the main window's
+// picture shows, watch it and open the first window over it; that shows, look, open the
+// second; that shows, look and close the first; the main window shows again where the first
+// lay, tell how often the program painted it, and end.
+int32_t over_handler(WINDOW win, EVENT *ev) {
+    Over &o = over();
+    if (ev->type == E_UPDATE) {
+        ++o.paints;
+        vkotest::fill_client(win, kRed);
+    } else if (ev->type == E_TIMER) {
+        if (o.step == 0 && over_shown_or_late(kMainDrawn)) {
+            o.watcher = XOpenDisplay(nullptr);
+            int error_base = 0;
+            XDamageQueryExtension(o.watcher, &o.damage_event, &error_base);
+            XDamageCreate(o.watcher, vkobase::display_xwindow_of(win), XDamageReportRawRectangles);
+            over_damage_seen();
+            o.paints_at_drawn = o.paints;
+            o.first = vkok_win_create(W_DOC, &kFirstOverRect, "First", 0, NULL_WIN, 0,
+                                      VKO_EVENT_MASK_ALL, vkotest::filled_with<kBlue>, 0);
+            o.step = 1;
+        } else if (o.step == 1 && over_shown_or_late(kFirstOver)) {
+            vkotest::log("drawn again as the first opened " + std::to_string(over_damage_seen()));
+            vkok_win_create(W_DOC, &kSecondOverRect, "Second", 0, NULL_WIN, 0, VKO_EVENT_MASK_ALL,
+                            vkotest::filled_with<kGreen>, 0);
+            o.step = 2;
+        } else if (o.step == 2 && over_shown_or_late(kSecondOver)) {
+            vkotest::log("drawn again as the second opened " + std::to_string(over_damage_seen()));
+            vkok_vobj_destroy(o.first);
+            o.step = 3;
+        } else if (o.step == 3 && over_shown_or_late(kFirstGone)) {
+            vkotest::log("painted again " + std::to_string(o.paints - o.paints_at_drawn));
+            XCloseDisplay(o.watcher);
+            vkov_app_destroy();
+            o.step = 4;
+        }
+    }
+    return 0;
+}
+
+TEST_F(DisplayUnseenX11, WindowsComingAndGoingOverTheMainWindowDoNotDrawItAgain) {
+    vkotest::log_path() = file("log.txt");
+    over().png = file("shown.png");
+    ASSERT_EQ(vkotest::run_main_window_in_child(display(), kMainRect, over_handler, 100), 0);
+
+    const std::vector<std::string> expected = {"drawn again as the first opened 0",
+                                               "drawn again as the second opened 0",
+                                               "painted again 0"};
+    EXPECT_EQ(vkotest::read_lines(vkotest::log_path()), expected);
+    const vkotest::Shot shot(over().png);
+    ASSERT_EQ(shot.status(), CAIRO_STATUS_SUCCESS);
+    vkotest::expect_shows(shot, kFirstGone);
 }
 
 } // namespace
