@@ -202,6 +202,7 @@ TEST(DictimportProgram, TellsEachDictionaryAndEndsWithItsStatus)
     EXPECT_EQ(result.lines.back(), "end");
     const std::string real = fs::canonical(into).string();
     bool done = false, failed = false, progress = false, midway = false;
+    std::vector<unsigned long> bar; // the fixture's progress, as told
     for (const std::string& line : result.lines) {
         done = done || line == "done\tfixture\t" + real + "/fixture";
         if (line.rfind("progress\tfixture\t", 0) == 0) {
@@ -209,6 +210,7 @@ TEST(DictimportProgram, TellsEachDictionaryAndEndsWithItsStatus)
             // A stage done in a moment still moves the bar: not only its first and last line.
             const unsigned long value = std::stoul(line.substr(std::strlen("progress\tfixture\t")));
             midway = midway || (value >= 500 && value < 1000);
+            bar.push_back(value);
         }
         failed =
             failed || line.rfind("failed\tfixture\t" + dir.file("damaged/bad-line/fixture.index") +
@@ -217,6 +219,11 @@ TEST(DictimportProgram, TellsEachDictionaryAndEndsWithItsStatus)
     }
     EXPECT_TRUE(done && progress && failed) << result.out;
     EXPECT_TRUE(midway) << "the bar stood still from the first step to the end";
+    // It never goes back, and the writing moves it too, step by step: no step takes a third
+    // of the bar at once.
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+    for (std::size_t k = 1; k < bar.size(); ++k)
+        EXPECT_LT(bar[k] - bar[k - 1], 333u) << "from " << bar[k - 1] << " to " << bar[k];
     EXPECT_NE(result.out.find("Converted: Fixture Dictionary of TavlinCD"), std::string::npos);
     EXPECT_NE(result.out.find("Failed: fixture"), std::string::npos);
 

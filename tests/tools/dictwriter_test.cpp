@@ -255,6 +255,33 @@ TEST(WriteDictionary, PronunciationsReachTheWordListWordsOfACapitalisedHeadWord)
     }
 }
 
+TEST(WriteDictionary, TellsItsProgressStepByStepUpToTheWhole)
+{
+    TempDir dir;
+    dictwriter::DictionarySource source;
+    source.key_tables = {"tr", "is", "lb", "sc"};
+    source.friends = {"pr", "rh", "pt"};
+    for (const char* word : {"cat", "dog", "bird"}) {
+        dictwriter::SourceEntry entry;
+        entry.head_word = word;
+        entry.fields = dictwriter::encode_field_stream({{0xA3, word}});
+        entry.terms.push_back({"va", word});
+        entry.terms.push_back({"df", "animal"});
+        entry.pronunciations.push_back(std::string("!") + word);
+        source.entries.push_back(entry);
+    }
+    std::vector<double> told;
+    std::string error;
+    ASSERT_TRUE(dictwriter::write_dictionary(source, dir.file("steps"), nullptr, &error,
+                                             [&told](double share) { told.push_back(share); }))
+        << error;
+    // Each step moves the bar: the data file, the indexes, each table and matrix.
+    ASSERT_GE(told.size(), 10u);
+    EXPECT_LT(told.front(), 0.1);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_DOUBLE_EQ(told.back(), 1.0);
+}
+
 TEST(WriteDictionary, RefusesWhatTheEngineCannotRead)
 {
     TempDir dir;

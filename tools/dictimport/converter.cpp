@@ -1166,7 +1166,8 @@ bool write_pictures(const Conversion& conversion, const std::string& base_path, 
 
 } // namespace
 
-bool write_conversion(Conversion* conversion, const std::string& base_path, std::string* error)
+bool write_conversion(Conversion* conversion, const std::string& base_path, std::string* error,
+                      const dictwriter::WriteProgress& progress)
 {
     dictwriter::DictionarySource& source = conversion->source;
     static const std::vector<std::pair<std::string, std::string>> kTableSearches = {
@@ -1188,7 +1189,7 @@ bool write_conversion(Conversion* conversion, const std::string& base_path, std:
         }
     };
     dictwriter::WrittenDictionary written;
-    if (dictwriter::write_dictionary(source, base_path, &written, error)) {
+    if (dictwriter::write_dictionary(source, base_path, &written, error, progress)) {
         with_tables();
         return write_pictures(*conversion, base_path, error);
     }

@@ -83,8 +83,9 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
 
 // Writes the pair base_path.cmp / .ndx, and the entries' pictures beside it. When the word
 // list passes the 16 MiB that the search tables address, writes it again without them and
-// records what is missing.
-bool write_conversion(Conversion* conversion, const std::string& base_path, std::string* error);
+// records what is missing. progress hears the share of the writing done (0 to 1).
+bool write_conversion(Conversion* conversion, const std::string& base_path, std::string* error,
+                      const dictwriter::WriteProgress& progress = {});
 
 // The description file of the converted dictionary; base_dir ends with '/'.
 std::string description_text(const Conversion& conversion, const SourceDictionary& dictionary,

@@ -165,6 +165,29 @@ bool first_pass_in_place(const SourceDictionary& dictionary, const ImportOptions
 {
     return made_in_place(dictionary, options, true);
 }
+// Where the builder's count (it counts to 900: the texts laid out by 500, espeak-ng's words
+// from 550 to 850, the entries encoded by 900) stands on the pass's bar of 1000, whose end,
+// from where the count of 900 stands to 990, is the writer's. The bar gives each step its
+// part of the time: in a pass that runs espeak-ng its words take most; in one without, the
+// entries' encoding and the writing.
+std::uint32_t pass_bar(std::uint32_t built, bool speaks)
+{
+    struct Point {
+        std::uint32_t built, bar;
+    };
+    static constexpr Point kSpeaking[] = {{0, 0}, {500, 100}, {550, 150}, {850, 700}, {900, 800}};
+    static constexpr Point kSilent[] = {{0, 0}, {500, 200}, {850, 330}, {900, 620}};
+    const auto bar = [built](const auto& points) {
+        for (std::size_t k = 1; k < std::size(points); ++k)
+            if (built <= points[k].built)
+                return points[k - 1].bar + (built - points[k - 1].built) *
+                                               (points[k].bar - points[k - 1].bar) /
+                                               (points[k].built - points[k - 1].built);
+        return std::end(points)[-1].bar;
+    };
+    return speaks ? bar(kSpeaking) : bar(kSilent);
+}
+
 // One pass of a conversion into a new folder of the folder DIR (*into gets its real path), put
 // in place when whole. A first pass with espeak-ng left for later records in source.txt that
 // it is unfinished. share maps the pass's progress into the dictionary's. The dictionary's
@@ -201,8 +224,17 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
     };
     ConvertOptions convert = base;
     convert.work_dir = partial;
+    // The pass's bar: the dictionary built, then written, whose steps take seconds for a big
+    // dictionary.
+    const bool speaks = convert.speech && !convert.speech_later;
     convert.progress = [&](std::uint32_t done, std::uint32_t total) {
-        reporter.progress(dictionary.name, share(done * 1000 / total), 1000);
+        const std::uint32_t built = std::min<std::uint32_t>(done * 1000 / total, 900);
+        reporter.progress(dictionary.name, share(pass_bar(built, speaks)), 1000);
+    };
+    const std::uint32_t written_from = pass_bar(900, speaks);
+    const dictwriter::WriteProgress writing = [&](double part) {
+        const double bar = written_from + part * (990 - written_from);
+        reporter.progress(dictionary.name, share(static_cast<std::uint32_t>(bar)), 1000);
     };
     if (!build_conversion(dictionary, &loaded, convert, conversion, error))
         return fail(is_speech_failure(*error) ? Outcome::kCutShort : Outcome::kSourceDefect);
@@ -211,7 +243,7 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
     // work, which holds the most at once.
     malloc_trim(0);
     const std::string base_path = partial + "/" + dictionary.name;
-    if (!write_conversion(conversion, base_path, error))
+    if (!write_conversion(conversion, base_path, error, writing))
         return fail(Outcome::kCutShort);
     conversion->source = dictwriter::DictionarySource{};
     reporter.progress(dictionary.name, share(990), 1000);

@@ -74,6 +74,32 @@ std::string cut_at_bracket(const std::string& word)
     return word.substr(0, word.find('['));
 }
 
+// The share of the writing done, told after each step. The steps' weights are their parts of
+// the time a big dictionary's writing takes (freedict's German-English, 16 s): the data file
+// and the three kinds of search structure take most of it.
+class StepProgress {
+public:
+    static constexpr double kSort = 3, kData = 22, kHeadWords = 2, kTerms = 4, kWordIndexes = 25,
+                            kKeyTables = 23, kFriends = 21;
+
+    StepProgress(const WriteProgress& hear, bool key_tables, bool friends)
+        : itsHear(hear), itsTotal(kSort + kData + kHeadWords + kTerms + kWordIndexes +
+                                  (key_tables ? kKeyTables : 0) + (friends ? kFriends : 0))
+    {
+    }
+    void add(double weight)
+    {
+        itsDone += weight;
+        if (itsHear)
+            itsHear(std::min(1.0, itsDone / itsTotal));
+    }
+
+private:
+    const WriteProgress& itsHear;
+    const double itsTotal;
+    double itsDone = 0;
+};
+
 } // namespace
 
 int loose_compare(const std::string& a, const std::string& b)
@@ -82,8 +108,9 @@ int loose_compare(const std::string& a, const std::string& b)
 }
 
 bool write_dictionary(const DictionarySource& source, const std::string& base_path,
-                      WrittenDictionary* written, std::string* error)
+                      WrittenDictionary* written, std::string* error, const WriteProgress& progress)
 {
+    StepProgress steps(progress, !source.key_tables.empty(), !source.friends.empty());
     // The words sort and key by the dictionary's rule, which the index records.
     const ::WordRule engine_rule = source.word_rule == WordRule::kWestern   ? ::WordRule::kWestern
                                    : source.word_rule == WordRule::kUnicode ? ::WordRule::kUnicode
@@ -103,6 +130,7 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
             return source.entries[a].head_word < source.entries[b].head_word;
         });
 
+    steps.add(StepProgress::kSort);
     // The data file, entries in head-word order. An entry too long for the entry buffer
     // is named here by its head word: the data writer only knows its sorted position.
     std::vector<std::string_view> texts;
@@ -136,6 +164,7 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
         data_bytes = static_cast<std::uint32_t>(data_file.size());
     }
     std::vector<std::string_view>().swap(texts);
+    steps.add(StepProgress::kData);
 
     // "hw": one entry per dictionary entry, its data the entry's two numbers.
     IndexWriter index;
@@ -158,6 +187,7 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     for (std::size_t k = 0; k < n; ++k)
         hw_offsets[order[k]] = hw_sorted[k];
     std::vector<WordRecord>().swap(hw); // given back: the search indexes take more
+    steps.add(StepProgress::kHeadWords);
 
     // Search indexes: each word with the "hw" offsets of the entries it finds, counted in
     // one pass and placed in a second, both in the order of the "hw" offsets.
@@ -211,6 +241,7 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
             terms.place(shared_code[shared_terms.code[t]], shared_word[t], hw_offsets[i]);
     }
     std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(entry_terms);
+    steps.add(StepProgress::kTerms);
     if (terms.has("hw")) {
         *error = "the hw index holds head words only";
         return false;
@@ -240,12 +271,16 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
             for (std::size_t k = 0; k < records.size(); ++k)
                 va_words.push_back({records[k].word, offsets[k]});
         }
+        steps.add(StepProgress::kWordIndexes / static_cast<double>(codes.size()));
     }
+    if (codes.empty())
+        steps.add(StepProgress::kWordIndexes);
 
     for (const std::string& code : source.key_tables) {
         std::vector<std::uint8_t> table;
         if (!build_key_table(code, va_words, &table, error) || !index.add_table(code, table, error))
             return false;
+        steps.add(StepProgress::kKeyTables / static_cast<double>(source.key_tables.size()));
     }
     if (!source.friends.empty()) {
         // The "va" words by their bytes, for the head words' exact spellings.
@@ -284,6 +319,7 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
             if (!build_friends_matrix(code, prons, &matrix, error) ||
                 !index.add_table(code, matrix, error))
                 return false;
+            steps.add(StepProgress::kFriends / static_cast<double>(source.friends.size()));
         }
     }
 

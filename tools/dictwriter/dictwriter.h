@@ -3,6 +3,7 @@
 // engine reads it. Used by the command-line writer, the tests and the benchmarks.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,8 +90,12 @@ struct WrittenDictionary {
 // by source.word_rule and sorted by source.word_order (under kUnicode by UTF-8 character,
 // as the engine compares them); a kWestern or kUnicode dictionary records its rule, and a
 // collated one its language, in one more descriptor entry each (so it holds 18
-// indexes at most), a kAscii one in loose order records none.
+// indexes at most), a kAscii one in loose order records none. progress, when given, hears
+// the share of the work done (0 to 1) after each step: a big dictionary's writing takes
+// seconds.
+using WriteProgress = std::function<void(double share)>;
 bool write_dictionary(const DictionarySource& source, const std::string& base_path,
-                      WrittenDictionary* written, std::string* error);
+                      WrittenDictionary* written, std::string* error,
+                      const WriteProgress& progress = {});
 
 } // namespace dictwriter
