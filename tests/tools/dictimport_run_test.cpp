@@ -1218,6 +1218,14 @@ TEST(DictimportProgram, AFewWordsForEspeakAreSpokenInTheOnePass)
               1)
         << ::testing::PrintToString(result.lines);
     EXPECT_EQ(lines_of(dir.file("asked.txt")).size(), 5u) << "espeak-ng asked for the five";
+    // Its one pass fills the whole bar: it does not stop at the first pass's fifth and leap
+    // to the end.
+    const bool filled = std::any_of(result.lines.begin(), result.lines.end(), [](const auto& line) {
+        const std::string told = "progress\tfreedict-eng-deu\t";
+        return line.rfind(told, 0) == 0 && std::stoul(line.substr(told.size())) >= 500 &&
+               std::stoul(line.substr(told.size())) < 1000;
+    });
+    EXPECT_TRUE(filled) << ::testing::PrintToString(result.lines);
     const std::string folder = into + "/freedict-eng-deu";
     EXPECT_TRUE(holds(folder + "/freedict-eng-deu.dct", "search_text=Pronounced as...,pr\n"));
     EXPECT_TRUE(holds(folder + "/summary.txt", " 5 from espeak-ng (English)"));

@@ -190,14 +190,16 @@ std::uint32_t pass_bar(std::uint32_t built, bool speaks)
 
 // One pass of a conversion into a new folder of the folder DIR (*into gets its real path), put
 // in place when whole. A first pass with espeak-ng left for later records in source.txt that
-// it is unfinished. share maps the pass's progress into the dictionary's. The dictionary's
+// it is unfinished. share maps the pass's progress into the dictionary's, told whether the
+// pass is known to be the dictionary's last (no pronunciations left for later). The dictionary's
 // lock is taken once the source is read and let go once it is in place: another converter
 // working on it waits for one pass at most. Unless redo_whole, a dictionary that another
 // converter put in place whole meanwhile is left as it is.
 Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& options,
                      bool redo_whole, const ConvertOptions& base,
-                     const std::function<std::uint32_t(std::uint32_t)>& share, Reporter& reporter,
-                     Conversion* conversion, std::string* into, std::string* error)
+                     const std::function<std::uint32_t(std::uint32_t, bool)>& share,
+                     Reporter& reporter, Conversion* conversion, std::string* into,
+                     std::string* error)
 {
     LoadedDictionary loaded;
     if (!load_dictionary(dictionary, &loaded, error))
@@ -227,14 +229,18 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
     // The pass's bar: the dictionary built, then written, whose steps take seconds for a big
     // dictionary.
     const bool speaks = convert.speech && !convert.speech_later;
+    // Past its espeak-ng step (850) the builder has said whether pronunciations wait.
+    const auto last = [conversion](std::uint32_t built) {
+        return built >= 850 && conversion->summary.pronunciations_to_come == 0;
+    };
     convert.progress = [&](std::uint32_t done, std::uint32_t total) {
         const std::uint32_t built = std::min<std::uint32_t>(done * 1000 / total, 900);
-        reporter.progress(dictionary.name, share(pass_bar(built, speaks)), 1000);
+        reporter.progress(dictionary.name, share(pass_bar(built, speaks), last(built)), 1000);
     };
     const std::uint32_t written_from = pass_bar(900, speaks);
     const dictwriter::WriteProgress writing = [&](double part) {
         const double bar = written_from + part * (990 - written_from);
-        reporter.progress(dictionary.name, share(static_cast<std::uint32_t>(bar)), 1000);
+        reporter.progress(dictionary.name, share(static_cast<std::uint32_t>(bar), last(900)), 1000);
     };
     if (!build_conversion(dictionary, &loaded, convert, conversion, error))
         return fail(is_speech_failure(*error) ? Outcome::kCutShort : Outcome::kSourceDefect);
@@ -246,7 +252,7 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
     if (!write_conversion(conversion, base_path, error, writing))
         return fail(Outcome::kCutShort);
     conversion->source = dictwriter::DictionarySource{};
-    reporter.progress(dictionary.name, share(990), 1000);
+    reporter.progress(dictionary.name, share(990, last(900)), 1000);
     // The source's files are looked at once more: one gone meanwhile is the source's fault.
     std::string record;
     if (!source_record(kConverterVersion, dictionary.index_path, source_files(dictionary), &record,
@@ -300,7 +306,11 @@ public:
         }
         // The first pass is the short one: a fifth of the bar.
         const bool speech = itsOptions.speech;
-        const auto share = [speech](std::uint32_t done) { return speech ? done / 5 : done; };
+        // Once the builder knows that no pronunciations wait for a second pass (past its
+        // espeak-ng step), this one is the whole.
+        const auto share = [speech](std::uint32_t done, bool last) {
+            return speech && !last ? done / 5 : done;
+        };
         const Outcome outcome = convert_pass(itsDictionary, itsOptions, itsWholeBefore, itsConvert,
                                              share, reporter, conversion, into, error);
         itsSecondToCome =
@@ -320,7 +330,7 @@ public:
     {
         *conversion = Conversion{};
         itsConvert.speech_later = false;
-        const auto share = [](std::uint32_t done) { return 200 + done * 4 / 5; };
+        const auto share = [](std::uint32_t done, bool) { return 200 + done * 4 / 5; };
         const Outcome outcome = convert_pass(itsDictionary, itsOptions, itsWholeBefore, itsConvert,
                                              share, reporter, conversion, into, error);
         end(outcome, reporter);
