@@ -33,6 +33,8 @@ constexpr char kWhat[] = "TavlinCD converts the system's dictionaries that are n
 constexpr char kSkipping[] = "Skip stops it; the rest is converted at the next start.";
 // In place of the source while a searchable dictionary gets its pronunciations.
 constexpr char kPronunciationsComing[] = "Searchable now; its pronunciation searches come next.";
+// In place of the source while several are converted at once.
+constexpr char kSideBySide[] = "They are converted side by side.";
 
 } // namespace
 
@@ -81,7 +83,7 @@ ConvertWin::ConvertWin(const std::vector<ConversionSource>& sources, const Handl
                        bool modal)
     : FRM_CWindow(TaskDocument(), kFrame, FRM_CStringRW(kTitle), kDialogAttributes,
                   modal ? W_MODAL : W_DBL, 0, ScreenWindow()),
-      itsSources(sources), itsHandlers(handlers), itIsModal(modal)
+      itsSources(sources), itsHandlers(handlers), itsDone(sources.size(), 0), itIsModal(modal)
 {
     theCurrent = this;
     new FRM_NText(this, FRM_CRect(10, 10, 470, 28), FRM_CStringRW(kWhat), 0);
@@ -117,7 +119,10 @@ bool ConvertWin::Begin(const std::string& converter, const std::string& into)
         End();
         return false;
     }
-    ShowDictionary(itsSources.front().name);
+    // Until the converter tells which it begins, the window names the first.
+    itsWorkedOn = {itsSources.front().name};
+    ShowWork();
+    itsWorkedOn.clear();
     if (!itIsModal)
         PlaceInCorner();
     FRM_CWindow::Show();
@@ -166,48 +171,67 @@ void ConvertWin::End()
         ended(outcome);
 }
 
-void ConvertWin::ShowDictionary(const std::string& name)
+void ConvertWin::ShowWork()
 {
-    const auto found = std::find_if(itsSources.begin(), itsSources.end(),
-                                    [&name](const ConversionSource& s) { return s.name == name; });
-    if (found == itsSources.end())
-        return;
-    itsNameLine = ShownName(name) + " (" + std::to_string(found - itsSources.begin() + 1) + " of " +
-                  std::to_string(itsSources.size()) + ")";
-    // Told done before: it is searchable, and this is its second pass, for pronunciations.
-    const bool searchable = std::find(itsOutcome.converted.begin(), itsOutcome.converted.end(),
-                                      name) != itsOutcome.converted.end();
-    itsSourceLine = searchable ? kPronunciationsComing : ShownName(found->source);
-    const auto worked = std::find_if(itsWorkedOn.begin(), itsWorkedOn.end(),
-                                     [&name](const auto& w) { return w.first == name; });
-    itsPercent = worked == itsWorkedOn.end() ? 0 : worked->second;
+    const auto index = [this](const std::string& name) {
+        return static_cast<std::size_t>(
+            std::find_if(itsSources.begin(), itsSources.end(),
+                         [&name](const ConversionSource& s) { return s.name == name; }) -
+            itsSources.begin());
+    };
+    // In their places among them, whichever the converter began first.
+    std::vector<std::size_t> places;
+    for (const std::string& name : itsWorkedOn)
+        if (index(name) < itsSources.size())
+            places.push_back(index(name));
+    std::sort(places.begin(), places.end());
+    itsNameLine.clear();
+    for (const std::size_t k : places)
+        itsNameLine += (itsNameLine.empty() ? "" : ", ") + ShownName(itsSources[k].name) + " (" +
+                       std::to_string(k + 1) + " of " + std::to_string(itsSources.size()) + ")";
+    if (itsWorkedOn.size() == 1 && index(itsWorkedOn.front()) < itsSources.size()) {
+        // Told done before: it is searchable, and this is its second pass, for
+        // pronunciations.
+        const std::string& name = itsWorkedOn.front();
+        const bool searchable = std::find(itsOutcome.converted.begin(), itsOutcome.converted.end(),
+                                          name) != itsOutcome.converted.end();
+        itsSourceLine =
+            searchable ? kPronunciationsComing : ShownName(itsSources[index(name)].source);
+    } else {
+        itsSourceLine = itsWorkedOn.empty() ? "" : kSideBySide;
+    }
+    // Each dictionary weighs as much as its files: a small one done is a small part of the run.
+    double done = 0, whole = 0;
+    for (std::size_t k = 0; k < itsSources.size(); ++k) {
+        const double weight = static_cast<double>(std::max<std::uintmax_t>(itsSources[k].bytes, 1));
+        done += weight * itsDone[k] / 1000.0;
+        whole += weight;
+    }
+    itsPercent = whole > 0 ? static_cast<int>(100 * done / whole) : 0;
     itsNameText->SetTitle(FRM_CStringRW(itsNameLine.c_str()));
     itsSourceText->SetTitle(FRM_CStringRW(itsSourceLine.c_str()));
-    vko_dwin_invalidate_rect(GetVKOWindow(), nullptr);
 }
 
 void ConvertWin::Take(const ConverterStatus& status)
 {
     using Kind = ConverterStatus::Kind;
     const std::string shownName = itsNameLine;
+    const std::string shownSource = itsSourceLine;
     const int shownPercent = itsPercent;
-    const std::string shownDictionary = itsWorkedOn.empty() ? "" : itsWorkedOn.front().first;
-    const auto worked = std::find_if(itsWorkedOn.begin(), itsWorkedOn.end(),
-                                     [&status](const auto& w) { return w.first == status.name; });
+    const auto worked = std::find(itsWorkedOn.begin(), itsWorkedOn.end(), status.name);
+    const auto source =
+        std::find_if(itsSources.begin(), itsSources.end(),
+                     [&status](const ConversionSource& s) { return s.name == status.name; });
+    int* done = source == itsSources.end() ? nullptr : &itsDone[source - itsSources.begin()];
     switch (status.kind) {
     case Kind::kBegin:
         if (worked == itsWorkedOn.end())
-            itsWorkedOn.emplace_back(status.name, 0);
+            itsWorkedOn.push_back(status.name);
         break;
     case Kind::kProgress: {
         const double share = status.total > 0 ? status.done / status.total : 0;
-        if (worked != itsWorkedOn.end())
-            worked->second = static_cast<int>(std::clamp(share, 0.0, 1.0) * 100);
-        if (worked == itsWorkedOn.begin()) {
-            itsPercent = worked->second;
-            if (itsPercent != shownPercent)
-                vko_dwin_invalidate_rect(GetVKOWindow(), nullptr);
-        }
+        if (done != nullptr)
+            *done = std::max(*done, static_cast<int>(std::clamp(share, 0.0, 1.0) * 1000));
         break;
     }
     case Kind::kDone:
@@ -219,10 +243,14 @@ void ConvertWin::Take(const ConverterStatus& status)
     case Kind::kFailed:
         itsSettled.push_back(status.name);
         itsOutcome.failed.push_back({status.name, status.path, status.reason});
+        if (done != nullptr)
+            *done = 1000;
         break;
     case Kind::kStopped:
         itsSettled.push_back(status.name);
         itsOutcome.cutShort.push_back({status.name, status.path, status.reason});
+        if (done != nullptr)
+            *done = 1000;
         break;
     case Kind::kEnd:
         break;
@@ -232,10 +260,14 @@ void ConvertWin::Take(const ConverterStatus& status)
         if (worked != itsWorkedOn.end())
             itsWorkedOn.erase(worked);
     }
-    if (!itsWorkedOn.empty() && itsWorkedOn.front().first != shownDictionary)
-        ShowDictionary(itsWorkedOn.front().first);
-    if (theWatcher != nullptr && (itsNameLine != shownName || itsPercent != shownPercent))
-        theWatcher(*this);
+    // The last one done leaves the window as it was until it goes.
+    if (!itsWorkedOn.empty() || status.kind == Kind::kProgress)
+        ShowWork();
+    if (itsNameLine != shownName || itsSourceLine != shownSource || itsPercent != shownPercent) {
+        vko_dwin_invalidate_rect(GetVKOWindow(), nullptr);
+        if (theWatcher != nullptr)
+            theWatcher(*this);
+    }
 }
 
 void ConvertWin::Finish()

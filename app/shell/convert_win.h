@@ -1,9 +1,10 @@
 // convert_win.h: ConvertWin, the small window in which the system's dictionaries are
-// converted at start-up, behind the main window. It names the dictionary being converted, its
-// source file and how many of them there are, and fills a bar as the converter reports how far
-// it has got. It takes no keys: those typed while it shows go to the main window, where the
-// user works meanwhile. "Skip" stops the converter: what it finished stays, and the rest is
-// converted at the next start.
+// converted at start-up, behind the main window. It names the dictionaries being converted
+// (the converter works on several at once) and their places among them, the source file of
+// one converted alone, and fills a bar with the share of the whole run done, each dictionary
+// weighed by the size of its files. It takes no keys: those typed while it shows go to the main
+// window, where the user works meanwhile. "Skip" stops the converter: what it finished stays, and
+// the rest is converted at the next start.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -31,10 +32,12 @@ struct ConversionOutcome {
     bool skipped = false; // the user stopped the run: those neither converted nor failed wait
 };
 
-// A dictionary to convert: its name (the converted folder's) and its source file.
+// A dictionary to convert: its name (the converted folder's), its source file and the size of
+// its files, which weighs it in the bar.
 struct ConversionSource {
     std::string name;
     std::string source;
+    std::uintmax_t bytes = 0;
 };
 
 class ConvertWin : public FRM_CWindow {
@@ -68,8 +71,9 @@ public:
     using Watcher = void (*)(const ConvertWin& window);
     static void SetWatcherForTests(Watcher watcher);
 
-    // What the window shows: the dictionary and its place among them ("jargon (1 of 2)"), its
-    // source, and how far it has got, in percent.
+    // What the window shows: the dictionaries being converted and their places among them
+    // ("jargon (1 of 2), gcide (2 of 2)"), the source of one converted alone, and how far the
+    // run has got, in percent.
     const std::string& GetNameLine() const { return itsNameLine; }
     const std::string& GetSourceLine() const { return itsSourceLine; }
     int GetPercent() const { return itsPercent; }
@@ -91,9 +95,8 @@ private:
     // main window is in front, it stays above it under a window manager.
     void PlaceInCorner();
     void Take(const ConverterStatus& status);
-    // Shows name, the first of those the converter works on (it converts several at once),
-    // at the share of it done that it told last.
-    void ShowDictionary(const std::string& name);
+    // Shows the dictionaries the converter works on and the share of the run done.
+    void ShowWork();
     // The run is over: the caller hears what became of each dictionary, and the window goes.
     void End();
     void Finish();
@@ -103,8 +106,10 @@ private:
     ConversionOutcome itsOutcome;
     ConverterRun itsRun;
     std::vector<std::string> itsSettled; // the names converted or failed
-    // Those begun and not yet done, in the order begun, and the share of each done.
-    std::vector<std::pair<std::string, int>> itsWorkedOn;
+    // Those begun and not yet done, in the order begun.
+    std::vector<std::string> itsWorkedOn;
+    // The thousandths of each source done, as told (a dictionary settled is done whole).
+    std::vector<int> itsDone;
     FRM_NText* itsNameText = nullptr; // the view tree's
     FRM_NText* itsSourceText = nullptr;
     FRM_NButton* itsSkip = nullptr;

@@ -320,7 +320,7 @@ std::vector<ConversionSource> SourcesOf(const std::vector<SystemDictionary>& wan
 {
     std::vector<ConversionSource> sources;
     for (const SystemDictionary& dictionary : wanted)
-        sources.push_back({dictionary.name, dictionary.source});
+        sources.push_back({dictionary.name, dictionary.source, SizeOf(dictionary)});
     return sources;
 }
 

@@ -55,7 +55,8 @@ using tavlintest::TavlinFixture;
 // minute at most); with a folder of steps named, dictionary NAME waits there for NAME.go, having
 // made NAME.reached. STANDIN_CUT cuts the first one short half way: "kill" kills the stand-in,
 // "full" stops it as a full disk does. STANDIN_SIDE_BY_SIDE begins them all at once, as the
-// converter does, and tells the next one's progress between each one's.
+// converter does, and tells the next one's progress between each one's. STANDIN_SECOND makes
+// each in two passes, as espeak-ng's pronunciations do: the first tells a fifth of it done.
 constexpr char kStandIn[] = R"SH(#!/bin/bash
 set -u
 into=""; fd=""; sources=()
@@ -89,7 +90,7 @@ for source in "${sources[@]}"; do
     whole=$(cd "$into" && pwd -P)/$name
     printf 'ref_name=Converted %s\nbase_dir=%s/\nbase_name=%s\nsearch_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n' \
         "$name" "$whole" "$name" > "$partial/$name.dct"
-    status progress "$name" 1 2
+    if [ -n "${STANDIN_SECOND:-}" ]; then status progress "$name" 1 10; else status progress "$name" 1 2; fi
     if [ -n "$side" ] && [ $next -lt ${#sources[@]} ]; then
         status progress "$(name_of "${sources[$next]}")" 1 4
     fi
@@ -118,7 +119,7 @@ for source in "${sources[@]}"; do
     } > "$partial/source.txt"
     rm -rf "${into:?}/$name"
     mv "$partial" "$into/$name"
-    status progress "$name" 2 2
+    if [ -n "${STANDIN_SECOND:-}" ]; then status progress "$name" 2 10; else status progress "$name" 2 2; fi
     status done "$name" "$into/$name"
     # A second pass, as espeak-ng's pronunciations make one.
     if [ -n "${STANDIN_SECOND:-}" ]; then
@@ -356,9 +357,9 @@ TEST_F(Discovery, TheProgressWindowSaysASearchableDictionaryWaitsForItsPronuncia
     EXPECT_EQ(theShown,
               (std::vector<std::string>{
                   "fixture (1 of 1) | " + source + " | 0%",
-                  "fixture (1 of 1) | " + source + " | 50%",
-                  "fixture (1 of 1) | " + source + " | 100%",
-                  "fixture (1 of 1) | Searchable now; its pronunciation searches come next. | 0%",
+                  "fixture (1 of 1) | " + source + " | 10%",
+                  "fixture (1 of 1) | " + source + " | 20%",
+                  "fixture (1 of 1) | Searchable now; its pronunciation searches come next. | 20%",
                   "fixture (1 of 1) | Searchable now; its pronunciation searches come next. | 75%",
               }));
 }
@@ -384,27 +385,40 @@ TEST_F(Discovery, TheDataOfOneRemovedWhileAnotherOpensIsToldOnceAndTheOtherOpens
     EXPECT_EQ(BoxesSince(second), std::vector<std::string>{});
 }
 
-// The converter works on several dictionaries at once: the window names the first of them
-// and fills its bar, and moves on to the next one, at its share done, once it is done.
-TEST_F(Discovery, TheProgressWindowFollowsTheFirstOfTheDictionariesConvertedAtOnce)
+// The converter works on several dictionaries at once: the window names each while it works
+// on it, and its bar fills with the whole run, never going back, each dictionary weighing as
+// much as its files: the small one done is a small part of the run.
+TEST_F(Discovery, TheProgressWindowShowsTheWholeRunOfTheDictionariesConvertedAtOnce)
 {
     UseStandIn();
     SystemDatabase("small", "a word\n");
-    SystemDatabase("bigger", "a word\nand a few more words\n");
-    const std::string small = fs::canonical(itsPlaces.dictdFolders[0] + "/small.index");
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "a word\n";
+    SystemDatabase("bigger", words);
     const std::string bigger = fs::canonical(itsPlaces.dictdFolders[0] + "/bigger.index");
     setenv("STANDIN_SIDE_BY_SIDE", "1", 1);
     StartAndConvert();
     unsetenv("STANDIN_SIDE_BY_SIDE");
     ASSERT_TRUE(itsApplication->IsStarted());
-    EXPECT_EQ(theShown, (std::vector<std::string>{
-                            "small (1 of 2) | " + small + " | 0%",
-                            "small (1 of 2) | " + small + " | 50%",
-                            "small (1 of 2) | " + small + " | 100%",
-                            "bigger (2 of 2) | " + bigger + " | 25%",
-                            "bigger (2 of 2) | " + bigger + " | 50%",
-                            "bigger (2 of 2) | " + bigger + " | 100%",
-                        }));
+    const auto shown = [](const std::string& start) {
+        return std::find_if(theShown.begin(), theShown.end(), [&start](const std::string& line) {
+            return line.rfind(start, 0) == 0;
+        });
+    };
+    EXPECT_NE(shown("small (1 of 2), bigger (2 of 2) | They are converted side by side. | "),
+              theShown.end())
+        << ::testing::PrintToString(theShown);
+    std::vector<int> percents;
+    for (const std::string& line : theShown)
+        percents.push_back(std::stoi(line.substr(line.rfind("| ") + 2)));
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()))
+        << ::testing::PrintToString(theShown);
+    EXPECT_EQ(percents.back(), 100);
+    const auto alone = shown("bigger (2 of 2) | " + bigger + " | ");
+    ASSERT_NE(alone, theShown.end()) << ::testing::PrintToString(theShown);
+    EXPECT_LT(std::stoi(alone->substr(alone->rfind("| ") + 2)), 50)
+        << "the small one done weighs as little as its files";
     EXPECT_EQ(References(),
               (std::vector<std::string>{"Alpha", "Beta", "Converted small", "Converted bigger"}));
 }
