@@ -53,17 +53,17 @@ Child &child() {
     return c;
 }
 
-// What the server drew into the main window since the last look: the program sends what it drew
-// and waits until the server has carried it out, then the watcher waits for the server too.
-int damage_seen() {
-    Child &c = child();
+// What the server drew into the main window since the last look, as the watcher's damage
+// events tell it: the program sends what it drew and waits until the server has carried it
+// out, then the watcher waits for the server too.
+int damage_seen(Display *watcher, int damage_event) {
     vkobase::display_catch_up();
-    XSync(c.watcher, False);
+    XSync(watcher, False);
     int seen = 0;
-    while (XPending(c.watcher) > 0) {
+    while (XPending(watcher) > 0) {
         XEvent event;
-        XNextEvent(c.watcher, &event);
-        seen += event.type == c.damage_event + XDamageNotify ? 1 : 0;
+        XNextEvent(watcher, &event);
+        seen += event.type == damage_event + XDamageNotify ? 1 : 0;
     }
     return seen;
 }
@@ -98,7 +98,7 @@ int32_t main_handler(WINDOW win, EVENT *ev) {
             int error_base = 0;
             XDamageQueryExtension(c.watcher, &c.damage_event, &error_base);
             XDamageCreate(c.watcher, vkobase::display_xwindow_of(win), XDamageReportRawRectangles);
-            damage_seen();
+            damage_seen(c.watcher, c.damage_event);
             c.restacks = vkobase::display_restack_count();
             c.parked = make_parked();
         } else if (c.ticks == 2) {
@@ -107,7 +107,8 @@ int32_t main_handler(WINDOW win, EVENT *ev) {
             vkok_vobj_destroy(c.parked);
         } else if (c.ticks == 3) {
             vkotest::log("restacks " + std::to_string(vkobase::display_restack_count() - c.restacks));
-            vkotest::log("main window drawn again " + std::to_string(damage_seen() > 0 ? 1 : 0));
+            const int drawn_again = damage_seen(c.watcher, c.damage_event);
+            vkotest::log("main window drawn again " + std::to_string(drawn_again > 0 ? 1 : 0));
             c.parked = make_parked();
         } else if (c.ticks == 4) {
             vkok_vobj_move(c.parked, &kInViewRect);
@@ -181,18 +182,8 @@ Over &over() {
     return o;
 }
 
-// The main window's X window drawn into since the last look (as damage_seen, for this run).
 int over_damage_seen() {
-    Over &o = over();
-    vkobase::display_catch_up();
-    XSync(o.watcher, False);
-    int seen = 0;
-    while (XPending(o.watcher) > 0) {
-        XEvent event;
-        XNextEvent(o.watcher, &event);
-        seen += event.type == o.damage_event + XDamageNotify ? 1 : 0;
-    }
-    return seen;
+    return damage_seen(over().watcher, over().damage_event);
 }
 
 bool over_shown_or_late(const std::vector<vkotest::ScreenPixel> &pixels) {
