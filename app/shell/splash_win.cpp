@@ -25,6 +25,9 @@ void DrawCentred(WINDOW window, int width, int y, const char* text)
     vko_dwin_draw_text(window, (width - textWidth) / 2, y, text, -1);
 }
 
+// The window Open is opening, until it returns; null once it is gone.
+SplashWin* theOpening = nullptr;
+
 } // namespace
 
 SplashWin* SplashWin::Open()
@@ -32,8 +35,13 @@ SplashWin* SplashWin::Open()
     auto* window = new SplashWin();
     if (!window->Start(vko_timer_create(window->GetVKOWindow(), kShowMs)))
         return nullptr;
+    // Centre lets the events waiting through, and one of them may close the window (a click
+    // on it, a close from outside): then there is none to answer.
+    theOpening = window;
     window->Centre();
-    return window;
+    SplashWin* const opened = theOpening;
+    theOpening = nullptr;
+    return opened;
 }
 
 SplashWin::SplashWin()
@@ -62,6 +70,8 @@ SplashWin::SplashWin(FRM_CDocument* document, const FRM_CRect& frame, const FRM_
 
 SplashWin::~SplashWin()
 {
+    if (theOpening == this)
+        theOpening = nullptr;
     if (itsTimer >= 0)
         vko_timer_destroy(itsTimer);
     if (KQedApp* application = KQedApp::Instance())
