@@ -1095,6 +1095,9 @@ void Builder::finish()
     dictwriter::DictionarySource& source = conversion->source;
     summary.entries = source.entries.size();
     source.header = header.empty() ? kHeaderSample : header.substr(0, kHeaderBytes);
+    // zlib's level 6 packs a dictionary's text about 0.5% bigger than level 9 in 60% of its
+    // time: the user waits for the conversion, and the data file is written in every pass.
+    source.level = 6;
     source.key_tables = {"tr", "is", "lb", "sc"};
     // The pronunciation searches wait for espeak-ng's part when it is still to come.
     if (has_pronunciations && summary.pronunciations_to_come == 0)
