@@ -165,6 +165,7 @@ bool first_pass_in_place(const SourceDictionary& dictionary, const ImportOptions
 {
     return made_in_place(dictionary, options, true);
 }
+
 // Where the builder's count (it counts to 900: the texts laid out by 500, espeak-ng's words
 // from 550 to 850, the entries encoded by 900) stands on the pass's bar of 1000, whose end,
 // from where the count of 900 stands to 990, is the writer's. The bar gives each step its
