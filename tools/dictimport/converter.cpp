@@ -430,6 +430,7 @@ private:
     std::string unique_name(const std::string& wanted, std::size_t number);
     std::vector<std::string> list_words(const Entry& entry) const;
     std::string filed(const std::string& word) const;
+    std::uint32_t text_term(const std::string& word);
     std::size_t picture_number(const std::string& src);
     std::u32string decode(std::string_view bytes) const;
     std::string lower(const std::string& word) const;
@@ -483,6 +484,9 @@ private:
     std::vector<std::string> entry_names;
     std::unordered_map<std::string, std::uint32_t> first_head; // word -> entry number
     TermTable terms;
+    // A word of the texts as written -> its defining-text term: a dictionary's words come
+    // again and again, and filing one lowers it and looks it up twice.
+    std::unordered_map<std::string, std::uint32_t> text_terms;
     bool has_references = false;
     bool has_pronunciations = false;
     std::string header;
@@ -1027,8 +1031,18 @@ void Builder::add_text_words(Stream& stream, const std::string& text)
             leave_out_long(word);
             continue;
         }
-        stream.found.push_back(terms.term(kDefiningTextTerm, filed(word)));
+        stream.found.push_back(text_term(word));
     }
+}
+
+std::uint32_t Builder::text_term(const std::string& word)
+{
+    const auto found = text_terms.find(word);
+    if (found != text_terms.end())
+        return found->second;
+    const std::uint32_t term = terms.term(kDefiningTextTerm, filed(word));
+    text_terms.emplace(word, term);
+    return term;
 }
 
 // A text into the stream, the part continued where it would pass the entry's size.
