@@ -32,7 +32,7 @@ constexpr char kTitle[] = "Converting Dictionaries";
 constexpr char kWhat[] = "TavlinCD converts the system's dictionaries that are new to it, once:";
 constexpr char kSkipping[] = "Skip stops it; the rest is converted at the next start.";
 // In place of the source while a searchable dictionary gets its pronunciations.
-constexpr char kPronunciationsComing[] = "Searchable now; its pronunciation searches come next.";
+constexpr char kPronunciationsComing[] = "Searchable now; its other searches come next.";
 // In place of the source while several are converted at once.
 constexpr char kSideBySide[] = "They are converted side by side.";
 

@@ -1119,9 +1119,11 @@ TEST(DictimportProgram, AConversionKilledDuringItsPronunciationsIsSearchableAndT
                   "done\tfreedict-eng-deu\t" + fs::canonical(into).string() + "/freedict-eng-deu"),
         told.end())
         << "the dictionary was told done before its pronunciations";
-    // In place, searchable by its words; its pronunciation searches are not offered yet.
+    // In place, searchable by its words; its key tables and pronunciation searches are not
+    // offered yet.
     EXPECT_TRUE(holds(folder + "/freedict-eng-deu.dct", "search_text=Entry word is...,va\n"));
     EXPECT_FALSE(holds(folder + "/freedict-eng-deu.dct", ",pr\n"));
+    EXPECT_FALSE(holds(folder + "/freedict-eng-deu.dct", ",tr\n"));
     EXPECT_TRUE(holds(folder + "/summary.txt", "pronunciations are not ready yet"));
     EXPECT_TRUE(holds(folder + "/source.txt", "unfinished="));
 
@@ -1153,6 +1155,7 @@ TEST(DictimportProgram, AConversionKilledDuringItsPronunciationsIsSearchableAndT
     EXPECT_NE(std::find(asked_again.begin(), asked_again.end(), cut_word), asked_again.end())
         << "the line cut short was taken as an answer";
     EXPECT_TRUE(holds(folder + "/freedict-eng-deu.dct", "search_text=Pronounced as...,pr\n"));
+    EXPECT_TRUE(holds(folder + "/freedict-eng-deu.dct", "search_text=Anagram of...,tr\n"));
     EXPECT_TRUE(holds(folder + "/summary.txt", " 5000 from espeak-ng (English)"));
     EXPECT_FALSE(holds(folder + "/source.txt", "unfinished="));
     EXPECT_EQ(names_in(into),

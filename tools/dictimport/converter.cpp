@@ -52,8 +52,9 @@ std::string parent_folder(const std::string& path)
 
 // Said in the summary and the description while espeak-ng's pass is still to come.
 constexpr char kPronunciationsToCome[] =
-    "espeak-ng's pronunciations are not ready yet: the searches Pronounced as..., Rhymes "
-    "with... and Pronunciation anagram of... come once they are";
+    "espeak-ng's pronunciations are not ready yet: the searches Anagram of..., Letter pattern "
+    "of..., Letter bank of..., Sounds like..., Pronounced as..., Rhymes with... and "
+    "Pronunciation anagram of... come with them";
 
 // Index codes and the searches they serve.
 constexpr char kWordList[] = "va";
@@ -1112,10 +1113,14 @@ void Builder::finish()
     // zlib's level 6 packs a dictionary's text about 0.5% bigger than level 9 in 60% of its
     // time: the user waits for the conversion, and the data file is written in every pass.
     source.level = 6;
-    source.key_tables = {"tr", "is", "lb", "sc"};
-    // The pronunciation searches wait for espeak-ng's part when it is still to come.
-    if (has_pronunciations && summary.pronunciations_to_come == 0)
-        source.friends = {"pr", "rh", "pt"};
+    // While espeak-ng's part is still to come, the dictionary is put in place for its entry
+    // words and texts alone, as soon as can be: the key tables are a tenth of that pass's
+    // work, and come with the pronunciation searches in the second.
+    if (summary.pronunciations_to_come == 0) {
+        source.key_tables = {"tr", "is", "lb", "sc"};
+        if (has_pronunciations)
+            source.friends = {"pr", "rh", "pt"};
+    }
 
     conversion->search_types = {{"Entry word is...", kWordList},
                                 {"Defining text contains...", kDefiningText}};

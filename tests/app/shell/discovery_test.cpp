@@ -359,8 +359,8 @@ TEST_F(Discovery, TheProgressWindowSaysASearchableDictionaryWaitsForItsPronuncia
                   "fixture (1 of 1) | " + source + " | 0%",
                   "fixture (1 of 1) | " + source + " | 10%",
                   "fixture (1 of 1) | " + source + " | 20%",
-                  "fixture (1 of 1) | Searchable now; its pronunciation searches come next. | 20%",
-                  "fixture (1 of 1) | Searchable now; its pronunciation searches come next. | 75%",
+                  "fixture (1 of 1) | Searchable now; its other searches come next. | 20%",
+                  "fixture (1 of 1) | Searchable now; its other searches come next. | 75%",
               }));
 }
 
