@@ -4,8 +4,9 @@
 #include "tools/dictwriter/key_table_writer.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/datafiles.h"
@@ -138,15 +139,24 @@ bool build_friends_matrix(const std::string& code, const std::vector<FriendsWord
         return false;
     }
 
-    // Each ring links the records of one key in record order; the last names the first.
+    // Each ring links the records of one key in record order; the last names the first. A
+    // key's first and last record so far are all a ring needs while the records are taken in
+    // order.
     std::vector<std::uint32_t> next(records.size());
-    std::map<std::string, std::vector<std::uint32_t>> rings;
-    for (std::uint32_t r = 0; r < records.size(); ++r)
-        rings[records[r].second].push_back(r);
-    for (const auto& [key, members] : rings) {
-        for (std::size_t i = 0; i < members.size(); ++i)
-            next[members[i]] = members[(i + 1) % members.size()];
+    struct Ends {
+        std::uint32_t first, last;
+    };
+    std::unordered_map<std::string_view, Ends> rings;
+    rings.reserve(records.size());
+    for (std::uint32_t r = 0; r < records.size(); ++r) {
+        const auto [ring, added] = rings.try_emplace(records[r].second, Ends{r, r});
+        if (!added) {
+            next[ring->second.last] = r;
+            ring->second.last = r;
+        }
     }
+    for (const auto& [key, ends] : rings)
+        next[ends.last] = ends.first;
 
     matrix->reserve(records.size() * kFriendsRecord);
     for (std::uint32_t r = 0; r < records.size(); ++r) {
