@@ -212,6 +212,43 @@ std::vector<std::string> wrap(const Paint &p, const std::string &text, int width
     return lines;
 }
 
+// The start of text with "\x85" (the ellipsis) after it, the longest that fits width, cut
+// after a whole character: a name's UTF-8 characters are kept whole, and its marks balanced.
+std::string cut_with_ellipsis(const Paint& p, const std::string& text, int width)
+{
+    using vkobase::name_text::kBegin;
+    using vkobase::name_text::kEnd;
+    std::vector<size_t> ends; // where each character ends
+    bool in_name = false;
+    for (size_t at = 0; at < text.size();) {
+        size_t length = 1;
+        if (text[at] == kBegin || text[at] == kEnd)
+            in_name = text[at] == kBegin;
+        else if (in_name)
+            length = std::max<size_t>(1, vkobase::name_text::utf8_length(text, at));
+        at = std::min(text.size(), at + length);
+        ends.push_back(at);
+    }
+    const auto shown = [&](size_t end) {
+        while (end > 0 && text[end - 1] == ' ')
+            --end;
+        return vkobase::name_text::piece(text, 0, end) + "\x85";
+    };
+    const auto fits = [&](const std::string& line) {
+        return p.text_width(line.c_str(), static_cast<int>(line.size())) <= width;
+    };
+    // The width grows with the characters taken: the longest start that fits is searched.
+    size_t low = 0, high = ends.size(); // ends[0, low) fit; from high on they do not
+    while (low < high) {
+        const size_t middle = (low + high) / 2;
+        if (fits(shown(ends[middle])))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return shown(low == 0 ? 0 : ends[low - 1]);
+}
+
 void draw_static(WINDOW win) {
     Paint p(win, "static_text");
     if (!p.ok())
@@ -219,8 +256,21 @@ void draw_static(WINDOW win) {
     const int w = p.width(), h = p.height();
     p.fill(0, 0, w, h, back_of(p, win));
     const int lh = p.line_height();
+    std::vector<std::string> lines = wrap(p, shown_title(win), w);
+    // A text longer than the control shows the lines that fit whole, the last of them ending
+    // in as much of the rest as fits and "…", rather than the top of a line cut off; so does
+    // a line of one word wider than the control.
+    const size_t rows = static_cast<size_t>(std::max(1, lh > 0 ? h / lh : 1));
+    if (lines.size() > rows) {
+        for (size_t k = rows; k < lines.size(); ++k)
+            lines[rows - 1] += " " + lines[k];
+        lines.resize(rows);
+    }
+    for (std::string& line : lines)
+        if (p.text_width(line.c_str(), static_cast<int>(line.size())) > w)
+            line = cut_with_ellipsis(p, line, w);
     double y = 0;
-    for (const std::string &line : wrap(p, shown_title(win), w)) {
+    for (const std::string& line : lines) {
         if (y >= h)
             break;
         const int tw = p.text_width(line.c_str(), static_cast<int>(line.size()));

@@ -168,6 +168,58 @@ TEST_F(ControlsTest, AStaticTextBrokenInsideANameDrawsItsCharacters)
         << "the two lines are not the name's two parts";
 }
 
+// A static text longer than its one line shows what fits, cut after a whole character, and an
+// ellipsis: the next line's top is not drawn cut off below it, nor a name's character halved.
+TEST_F(ControlsTest, AStaticTextLongerThanItsLineEndsInAnEllipsis)
+{
+    struct Case {
+        const char* what;
+        std::string source;
+        bool name; // a file name, in UTF-8, marked
+    };
+    const Case cases[] = {
+        {"names side by side", "gcide (1 of 4), jargon (2 of 4), littre (3 of 4), deu-eng (4 of 4)",
+         false},
+        {"one name wider than the line",
+         "W\xC3\xB6rterb\xC3\xBC"
+         "cher/\xC3\x84rger/\xC3\x96lfass/\xC3\x9C"
+         "bersetzungen",
+         true},
+    };
+    const vkobase::font::Metrics m = vkobase::font::metrics(nullptr, vkobase::font::kScreenDpi);
+    const int line = static_cast<int>(m.ascent + m.descent);
+    constexpr int kWidth = 150;
+    const auto width_of = [](const std::string& text) {
+        return vkobase::font::text_width(nullptr, vkobase::font::kScreenDpi, text.c_str(), -1);
+    };
+    for (const Case& c : cases) {
+        const auto shown = [&c](std::size_t bytes) {
+            const std::string start = c.source.substr(0, bytes);
+            return (c.name ? vkobase::name_text::marked(start) : start) + "\x85";
+        };
+        // The longest start of whole characters, not ending in a blank, that fits with the
+        // ellipsis.
+        std::size_t fits = 0;
+        for (std::size_t at = 0; at < c.source.size();) {
+            at += c.name ? vkobase::name_text::utf8_length(c.source, at) : 1;
+            if (c.source[at - 1] != ' ' && width_of(shown(at)) <= kWidth)
+                fits = at;
+        }
+        ASSERT_GT(fits, 0u) << c.what;
+        const s_rct rct{5, 5, static_cast<std::int16_t>(5 + line + line / 3),
+                        static_cast<std::int16_t>(5 + kWidth)};
+        const std::string title = c.name ? vkobase::name_text::marked(c.source) : c.source;
+        WINDOW text = vkok_ctl_create(WC_TEXT, &rct, title.c_str(), its_win, 0, 0, 0);
+        ASSERT_NE(text, nullptr);
+        vkok_app_process_pending_events();
+        EXPECT_TRUE(vkotest::control_ink(text) ==
+                    vkotest::drawn_ink({shown(fits)}, vkov_debug_surface_pixel(text, kWidth - 1, 0),
+                                       kWidth, line + line / 3))
+            << c.what << ": not its start and an ellipsis";
+        vkok_vobj_destroy(text);
+    }
+}
+
 // A closed list button whose item is wider than its field (a long dictionary name) cuts the
 // item at the field: the button and the frame right of it look as they do with a short item.
 TEST_F(ControlsTest, AListButtonCutsALongItemAtItsField)
