@@ -588,14 +588,14 @@ std::vector<std::string> text_words(std::string_view text)
 
 namespace dictimport {
 
-std::vector<std::string> unicode_text_words(std::string_view utf8, const std::string& language)
+std::vector<std::string> unicode_text_words(std::string_view utf8)
 {
     const std::u32string text = decode_text(utf8);
     std::vector<std::string> words;
     std::u32string word;
     const auto finish = [&] {
         if (!word.empty())
-            words.push_back(unicode_lower(encode_utf8(word), language));
+            words.push_back(encode_utf8(word));
         word.clear();
     };
     for (std::size_t i = 0; i < text.size(); ++i) {

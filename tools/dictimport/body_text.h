@@ -80,8 +80,9 @@ std::string literal_word(const std::string& cp1252);
 // display text are no words.
 std::vector<std::string> text_words(std::string_view cp1252);
 
-// The same of UTF-8 display text: runs of letters, digits and their marks in any script,
-// lower case in the language's way. The phonetic font's spans are no words.
-std::vector<std::string> unicode_text_words(std::string_view utf8, const std::string& language);
+// The same of UTF-8 display text: runs of letters, digits and their marks in any script, as
+// written (lowering them is the language's, and costs more than the rest: the caller lowers
+// each distinct word once). The phonetic font's spans are no words.
+std::vector<std::string> unicode_text_words(std::string_view utf8);
 
 } // namespace dictimport

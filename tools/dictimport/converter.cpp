@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
 #include <set>
 #include <unordered_map>
@@ -431,6 +432,7 @@ private:
     std::string unique_name(const std::string& wanted, std::size_t number);
     std::vector<std::string> list_words(const Entry& entry) const;
     std::string filed(const std::string& word) const;
+    // The defining-text term of a word of the texts as written, or kWordLeftOut.
     std::uint32_t text_term(const std::string& word);
     std::size_t picture_number(const std::string& src);
     std::u32string decode(std::string_view bytes) const;
@@ -486,8 +488,10 @@ private:
     std::unordered_map<std::string, std::uint32_t> first_head; // word -> entry number
     TermTable terms;
     // A word of the texts as written -> its defining-text term: a dictionary's words come
-    // again and again, and filing one lowers it and looks it up twice.
+    // again and again, and filing one lowers it (in the language's way, through ICU) and
+    // looks it up twice.
     std::unordered_map<std::string, std::uint32_t> text_terms;
+    static constexpr std::uint32_t kWordLeftOut = std::numeric_limits<std::uint32_t>::max();
     bool has_references = false;
     bool has_pronunciations = false;
     std::string header;
@@ -1027,12 +1031,10 @@ void Builder::add_references(Stream& stream, std::size_t b)
 
 void Builder::add_text_words(Stream& stream, const std::string& text)
 {
-    for (const std::string& word : utf8 ? unicode_text_words(text, language) : text_words(text)) {
-        if (!fits(word, utf8)) {
-            leave_out_long(word);
-            continue;
-        }
-        stream.found.push_back(text_term(word));
+    for (const std::string& word : utf8 ? unicode_text_words(text) : text_words(text)) {
+        const std::uint32_t term = text_term(word);
+        if (term != kWordLeftOut)
+            stream.found.push_back(term);
     }
 }
 
@@ -1041,7 +1043,13 @@ std::uint32_t Builder::text_term(const std::string& word)
     const auto found = text_terms.find(word);
     if (found != text_terms.end())
         return found->second;
-    const std::uint32_t term = terms.term(kDefiningTextTerm, filed(word));
+    const std::string lowered = lower(word);
+    // A word too long for the index is rare: it is told each time it comes.
+    if (!fits(lowered, utf8)) {
+        leave_out_long(lowered);
+        return kWordLeftOut;
+    }
+    const std::uint32_t term = terms.term(kDefiningTextTerm, filed(lowered));
     text_terms.emplace(word, term);
     return term;
 }
