@@ -432,6 +432,7 @@ private:
     std::string unique_name(const std::string& wanted, std::size_t number);
     std::vector<std::string> list_words(const Entry& entry) const;
     std::string filed(const std::string& word) const;
+    std::string filed_lowered(const std::string& lowered) const;
     // The defining-text term of a word of the texts as written, or kWordLeftOut.
     std::uint32_t text_term(const std::string& word);
     std::size_t picture_number(const std::string& src);
@@ -949,7 +950,12 @@ void Builder::file_first_heads()
 // list, the head word (cut at '[') of its first entry.
 std::string Builder::filed(const std::string& word) const
 {
-    const std::string lowered = lower(word);
+    return filed_lowered(lower(word));
+}
+
+// The same of a word lowered already.
+std::string Builder::filed_lowered(const std::string& lowered) const
+{
     const auto found = first_head.find(lowered);
     return found != first_head.end() ? cut_at_bracket(entry_names[found->second]) : lowered;
 }
@@ -1049,7 +1055,7 @@ std::uint32_t Builder::text_term(const std::string& word)
         leave_out_long(lowered);
         return kWordLeftOut;
     }
-    const std::uint32_t term = terms.term(kDefiningTextTerm, filed(lowered));
+    const std::uint32_t term = terms.term(kDefiningTextTerm, filed_lowered(lowered));
     text_terms.emplace(word, term);
     return term;
 }

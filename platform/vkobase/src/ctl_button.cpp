@@ -266,14 +266,15 @@ void draw_static(WINDOW win) {
             lines[rows - 1] += " " + lines[k];
         lines.resize(rows);
     }
-    for (std::string& line : lines)
-        if (p.text_width(line.c_str(), static_cast<int>(line.size())) > w)
-            line = cut_with_ellipsis(p, line, w);
     double y = 0;
-    for (const std::string& line : lines) {
+    for (std::string& line : lines) {
         if (y >= h)
             break;
-        const int tw = p.text_width(line.c_str(), static_cast<int>(line.size()));
+        int tw = p.text_width(line.c_str(), static_cast<int>(line.size()));
+        if (tw > w) {
+            line = cut_with_ellipsis(p, line, w);
+            tw = p.text_width(line.c_str(), static_cast<int>(line.size()));
+        }
         double x = 0;
         if ((win->flags & VKO_CTL_CENTER) != 0)
             x = (w - tw) / 2;
