@@ -1,6 +1,7 @@
 // data_writer_test.cpp: the data file writer's field streams, block grouping and refusals.
 #include "tools/dictwriter/data_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -22,6 +23,27 @@ std::string bytes(std::initializer_list<int> values)
     for (int v : values)
         out.push_back(static_cast<char>(v));
     return out;
+}
+
+// The text of the entry at place, its block expanded with the header as preset.
+std::string read_entry(const std::string& file, const std::string& header, EntryPlace place,
+                       std::size_t size)
+{
+    const std::uint32_t b = place.block_offset;
+    if (b + 2 > file.size())
+        return "(a block offset past the file)";
+    const std::size_t n =
+        static_cast<std::uint8_t>(file[b]) << 8 | static_cast<std::uint8_t>(file[b + 1]);
+    std::vector<std::uint8_t> out(65535);
+    const InflateResult r = inflate_raw(reinterpret_cast<const std::uint8_t*>(file.data()) + b + 2,
+                                        std::min(n, file.size() - b - 2),
+                                        reinterpret_cast<const std::uint8_t*>(header.data()),
+                                        header.size(), out.data(), out.size());
+    if (r.status != InflateStatus::kDone)
+        return "(a block that does not expand)";
+    if (place.text_position + size > r.produced)
+        return "(a text past its block)";
+    return std::string(out.begin() + place.text_position, out.begin() + place.text_position + size);
 }
 
 TEST(DataWriterTest, FieldStreamsCarryCodePackedLengthAndText)
@@ -74,18 +96,42 @@ TEST(DataWriterTest, EntriesShareBlocksUpToTheTextLimit)
         SCOPED_TRACE("entry " + std::to_string(i));
         EXPECT_EQ(places[i].block_offset, block_offsets[expected_block[i]]);
         EXPECT_EQ(places[i].text_position, expected_position[i]);
-        const std::uint32_t b = places[i].block_offset;
-        const std::size_t n = static_cast<std::uint8_t>(file[b]) << 8 | static_cast<std::uint8_t>(file[b + 1]);
-        std::vector<std::uint8_t> out(65535);
-        const InflateResult r =
-            inflate_raw(reinterpret_cast<const std::uint8_t*>(file.data()) + b + 2, n,
-                        reinterpret_cast<const std::uint8_t*>(header.data()), header.size(),
-                        out.data(), out.size());
-        EXPECT_EQ(r.status, InflateStatus::kDone);
-        EXPECT_EQ(std::string(out.begin() + places[i].text_position,
-                              out.begin() + places[i].text_position + entries[i].size()),
-                  entries[i]);
+        EXPECT_EQ(read_entry(file, header, places[i], entries[i].size()), entries[i]);
     }
+}
+
+// Many blocks, compressed a batch at a time on several threads: each entry is read back
+// whole from the place the writer gave it, and the blocks lie in the entries' order.
+TEST(DataWriterTest, EveryEntryOfManyBlocksIsFoundAtItsPlace)
+{
+    const std::string header = "entries of a large dictionary";
+    std::mt19937 rng(11);
+    std::vector<std::string> entries;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = "entry " + std::to_string(i) + ":";
+        const std::size_t length = 20 + rng() % 700;
+        while (text.size() < length)
+            text.push_back(static_cast<char>('a' + rng() % 26));
+        entries.push_back(text);
+    }
+    dictwriter::DataFileOptions options;
+    options.block_text_bytes = 1000;
+    std::string file;
+    std::vector<EntryPlace> places;
+    std::string error;
+    ASSERT_TRUE(dictwriter::build_data_file(header, entries, options, &file, &places, &error))
+        << error;
+    ASSERT_EQ(places.size(), entries.size());
+    std::size_t blocks = 1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE("entry " + std::to_string(i));
+        if (i > 0) {
+            ASSERT_GE(places[i].block_offset, places[i - 1].block_offset);
+            blocks += places[i].block_offset != places[i - 1].block_offset ? 1 : 0;
+        }
+        ASSERT_EQ(read_entry(file, header, places[i], entries[i].size()), entries[i]);
+    }
+    EXPECT_GT(blocks, 1000u) << "the entries fill several batches of blocks";
 }
 
 TEST(DataWriterTest, RefusesWhatTheEngineCannotRead)

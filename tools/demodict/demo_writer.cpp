@@ -8,11 +8,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/engine.h"
 #include "tools/demodict/description.h"
 #include "tools/demodict/pictures.h"
 #include "tools/demodict/speech.h"
 #include "tools/demodict/wordnet.h"
-#include "engine/engine.h"
+#include "tools/dictwriter/parallel.h"
 
 namespace fs = std::filesystem;
 
@@ -153,7 +154,7 @@ bool write_demo(const std::string& wordnet_dir, const std::string& output_dir,
     const std::vector<std::string> spoken = words_to_speak(wordnet, entries);
     std::vector<std::string> sounds(spoken.size());
     SpeakJob speak{&spoken, &sounds, work.string()};
-    run_parallel(spoken.size(), speak_one, &speak);
+    dictwriter::run_parallel(spoken.size(), speak_one, &speak);
     dictwriter::DictionarySource sound_source;
     std::size_t too_long = 0;
     std::size_t silent = 0;

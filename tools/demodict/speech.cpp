@@ -12,8 +12,9 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <thread>
 #include <unordered_map>
+
+#include "tools/dictwriter/parallel.h"
 
 namespace demodict {
 namespace {
@@ -215,22 +216,6 @@ bool capture(const std::string& command, std::string* output)
     return pclose(pipe) == 0;
 }
 
-void run_parallel(std::size_t count, void (*job)(std::size_t, void*), void* context)
-{
-    const std::size_t threads =
-        std::max<std::size_t>(1, std::min<std::size_t>(count, std::thread::hardware_concurrency()));
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> pool;
-    for (std::size_t t = 0; t < threads; ++t) {
-        pool.emplace_back([&] {
-            for (std::size_t i = next++; i < count; i = next++)
-                job(i, context);
-        });
-    }
-    for (std::thread& thread : pool)
-        thread.join();
-}
-
 bool ipa_for_words(const std::vector<std::string>& words, const std::string& work_dir,
                    std::vector<std::string>* ipa, std::string* error, const std::string& voice,
                    const std::function<void(std::size_t, std::size_t)>& progress,
@@ -264,7 +249,7 @@ bool ipa_for_words(const std::vector<std::string>& words, const std::string& wor
     if (keep && !pending.empty())
         job.kept_fd = ::open(kept.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     const std::size_t chunks = (pending.size() + kChunkWords - 1) / kChunkWords;
-    run_parallel(chunks, ipa_chunk, &job);
+    dictwriter::run_parallel(chunks, ipa_chunk, &job);
     if (job.kept_fd >= 0)
         close(job.kept_fd);
     for (std::size_t k = 0; k < left.size(); ++k)

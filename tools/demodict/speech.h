@@ -34,9 +34,6 @@ std::string spoken_word(const std::string& word, const std::string& work_dir, in
 // WAV image, silence at both ends cut. Empty for an image that is not such a WAV.
 std::string to_period_wav(const std::string& wav);
 
-// Runs job(i) for i = 0 .. count-1 on as many threads as the machine has cores.
-void run_parallel(std::size_t count, void (*job)(std::size_t, void*), void* context);
-
 // The standard output of command, or false when it could not be run or failed.
 bool capture(const std::string& command, std::string* output);
 

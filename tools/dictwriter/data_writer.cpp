@@ -4,12 +4,14 @@
 // without the others.
 #include "tools/dictwriter/data_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
 #include <zlib.h>
 
 #include "engine/datafiles.h"
+#include "tools/dictwriter/parallel.h"
 
 namespace dictwriter {
 
@@ -102,52 +104,78 @@ bool build_data_file(std::string_view header, const std::vector<std::string_view
         *error = "block text size must be 1 to 65535 bytes";
         return false;
     }
+    for (std::size_t i = 0; i < entry_texts.size(); ++i) {
+        if (entry_texts[i].size() > kMaxBlockBytes) {
+            *error = "entry " + std::to_string(i) + " is longer than 65535 bytes";
+            return false;
+        }
+    }
     file->clear();
     places->clear();
     append_u16_be(file, header.size());
     file->append(header);
-
-    std::string block_text;
-    std::string compressed;
-    std::size_t first_in_block = 0;  // index of the block's first entry
-    auto flush = [&](std::size_t end_entry) {
-        if (block_text.empty() && first_in_block == end_entry)
-            return true;
-        if (!deflate_with_preset(header, block_text, options.level, &compressed, error))
-            return false;
-        if (compressed.size() > kMaxBlockBytes) {
-            *error = "a compressed block exceeds 65535 bytes";
-            return false;
-        }
-        if (file->size() > std::numeric_limits<std::uint32_t>::max() - 2 - compressed.size()) {
-            *error = "the data file would pass 4 GiB";
-            return false;
-        }
-        const auto block_offset = static_cast<std::uint32_t>(file->size());
-        for (std::size_t i = first_in_block; i < end_entry; ++i)
-            (*places)[i].block_offset = block_offset;
-        append_u16_be(file, compressed.size());
-        file->append(compressed);
-        block_text.clear();
-        first_in_block = end_entry;
-        return true;
-    };
-
     places->resize(entry_texts.size());
-    for (std::size_t i = 0; i < entry_texts.size(); ++i) {
-        const std::string_view text = entry_texts[i];
-        if (text.size() > kMaxBlockBytes) {
-            *error = "entry " + std::to_string(i) + " is longer than 65535 bytes";
-            return false;
+
+    // Which entries share a block depends on their sizes alone: the blocks are laid out
+    // first, then a batch of them compressed on every core and appended in order, so that
+    // the file is the same however many cores did the work.
+    std::vector<std::size_t> block_starts;
+    for (std::size_t i = 0, filled = 0; i < entry_texts.size(); ++i) {
+        if (block_starts.empty() ||
+            (filled > 0 && filled + entry_texts[i].size() > options.block_text_bytes)) {
+            block_starts.push_back(i);
+            filled = 0;
         }
-        if (!block_text.empty() && block_text.size() + text.size() > options.block_text_bytes &&
-            !flush(i))
-            return false;
-        (*places)[i].text_position = static_cast<std::uint32_t>(block_text.size());
-        block_text += text;
+        (*places)[i].text_position = static_cast<std::uint32_t>(filled);
+        filled += entry_texts[i].size();
     }
-    if (!flush(entry_texts.size()))
-        return false;
+    block_starts.push_back(entry_texts.size());
+
+    struct Batch {
+        std::string_view header;
+        int level;
+        std::vector<std::string> texts, compressed, errors;
+        std::vector<char> done;
+    } batch{header, options.level, {}, {}, {}, {}};
+    const auto compress = [](std::size_t k, void* context) {
+        Batch& b = *static_cast<Batch*>(context);
+        b.done[k] =
+            deflate_with_preset(b.header, b.texts[k], b.level, &b.compressed[k], &b.errors[k]);
+        std::string().swap(b.texts[k]);
+    };
+    constexpr std::size_t kBatchBlocks = 64; // about 512 KiB of text held at once
+    const std::size_t blocks = block_starts.size() - 1;
+    for (std::size_t first = 0; first < blocks; first += kBatchBlocks) {
+        const std::size_t count = std::min(kBatchBlocks, blocks - first);
+        batch.texts.assign(count, std::string());
+        batch.compressed.assign(count, std::string());
+        batch.errors.assign(count, std::string());
+        batch.done.assign(count, 0);
+        for (std::size_t k = 0; k < count; ++k)
+            for (std::size_t i = block_starts[first + k]; i < block_starts[first + k + 1]; ++i)
+                batch.texts[k] += entry_texts[i];
+        run_parallel(count, compress, &batch);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::string& compressed = batch.compressed[k];
+            if (!batch.done[k]) {
+                *error = batch.errors[k];
+                return false;
+            }
+            if (compressed.size() > kMaxBlockBytes) {
+                *error = "a compressed block exceeds 65535 bytes";
+                return false;
+            }
+            if (file->size() > std::numeric_limits<std::uint32_t>::max() - 2 - compressed.size()) {
+                *error = "the data file would pass 4 GiB";
+                return false;
+            }
+            const auto block_offset = static_cast<std::uint32_t>(file->size());
+            for (std::size_t i = block_starts[first + k]; i < block_starts[first + k + 1]; ++i)
+                (*places)[i].block_offset = block_offset;
+            append_u16_be(file, compressed.size());
+            file->append(compressed);
+        }
+    }
     file->shrink_to_fit(); // kept while the indexes are built
     return true;
 }

@@ -1,0 +1,11 @@
+// parallel.h: work spread over the machine's cores.
+#pragma once
+#include <cstddef>
+
+namespace dictwriter {
+
+// Runs job(i, context) for i = 0 .. count-1 on as many threads as the machine has cores,
+// and returns when every one has run. The jobs must not touch each other's data.
+void run_parallel(std::size_t count, void (*job)(std::size_t, void*), void* context);
+
+} // namespace dictwriter
