@@ -12,6 +12,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 #include <unordered_map>
 
 #include "tools/dictwriter/parallel.h"
@@ -19,7 +20,10 @@
 namespace demodict {
 namespace {
 
+// An espeak-ng run takes at most kChunkWords words, and at least kFewestChunkWords where
+// there are that many: its start costs about as much as a few dozen words.
 constexpr std::size_t kChunkWords = 2000;
+constexpr std::size_t kFewestChunkWords = 100;
 constexpr std::uint32_t kPeriodRate = 11025;
 constexpr int kSilence = 2;  // 8-bit samples this close to the middle count as silence
 
@@ -79,6 +83,7 @@ struct IpaJob {
     std::mutex progress_lock;
     std::size_t words_done = 0;
     std::size_t words_in_all = 0;
+    std::size_t chunk_words = kChunkWords;
     int kept_fd = -1; // the kept file, appended to after each chunk
 };
 
@@ -170,8 +175,8 @@ bool speak_range(IpaJob* job, std::size_t first, std::size_t end, const std::str
 void ipa_chunk(std::size_t chunk, void* context)
 {
     auto* job = static_cast<IpaJob*>(context);
-    const std::size_t first = chunk * kChunkWords;
-    const std::size_t end = std::min(first + kChunkWords, job->words->size());
+    const std::size_t first = chunk * job->chunk_words;
+    const std::size_t end = std::min(first + job->chunk_words, job->words->size());
     const std::string file = job->work_dir + "/ipa" + std::to_string(chunk) + ".txt";
     const bool spoken = speak_range(job, first, end, file);
     std::remove(file.c_str());
@@ -248,7 +253,12 @@ bool ipa_for_words(const std::vector<std::string>& words, const std::string& wor
     job.words_in_all = words.size();
     if (keep && !pending.empty())
         job.kept_fd = ::open(kept.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    const std::size_t chunks = (pending.size() + kChunkWords - 1) / kChunkWords;
+    // A few thousand words are shared out over every core rather than left to the first
+    // few chunks of kChunkWords.
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    job.chunk_words =
+        std::clamp((pending.size() + cores - 1) / cores, kFewestChunkWords, kChunkWords);
+    const std::size_t chunks = (pending.size() + job.chunk_words - 1) / job.chunk_words;
     dictwriter::run_parallel(chunks, ipa_chunk, &job);
     if (job.kept_fd >= 0)
         close(job.kept_fd);
