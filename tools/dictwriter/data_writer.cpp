@@ -117,7 +117,7 @@ bool build_data_file(std::string_view header, const std::vector<std::string_view
     places->resize(entry_texts.size());
 
     // Which entries share a block depends on their sizes alone: the blocks are laid out
-    // first, then a batch of them compressed on every core and appended in order, so that
+    // first, then a batch of them compressed on several cores and appended in order, so that
     // the file is the same however many cores did the work.
     std::vector<std::size_t> block_starts;
     for (std::size_t i = 0, filled = 0; i < entry_texts.size(); ++i) {
@@ -144,6 +144,10 @@ bool build_data_file(std::string_view header, const std::vector<std::string_view
         std::string().swap(b.texts[k]);
     };
     constexpr std::size_t kBatchBlocks = 64; // about 512 KiB of text held at once
+    // Four threads halve the step (gcide's, from 1.1 s to 0.55 s); eight save little more, as
+    // the copying around the compression stays on one core, and cost processor time that the
+    // dictionaries converted beside this one could use.
+    constexpr std::size_t kCompressingThreads = 4;
     const std::size_t blocks = block_starts.size() - 1;
     for (std::size_t first = 0; first < blocks; first += kBatchBlocks) {
         const std::size_t count = std::min(kBatchBlocks, blocks - first);
@@ -154,7 +158,7 @@ bool build_data_file(std::string_view header, const std::vector<std::string_view
         for (std::size_t k = 0; k < count; ++k)
             for (std::size_t i = block_starts[first + k]; i < block_starts[first + k + 1]; ++i)
                 batch.texts[k] += entry_texts[i];
-        run_parallel(count, compress, &batch);
+        run_parallel(count, compress, &batch, kCompressingThreads);
         for (std::size_t k = 0; k < count; ++k) {
             const std::string& compressed = batch.compressed[k];
             if (!batch.done[k]) {

@@ -8,10 +8,13 @@
 
 namespace dictwriter {
 
-void run_parallel(std::size_t count, void (*job)(std::size_t, void*), void* context)
+void run_parallel(std::size_t count, void (*job)(std::size_t, void*), void* context,
+                  std::size_t most_threads)
 {
-    const std::size_t threads =
-        std::max<std::size_t>(1, std::min<std::size_t>(count, std::thread::hardware_concurrency()));
+    std::size_t threads = std::min<std::size_t>(count, std::thread::hardware_concurrency());
+    if (most_threads != 0)
+        threads = std::min(threads, most_threads);
+    threads = std::max<std::size_t>(1, threads);
     if (threads == 1) {
         for (std::size_t i = 0; i < count; ++i)
             job(i, context);
