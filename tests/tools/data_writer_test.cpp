@@ -25,6 +25,19 @@ std::string bytes(std::initializer_list<int> values)
     return out;
 }
 
+// The data file of entries in blocks of at most block_text_bytes of text, and their places.
+testing::AssertionResult built(const std::string& header, const std::vector<std::string>& entries,
+                               std::size_t block_text_bytes, std::string* file,
+                               std::vector<EntryPlace>* places)
+{
+    dictwriter::DataFileOptions options;
+    options.block_text_bytes = block_text_bytes;
+    std::string error;
+    if (!dictwriter::build_data_file(header, entries, options, file, places, &error))
+        return testing::AssertionFailure() << error;
+    return testing::AssertionSuccess();
+}
+
 // The text of the entry at place, its block expanded with the header as preset.
 std::string read_entry(const std::string& file, const std::string& header, EntryPlace place,
                        std::size_t size)
@@ -73,13 +86,9 @@ TEST(DataWriterTest, EntriesShareBlocksUpToTheTextLimit)
     const std::vector<std::string> entries = {std::string(300, 'a'), std::string(300, 'b'),
                                               std::string(300, 'c'), std::string(1200, 'd'),
                                               std::string(10, 'e'),  std::string(995, 'f')};
-    dictwriter::DataFileOptions options;
-    options.block_text_bytes = 1000;
     std::string file;
     std::vector<EntryPlace> places;
-    std::string error;
-    ASSERT_TRUE(dictwriter::build_data_file(header, entries, options, &file, &places, &error))
-        << error;
+    ASSERT_TRUE(built(header, entries, 1000, &file, &places));
     // Blocks: {a, b, c} (900 bytes), {d} (alone: larger than the limit), {e} (e + f would
     // pass the limit), {f}.
     const std::size_t expected_block[] = {0, 0, 0, 1, 2, 3};
@@ -114,13 +123,9 @@ TEST(DataWriterTest, EveryEntryOfManyBlocksIsFoundAtItsPlace)
             text.push_back(static_cast<char>('a' + rng() % 26));
         entries.push_back(text);
     }
-    dictwriter::DataFileOptions options;
-    options.block_text_bytes = 1000;
     std::string file;
     std::vector<EntryPlace> places;
-    std::string error;
-    ASSERT_TRUE(dictwriter::build_data_file(header, entries, options, &file, &places, &error))
-        << error;
+    ASSERT_TRUE(built(header, entries, 1000, &file, &places));
     ASSERT_EQ(places.size(), entries.size());
     std::size_t blocks = 1;
     for (std::size_t i = 0; i < entries.size(); ++i) {
