@@ -4,6 +4,7 @@
 // collation key is made once instead, and the keys are compared.
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,30 @@ void sort_loose(std::vector<Position>* positions, Word word, Tie tie)
     std::vector<std::string> keys(positions->size());
     for (std::size_t i = 0; i < keys.size(); ++i)
         keys[i] = collation_key(word(i).c_str());
-    std::stable_sort(positions->begin(), positions->end(), [&](Position a, Position b) {
-        const int c = keys[a].compare(keys[b]);
-        return c != 0 ? c < 0 : tie(a, b);
+    // Each position sorts beside its key's first eight bytes, which decide most comparisons
+    // without reaching the key itself. A key holds no 0 byte, so the zeros that pad a short
+    // one order it as the whole key would.
+    struct Sorted {
+        std::uint64_t head;
+        Position position;
+    };
+    std::vector<Sorted> sorted;
+    sorted.reserve(positions->size());
+    for (const Position p : *positions) {
+        std::uint64_t head = 0;
+        const std::string& key = keys[p];
+        for (std::size_t k = 0; k < 8; ++k)
+            head = head << 8 | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
+        sorted.push_back({head, p});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        const int c = keys[a.position].compare(keys[b.position]);
+        return c != 0 ? c < 0 : tie(a.position, b.position);
     });
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        (*positions)[i] = sorted[i].position;
 }
 
 } // namespace dictwriter
