@@ -38,19 +38,25 @@ UCollator* open_collator(const std::string& code)
 }
 
 // A word as UTF-16: in a buffer of its own for the words of an index, which are short, so
-// that the comparisons of a search allocate nothing.
+// that the comparisons of a search and the keys of a sort allocate nothing for it.
 class Utf16 {
 public:
-    explicit Utf16(const char* cp1252)
+    // A Windows-1252 word, or a UTF-8 one, whose malformed sequences become U+FFFD as
+    // ucol_strcollUTF8 reads them.
+    Utf16(const char* word, bool utf8)
     {
-        const auto length = static_cast<std::int32_t>(std::strlen(cp1252));
+        const auto length = static_cast<std::int32_t>(std::strlen(word));
         UChar* to = itsShort;
         if (length >= kShort) {
             itsLong.resize(static_cast<std::size_t>(length) + 1);
             to = itsLong.data();
         }
         UErrorCode status = U_ZERO_ERROR;
-        itsLength = ucnv_toUChars(order.cp1252, to, length + 1, cp1252, length, &status);
+        if (utf8)
+            u_strFromUTF8WithSub(to, length + 1, &itsLength, word, length, 0xFFFD, nullptr,
+                                 &status);
+        else
+            itsLength = ucnv_toUChars(order.cp1252, to, length + 1, word, length, &status);
         if (U_FAILURE(status))
             itsLength = 0;
         itsText = to;
@@ -121,8 +127,8 @@ int collated_compare(const char* a, const char* b)
         const UCollationResult result = ucol_strcollUTF8(order.collator, a, -1, b, -1, &status);
         return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
     }
-    const Utf16 ua(a);
-    const Utf16 ub(b);
+    const Utf16 ua(a, false);
+    const Utf16 ub(b, false);
     const UCollationResult result =
         ucol_strcoll(order.collator, ua.text(), ua.length(), ub.text(), ub.length());
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
@@ -150,16 +156,6 @@ std::string sort_key(const UChar* text, std::int32_t length)
 
 std::string collation_key(const char* word)
 {
-    if (word_rule() != WordRule::kUnicode) {
-        const Utf16 converted(word);
-        return sort_key(converted.text(), converted.length());
-    }
-    // A malformed sequence becomes U+FFFD, as ucol_strcollUTF8 reads it.
-    const auto bytes = static_cast<std::int32_t>(std::strlen(word));
-    std::vector<UChar> utf16(static_cast<std::size_t>(bytes) + 1);
-    std::int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(utf16.data(), static_cast<std::int32_t>(utf16.size()), &length, word,
-                         bytes, 0xFFFD, nullptr, &status);
-    return sort_key(utf16.data(), U_SUCCESS(status) ? length : 0);
+    const Utf16 converted(word, word_rule() == WordRule::kUnicode);
+    return sort_key(converted.text(), converted.length());
 }
