@@ -39,15 +39,15 @@ WordRoutine key_routine_of(const std::string& code)
     return nullptr;
 }
 
-// The routine's key of text: computed in a buffer of the text's own size, as the key
-// routines never lengthen a word.
-std::string key_of(WordRoutine routine, const std::string& text)
+// The routine's key of text, computed in scratch, a buffer kKeyGrowth times the text's size
+// that each key of a table reuses: the key itself is made at its own size, which a short
+// one holds without allocating.
+std::string key_of(WordRoutine routine, const std::string& text, std::string* scratch)
 {
-    std::string buffer = text;
-    buffer.resize(kKeyGrowth * text.size() + 1, '\0');
-    routine(buffer.data(), buffer.size());
-    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-    return buffer;
+    scratch->assign(text);
+    scratch->resize(kKeyGrowth * text.size() + 1, '\0');
+    routine(scratch->data(), scratch->size());
+    return std::string(scratch->c_str());
 }
 
 // The refusal of a value that the table's three-byte fields cannot hold.
@@ -88,13 +88,14 @@ bool build_key_table(const std::string& code, const std::vector<KeyTableWord>& w
 
     std::vector<std::pair<std::string, std::uint32_t>> keyed;
     keyed.reserve(words.size());
+    std::string scratch;
     for (const KeyTableWord& w : words) {
         if (w.va_offset >= kThreeByteLimit) {
             *error = too_large(code, "the va entry of " + w.word + " at index offset " +
                                          std::to_string(w.va_offset));
             return false;
         }
-        std::string key = key_of(routine, w.word);
+        std::string key = key_of(routine, w.word, &scratch);
         if (!key.empty())
             keyed.emplace_back(std::move(key), w.va_offset);
     }
@@ -123,12 +124,13 @@ bool build_friends_matrix(const std::string& code, const std::vector<FriendsWord
 
     // One record per distinct (word, key); records sorted by word, then key.
     std::vector<std::pair<std::uint32_t, std::string>> records;
+    std::string scratch;
     for (const FriendsWord& w : words) {
         if (w.va_offset >= kThreeByteLimit) {
             *error = too_large(code, "the va entry at index offset " + std::to_string(w.va_offset));
             return false;
         }
-        std::string key = key_of(routine, w.pronunciation);
+        std::string key = key_of(routine, w.pronunciation, &scratch);
         if (!key.empty())
             records.emplace_back(w.va_offset, std::move(key));
     }
