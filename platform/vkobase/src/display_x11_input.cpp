@@ -231,10 +231,16 @@ void on_button_release(Shown &s, const XButtonEvent &xb) noexcept {
 
 void on_motion(Shown &s, XMotionEvent xm) noexcept {
     DisplayState &st = state();
-    // Only the latest position of a burst of motion matters.
+    // Only the latest position of a run of moves matters. The run ends at any other event:
+    // a move after a press is the drag's, and taken before the press it would be lost.
     XEvent later;
-    while (XCheckTypedWindowEvent(st.dpy, xm.window, MotionNotify, &later))
+    while (XEventsQueued(st.dpy, QueuedAlready) > 0) {
+        XPeekEvent(st.dpy, &later);
+        if (later.type != MotionNotify || later.xmotion.window != xm.window)
+            break;
+        XNextEvent(st.dpy, &later);
         xm = later.xmotion;
+    }
     if (vkobase::menu::is_active()) {
         vkobase::menu::pointer(E_MOUSE_MOVE, screen_point(s, xm.x, xm.y),
                                (xm.state & vkobase::kXShift) != 0,

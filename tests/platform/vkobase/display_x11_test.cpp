@@ -282,7 +282,64 @@ int32_t task_handler(WINDOW, EVENT *ev) {
     return 0;
 }
 
+// A quick hand, or a busy program: a move, a press, a drag with the button down and the
+// release all wait to be taken at once. The move before the press keeps its own position, and
+// the drag its move, so that what the button went down on is dragged to where it came up.
+int32_t burst_doc_handler(WINDOW, EVENT* ev)
+{
+    Child& c = child();
+    switch (ev->type) {
+    case E_TIMER:
+        if (c.step == 0) {
+            Sender send;
+            send.motion(0, kClickH - 20, kClickV - 10);
+            send.button(ButtonPress, 0);
+            send.motion(Button1Mask, kClickH + 30, kClickV + 5);
+            send.button(ButtonRelease, Button1Mask, kClickH + 30, kClickV + 5);
+            c.step = 1;
+        } else if (c.clock.stalled(c.step)) {
+            vkov_app_destroy(); // the input stalled: end, and let the checks tell
+        }
+        break;
+    case E_MOUSE_DOWN:
+    case E_MOUSE_MOVE:
+        log_mouse(*ev);
+        break;
+    case E_MOUSE_UP:
+        log_mouse(*ev);
+        vkov_app_destroy();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int32_t burst_task_handler(WINDOW, EVENT* ev)
+{
+    if (ev->type == E_CREATE) {
+        child().doc = vkok_win_create(W_DOC, &kDocRect, "Display test", 0, NULL_WIN, 0,
+                                      VKO_EVENT_MASK_ALL, burst_doc_handler, 0);
+        vkov_timer_create(child().doc, 300);
+    }
+    return 0;
+}
+
 using DisplayX11 = vkotest::XvfbTest;
+
+TEST_F(DisplayX11, MovesTakenTogetherKeepTheirPlaceAroundAPress)
+{
+    child().log = file("events.txt");
+    ASSERT_EQ(vkotest::run_in_child(display(), burst_task_handler), 0)
+        << "the program ended by itself";
+    const std::vector<std::string> expected = {
+        "8 40 70 0 0",  // the move before the press, where it went
+        "6 50 90 0 0",  // the press
+        "8 55 120 0 0", // the drag, with the button down
+        "7 55 120 0 0", // and the release where it ended
+    };
+    EXPECT_EQ(vkotest::read_lines(child().log), expected);
+}
 
 TEST_F(DisplayX11, ProgramShowsItsDrawingAndTakesInput) {
     child().png = file("screen.png");
