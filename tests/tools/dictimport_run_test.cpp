@@ -639,6 +639,102 @@ TEST(DictimportProgram, AConversionKilledHalfWayLeavesNothingHalfMadeAndIsDoneAg
     EXPECT_NE(fs::last_write_time(into + "/many/source.txt"), older) << "converted again";
 }
 
+// Writes a PNG of side x side pixels of noise, which no compression makes smaller.
+bool write_noise_png(const std::string& path, std::uint32_t side, std::uint32_t seed)
+{
+    const auto chunk = [](const std::string& type, const std::string& data) {
+        std::string out;
+        const auto u32 = [&out](std::uint32_t v) {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                out += static_cast<char>(v >> shift);
+        };
+        u32(static_cast<std::uint32_t>(data.size()));
+        const std::string body = type + data;
+        out += body;
+        u32(static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+        return out;
+    };
+    std::string header;
+    for (const std::uint32_t v : {side, side})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += static_cast<char>(v >> shift);
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB
+    std::string rows;
+    for (std::uint32_t y = 0; y < side; ++y) {
+        rows += '\0';
+        for (std::uint32_t x = 0; x < side * 3; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            rows += static_cast<char>(seed >> 16);
+        }
+    }
+    uLongf size = compressBound(rows.size());
+    std::string packed(size, '\0');
+    if (compress(reinterpret_cast<Bytef*>(packed.data()), &size,
+                 reinterpret_cast<const Bytef*>(rows.data()), rows.size()) != Z_OK)
+        return false;
+    packed.resize(size);
+    std::ofstream(path, std::ios::binary)
+        << "\x89PNG\r\n\x1a\n"
+        << chunk("IHDR", header) << chunk("IDAT", packed) << chunk("IEND", "");
+    return fs::file_size(path) > side * side * 3;
+}
+
+// A run cut short once its dictionary is built, in the writer, keeps what it built: the next
+// run writes it without building it again, into the very files a run never cut short writes.
+// Here the pictures' file, written last, passes the file-size limit.
+TEST(DictimportProgram, ARunCutShortInItsWriterTakesUpWhatItBuilt)
+{
+    TempDir dir;
+    constexpr int kPictures = 40;
+    fs::create_directories(dir.file("src/res"));
+    importfixture::StarDictDictionary sd;
+    sd.bookname = "Noise";
+    sd.type_sequence = "h";
+    for (int i = 0; i < kPictures; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".png";
+        ASSERT_TRUE(
+            write_noise_png(dir.file("src/res/" + name), 100, static_cast<std::uint32_t>(i)));
+        sd.records.push_back(
+            {"word" + std::to_string(i),
+             {{'h', "<img src=\"" + name + "\"> the picture of noise " + std::to_string(i)}}});
+    }
+    ASSERT_TRUE(importfixture::write_stardict(dir.file("src"), "noise", sd));
+    const std::string source = dir.file("src/noise.ifo");
+    const std::string into = dir.file("converted");
+    const std::vector<std::string> args = {"--into", into, "--status-fd", "3", source};
+
+    const int cut = test_support::WithFileSizeLimit(
+        512 * 1024, [&] { return run(args, dir.file("out1.txt")).status; });
+    ASSERT_EQ(cut, dictimport::kStopped) << read_text(dir.file("out1.txt"));
+    EXPECT_EQ(names_in(into), (std::vector<std::string>{".noise.built", ".noise.lock"}))
+        << "what was built is kept, and nothing half-written";
+
+    const ProgramRun again = run(args, dir.file("out2.txt"));
+    ASSERT_EQ(again.status, 0) << again.out;
+    // Building fills the bar's first three fifths: taken up, the bar goes on from there.
+    const std::string told = "progress\tnoise\t";
+    unsigned long lowest = 1000;
+    for (const std::string& line : again.lines)
+        if (line.rfind(told, 0) == 0)
+            lowest = std::min(lowest, std::stoul(line.substr(told.size())));
+    EXPECT_GE(lowest, 600u) << "the dictionary was built again";
+    EXPECT_EQ(names_in(into), (std::vector<std::string>{".noise.lock", "noise"}))
+        << "the kept build goes once it is written";
+
+    const std::string whole = dir.file("never cut");
+    ASSERT_EQ(run({"--into", whole, source}, dir.file("out3.txt")).status, 0);
+    const std::vector<std::string> files = names_in(whole + "/noise");
+    EXPECT_EQ(names_in(into + "/noise"), files);
+    for (const std::string& name : files) {
+        if (name == "source.txt")
+            continue;
+        EXPECT_TRUE(read_text(into + "/noise/" + name) == read_text(whole + "/noise/" + name))
+            << name << " differs from the one a run never cut short wrote";
+    }
+    EXPECT_GT(fs::file_size(whole + "/noise/pictures.cmp"), 512u * 1024);
+}
+
 TEST(DictimportProgram, WhatCannotBeDoneIsToldAndFailsTheRun)
 {
     // A defect of the source fails its dictionary (status 1, a "failed" line); a fault of the
@@ -669,7 +765,7 @@ TEST(DictimportProgram, WhatCannotBeDoneIsToldAndFailsTheRun)
          "fixture",
          "/converted/fixture: cannot be put in place",
          "Stopped: ",
-         {".fixture.lock", "fixture"}},
+         {".fixture.built", ".fixture.lock", "fixture"}},
         {"the source is not there, in a folder whose name holds a line end",
          "converted",
          [](const TempDir&) {},
@@ -794,7 +890,9 @@ TEST(DictimportProgram, AFileThatCannotBeWrittenIsToldAndLeavesNothingHalfMade)
         // A folder with no room is no fault of the dictionary's: the run stops, to be tried
         // again, rather than failing it.
         EXPECT_EQ(status, 3) << said;
-        EXPECT_NE(said.find("folder: .fixture.lock\n"), std::string::npos)
+        // What was built may be kept for the next run; nothing is half-made.
+        EXPECT_TRUE(said.find("folder: .fixture.lock\n") != std::string::npos ||
+                    said.find("folder: .fixture.built .fixture.lock\n") != std::string::npos)
             << "nothing half-made: " << said;
         EXPECT_NE(said.find("Stopped: fixture"), std::string::npos) << said;
         const std::size_t failed = said.find("\nstopped\tfixture\t");

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include <limits>
 
 #include "engine/dict_files.h"
+#include "tools/dictimport/built_conversion.h"
 #include "tools/dictimport/converter.h"
 #include "tools/dictimport/import_folder.h"
 #include "tools/dictimport/sources.h"
@@ -166,6 +168,16 @@ bool first_pass_in_place(const SourceDictionary& dictionary, const ImportOptions
     return made_in_place(dictionary, options, true);
 }
 
+// Whether the disk of the file at path has as much room left as the file takes.
+bool room_beside(const std::string& path)
+{
+    struct stat file {};
+    struct statvfs disk {};
+    return stat(path.c_str(), &file) == 0 && statvfs(path.c_str(), &disk) == 0 &&
+           static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize >=
+               static_cast<std::uint64_t>(file.st_size);
+}
+
 // Where the builder's count (it counts to 900: the texts laid out by 500, espeak-ng's words
 // from 550 to 850, the entries encoded by 900) stands on the pass's bar of 1000, whose end,
 // from where the count of 900 stands to 990, is the writer's. The bar gives each step its
@@ -216,13 +228,20 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
     if (!folder.open(options.into, dictionary.name, error, waiting))
         return Outcome::kCutShort;
     *into = folder.path();
-    if (!redo_whole && made_in_place(dictionary, options, false))
+    // What this pass built is kept until it is written: a run cut short in the writer takes
+    // it up at the next run. It goes once the pass ends otherwise.
+    const std::string built = folder.path() + "/." + dictionary.name + ".built";
+    if (!redo_whole && made_in_place(dictionary, options, false)) {
+        std::remove(built.c_str());
         return Outcome::kMeanwhile;
+    }
     std::string partial;
     if (!folder.make_partial(dictionary.name, &partial, error))
         return Outcome::kCutShort;
     const auto fail = [&](Outcome outcome) {
         ImportFolder::discard(partial);
+        if (outcome != Outcome::kCutShort)
+            std::remove(built.c_str());
         return outcome;
     };
     ConvertOptions convert = base;
@@ -243,8 +262,25 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
         const double bar = written_from + part * (990 - written_from);
         reporter.progress(dictionary.name, share(static_cast<std::uint32_t>(bar), last(900)), 1000);
     };
-    if (!build_conversion(dictionary, &loaded, convert, conversion, error))
-        return fail(is_speech_failure(*error) ? Outcome::kCutShort : Outcome::kSourceDefect);
+    // The kept build's stamp names the source's files and the pass.
+    std::string stamp;
+    std::string why_not;
+    const bool stamped = source_record(kConverterVersion, dictionary.index_path,
+                                       source_files(dictionary), &stamp, &why_not);
+    stamp += "speech=" + std::to_string(convert.speech) +
+             " later=" + std::to_string(convert.speech_later) + "\n";
+    if (stamped && take_built_conversion(built, stamp, conversion)) {
+        reporter.progress(dictionary.name, share(written_from, last(900)), 1000);
+    } else {
+        if (!build_conversion(dictionary, &loaded, convert, conversion, error))
+            return fail(is_speech_failure(*error) ? Outcome::kCutShort : Outcome::kSourceDefect);
+        // Kept only where it leaves the writer as much room again (the written files, their
+        // data compressed, take less); without it the conversion goes on all the same.
+        if (stamped &&
+            (!keep_built_conversion(*conversion, stamp, built, partial + "/built", &why_not) ||
+             !room_beside(built)))
+            std::remove(built.c_str());
+    }
     loaded = LoadedDictionary{};
     // The texts read and formatted are freed: their pages go back before the writer's
     // work, which holds the most at once.
@@ -271,6 +307,7 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
         !write_text(partial + "/source.txt", record, error) ||
         !folder.commit(partial, dictionary.name, error))
         return fail(Outcome::kCutShort);
+    std::remove(built.c_str());
     return Outcome::kConverted;
 }
 

@@ -15,8 +15,9 @@
 // A dictionary given pronunciations by espeak-ng is "done" twice: first once it is in place
 // without them, searchable by its words (its source.txt then says it is unfinished), and
 // again once it is in place whole. espeak-ng's results are kept in DIR/.NAME.pronunciations
-// as they come: a run cut short during them takes them up at the next run. A run cut short
-// before the first "done" converts the dictionary from its start again.
+// as they come: a run cut short during them takes them up at the next run. What a pass built
+// is kept in DIR/.NAME.built until it is written: a run cut short while it is written takes
+// it up at the next run; one cut short while it is built builds it again.
 #pragma once
 #include <ostream>
 #include <string>

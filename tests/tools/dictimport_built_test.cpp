@@ -1,0 +1,153 @@
+// Tests of a built conversion kept on the disk: taken up, it writes the very files its build
+// wrote; a file of other sources, cut short or damaged is refused whole.
+#include "tools/dictimport/built_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/dictimport/sources.h"
+#include "tools/importfixture/fixture_writer.h"
+
+#include "../support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Builds the one dictionary at path, without espeak-ng.
+bool build(const std::string& path, const std::string& work, dictimport::SourceDictionary* source,
+           dictimport::Conversion* conversion, std::string* error)
+{
+    const dictimport::Located located = dictimport::locate_sources(path);
+    if (located.found.size() != 1)
+        return false;
+    *source = located.found[0];
+    dictimport::LoadedDictionary loaded;
+    dictimport::ConvertOptions options;
+    options.speech = false;
+    options.work_dir = work;
+    return dictimport::load_dictionary(*source, &loaded, error) &&
+           dictimport::build_conversion(*source, &loaded, options, conversion, error);
+}
+
+class BuiltConversion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(importfixture::write_all(itsDir.path(), &error)) << error;
+    }
+    std::string file(const std::string& name) const { return itsDir.path() + "/" + name; }
+    test_support::TempDir itsDir{"vko_built_"};
+};
+
+TEST_F(BuiltConversion, TakenUpItWritesTheFilesItsBuildWrites)
+{
+    for (const char* source_path : {"dictd/fixture.index", "stardict/fixture-sd/fixture-sd.ifo"}) {
+        SCOPED_TRACE(source_path);
+        dictimport::SourceDictionary source;
+        dictimport::Conversion built;
+        std::string error;
+        ASSERT_TRUE(build(file(source_path), itsDir.path(), &source, &built, &error)) << error;
+        ASSERT_TRUE(dictimport::keep_built_conversion(built, "stamp\n", file("kept"),
+                                                      file("kept.writing"), &error))
+            << error;
+        EXPECT_FALSE(fs::exists(file("kept.writing")));
+        dictimport::Conversion taken;
+        ASSERT_TRUE(dictimport::take_built_conversion(file("kept"), "stamp\n", &taken));
+
+        const std::string summary = dictimport::summary_text(built, source);
+        EXPECT_EQ(dictimport::summary_text(taken, source), summary);
+        EXPECT_EQ(dictimport::left_out_text(taken.summary),
+                  dictimport::left_out_text(built.summary));
+        std::vector<std::string> written;
+        for (auto [conversion, folder] : {std::pair{&built, "from-build"}, {&taken, "taken-up"}}) {
+            fs::create_directories(file(folder));
+            const std::string base = file(folder) + "/" + source.name;
+            ASSERT_TRUE(dictimport::write_conversion(conversion, base, &error)) << error;
+            written.push_back(read_file(base + ".cmp") + read_file(base + ".ndx") +
+                              dictimport::description_text(*conversion, source, "./"));
+        }
+        EXPECT_GT(written[0].size(), 1000u);
+        EXPECT_TRUE(written[0] == written[1]) << "the files written differ";
+        fs::remove_all(file("from-build"));
+        fs::remove_all(file("taken-up"));
+    }
+}
+
+TEST_F(BuiltConversion, AFileNotWholeOrOfOtherSourcesIsRefused)
+{
+    dictimport::SourceDictionary source;
+    dictimport::Conversion built;
+    std::string error;
+    ASSERT_TRUE(build(file("dictd/fixture.index"), itsDir.path(), &source, &built, &error))
+        << error;
+    ASSERT_TRUE(
+        dictimport::keep_built_conversion(built, "stamp\n", file("kept"), file("tmp"), &error));
+    const std::string whole = read_file(file("kept"));
+    ASSERT_GT(whole.size(), 1000u);
+    std::string flipped = whole;
+    flipped[whole.size() / 2] ^= 0x20;
+    std::string older = whole;
+    older[whole.find('\n') - 1] = '1';
+
+    struct Case {
+        const char* what;
+        std::string stamp;                          // asked for
+        std::function<void(const std::string&)> at; // makes the file at the path
+    };
+    const Case cases[] = {
+        {"of other source files", "other stamp\n",
+         [&](const std::string& p) { write_file(p, whole); }},
+        {"cut short by a byte", "stamp\n",
+         [&](const std::string& p) { write_file(p, whole.substr(0, whole.size() - 1)); }},
+        {"cut at its middle", "stamp\n",
+         [&](const std::string& p) { write_file(p, whole.substr(0, whole.size() / 2)); }},
+        {"a byte changed", "stamp\n", [&](const std::string& p) { write_file(p, flipped); }},
+        {"an older converter's", "stamp\n", [&](const std::string& p) { write_file(p, older); }},
+        {"empty", "stamp\n", [&](const std::string& p) { write_file(p, ""); }},
+        {"a folder", "stamp\n", [&](const std::string& p) { fs::create_directory(p); }},
+        {"missing", "stamp\n", [](const std::string&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file("case"));
+        c.at(file("case"));
+        dictimport::Conversion taken;
+        taken.about = "left from before";
+        EXPECT_FALSE(dictimport::take_built_conversion(file("case"), c.stamp, &taken));
+        EXPECT_TRUE(taken.source.entries.empty() && taken.about.empty())
+            << "a refused file leaves nothing taken";
+    }
+    write_file(file("case"), whole);
+    dictimport::Conversion taken;
+    EXPECT_TRUE(dictimport::take_built_conversion(file("case"), "stamp\n", &taken))
+        << "the same bytes, whole, are taken";
+
+    // A file that cannot be written leaves nothing at either name.
+    EXPECT_FALSE(dictimport::keep_built_conversion(built, "stamp\n", file("kept2"),
+                                                   file("no folder/tmp"), &error));
+    EXPECT_NE(error.find("no folder/tmp"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(file("kept2")));
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+// built_conversion.h: a dictionary's built conversion kept on the disk until it is written,
+// so that a run cut short while the writer works (a kill, a quit, a skip, a full disk) takes
+// it up at the next run instead of reading and building the dictionary again. Building takes
+// most of a big dictionary's own work: freedict-deu-eng's is about 19 s of its 32.
+//
+// The file holds the Conversion whole, after a stamp that names what it was built from (the
+// source's files as source.txt records them, and how the pass was run): one of other files
+// or of another pass is never taken. It is written under a temporary name and renamed into
+// place, so that a run cut short while it is written leaves none; a file cut short by a lost
+// power, damaged or changed by hand fails its checksum and is refused whole, and the
+// dictionary is built again.
+#pragma once
+#include <string>
+
+#include "tools/dictimport/converter.h"
+
+namespace dictimport {
+
+// Writes conversion to path, replacing an older file there, its stamp first. The file is
+// written at temporary (on the same disk), then renamed. False with *error when it cannot be
+// written (then nothing is left at either name).
+bool keep_built_conversion(const Conversion& conversion, const std::string& stamp,
+                           const std::string& path, const std::string& temporary,
+                           std::string* error);
+
+// Reads the conversion kept at path into *conversion when its stamp is stamp and the file is
+// whole. False, with *conversion left empty, otherwise.
+bool take_built_conversion(const std::string& path, const std::string& stamp,
+                           Conversion* conversion);
+
+} // namespace dictimport
