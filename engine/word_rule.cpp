@@ -243,10 +243,13 @@ private:
     std::array<std::array<std::unique_ptr<Page>, 0x1100>, 2> itsPages;
 };
 
+// One cache a thread: the writer makes a big dictionary's keys on several at once.
 LooseFormCache& cache()
 {
-    static LooseFormCache loose_forms;
-    return loose_forms;
+    thread_local std::unique_ptr<LooseFormCache> loose_forms;
+    if (!loose_forms)
+        loose_forms = std::make_unique<LooseFormCache>();
+    return *loose_forms;
 }
 
 // The code point at text and its length in bytes (at least 1 before the terminator); a

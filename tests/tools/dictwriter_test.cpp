@@ -18,7 +18,9 @@
 #include "engine/keytable.h"
 #include "engine/resultlist.h"
 #include "engine/scramble.h"
+#include "engine/word_rule.h"
 #include "engine/wordindex.h"
+#include "engine/wordkeys.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/index_writer.h"
 #include "tools/dictwriter/key_table_writer.h"
@@ -531,6 +533,66 @@ TEST(KeyTables, RefuseOffsetsThatThreeBytesCannotHold)
             EXPECT_EQ(table_error, "dictionary too large for tr: the va entry of cat at index "
                                    "offset 16777216 passes the 16 MiB (16777216) that "
                                    "three-byte offsets hold");
+        }
+    }
+}
+
+// A big word list's keys are made in jobs on several threads: every word with a key is filed
+// once, in its key's order, under either rule, also where a job begins or ends with a word
+// that has none.
+TEST(KeyTables, EveryWordOfABigListIsFiledUnderItsKey)
+{
+    struct Rule {
+        WordRule rule;
+        std::vector<std::string> extra; // words of the rule's letters
+    };
+    const Rule rules[] = {{WordRule::kAscii, {"zebra", "Abc"}},
+                          {WordRule::kUnicode, {"straße", "Ærø", "ЖУК", "λόγος", "İstanbul"}}};
+    const std::pair<const char*, WordRoutine> tables[] = {
+        {"tr", anagram_key}, {"is", pattern_key}, {"lb", letter_bank_key}, {"sc", sound_key}};
+    for (const Rule& r : rules) {
+        SCOPED_TRACE(static_cast<int>(r.rule));
+        const ScopedWordRule rule(r.rule);
+        std::vector<dictwriter::KeyTableWord> words;
+        const std::vector<std::string> scale = dictwriter::scale_words(10000);
+        for (std::size_t i = 0; i < scale.size(); ++i) {
+            // No letters, no key: at the end of the first job of 4096 words and the start of
+            // the third, and among others.
+            const bool keyless = i == 4095 || i == 8192 || i % 97 == 0;
+            std::string word = keyless ? "--" + std::to_string(i) : scale[i];
+            if (!keyless && i % 5 == 0)
+                word += r.extra[i % r.extra.size()];
+            words.push_back({word, static_cast<std::uint32_t>(3 * i)});
+        }
+        for (const auto& [code, routine] : tables) {
+            SCOPED_TRACE(code);
+            std::vector<std::uint8_t> table;
+            std::string error;
+            ASSERT_TRUE(dictwriter::build_key_table(code, words, &table, &error)) << error;
+            std::vector<std::string> keys(words.size());
+            std::size_t keyed = 0;
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                std::string buffer = words[i].word;
+                buffer.resize(kKeyGrowth * buffer.size() + 1, '\0');
+                routine(buffer.data(), buffer.size());
+                keys[i] = buffer.c_str();
+                keyed += keys[i].empty() ? 0 : 1;
+            }
+            ASSERT_GT(keyed, 9000u);
+            ASSERT_EQ(table.size(), 3 * keyed) << "one record a word with a key";
+            std::vector<bool> filed(words.size(), false);
+            std::string last;
+            for (std::size_t at = 0; at < table.size(); at += 3) {
+                const std::size_t i = (std::size_t{table[at]} << 16 |
+                                       std::size_t{table[at + 1]} << 8 | table[at + 2]) /
+                                      3;
+                ASSERT_LT(i, words.size());
+                EXPECT_FALSE(filed[i] || keys[i].empty()) << words[i].word;
+                filed[i] = true;
+                EXPECT_LE(loose_compare(last.c_str(), keys[i].c_str()), 0)
+                    << words[i].word << " is out of its key's order";
+                last = keys[i];
+            }
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/datafiles.h"
 #include "engine/wordindex.h"
 #include "engine/wordkeys.h"
+#include "tools/dictwriter/parallel.h"
 #include "tools/dictwriter/word_sort.h"
 
 namespace dictwriter {
@@ -19,6 +20,10 @@ namespace {
 
 constexpr std::size_t kKeyTableRecord = 3;
 constexpr std::size_t kFriendsRecord = 6;
+// The keys of a big word list take seconds on one core: they are made in jobs of this many
+// words on a few threads.
+constexpr std::size_t kKeysPerJob = 4096;
+constexpr std::size_t kKeyingThreads = 4;
 
 WordRoutine key_routine_of(const std::string& code)
 {
@@ -48,6 +53,27 @@ std::string key_of(WordRoutine routine, const std::string& text, std::string* sc
     scratch->resize(kKeyGrowth * text.size() + 1, '\0');
     routine(scratch->data(), scratch->size());
     return std::string(scratch->c_str());
+}
+
+// Sets (*records)[i] to make(i, scratch) for every i, in jobs spread over kKeyingThreads;
+// each job has a scratch buffer of its own.
+template <typename Record, typename Make>
+void make_in_parallel(std::vector<Record>* records, Make make)
+{
+    struct Context {
+        std::vector<Record>* records;
+        Make* make;
+    };
+    Context context{records, &make};
+    const std::size_t jobs = (records->size() + kKeysPerJob - 1) / kKeysPerJob;
+    const auto job = [](std::size_t number, void* given) {
+        const Context& c = *static_cast<Context*>(given);
+        std::string scratch;
+        const std::size_t end = std::min(c.records->size(), (number + 1) * kKeysPerJob);
+        for (std::size_t i = number * kKeysPerJob; i < end; ++i)
+            (*c.records)[i] = (*c.make)(i, &scratch);
+    };
+    run_parallel(jobs, job, &context, kKeyingThreads);
 }
 
 // The refusal of a value that the table's three-byte fields cannot hold.
@@ -86,19 +112,21 @@ bool build_key_table(const std::string& code, const std::vector<KeyTableWord>& w
     }
     const WordRoutine routine = key_routine_of(code);
 
-    std::vector<std::pair<std::string, std::uint32_t>> keyed;
-    keyed.reserve(words.size());
-    std::string scratch;
     for (const KeyTableWord& w : words) {
         if (w.va_offset >= kThreeByteLimit) {
             *error = too_large(code, "the va entry of " + w.word + " at index offset " +
                                          std::to_string(w.va_offset));
             return false;
         }
-        std::string key = key_of(routine, w.word, &scratch);
-        if (!key.empty())
-            keyed.emplace_back(std::move(key), w.va_offset);
     }
+    std::vector<std::pair<std::string, std::uint32_t>> keyed(words.size());
+    make_in_parallel(&keyed, [&](std::size_t i, std::string* scratch) {
+        return std::pair(key_of(routine, words[i].word, scratch), words[i].va_offset);
+    });
+    // A word with no letters the key counts has no key, and no record.
+    keyed.erase(std::remove_if(keyed.begin(), keyed.end(),
+                               [](const auto& record) { return record.first.empty(); }),
+                keyed.end());
     std::vector<std::uint32_t> order(keyed.size());
     for (std::uint32_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -123,17 +151,19 @@ bool build_friends_matrix(const std::string& code, const std::vector<FriendsWord
     const WordRoutine routine = key_routine_of(code);
 
     // One record per distinct (word, key); records sorted by word, then key.
-    std::vector<std::pair<std::uint32_t, std::string>> records;
-    std::string scratch;
     for (const FriendsWord& w : words) {
         if (w.va_offset >= kThreeByteLimit) {
             *error = too_large(code, "the va entry at index offset " + std::to_string(w.va_offset));
             return false;
         }
-        std::string key = key_of(routine, w.pronunciation, &scratch);
-        if (!key.empty())
-            records.emplace_back(w.va_offset, std::move(key));
     }
+    std::vector<std::pair<std::uint32_t, std::string>> records(words.size());
+    make_in_parallel(&records, [&](std::size_t i, std::string* scratch) {
+        return std::pair(words[i].va_offset, key_of(routine, words[i].pronunciation, scratch));
+    });
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [](const auto& record) { return record.second.empty(); }),
+                  records.end());
     std::sort(records.begin(), records.end());
     records.erase(std::unique(records.begin(), records.end()), records.end());
     if (records.size() > kThreeByteLimit) {
