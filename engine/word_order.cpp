@@ -16,9 +16,56 @@ struct Order {
     std::uint32_t language = 0;
     UCollator* collator = nullptr;
     UConverter* cp1252 = nullptr;
+    std::uint64_t changes = 0; // how often the order was set: a thread's copies follow it
 };
 
 Order order;
+
+// A thread's own copies of the order's collator and converter, for the keys of a sort made
+// on several threads at once: a converter keeps state while it converts, and each thread
+// then has a collator of its own too. Made again when the order in force changes.
+class ThreadOrder {
+public:
+    ThreadOrder() = default;
+    ThreadOrder(const ThreadOrder&) = delete;
+    ThreadOrder& operator=(const ThreadOrder&) = delete;
+    ~ThreadOrder() { close(); }
+
+    // This thread's copies of the order in force.
+    static ThreadOrder& current()
+    {
+        thread_local ThreadOrder mine;
+        if (mine.itsChanges != order.changes || !mine.itsMade) {
+            mine.close();
+            UErrorCode status = U_ZERO_ERROR;
+            if (order.collator != nullptr)
+                mine.itsCollator = ucol_clone(order.collator, &status);
+            status = U_ZERO_ERROR;
+            mine.itsCp1252 = ucnv_open("windows-1252", &status);
+            mine.itsChanges = order.changes;
+            mine.itsMade = true;
+        }
+        return mine;
+    }
+    const UCollator* collator() const { return itsCollator; }
+    UConverter* cp1252() const { return itsCp1252; }
+
+private:
+    void close()
+    {
+        if (itsCollator != nullptr)
+            ucol_close(itsCollator);
+        if (itsCp1252 != nullptr)
+            ucnv_close(itsCp1252);
+        itsCollator = nullptr;
+        itsCp1252 = nullptr;
+    }
+
+    UCollator* itsCollator = nullptr;
+    UConverter* itsCp1252 = nullptr;
+    std::uint64_t itsChanges = 0;
+    bool itsMade = false;
+};
 
 // A collator that compares as the loose order does, but by the language's alphabet: case and
 // the variants of a letter's form aside (strength 2 keeps accents apart, as distinct letters
@@ -41,9 +88,9 @@ UCollator* open_collator(const std::string& code)
 // that the comparisons of a search and the keys of a sort allocate nothing for it.
 class Utf16 {
 public:
-    // A Windows-1252 word, or a UTF-8 one, whose malformed sequences become U+FFFD as
-    // ucol_strcollUTF8 reads them.
-    Utf16(const char* word, bool utf8)
+    // A Windows-1252 word (read through cp1252), or a UTF-8 one, whose malformed sequences
+    // become U+FFFD as ucol_strcollUTF8 reads them.
+    Utf16(const char* word, bool utf8, UConverter* cp1252 = order.cp1252)
     {
         const auto length = static_cast<std::int32_t>(std::strlen(word));
         UChar* to = itsShort;
@@ -56,7 +103,7 @@ public:
             u_strFromUTF8WithSub(to, length + 1, &itsLength, word, length, 0xFFFD, nullptr,
                                  &status);
         else
-            itsLength = ucnv_toUChars(order.cp1252, to, length + 1, word, length, &status);
+            itsLength = ucnv_toUChars(cp1252, to, length + 1, word, length, &status);
         if (U_FAILURE(status))
             itsLength = 0;
         itsText = to;
@@ -104,6 +151,7 @@ void set_word_order(std::uint32_t language)
 {
     if (language == order.language)
         return;
+    ++order.changes;
     if (order.collator != nullptr)
         ucol_close(order.collator);
     order.collator = nullptr;
@@ -137,16 +185,15 @@ int collated_compare(const char* a, const char* b)
 namespace {
 
 // The collator's sort key of a UTF-16 text, without its final 0 (the key holds no other).
-std::string sort_key(const UChar* text, std::int32_t length)
+std::string sort_key(const UCollator* collator, const UChar* text, std::int32_t length)
 {
     std::string key(64, '\0');
-    auto made =
-        ucol_getSortKey(order.collator, text, length, reinterpret_cast<std::uint8_t*>(key.data()),
-                        static_cast<std::int32_t>(key.size()));
+    auto made = ucol_getSortKey(collator, text, length, reinterpret_cast<std::uint8_t*>(key.data()),
+                                static_cast<std::int32_t>(key.size()));
     if (made > static_cast<std::int32_t>(key.size())) {
         key.resize(static_cast<std::size_t>(made));
-        made = ucol_getSortKey(order.collator, text, length,
-                               reinterpret_cast<std::uint8_t*>(key.data()), made);
+        made = ucol_getSortKey(collator, text, length, reinterpret_cast<std::uint8_t*>(key.data()),
+                               made);
     }
     key.resize(made > 0 ? static_cast<std::size_t>(made) - 1 : 0);
     return key;
@@ -156,6 +203,7 @@ std::string sort_key(const UChar* text, std::int32_t length)
 
 std::string collation_key(const char* word)
 {
-    const Utf16 converted(word, word_rule() == WordRule::kUnicode);
-    return sort_key(converted.text(), converted.length());
+    const ThreadOrder& mine = ThreadOrder::current();
+    const Utf16 converted(word, word_rule() == WordRule::kUnicode, mine.cp1252());
+    return sort_key(mine.collator(), converted.text(), converted.length());
 }

@@ -48,5 +48,6 @@ int collated_compare(const char* a, const char* b);
 // Word's collation key: byte strings that compare (std::string::compare) as collated_compare
 // compares their words, equal exactly when the words collate equal. A sort of many words makes
 // each key once and compares bytes, far cheaper than the collator on every comparison. Only
-// while a collation is in force.
+// while a collation is in force; several threads may make keys at once while it does not
+// change.
 std::string collation_key(const char* word);

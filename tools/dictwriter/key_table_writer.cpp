@@ -12,7 +12,6 @@
 #include "engine/datafiles.h"
 #include "engine/wordindex.h"
 #include "engine/wordkeys.h"
-#include "tools/dictwriter/parallel.h"
 #include "tools/dictwriter/word_sort.h"
 
 namespace dictwriter {
@@ -20,10 +19,6 @@ namespace {
 
 constexpr std::size_t kKeyTableRecord = 3;
 constexpr std::size_t kFriendsRecord = 6;
-// The keys of a big word list take seconds on one core: they are made in jobs of this many
-// words on a few threads.
-constexpr std::size_t kKeysPerJob = 4096;
-constexpr std::size_t kKeyingThreads = 4;
 
 WordRoutine key_routine_of(const std::string& code)
 {
@@ -53,27 +48,6 @@ std::string key_of(WordRoutine routine, const std::string& text, std::string* sc
     scratch->resize(kKeyGrowth * text.size() + 1, '\0');
     routine(scratch->data(), scratch->size());
     return std::string(scratch->c_str());
-}
-
-// Sets (*records)[i] to make(i, scratch) for every i, in jobs spread over kKeyingThreads;
-// each job has a scratch buffer of its own.
-template <typename Record, typename Make>
-void make_in_parallel(std::vector<Record>* records, Make make)
-{
-    struct Context {
-        std::vector<Record>* records;
-        Make* make;
-    };
-    Context context{records, &make};
-    const std::size_t jobs = (records->size() + kKeysPerJob - 1) / kKeysPerJob;
-    const auto job = [](std::size_t number, void* given) {
-        const Context& c = *static_cast<Context*>(given);
-        std::string scratch;
-        const std::size_t end = std::min(c.records->size(), (number + 1) * kKeysPerJob);
-        for (std::size_t i = number * kKeysPerJob; i < end; ++i)
-            (*c.records)[i] = (*c.make)(i, &scratch);
-    };
-    run_parallel(jobs, job, &context, kKeyingThreads);
 }
 
 // The refusal of a value that the table's three-byte fields cannot hold.
@@ -120,9 +94,12 @@ bool build_key_table(const std::string& code, const std::vector<KeyTableWord>& w
         }
     }
     std::vector<std::pair<std::string, std::uint32_t>> keyed(words.size());
-    make_in_parallel(&keyed, [&](std::size_t i, std::string* scratch) {
-        return std::pair(key_of(routine, words[i].word, scratch), words[i].va_offset);
-    });
+    make_in_parallel(
+        &keyed,
+        [&](std::size_t i, std::string* scratch) {
+            return std::pair(key_of(routine, words[i].word, scratch), words[i].va_offset);
+        },
+        kKeysPerJob, kKeyingThreads);
     // A word with no letters the key counts has no key, and no record.
     keyed.erase(std::remove_if(keyed.begin(), keyed.end(),
                                [](const auto& record) { return record.first.empty(); }),
@@ -158,9 +135,12 @@ bool build_friends_matrix(const std::string& code, const std::vector<FriendsWord
         }
     }
     std::vector<std::pair<std::uint32_t, std::string>> records(words.size());
-    make_in_parallel(&records, [&](std::size_t i, std::string* scratch) {
-        return std::pair(words[i].va_offset, key_of(routine, words[i].pronunciation, scratch));
-    });
+    make_in_parallel(
+        &records,
+        [&](std::size_t i, std::string* scratch) {
+            return std::pair(words[i].va_offset, key_of(routine, words[i].pronunciation, scratch));
+        },
+        kKeysPerJob, kKeyingThreads);
     records.erase(std::remove_if(records.begin(), records.end(),
                                  [](const auto& record) { return record.second.empty(); }),
                   records.end());

@@ -6,12 +6,21 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/word_order.h"
 #include "engine/wordindex.h"
+#include "tools/dictwriter/parallel.h"
 
 namespace dictwriter {
+
+// The keys of a big word list take seconds on one core: the writer makes them in jobs of this
+// many words on a few threads.
+inline constexpr std::size_t kKeysPerJob = 4096;
+inline constexpr std::size_t kKeyingThreads = 4;
+// Room made for each collation key: about what a word of a dozen letters needs.
+inline constexpr std::size_t kKeyBytes = 40;
 
 // Sorts positions (the numbers 0 to size - 1, each an index into the words) by their words in
 // loose order, positions whose words compare equal by tie(a, b), then as they stand. word(i)
@@ -26,9 +35,34 @@ void sort_loose(std::vector<Position>* positions, Word word, Tie tie)
         });
         return;
     }
-    std::vector<std::string> keys(positions->size());
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        keys[i] = collation_key(word(i).c_str());
+    // The keys, made on a few threads, lie end to end in one text a job, each ended by a 0 (a
+    // key holds none). The texts are made here, on this thread: what another thread makes
+    // stays in its own heap once freed, and the writer's peak would grow by the keys.
+    const std::size_t count = positions->size();
+    std::vector<std::string> texts((count + kKeysPerJob - 1) / kKeysPerJob);
+    for (std::string& text : texts)
+        text.reserve(kKeysPerJob * kKeyBytes);
+    struct Keying {
+        std::vector<std::string>* texts;
+        const Word* word;
+        std::size_t count;
+    };
+    Keying keying{&texts, &word, count};
+    const auto job = [](std::size_t number, void* given) {
+        const Keying& k = *static_cast<Keying*>(given);
+        std::string& text = (*k.texts)[number];
+        const std::size_t end = std::min(k.count, (number + 1) * kKeysPerJob);
+        for (std::size_t i = number * kKeysPerJob; i < end; ++i) {
+            text += collation_key((*k.word)(i).c_str());
+            text += '\0';
+        }
+    };
+    run_parallel(texts.size(), job, &keying, kKeyingThreads);
+    std::vector<std::string_view> keys;
+    keys.reserve(count);
+    for (const std::string& text : texts)
+        for (std::size_t at = 0; at < text.size(); at = text.find('\0', at) + 1)
+            keys.push_back(std::string_view(text).substr(at, text.find('\0', at) - at));
     // Each position sorts beside its key's first eight bytes, which decide most comparisons
     // without reaching the key itself. A key holds no 0 byte, so the zeros that pad a short
     // one order it as the whole key would.
@@ -40,7 +74,7 @@ void sort_loose(std::vector<Position>* positions, Word word, Tie tie)
     sorted.reserve(positions->size());
     for (const Position p : *positions) {
         std::uint64_t head = 0;
-        const std::string& key = keys[p];
+        const std::string_view key = keys[p];
         for (std::size_t k = 0; k < 8; ++k)
             head = head << 8 | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
         sorted.push_back({head, p});
