@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,19 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Builds the one dictionary at path, without espeak-ng.
 bool build(const std::string& path, const std::string& work, dictimport::SourceDictionary* source,
@@ -82,9 +67,9 @@ TEST_F(BuiltConversion, TakenUpItWritesTheFilesItsBuildWrites)
         std::vector<std::string> written;
         for (auto [conversion, folder] : {std::pair{&built, "from-build"}, {&taken, "taken-up"}}) {
             fs::create_directories(file(folder));
-            const std::string base = file(folder) + "/" + source.name;
-            ASSERT_TRUE(dictimport::write_conversion(conversion, base, &error)) << error;
-            written.push_back(read_file(base + ".cmp") + read_file(base + ".ndx") +
+            const std::string name = std::string(folder) + "/" + source.name;
+            ASSERT_TRUE(dictimport::write_conversion(conversion, file(name), &error)) << error;
+            written.push_back(itsDir.read(name + ".cmp") + itsDir.read(name + ".ndx") +
                               dictimport::description_text(*conversion, source, "./"));
         }
         EXPECT_GT(written[0].size(), 1000u);
@@ -103,7 +88,7 @@ TEST_F(BuiltConversion, AFileNotWholeOrOfOtherSourcesIsRefused)
         << error;
     ASSERT_TRUE(
         dictimport::keep_built_conversion(built, "stamp\n", file("kept"), file("tmp"), &error));
-    const std::string whole = read_file(file("kept"));
+    const std::string whole = itsDir.read("kept");
     ASSERT_GT(whole.size(), 1000u);
     std::string flipped = whole;
     flipped[whole.size() / 2] ^= 0x20;
@@ -112,33 +97,32 @@ TEST_F(BuiltConversion, AFileNotWholeOrOfOtherSourcesIsRefused)
 
     struct Case {
         const char* what;
-        std::string stamp;                          // asked for
-        std::function<void(const std::string&)> at; // makes the file at the path
+        std::string stamp;          // asked for
+        std::function<void()> make; // makes the file "case"
     };
     const Case cases[] = {
-        {"of other source files", "other stamp\n",
-         [&](const std::string& p) { write_file(p, whole); }},
+        {"of other source files", "other stamp\n", [&] { itsDir.write("case", whole); }},
         {"cut short by a byte", "stamp\n",
-         [&](const std::string& p) { write_file(p, whole.substr(0, whole.size() - 1)); }},
+         [&] { itsDir.write("case", whole.substr(0, whole.size() - 1)); }},
         {"cut at its middle", "stamp\n",
-         [&](const std::string& p) { write_file(p, whole.substr(0, whole.size() / 2)); }},
-        {"a byte changed", "stamp\n", [&](const std::string& p) { write_file(p, flipped); }},
-        {"an older converter's", "stamp\n", [&](const std::string& p) { write_file(p, older); }},
-        {"empty", "stamp\n", [&](const std::string& p) { write_file(p, ""); }},
-        {"a folder", "stamp\n", [&](const std::string& p) { fs::create_directory(p); }},
-        {"missing", "stamp\n", [](const std::string&) {}},
+         [&] { itsDir.write("case", whole.substr(0, whole.size() / 2)); }},
+        {"a byte changed", "stamp\n", [&] { itsDir.write("case", flipped); }},
+        {"an older converter's", "stamp\n", [&] { itsDir.write("case", older); }},
+        {"empty", "stamp\n", [&] { itsDir.write("case", ""); }},
+        {"a folder", "stamp\n", [&] { fs::create_directory(file("case")); }},
+        {"missing", "stamp\n", [] {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(file("case"));
-        c.at(file("case"));
+        c.make();
         dictimport::Conversion taken;
         taken.about = "left from before";
         EXPECT_FALSE(dictimport::take_built_conversion(file("case"), c.stamp, &taken));
         EXPECT_TRUE(taken.source.entries.empty() && taken.about.empty())
             << "a refused file leaves nothing taken";
     }
-    write_file(file("case"), whole);
+    itsDir.write("case", whole);
     dictimport::Conversion taken;
     EXPECT_TRUE(dictimport::take_built_conversion(file("case"), "stamp\n", &taken))
         << "the same bytes, whole, are taken";
