@@ -680,35 +680,43 @@ bool write_noise_png(const std::string& path, std::uint32_t side, std::uint32_t 
     return fs::file_size(path) > side * side * 3;
 }
 
-// A run cut short once its dictionary is built, in the writer, keeps what it built: the next
-// run writes it without building it again, into the very files a run never cut short writes.
-// Here the pictures' file, written last, passes the file-size limit.
-TEST(DictimportProgram, ARunCutShortInItsWriterTakesUpWhatItBuilt)
+// A StarDict dictionary "noise" in dir/src whose 40 pictures, of noise, make a pictures' file
+// of more than 1 MB, written last: a run in a file-size limit of 512 KB is cut short there,
+// its build whole. Its status, and in *source the dictionary's .ifo.
+int cut_noise_short(const TempDir& dir, const std::string& into, std::string* source)
 {
-    TempDir dir;
-    constexpr int kPictures = 40;
     fs::create_directories(dir.file("src/res"));
     importfixture::StarDictDictionary sd;
     sd.bookname = "Noise";
     sd.type_sequence = "h";
-    for (int i = 0; i < kPictures; ++i) {
+    for (int i = 0; i < 40; ++i) {
         const std::string name = "p" + std::to_string(i) + ".png";
-        ASSERT_TRUE(
-            write_noise_png(dir.file("src/res/" + name), 100, static_cast<std::uint32_t>(i)));
+        if (!write_noise_png(dir.file("src/res/" + name), 100, static_cast<std::uint32_t>(i)))
+            return -1;
         sd.records.push_back(
             {"word" + std::to_string(i),
              {{'h', "<img src=\"" + name + "\"> the picture of noise " + std::to_string(i)}}});
     }
-    ASSERT_TRUE(importfixture::write_stardict(dir.file("src"), "noise", sd));
-    const std::string source = dir.file("src/noise.ifo");
-    const std::string into = dir.file("converted");
-    const std::vector<std::string> args = {"--into", into, "--status-fd", "3", source};
+    if (!importfixture::write_stardict(dir.file("src"), "noise", sd))
+        return -1;
+    *source = dir.file("src/noise.ifo");
+    return test_support::WithFileSizeLimit(512 * 1024, [&] {
+        return run({"--into", into, *source}, dir.file("cut.txt")).status;
+    });
+}
 
-    const int cut = test_support::WithFileSizeLimit(
-        512 * 1024, [&] { return run(args, dir.file("out1.txt")).status; });
-    ASSERT_EQ(cut, dictimport::kStopped) << read_text(dir.file("out1.txt"));
+// A run cut short once its dictionary is built, in the writer, keeps what it built: the next
+// run writes it without building it again, into the very files a run never cut short writes.
+TEST(DictimportProgram, ARunCutShortInItsWriterTakesUpWhatItBuilt)
+{
+    TempDir dir;
+    const std::string into = dir.file("converted");
+    std::string source;
+    ASSERT_EQ(cut_noise_short(dir, into, &source), dictimport::kStopped)
+        << read_text(dir.file("cut.txt"));
     EXPECT_EQ(names_in(into), (std::vector<std::string>{".noise.built", ".noise.lock"}))
         << "what was built is kept, and nothing half-written";
+    const std::vector<std::string> args = {"--into", into, "--status-fd", "3", source};
 
     const ProgramRun again = run(args, dir.file("out2.txt"));
     ASSERT_EQ(again.status, 0) << again.out;
@@ -733,6 +741,36 @@ TEST(DictimportProgram, ARunCutShortInItsWriterTakesUpWhatItBuilt)
             << name << " differs from the one a run never cut short wrote";
     }
     EXPECT_GT(fs::file_size(whole + "/noise/pictures.cmp"), 512u * 1024);
+}
+
+// A build kept of a dictionary whose files are gone since (its package removed) can never be
+// taken up: the next run, of any dictionary, removes it, but while a converter works on it.
+TEST(DictimportProgram, ABuildKeptOfADictionaryGoneIsRemoved)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
+    const std::string into = dir.file("converted");
+    std::string source;
+    ASSERT_EQ(cut_noise_short(dir, into, &source), dictimport::kStopped)
+        << read_text(dir.file("cut.txt"));
+    ASSERT_TRUE(fs::exists(into + "/.noise.built"));
+    const std::vector<std::string> other = {"--into", into, dir.file("dictd/fixture.index")};
+    ASSERT_EQ(run(other, dir.file("out1.txt")).status, 0);
+    EXPECT_TRUE(fs::exists(into + "/.noise.built")) << "its dictionary is still there";
+
+    fs::remove_all(dir.file("src"));
+    {
+        const int lock = open((into + "/.noise.lock").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(lock, 0);
+        ASSERT_EQ(flock(lock, LOCK_EX), 0);
+        ASSERT_EQ(run(other, dir.file("out2.txt")).status, 0);
+        close(lock);
+    }
+    EXPECT_TRUE(fs::exists(into + "/.noise.built")) << "a converter held it";
+    ASSERT_EQ(run(other, dir.file("out3.txt")).status, 0);
+    EXPECT_FALSE(fs::exists(into + "/.noise.built"));
+    EXPECT_TRUE(fs::exists(into + "/fixture/fixture.dct"));
 }
 
 TEST(DictimportProgram, WhatCannotBeDoneIsToldAndFailsTheRun)

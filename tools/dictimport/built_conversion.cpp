@@ -448,4 +448,23 @@ bool take_built_conversion(const std::string& path, const std::string& stamp,
     return taken;
 }
 
+std::string built_conversion_stamp(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    struct stat info {};
+    std::string stamp;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        Input in(fd, static_cast<std::uint64_t>(info.st_size));
+        char magic[sizeof kMagic - 1];
+        if (in.bytes(magic, sizeof magic) && std::memcmp(magic, kMagic, sizeof magic) == 0)
+            in.take(&stamp);
+        if (!in.whole())
+            stamp.clear();
+    }
+    ::close(fd);
+    return stamp;
+}
+
 } // namespace dictimport

@@ -28,4 +28,8 @@ bool keep_built_conversion(const Conversion& conversion, const std::string& stam
 bool take_built_conversion(const std::string& path, const std::string& stamp,
                            Conversion* conversion);
 
+// The stamp of the conversion kept at path, read from the file's start; "" when the file is
+// none.
+std::string built_conversion_stamp(const std::string& path);
+
 } // namespace dictimport

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -749,9 +750,48 @@ private:
 
 } // namespace
 
+namespace {
+
+// Removes the builds kept in the folder DIR whose source is gone (a package removed after
+// its conversion was cut short): none can be taken up, and a big dictionary's takes hundreds
+// of megabytes. One that a converter is working on is left alone.
+void forget_builds_of_gone_sources(const std::string& dir)
+{
+    constexpr char kSuffix[] = ".built";
+    std::error_code code;
+    for (const auto& entry : fs::directory_iterator(dir, code)) {
+        const std::string file = entry.path().filename().string();
+        const std::size_t suffix = file.size() - (sizeof kSuffix - 1);
+        if (file.size() <= sizeof kSuffix || file[0] != '.' ||
+            file.compare(suffix, std::string::npos, kSuffix) != 0)
+            continue;
+        const std::string stamp = built_conversion_stamp(entry.path().string());
+        const std::size_t at = stamp.find("\nsource=");
+        if (at == std::string::npos)
+            continue;
+        // The path runs to the record's next line (a line end may stand in a path).
+        const std::size_t from = at + std::strlen("\nsource=");
+        std::size_t end = stamp.find("\nfile=", from);
+        if (end == std::string::npos)
+            end = stamp.find("\nspeech=", from);
+        const std::string source = stamp.substr(from, end - from);
+        if (fs::exists(fs::symlink_status(source, code)))
+            continue;
+        const std::string lock = dir + "/" + file.substr(0, suffix) + ".lock";
+        const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0)
+            fs::remove(entry.path(), code);
+        if (fd >= 0)
+            close(fd);
+    }
+}
+
+} // namespace
+
 int run_import(const std::vector<std::string>& sources, const ImportOptions& options,
                std::ostream& summary)
 {
+    forget_builds_of_gone_sources(options.into);
     Reporter reporter(options);
     int status = kAllConverted;
     std::vector<Located> all;

@@ -17,7 +17,8 @@
 // again once it is in place whole. espeak-ng's results are kept in DIR/.NAME.pronunciations
 // as they come: a run cut short during them takes them up at the next run. What a pass built
 // is kept in DIR/.NAME.built until it is written: a run cut short while it is written takes
-// it up at the next run; one cut short while it is built builds it again.
+// it up at the next run; one cut short while it is built builds it again. Each run removes
+// the builds kept of dictionaries whose source is gone.
 #pragma once
 #include <ostream>
 #include <string>
