@@ -743,6 +743,30 @@ TEST(DictimportProgram, ARunCutShortInItsWriterTakesUpWhatItBuilt)
     EXPECT_GT(fs::file_size(whole + "/noise/pictures.cmp"), 512u * 1024);
 }
 
+// A picture gone since the build was kept: the dictionary is built again, the entry showing
+// its text in the picture's place, rather than written with a picture that is not there.
+TEST(DictimportProgram, APictureGoneSinceTheBuildWasKeptHasItBuiltAgain)
+{
+    TempDir dir;
+    const std::string into = dir.file("converted");
+    std::string source;
+    ASSERT_EQ(cut_noise_short(dir, into, &source), dictimport::kStopped)
+        << read_text(dir.file("cut.txt"));
+    ASSERT_TRUE(fs::exists(into + "/.noise.built"));
+    fs::remove(dir.file("src/res/p3.png"));
+    const ProgramRun again = run({"--into", into, "--status-fd", "3", source}, dir.file("out.txt"));
+    ASSERT_EQ(again.status, 0) << again.out;
+    const std::string told = "progress\tnoise\t";
+    EXPECT_NE(std::find_if(again.lines.begin(), again.lines.end(),
+                           [&](const std::string& line) {
+                               return line.rfind(told, 0) == 0 &&
+                                      std::stoul(line.substr(told.size())) < 600;
+                           }),
+              again.lines.end())
+        << "the kept build was taken up";
+    EXPECT_FALSE(fs::exists(into + "/.noise.built"));
+}
+
 // A build kept of a dictionary whose files are gone since (its package removed) can never be
 // taken up: the next run, of any dictionary, removes it, but while a converter works on it.
 TEST(DictimportProgram, ABuildKeptOfADictionaryGoneIsRemoved)

@@ -270,7 +270,15 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
                                        source_files(dictionary), &stamp, &why_not);
     stamp += "speech=" + std::to_string(convert.speech) +
              " later=" + std::to_string(convert.speech_later) + "\n";
-    if (stamped && take_built_conversion(built, stamp, conversion)) {
+    // The pictures of a StarDict dictionary are read when it is written: a build whose
+    // pictures are gone since is built again, and shows their texts instead.
+    const auto pictures_there = [conversion] {
+        std::error_code code;
+        return std::all_of(
+            conversion->pictures.begin(), conversion->pictures.end(),
+            [&code](const std::string& picture) { return fs::is_regular_file(picture, code); });
+    };
+    if (stamped && take_built_conversion(built, stamp, conversion) && pictures_there()) {
         reporter.progress(dictionary.name, share(written_from, last(900)), 1000);
     } else {
         if (!build_conversion(dictionary, &loaded, convert, conversion, error))
