@@ -680,53 +680,59 @@ bool write_noise_png(const std::string& path, std::uint32_t side, std::uint32_t 
     return fs::file_size(path) > side * side * 3;
 }
 
-// A StarDict dictionary "noise" in dir/src whose 40 pictures, of noise, make a pictures' file
-// of more than 1 MB, written last: a run in a file-size limit of 512 KB is cut short there,
-// its build whole. Its status, and in *source the dictionary's .ifo.
-int cut_noise_short(const TempDir& dir, const std::string& into, std::string* source)
-{
-    fs::create_directories(dir.file("src/res"));
-    importfixture::StarDictDictionary sd;
-    sd.bookname = "Noise";
-    sd.type_sequence = "h";
-    for (int i = 0; i < 40; ++i) {
-        const std::string name = "p" + std::to_string(i) + ".png";
-        if (!write_noise_png(dir.file("src/res/" + name), 100, static_cast<std::uint32_t>(i)))
-            return -1;
-        sd.records.push_back(
-            {"word" + std::to_string(i),
-             {{'h', "<img src=\"" + name + "\"> the picture of noise " + std::to_string(i)}}});
+// A run cut short in its writer, its build whole: a StarDict dictionary "noise" in dir/src,
+// whose 40 pictures of noise make a pictures' file of more than 1 MB, written last, converted
+// in a file-size limit of 512 KB.
+class CutShortInItsWriter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(dir.file("src/res"));
+        importfixture::StarDictDictionary sd;
+        sd.bookname = "Noise";
+        sd.type_sequence = "h";
+        for (int i = 0; i < 40; ++i) {
+            const std::string name = "p" + std::to_string(i) + ".png";
+            ASSERT_TRUE(
+                write_noise_png(dir.file("src/res/" + name), 100, static_cast<std::uint32_t>(i)));
+            sd.records.push_back(
+                {"word" + std::to_string(i),
+                 {{'h', "<img src=\"" + name + "\"> the picture of noise " + std::to_string(i)}}});
+        }
+        ASSERT_TRUE(importfixture::write_stardict(dir.file("src"), "noise", sd));
+        const int cut = test_support::WithFileSizeLimit(512 * 1024, [&] {
+            return run({"--into", into, source}, dir.file("cut.txt")).status;
+        });
+        ASSERT_EQ(cut, dictimport::kStopped) << read_text(dir.file("cut.txt"));
     }
-    if (!importfixture::write_stardict(dir.file("src"), "noise", sd))
-        return -1;
-    *source = dir.file("src/noise.ifo");
-    return test_support::WithFileSizeLimit(512 * 1024, [&] {
-        return run({"--into", into, *source}, dir.file("cut.txt")).status;
-    });
-}
 
-// A run cut short once its dictionary is built, in the writer, keeps what it built: the next
-// run writes it without building it again, into the very files a run never cut short writes.
-TEST(DictimportProgram, ARunCutShortInItsWriterTakesUpWhatItBuilt)
-{
+    // The lowest point of the dictionary's bar in a run: building fills its first three
+    // fifths, so a run that takes the build up starts past them.
+    static unsigned long lowest_progress(const ProgramRun& run)
+    {
+        const std::string told = "progress\tnoise\t";
+        unsigned long lowest = 1000;
+        for (const std::string& line : run.lines)
+            if (line.rfind(told, 0) == 0)
+                lowest = std::min(lowest, std::stoul(line.substr(told.size())));
+        return lowest;
+    }
+
     TempDir dir;
     const std::string into = dir.file("converted");
-    std::string source;
-    ASSERT_EQ(cut_noise_short(dir, into, &source), dictimport::kStopped)
-        << read_text(dir.file("cut.txt"));
+    const std::string source = dir.file("src/noise.ifo");
+};
+
+// The next run writes what was built without building it again, into the very files a run
+// never cut short writes.
+TEST_F(CutShortInItsWriter, TheNextRunTakesUpWhatItBuilt)
+{
     EXPECT_EQ(names_in(into), (std::vector<std::string>{".noise.built", ".noise.lock"}))
         << "what was built is kept, and nothing half-written";
-    const std::vector<std::string> args = {"--into", into, "--status-fd", "3", source};
-
-    const ProgramRun again = run(args, dir.file("out2.txt"));
+    const ProgramRun again =
+        run({"--into", into, "--status-fd", "3", source}, dir.file("out2.txt"));
     ASSERT_EQ(again.status, 0) << again.out;
-    // Building fills the bar's first three fifths: taken up, the bar goes on from there.
-    const std::string told = "progress\tnoise\t";
-    unsigned long lowest = 1000;
-    for (const std::string& line : again.lines)
-        if (line.rfind(told, 0) == 0)
-            lowest = std::min(lowest, std::stoul(line.substr(told.size())));
-    EXPECT_GE(lowest, 600u) << "the dictionary was built again";
+    EXPECT_GE(lowest_progress(again), 600u) << "the dictionary was built again";
     EXPECT_EQ(names_in(into), (std::vector<std::string>{".noise.lock", "noise"}))
         << "the kept build goes once it is written";
 
@@ -745,40 +751,21 @@ TEST(DictimportProgram, ARunCutShortInItsWriterTakesUpWhatItBuilt)
 
 // A picture gone since the build was kept: the dictionary is built again, the entry showing
 // its text in the picture's place, rather than written with a picture that is not there.
-TEST(DictimportProgram, APictureGoneSinceTheBuildWasKeptHasItBuiltAgain)
+TEST_F(CutShortInItsWriter, APictureGoneSinceHasItBuiltAgain)
 {
-    TempDir dir;
-    const std::string into = dir.file("converted");
-    std::string source;
-    ASSERT_EQ(cut_noise_short(dir, into, &source), dictimport::kStopped)
-        << read_text(dir.file("cut.txt"));
-    ASSERT_TRUE(fs::exists(into + "/.noise.built"));
     fs::remove(dir.file("src/res/p3.png"));
     const ProgramRun again = run({"--into", into, "--status-fd", "3", source}, dir.file("out.txt"));
     ASSERT_EQ(again.status, 0) << again.out;
-    const std::string told = "progress\tnoise\t";
-    EXPECT_NE(std::find_if(again.lines.begin(), again.lines.end(),
-                           [&](const std::string& line) {
-                               return line.rfind(told, 0) == 0 &&
-                                      std::stoul(line.substr(told.size())) < 600;
-                           }),
-              again.lines.end())
-        << "the kept build was taken up";
+    EXPECT_LT(lowest_progress(again), 600u) << "the kept build was taken up";
     EXPECT_FALSE(fs::exists(into + "/.noise.built"));
 }
 
 // A build kept of a dictionary whose files are gone since (its package removed) can never be
 // taken up: the next run, of any dictionary, removes it, but while a converter works on it.
-TEST(DictimportProgram, ABuildKeptOfADictionaryGoneIsRemoved)
+TEST_F(CutShortInItsWriter, ABuildOfADictionaryGoneIsRemoved)
 {
-    TempDir dir;
     std::string error;
     ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
-    const std::string into = dir.file("converted");
-    std::string source;
-    ASSERT_EQ(cut_noise_short(dir, into, &source), dictimport::kStopped)
-        << read_text(dir.file("cut.txt"));
-    ASSERT_TRUE(fs::exists(into + "/.noise.built"));
     const std::vector<std::string> other = {"--into", into, dir.file("dictd/fixture.index")};
     ASSERT_EQ(run(other, dir.file("out1.txt")).status, 0);
     EXPECT_TRUE(fs::exists(into + "/.noise.built")) << "its dictionary is still there";
