@@ -3,6 +3,7 @@
 #include "tools/dictimport/built_conversion.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -110,6 +111,9 @@ TEST_F(BuiltConversion, AFileNotWholeOrOfOtherSourcesIsRefused)
         {"an older converter's", "stamp\n", [&] { itsDir.write("case", older); }},
         {"empty", "stamp\n", [&] { itsDir.write("case", ""); }},
         {"a folder", "stamp\n", [&] { fs::create_directory(file("case")); }},
+        {"a FIFO, not waited on", "stamp\n", [&] { mkfifo(file("case").c_str(), 0644); }},
+        {"a link to a whole file, not followed", "stamp\n",
+         [&] { fs::create_symlink(file("kept"), file("case")); }},
         {"missing", "stamp\n", [] {}},
     };
     for (const Case& c : cases) {

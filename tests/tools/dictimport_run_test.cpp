@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -782,6 +783,56 @@ TEST_F(CutShortInItsWriter, ABuildOfADictionaryGoneIsRemoved)
     ASSERT_EQ(run(other, dir.file("out3.txt")).status, 0);
     EXPECT_FALSE(fs::exists(into + "/.noise.built"));
     EXPECT_TRUE(fs::exists(into + "/fixture/fixture.dct"));
+}
+
+// The kept build's name holds something of the user's (a folder, a FIFO, a link): it is
+// neither read, waited on, replaced nor removed, and the dictionary is converted all the same.
+TEST(DictimportProgram, WhatStandsAtTheKeptBuildsNameIsLeftAsItIs)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
+    fs::create_directories(dir.file("elsewhere"));
+    dir.write("elsewhere/file", "the user's own\n");
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> put;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [&](const std::string& at) {
+             fs::create_directory(at);
+             std::ofstream(at + "/inside") << "kept\n";
+         },
+         fs::file_type::directory},
+        {"a FIFO", [](const std::string& at) { mkfifo(at.c_str(), 0644); }, fs::file_type::fifo},
+        {"a link to another folder",
+         [&](const std::string& at) { fs::create_directory_symlink(dir.file("elsewhere"), at); },
+         fs::file_type::symlink},
+        {"a dangling link",
+         [&](const std::string& at) { fs::create_symlink(dir.file("nothing"), at); },
+         fs::file_type::symlink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string into = dir.file("converted");
+        fs::remove_all(into);
+        fs::create_directories(into);
+        const std::string at = into + "/.fixture.built";
+        c.put(at);
+        const ProgramRun result =
+            run({"--into", into, dir.file("dictd/fixture.index")}, dir.file("out.txt"));
+        EXPECT_EQ(result.status, 0) << result.out;
+        EXPECT_TRUE(fs::exists(into + "/fixture/fixture.dct"));
+        EXPECT_EQ(fs::symlink_status(at).type(), c.type) << "replaced or removed";
+        if (c.type == fs::file_type::directory) {
+            EXPECT_EQ(read_text(at + "/inside"), "kept\n");
+        }
+    }
+    EXPECT_EQ(dir.read("elsewhere/file"), "the user's own\n");
+    EXPECT_EQ(names_in(dir.file("elsewhere")), (std::vector<std::string>{"file"}))
+        << "nothing written through the link";
 }
 
 TEST(DictimportProgram, WhatCannotBeDoneIsToldAndFailsTheRun)

@@ -57,6 +57,27 @@ std::size_t read_some(int fd, char* data, std::size_t size)
     return got;
 }
 
+// Whether something other than a file is at path (a folder, a link, a FIFO): the kept build's
+// name is then not the converter's, and it is neither read, written nor removed.
+bool other_than_file_at(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+// Opens the file at path to read it: -1 for anything but a file, which is never waited on
+// (a FIFO) nor followed (a link).
+int open_file(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    struct stat info {};
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 class Output {
 public:
     explicit Output(int fd) : itsFd(fd) { itsBuffer.reserve(kBufferBytes); }
@@ -398,6 +419,10 @@ bool keep_built_conversion(const Conversion& conversion, const std::string& stam
                            const std::string& path, const std::string& temporary,
                            std::string* error)
 {
+    if (other_than_file_at(path)) {
+        *error = path + " is not a file: nothing is kept there";
+        return false;
+    }
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         *error = "cannot write " + temporary + ": " + std::strerror(errno);
@@ -421,11 +446,11 @@ bool take_built_conversion(const std::string& path, const std::string& stamp,
                            Conversion* conversion)
 {
     *conversion = Conversion{};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open_file(path);
     if (fd < 0)
         return false;
     struct stat info {};
-    bool taken = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+    bool taken = fstat(fd, &info) == 0 &&
                  static_cast<std::uint64_t>(info.st_size) >= sizeof kMagic - 1 + kChecksumBytes;
     const std::uint64_t size =
         taken ? static_cast<std::uint64_t>(info.st_size) - kChecksumBytes : 0;
@@ -450,12 +475,12 @@ bool take_built_conversion(const std::string& path, const std::string& stamp,
 
 std::string built_conversion_stamp(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open_file(path);
     if (fd < 0)
         return std::string();
     struct stat info {};
     std::string stamp;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    if (fstat(fd, &info) == 0) {
         Input in(fd, static_cast<std::uint64_t>(info.st_size));
         char magic[sizeof kMagic - 1];
         if (in.bytes(magic, sizeof magic) && std::memcmp(magic, kMagic, sizeof magic) == 0)
@@ -465,6 +490,12 @@ std::string built_conversion_stamp(const std::string& path)
     }
     ::close(fd);
     return stamp;
+}
+
+void forget_built_conversion(const std::string& path)
+{
+    if (!other_than_file_at(path))
+        ::unlink(path.c_str());
 }
 
 } // namespace dictimport

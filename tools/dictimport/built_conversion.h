@@ -18,18 +18,22 @@ namespace dictimport {
 
 // Writes conversion to path, replacing an older file there, its stamp first. The file is
 // written at temporary (on the same disk), then renamed. False with *error when it cannot be
-// written (then nothing is left at either name).
+// written (then nothing is left at either name), or when something other than a file (a
+// folder, a link, a FIFO) is at path, which is left as it is.
 bool keep_built_conversion(const Conversion& conversion, const std::string& stamp,
                            const std::string& path, const std::string& temporary,
                            std::string* error);
 
 // Reads the conversion kept at path into *conversion when its stamp is stamp and the file is
-// whole. False, with *conversion left empty, otherwise.
+// whole. False, with *conversion left empty, otherwise: also for anything but a file there.
 bool take_built_conversion(const std::string& path, const std::string& stamp,
                            Conversion* conversion);
 
 // The stamp of the conversion kept at path, read from the file's start; "" when the file is
-// none.
+// none. Only a file is read: a link is not followed, a FIFO not waited on.
 std::string built_conversion_stamp(const std::string& path);
+
+// Removes the conversion kept at path; anything but a file there is left as it is.
+void forget_built_conversion(const std::string& path);
 
 } // namespace dictimport

@@ -233,7 +233,7 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
     // it up at the next run. It goes once the pass ends otherwise.
     const std::string built = folder.path() + "/." + dictionary.name + ".built";
     if (!redo_whole && made_in_place(dictionary, options, false)) {
-        std::remove(built.c_str());
+        forget_built_conversion(built);
         return Outcome::kMeanwhile;
     }
     std::string partial;
@@ -242,7 +242,7 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
     const auto fail = [&](Outcome outcome) {
         ImportFolder::discard(partial);
         if (outcome != Outcome::kCutShort)
-            std::remove(built.c_str());
+            forget_built_conversion(built);
         return outcome;
     };
     ConvertOptions convert = base;
@@ -288,7 +288,7 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
         if (stamped &&
             (!keep_built_conversion(*conversion, stamp, built, partial + "/built", &why_not) ||
              !room_beside(built)))
-            std::remove(built.c_str());
+            forget_built_conversion(built);
     }
     loaded = LoadedDictionary{};
     // The texts read and formatted are freed: their pages go back before the writer's
@@ -316,7 +316,7 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
         !write_text(partial + "/source.txt", record, error) ||
         !folder.commit(partial, dictionary.name, error))
         return fail(Outcome::kCutShort);
-    std::remove(built.c_str());
+    forget_built_conversion(built);
     return Outcome::kConverted;
 }
 
@@ -788,7 +788,7 @@ void forget_builds_of_gone_sources(const std::string& dir)
         const std::string lock = dir + "/" + file.substr(0, suffix) + ".lock";
         const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0)
-            fs::remove(entry.path(), code);
+            forget_built_conversion(entry.path().string());
         if (fd >= 0)
             close(fd);
     }
