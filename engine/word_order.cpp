@@ -35,7 +35,7 @@ public:
     static ThreadOrder& current()
     {
         thread_local ThreadOrder mine;
-        if (mine.itsChanges != order.changes || !mine.itsMade) {
+        if (mine.itsChanges != order.changes) {
             mine.close();
             UErrorCode status = U_ZERO_ERROR;
             if (order.collator != nullptr)
@@ -43,7 +43,6 @@ public:
             status = U_ZERO_ERROR;
             mine.itsCp1252 = ucnv_open("windows-1252", &status);
             mine.itsChanges = order.changes;
-            mine.itsMade = true;
         }
         return mine;
     }
@@ -63,8 +62,7 @@ private:
 
     UCollator* itsCollator = nullptr;
     UConverter* itsCp1252 = nullptr;
-    std::uint64_t itsChanges = 0;
-    bool itsMade = false;
+    std::uint64_t itsChanges = ~std::uint64_t{0}; // none made yet
 };
 
 // A collator that compares as the loose order does, but by the language's alphabet: case and

@@ -321,6 +321,17 @@ private:
     bool itsWhole = true;
 };
 
+// Reads the file's start: its magic line, then the stamp into *stamp. False when it is
+// none of these files.
+bool take_start(Input& in, std::string* stamp)
+{
+    char magic[sizeof kMagic - 1];
+    if (!in.bytes(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0)
+        return false;
+    in.take(stamp);
+    return in.whole();
+}
+
 void put_conversion(const Conversion& conversion, Output& out)
 {
     const dictwriter::DictionarySource& source = conversion.source;
@@ -456,13 +467,8 @@ bool take_built_conversion(const std::string& path, const std::string& stamp,
         taken ? static_cast<std::uint64_t>(info.st_size) - kChecksumBytes : 0;
     taken = taken && checksum_holds(fd, size) && lseek(fd, 0, SEEK_SET) == 0;
     Input in(fd, size);
-    char magic[sizeof kMagic - 1];
     std::string kept_stamp;
-    taken = taken && in.bytes(magic, sizeof magic) && std::memcmp(magic, kMagic, sizeof magic) == 0;
-    if (taken) {
-        in.take(&kept_stamp);
-        taken = in.whole() && kept_stamp == stamp;
-    }
+    taken = taken && take_start(in, &kept_stamp) && kept_stamp == stamp;
     if (taken) {
         take_conversion(in, conversion);
         taken = in.whole() && in.at_end();
@@ -482,10 +488,7 @@ std::string built_conversion_stamp(const std::string& path)
     std::string stamp;
     if (fstat(fd, &info) == 0) {
         Input in(fd, static_cast<std::uint64_t>(info.st_size));
-        char magic[sizeof kMagic - 1];
-        if (in.bytes(magic, sizeof magic) && std::memcmp(magic, kMagic, sizeof magic) == 0)
-            in.take(&stamp);
-        if (!in.whole())
+        if (!take_start(in, &stamp))
             stamp.clear();
     }
     ::close(fd);
