@@ -927,6 +927,60 @@ TEST(DictimportSearches, AWordOfSeveralEntriesFindsEveryTextThatHoldsIt)
     close_data_files();
 }
 
+TEST(DictimportSearches, EveryEntryOfABigDictionaryIsFoundByItsOwnWords)
+{
+    // Ten thousand entries, their texts in the data file in the reverse of the index's order,
+    // so that the texts are given back from the end of the file while the entries are written:
+    // each entry is found by its head word, by a word of its text and by its cross reference,
+    // and a long one continues under its name.
+    constexpr int kEntries = 10000;
+    const auto number = [](int i) {
+        std::string digits = std::to_string(i);
+        return std::string(5 - digits.size(), '0') + digits;
+    };
+    const auto target = [](int i) { return (7 * i + 1) % kEntries; };
+    const auto is_long = [](int i) { return i % 997 == 0; };
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    for (int k = 0; k < kEntries; ++k) {
+        const int i = kEntries - 1 - k;
+        std::string body = "Entry" + number(i) + "\n   Defined by t" + number(i) + "x; see {entry" +
+                           number(target(i)) + "}.\n";
+        if (is_long(i)) {
+            while (body.size() < 80000)
+                body += "   filler words of a long text, line after line\n";
+            body += "   The end: tail" + number(i) + ".\n";
+        }
+        db.bodies.push_back(body);
+        db.lines.push_back({"entry" + number(i), 0});
+    }
+    std::reverse(db.lines.begin(), db.lines.end());
+    for (int i = 0; i < kEntries; ++i)
+        db.lines[static_cast<std::size_t>(i)].second = kEntries - 1 - i;
+    Converted c;
+    ASSERT_TRUE(convert_dictd(dir, "big", db, &c)) << c.error;
+    std::vector<int> referring(kEntries);
+    for (int i = 0; i < kEntries; ++i)
+        referring[static_cast<std::size_t>(target(i))] = i;
+    std::vector<std::string> wrong;
+    for (int i = 0; i < kEntries && wrong.size() < 5; ++i) {
+        const std::string head = "Entry" + number(i);
+        const std::uint32_t position = LookUpWord(head.c_str(), kBlockSize);
+        if (position == 0 || text_of(position).find("t" + number(i) + "x") == std::string::npos)
+            wrong.push_back(head + ": its entry or its text is not found");
+        if (hits("t" + number(i) + "x", "df") != std::vector<std::string>{head})
+            wrong.push_back(head + ": a word of its text finds other entries");
+        const std::string referred = "Entry" + number(referring[static_cast<std::size_t>(i)]);
+        if (hits("entry" + number(i), "sy") != std::vector<std::string>{referred})
+            wrong.push_back(head + ": its cross reference is not " + referred + "'s alone");
+        if (is_long(i) && hits("tail" + number(i), "df") != std::vector<std::string>{head + "[2]"})
+            wrong.push_back(head + ": its text's end is not in its continuation");
+    }
+    EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+    EXPECT_EQ(c.conversion.summary.continued, static_cast<std::size_t>((kEntries - 1) / 997 + 1));
+    close_data_files();
+}
+
 TEST(DictimportSearches, HeadWordsWithSOeZAreAsTheTextWritesThem)
 {
     // Windows-1252's Š œ Ž (0x8A 0x9C 0x8E) lie outside Latin-1: the index's lower-case word
