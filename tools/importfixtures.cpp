@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
+    // An option ("--help") is never taken for a folder to write into.
+    if (argc != 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: importfixtures <folder>\n");
         return 2;
     }
