@@ -785,6 +785,42 @@ TEST_F(CutShortInItsWriter, ABuildOfADictionaryGoneIsRemoved)
     EXPECT_TRUE(fs::exists(into + "/fixture/fixture.dct"));
 }
 
+// espeak-ng's results kept for the second pass of a dictionary whose files are gone since (its
+// package removed) can never be taken up: the next run, of any dictionary, removes them, but
+// while a converter works on it. Those of a dictionary still there, or of none in place, stay.
+TEST(DictimportProgram, PronunciationsKeptForADictionaryGoneAreRemoved)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
+    const std::string into = dir.file("converted");
+    for (const char* name : {"gone", "still"}) {
+        const std::string folder = dir.file(name);
+        fs::create_directories(folder);
+        fs::copy_file(dir.file("dictd/fixture.index"), folder + "/" + name + ".index");
+        fs::copy_file(dir.file("dictd/fixture.dict.dz"), folder + "/" + name + ".dict.dz");
+        ASSERT_EQ(run({"--into", into, folder + "/" + name + ".index"}, dir.file("out.txt")).status,
+                  0);
+    }
+    for (const char* name : {"gone", "still", "never"})
+        dir.write(std::string("converted/.") + name + ".pronunciations", "word\tw\n");
+    fs::remove_all(dir.file("gone"));
+    const std::vector<std::string> other = {"--into", into, dir.file("dictd/fixture.index")};
+    {
+        const int lock = open((into + "/.gone.lock").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(lock, 0);
+        ASSERT_EQ(flock(lock, LOCK_EX), 0);
+        ASSERT_EQ(run(other, dir.file("out1.txt")).status, 0);
+        close(lock);
+    }
+    EXPECT_TRUE(fs::exists(into + "/.gone.pronunciations")) << "a converter held it";
+    ASSERT_EQ(run(other, dir.file("out2.txt")).status, 0);
+    EXPECT_FALSE(fs::exists(into + "/.gone.pronunciations"));
+    EXPECT_TRUE(fs::exists(into + "/gone/gone.dct")) << "the dictionary in place stays";
+    EXPECT_TRUE(fs::exists(into + "/.still.pronunciations")) << "its dictionary is there";
+    EXPECT_TRUE(fs::exists(into + "/.never.pronunciations")) << "no dictionary in place names it";
+}
+
 // The kept build's name holds something of the user's (a folder, a FIFO, a link): it is
 // neither read, waited on, replaced nor removed, and the dictionary is converted all the same.
 TEST(DictimportProgram, WhatStandsAtTheKeptBuildsNameIsLeftAsItIs)

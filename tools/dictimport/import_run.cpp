@@ -760,35 +760,80 @@ private:
 
 namespace {
 
-// Removes the builds kept in the folder DIR whose source is gone (a package removed after
-// its conversion was cut short): none can be taken up, and a big dictionary's takes hundreds
-// of megabytes. One that a converter is working on is left alone.
-void forget_builds_of_gone_sources(const std::string& dir)
+// The source a record of the source's files (a kept build's stamp, a converted folder's
+// source.txt) names, or "" when it names none.
+std::string source_of_record(const std::string& record)
 {
-    constexpr char kSuffix[] = ".built";
+    const std::size_t at = record.find("\nsource=");
+    if (at == std::string::npos)
+        return std::string();
+    // The path runs to the record's next line (a line end may stand in a path).
+    const std::size_t from = at + std::strlen("\nsource=");
+    std::size_t end = record.find("\nfile=", from);
+    if (end == std::string::npos)
+        end = record.find("\nspeech=", from);
+    return end == std::string::npos ? std::string() : record.substr(from, end - from);
+}
+
+// The text of the small record file at path, "" when anything but a file stands there: a
+// link is not followed, a FIFO not waited on.
+std::string record_file(const std::string& path)
+{
+    constexpr off_t kLongestRecord = 1 << 20;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    struct stat info {};
+    std::string text;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kLongestRecord) {
+        char buffer[4096];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return text;
+}
+
+bool ends_with(const std::string& text, const std::string& end)
+{
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Removes what the folder DIR keeps for the next run of a dictionary whose source is gone (a
+// package removed after its conversion was cut short): none of it can be taken up, and a big
+// dictionary's build takes hundreds of megabytes. A build's stamp names its source; espeak-ng's
+// results are those of the dictionary in place, whose source.txt names it. What a converter is
+// working on is left alone, and so is anything but a file.
+void forget_kept_files_of_gone_sources(const std::string& dir)
+{
+    constexpr char kBuilt[] = ".built";
+    constexpr char kPronunciations[] = ".pronunciations";
     std::error_code code;
     for (const auto& entry : fs::directory_iterator(dir, code)) {
         const std::string file = entry.path().filename().string();
-        const std::size_t suffix = file.size() - (sizeof kSuffix - 1);
-        if (file.size() <= sizeof kSuffix || file[0] != '.' ||
-            file.compare(suffix, std::string::npos, kSuffix) != 0)
+        const std::string path = entry.path().string();
+        if (file[0] != '.')
             continue;
-        const std::string stamp = built_conversion_stamp(entry.path().string());
-        const std::size_t at = stamp.find("\nsource=");
-        if (at == std::string::npos)
+        std::string name;
+        std::string record;
+        if (ends_with(file, kBuilt)) {
+            name = file.substr(1, file.size() - 1 - std::strlen(kBuilt));
+            record = built_conversion_stamp(path);
+        } else if (ends_with(file, kPronunciations)) {
+            name = file.substr(1, file.size() - 1 - std::strlen(kPronunciations));
+            record = record_file(dir + "/" + name + "/source.txt");
+        } else {
             continue;
-        // The path runs to the record's next line (a line end may stand in a path).
-        const std::size_t from = at + std::strlen("\nsource=");
-        std::size_t end = stamp.find("\nfile=", from);
-        if (end == std::string::npos)
-            end = stamp.find("\nspeech=", from);
-        const std::string source = stamp.substr(from, end - from);
-        if (fs::exists(fs::symlink_status(source, code)))
+        }
+        const std::string source = source_of_record(record);
+        if (name.empty() || source.empty() || fs::exists(fs::symlink_status(source, code)))
             continue;
-        const std::string lock = dir + "/" + file.substr(0, suffix) + ".lock";
+        const std::string lock = dir + "/." + name + ".lock";
         const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0)
-            forget_built_conversion(entry.path().string());
+        struct stat kept {};
+        if ((fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0) && lstat(path.c_str(), &kept) == 0 &&
+            S_ISREG(kept.st_mode))
+            std::remove(path.c_str());
         if (fd >= 0)
             close(fd);
     }
@@ -799,7 +844,7 @@ void forget_builds_of_gone_sources(const std::string& dir)
 int run_import(const std::vector<std::string>& sources, const ImportOptions& options,
                std::ostream& summary)
 {
-    forget_builds_of_gone_sources(options.into);
+    forget_kept_files_of_gone_sources(options.into);
     Reporter reporter(options);
     int status = kAllConverted;
     std::vector<Located> all;
