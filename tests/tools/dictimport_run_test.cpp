@@ -785,9 +785,9 @@ TEST_F(CutShortInItsWriter, ABuildOfADictionaryGoneIsRemoved)
     EXPECT_TRUE(fs::exists(into + "/fixture/fixture.dct"));
 }
 
-// espeak-ng's results kept for the second pass of a dictionary whose files are gone since (its
-// package removed) can never be taken up: the next run, of any dictionary, removes them, but
-// while a converter works on it. Those of a dictionary still there, or of none in place, stay.
+// espeak-ng's results kept for a dictionary whose files are gone since (its package removed)
+// can never be taken up: the next run, of any dictionary, removes them, but while a converter
+// works on it. Those of a dictionary still there, or whose start names no source, stay.
 TEST(DictimportProgram, PronunciationsKeptForADictionaryGoneAreRemoved)
 {
     TempDir dir;
@@ -802,8 +802,13 @@ TEST(DictimportProgram, PronunciationsKeptForADictionaryGoneAreRemoved)
         ASSERT_EQ(run({"--into", into, folder + "/" + name + ".index"}, dir.file("out.txt")).status,
                   0);
     }
-    for (const char* name : {"gone", "still", "never"})
-        dir.write(std::string("converted/.") + name + ".pronunciations", "word\tw\n");
+    // As a run cut short writes them: the source's record, then the words' IPA.
+    for (const char* name : {"gone", "still"}) {
+        const std::string index = dir.file(std::string(name) + "/" + name + ".index");
+        dir.write(std::string("converted/.") + name + ".pronunciations",
+                  "converter=1\nsource=" + index + "\nfile=" + index + ":1:1\nen\tword\tw\n");
+    }
+    dir.write("converted/.never.pronunciations", "en\tword\tw\n");
     fs::remove_all(dir.file("gone"));
     const std::vector<std::string> other = {"--into", into, dir.file("dictd/fixture.index")};
     {
@@ -818,7 +823,7 @@ TEST(DictimportProgram, PronunciationsKeptForADictionaryGoneAreRemoved)
     EXPECT_FALSE(fs::exists(into + "/.gone.pronunciations"));
     EXPECT_TRUE(fs::exists(into + "/gone/gone.dct")) << "the dictionary in place stays";
     EXPECT_TRUE(fs::exists(into + "/.still.pronunciations")) << "its dictionary is there";
-    EXPECT_TRUE(fs::exists(into + "/.never.pronunciations")) << "no dictionary in place names it";
+    EXPECT_TRUE(fs::exists(into + "/.never.pronunciations")) << "it names no source";
 }
 
 // The kept build's name holds something of the user's (a folder, a FIFO, a link): it is
@@ -1360,6 +1365,8 @@ TEST(DictimportProgram, AConversionKilledDuringItsPronunciationsIsSearchableAndT
     EXPECT_FALSE(holds(folder + "/freedict-eng-deu.dct", ",tr\n"));
     EXPECT_TRUE(holds(folder + "/summary.txt", "pronunciations are not ready yet"));
     EXPECT_TRUE(holds(folder + "/source.txt", "unfinished="));
+    // The kept results name their source first, for a later run to remove once it is gone.
+    EXPECT_TRUE(holds(into + "/.freedict-eng-deu.pronunciations", "\nsource=" + source + "\n"));
 
     const std::vector<std::string> asked_first = lines_of(dir.file("asked-1.txt"));
     const std::set<std::string> first(asked_first.begin(), asked_first.end());

@@ -169,6 +169,24 @@ bool first_pass_in_place(const SourceDictionary& dictionary, const ImportOptions
     return made_in_place(dictionary, options, true);
 }
 
+// espeak-ng's results kept for the next run (DIR/.NAME.pronunciations) start with a record of
+// the dictionary's source, lines that the results' reader passes over: a later run removes
+// them once the source is gone. A file there already keeps its start.
+void name_source_of_kept(const std::string& kept, const SourceDictionary& dictionary)
+{
+    std::string record;
+    std::string why_not;
+    if (!source_record(kConverterVersion, dictionary.index_path, source_files(dictionary), &record,
+                       &why_not))
+        return;
+    const int fd = ::open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    if (write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size()))
+        std::remove(kept.c_str());
+    close(fd);
+}
+
 // Whether the disk of the file at path has as much room left as the file takes.
 bool room_beside(const std::string& path)
 {
@@ -229,6 +247,8 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
     if (!folder.open(options.into, dictionary.name, error, waiting))
         return Outcome::kCutShort;
     *into = folder.path();
+    if (base.speech)
+        name_source_of_kept(base.speech_kept, dictionary);
     // What this pass built is kept until it is written: a run cut short in the writer takes
     // it up at the next run. It goes once the pass ends otherwise.
     const std::string built = folder.path() + "/." + dictionary.name + ".built";
@@ -775,22 +795,20 @@ std::string source_of_record(const std::string& record)
     return end == std::string::npos ? std::string() : record.substr(from, end - from);
 }
 
-// The text of the small record file at path, "" when anything but a file stands there: a
-// link is not followed, a FIFO not waited on.
-std::string record_file(const std::string& path)
+// The start of the file at path, where a record of the source's files stands, "" when
+// anything but a file stands there: a link is not followed, a FIFO not waited on.
+std::string start_of_file(const std::string& path)
 {
-    constexpr off_t kLongestRecord = 1 << 20;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return std::string();
     struct stat info {};
-    std::string text;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kLongestRecord) {
-        char buffer[4096];
-        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-            text.append(buffer, static_cast<std::size_t>(n));
-    }
+    std::string text(64 * 1024, '\0');
+    ssize_t got = 0;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        got = read(fd, text.data(), text.size());
     close(fd);
+    text.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     return text;
 }
 
@@ -801,9 +819,9 @@ bool ends_with(const std::string& text, const std::string& end)
 
 // Removes what the folder DIR keeps for the next run of a dictionary whose source is gone (a
 // package removed after its conversion was cut short): none of it can be taken up, and a big
-// dictionary's build takes hundreds of megabytes. A build's stamp names its source; espeak-ng's
-// results are those of the dictionary in place, whose source.txt names it. What a converter is
-// working on is left alone, and so is anything but a file.
+// dictionary's build takes hundreds of megabytes. A build's stamp names its source, and so
+// does the start of espeak-ng's results. What a converter is working on is left alone, and so
+// is anything but a file.
 void forget_kept_files_of_gone_sources(const std::string& dir)
 {
     constexpr char kBuilt[] = ".built";
@@ -821,7 +839,7 @@ void forget_kept_files_of_gone_sources(const std::string& dir)
             record = built_conversion_stamp(path);
         } else if (ends_with(file, kPronunciations)) {
             name = file.substr(1, file.size() - 1 - std::strlen(kPronunciations));
-            record = record_file(dir + "/" + name + "/source.txt");
+            record = start_of_file(path);
         } else {
             continue;
         }
