@@ -227,6 +227,10 @@ void ConvertWin::Take(const ConverterStatus& status)
     case Kind::kBegin:
         if (worked == itsWorkedOn.end())
             itsWorkedOn.push_back(status.name);
+        // Begun again for its pronunciations, a dictionary told searchable is settled only
+        // once it is told whole: a converter that ends before has cut them short.
+        itsSettled.erase(std::remove(itsSettled.begin(), itsSettled.end(), status.name),
+                         itsSettled.end());
         break;
     case Kind::kProgress: {
         const double share = status.total > 0 ? status.done / status.total : 0;

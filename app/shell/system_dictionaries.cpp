@@ -105,6 +105,15 @@ bool ReadLines(const std::string& path, std::vector<std::string>* lines)
     return read == LineRead::kEnd;
 }
 
+// Whether the converted folder holds a dictionary searchable by its words whose
+// pronunciations are still to be made.
+bool InPlaceUnfinished(const fs::path& folder)
+{
+    std::vector<std::string> lines;
+    return ReadLines((folder / kSourceRecord).string(), &lines) &&
+           std::find(lines.begin(), lines.end(), kConversionUnfinished) != lines.end();
+}
+
 std::vector<std::string> StampsOf(const SystemDictionary& dictionary)
 {
     std::vector<std::string> stamps;
@@ -381,12 +390,14 @@ void TellOutcome(const DictionaryPlaces& places, const std::vector<SystemDiction
         told += "\nThey are tried again at the next start: what failed cannot be kept in " +
                 ShownName(fs::absolute(fs::path(places.converted) / kFailedRecord).string()) +
                 " (" + why + ").";
-    // One told done before it was cut short is listed already: what it lacks is made later.
+    // One told done before it was cut short, or searchable from an earlier start, is listed
+    // already: what it lacks is made later.
     std::vector<ConversionOutcome::Failure> unlisted;
     std::vector<ConversionOutcome::Failure> unfinished;
     for (const ConversionOutcome::Failure& failure : outcome.cutShort) {
         const bool done = std::find(outcome.converted.begin(), outcome.converted.end(),
-                                    failure.name) != outcome.converted.end();
+                                    failure.name) != outcome.converted.end() ||
+                          InPlaceUnfinished(fs::path(places.converted) / failure.name);
         (done ? unfinished : unlisted).push_back(failure);
     }
     for (const auto& [failures, heading] :

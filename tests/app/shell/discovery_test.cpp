@@ -54,9 +54,10 @@ using tavlintest::TavlinFixture;
 // With a hold file named, each dictionary waits, half made, until that file is there (a
 // minute at most); with a folder of steps named, dictionary NAME waits there for NAME.go, having
 // made NAME.reached. STANDIN_CUT cuts the first one short half way: "kill" kills the stand-in,
-// "full" stops it as a full disk does. STANDIN_SIDE_BY_SIDE begins them all at once, as the
-// converter does, and tells the next one's progress between each one's. STANDIN_SECOND makes
-// each in two passes, as espeak-ng's pronunciations do: the first tells a fifth of it done.
+// "full" stops it as a full disk does; "kill-second" kills it as its second pass begins.
+// STANDIN_SIDE_BY_SIDE begins them all at once, as the converter does, and tells the next one's
+// progress between each one's. STANDIN_SECOND makes each in two passes, as espeak-ng's
+// pronunciations do: the first tells a fifth of it done.
 constexpr char kStandIn[] = R"SH(#!/bin/bash
 set -u
 into=""; fd=""; sources=()
@@ -124,6 +125,7 @@ for source in "${sources[@]}"; do
     # A second pass, as espeak-ng's pronunciations make one.
     if [ -n "${STANDIN_SECOND:-}" ]; then
         status begin "$name" "$source"
+        [ "${STANDIN_CUT:-}" = kill-second ] && kill -KILL $$
         status progress "$name" 3 4
         status done "$name" "$into/$name"
     fi
@@ -629,6 +631,47 @@ TEST_F(Discovery, AConversionCutShortIsToldAndTheNextStartConvertsAgain)
         EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
         Stop();
     }
+}
+
+// The converter killed as a dictionary told searchable gets its pronunciations: the box says
+// those were cut short, of a dictionary listed already.
+TEST_F(Discovery, PronunciationsCutShortByAKillAreToldOfADictionaryListedAlready)
+{
+    UseStandIn();
+    SystemDatabase("fixture", "a word\n");
+    const std::string source = fs::canonical(itsPlaces.dictdFolders[0] + "/fixture.index");
+    setenv("STANDIN_SECOND", "1", 1);
+    setenv("STANDIN_CUT", "kill-second", 1);
+    const int before = vkov_dm_test_count();
+    StartAndConvert();
+    unsetenv("STANDIN_CUT");
+    unsetenv("STANDIN_SECOND");
+    ASSERT_TRUE(itsApplication->IsStarted());
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
+    const std::vector<std::string> boxes = BoxesSince(before);
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0].rfind("warning: The pronunciations of these dictionaries were cut short", 0),
+              0u)
+        << boxes[0];
+    EXPECT_NE(boxes[0].find(source + ": the converter ended by signal 9 (Killed)"),
+              std::string::npos)
+        << boxes[0];
+    Stop();
+
+    // At the next start it is listed from the first, its folder saying its pronunciations
+    // are to come: a kill before the converter tells anything of it says so too.
+    std::ofstream(itsDir.path() + "/converted/fixture/source.txt", std::ios::app)
+        << "unfinished=pronunciations\n";
+    setenv("STANDIN_CUT", "kill", 1);
+    const int again = vkov_dm_test_count();
+    StartAndConvert();
+    unsetenv("STANDIN_CUT");
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
+    const std::vector<std::string> told = BoxesSince(again);
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_EQ(told[0].rfind("warning: The pronunciations of these dictionaries were cut short", 0),
+              0u)
+        << told[0];
 }
 
 #ifdef DICTIMPORT_PROGRAM
