@@ -785,16 +785,18 @@ TEST_F(CutShortInItsWriter, ABuildOfADictionaryGoneIsRemoved)
     EXPECT_TRUE(fs::exists(into + "/fixture/fixture.dct"));
 }
 
-// espeak-ng's results kept for a dictionary whose files are gone since (its package removed)
-// can never be taken up: the next run, of any dictionary, removes them, but while a converter
-// works on it. Those of a dictionary still there, or whose start names no source, stay.
-TEST(DictimportProgram, PronunciationsKeptForADictionaryGoneAreRemoved)
+// What is kept for the next run of a dictionary whose files are gone since (its package
+// removed) can never be taken up: espeak-ng's results, and the half-made folders a pass cut
+// short leaves. The next run, of any dictionary, removes them, but while a converter works on
+// it. Those of a dictionary still there, or of one no kept file or folder in place names the
+// source of, stay.
+TEST(DictimportProgram, WhatIsKeptForADictionaryGoneIsRemoved)
 {
     TempDir dir;
     std::string error;
     ASSERT_TRUE(importfixture::write_all(dir.path(), &error)) << error;
     const std::string into = dir.file("converted");
-    for (const char* name : {"gone", "still"}) {
+    for (const char* name : {"gone", "still", "placed"}) {
         const std::string folder = dir.file(name);
         fs::create_directories(folder);
         fs::copy_file(dir.file("dictd/fixture.index"), folder + "/" + name + ".index");
@@ -809,7 +811,13 @@ TEST(DictimportProgram, PronunciationsKeptForADictionaryGoneAreRemoved)
                   "converter=1\nsource=" + index + "\nfile=" + index + ":1:1\nen\tword\tw\n");
     }
     dir.write("converted/.never.pronunciations", "en\tword\tw\n");
+    // "placed" has only its folder in place to name its source.
+    for (const std::string name : {"gone", "still", "placed", "never"}) {
+        fs::create_directories(into + "/." + name + ".partial-AbC123");
+        dir.write("converted/." + name + ".partial-AbC123/" + name + ".cmp", "half");
+    }
     fs::remove_all(dir.file("gone"));
+    fs::remove_all(dir.file("placed"));
     const std::vector<std::string> other = {"--into", into, dir.file("dictd/fixture.index")};
     {
         const int lock = open((into + "/.gone.lock").c_str(), O_RDWR | O_CLOEXEC);
@@ -819,11 +827,18 @@ TEST(DictimportProgram, PronunciationsKeptForADictionaryGoneAreRemoved)
         close(lock);
     }
     EXPECT_TRUE(fs::exists(into + "/.gone.pronunciations")) << "a converter held it";
+    EXPECT_TRUE(fs::exists(into + "/.gone.partial-AbC123")) << "a converter held it";
+    EXPECT_FALSE(fs::exists(into + "/.placed.partial-AbC123"));
     ASSERT_EQ(run(other, dir.file("out2.txt")).status, 0);
     EXPECT_FALSE(fs::exists(into + "/.gone.pronunciations"));
+    EXPECT_FALSE(fs::exists(into + "/.gone.partial-AbC123"));
     EXPECT_TRUE(fs::exists(into + "/gone/gone.dct")) << "the dictionary in place stays";
+    EXPECT_TRUE(fs::exists(into + "/placed/placed.dct")) << "the dictionary in place stays";
     EXPECT_TRUE(fs::exists(into + "/.still.pronunciations")) << "its dictionary is there";
+    EXPECT_TRUE(fs::exists(into + "/.still.partial-AbC123/still.cmp")) << "its dictionary is there";
     EXPECT_TRUE(fs::exists(into + "/.never.pronunciations")) << "it names no source";
+    EXPECT_TRUE(fs::exists(into + "/.never.partial-AbC123/never.cmp"))
+        << "nothing names its source";
 }
 
 // The kept build's name holds something of the user's (a folder, a FIFO, a link): it is

@@ -137,6 +137,16 @@ void ImportFolder::discard(const std::string& partial)
     fs::remove_all(partial, code);
 }
 
+std::string partial_folder_of(const std::string& file)
+{
+    const std::size_t mark = file.rfind(kPartialMark);
+    if (file.size() < 2 || file[0] != '.' || mark == std::string::npos || mark < 2 ||
+        file.size() != mark + std::strlen(kPartialMark) + kPartialSuffix)
+        return std::string();
+    const std::string name = file.substr(1, mark - 1);
+    return is_partial_of(file, name) ? name : std::string();
+}
+
 bool source_record(int version, const std::string& source, const std::vector<std::string>& files,
                    std::string* text, std::string* error)
 {

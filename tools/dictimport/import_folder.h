@@ -43,6 +43,9 @@ private:
     int itsLock = -1;
 };
 
+// The dictionary NAME whose half-made folder the file .NAME.partial-XXXXXX is, or "".
+std::string partial_folder_of(const std::string& file);
+
 // The converter's record of what it converted (source.txt): key=value lines
 //   converter=<version>  source=<.index or .ifo>  file=<path>:<size>:<mtime in ns>
 // one file line per source file. False when a file cannot be looked at.

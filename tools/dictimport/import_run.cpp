@@ -23,6 +23,8 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <set>
 
 #include "engine/dict_files.h"
 #include "tools/dictimport/built_conversion.h"
@@ -817,21 +819,49 @@ bool ends_with(const std::string& text, const std::string& end)
     return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// Whether the source a record names is gone; false when it names none.
+bool source_gone(const std::string& record)
+{
+    const std::string source = source_of_record(record);
+    std::error_code code;
+    return !source.empty() && !fs::exists(fs::symlink_status(source, code));
+}
+
+// Calls remove unless a converter holds the lock of dictionary name in the folder DIR.
+template <typename Remove>
+void unless_locked(const std::string& dir, const std::string& name, Remove remove)
+{
+    const std::string lock = dir + "/." + name + ".lock";
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0)
+        remove();
+    if (fd >= 0)
+        close(fd);
+}
+
 // Removes what the folder DIR keeps for the next run of a dictionary whose source is gone (a
-// package removed after its conversion was cut short): none of it can be taken up, and a big
-// dictionary's build takes hundreds of megabytes. A build's stamp names its source, and so
-// does the start of espeak-ng's results. What a converter is working on is left alone, and so
-// is anything but a file.
+// package removed after its conversion was cut short): none of it can be taken up. A build's
+// stamp names its source, and so does the start of espeak-ng's results; a build takes hundreds
+// of megabytes, and so may a half-made folder that a pass cut short in its writer left, which
+// goes too once the dictionary's kept files or its folder in place name a source gone. What a
+// converter is working on is left alone, and so is anything but a file or a folder.
 void forget_kept_files_of_gone_sources(const std::string& dir)
 {
     constexpr char kBuilt[] = ".built";
     constexpr char kPronunciations[] = ".pronunciations";
+    std::set<std::string> gone;
+    std::map<std::string, std::vector<std::string>> half_made;
     std::error_code code;
     for (const auto& entry : fs::directory_iterator(dir, code)) {
         const std::string file = entry.path().filename().string();
         const std::string path = entry.path().string();
         if (file[0] != '.')
             continue;
+        if (const std::string of = partial_folder_of(file); !of.empty()) {
+            if (fs::is_directory(fs::symlink_status(path, code)))
+                half_made[of].push_back(path);
+            continue;
+        }
         std::string name;
         std::string record;
         if (ends_with(file, kBuilt)) {
@@ -843,17 +873,22 @@ void forget_kept_files_of_gone_sources(const std::string& dir)
         } else {
             continue;
         }
-        const std::string source = source_of_record(record);
-        if (name.empty() || source.empty() || fs::exists(fs::symlink_status(source, code)))
+        if (name.empty() || !source_gone(record))
             continue;
-        const std::string lock = dir + "/." + name + ".lock";
-        const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
-        struct stat kept {};
-        if ((fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0) && lstat(path.c_str(), &kept) == 0 &&
-            S_ISREG(kept.st_mode))
-            std::remove(path.c_str());
-        if (fd >= 0)
-            close(fd);
+        gone.insert(name);
+        unless_locked(dir, name, [&path] {
+            struct stat kept {};
+            if (lstat(path.c_str(), &kept) == 0 && S_ISREG(kept.st_mode))
+                std::remove(path.c_str());
+        });
+    }
+    for (const auto& [name, folders] : half_made) {
+        if (gone.count(name) == 0 && !source_gone(start_of_file(dir + "/" + name + "/source.txt")))
+            continue;
+        unless_locked(dir, name, [&folders] {
+            for (const std::string& folder : folders)
+                ImportFolder::discard(folder);
+        });
     }
 }
 
