@@ -169,6 +169,22 @@ ProgramRun run(const std::vector<std::string>& args, const std::string& out_file
     return result;
 }
 
+// The program run while this process holds the lock at path, as a converter working on its
+// dictionary does; a run whose status is -1 when the lock cannot be taken.
+ProgramRun run_holding(const std::string& lock, const std::vector<std::string>& args,
+                       const std::string& out_file)
+{
+    const int fd = open(lock.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) {
+        if (fd >= 0)
+            close(fd);
+        return ProgramRun{};
+    }
+    ProgramRun result = run(args, out_file);
+    close(fd);
+    return result;
+}
+
 std::vector<std::string> names_in(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -772,13 +788,7 @@ TEST_F(CutShortInItsWriter, ABuildOfADictionaryGoneIsRemoved)
     EXPECT_TRUE(fs::exists(into + "/.noise.built")) << "its dictionary is still there";
 
     fs::remove_all(dir.file("src"));
-    {
-        const int lock = open((into + "/.noise.lock").c_str(), O_RDWR | O_CLOEXEC);
-        ASSERT_GE(lock, 0);
-        ASSERT_EQ(flock(lock, LOCK_EX), 0);
-        ASSERT_EQ(run(other, dir.file("out2.txt")).status, 0);
-        close(lock);
-    }
+    ASSERT_EQ(run_holding(into + "/.noise.lock", other, dir.file("out2.txt")).status, 0);
     EXPECT_TRUE(fs::exists(into + "/.noise.built")) << "a converter held it";
     ASSERT_EQ(run(other, dir.file("out3.txt")).status, 0);
     EXPECT_FALSE(fs::exists(into + "/.noise.built"));
@@ -819,13 +829,7 @@ TEST(DictimportProgram, WhatIsKeptForADictionaryGoneIsRemoved)
     fs::remove_all(dir.file("gone"));
     fs::remove_all(dir.file("placed"));
     const std::vector<std::string> other = {"--into", into, dir.file("dictd/fixture.index")};
-    {
-        const int lock = open((into + "/.gone.lock").c_str(), O_RDWR | O_CLOEXEC);
-        ASSERT_GE(lock, 0);
-        ASSERT_EQ(flock(lock, LOCK_EX), 0);
-        ASSERT_EQ(run(other, dir.file("out1.txt")).status, 0);
-        close(lock);
-    }
+    ASSERT_EQ(run_holding(into + "/.gone.lock", other, dir.file("out1.txt")).status, 0);
     EXPECT_TRUE(fs::exists(into + "/.gone.pronunciations")) << "a converter held it";
     EXPECT_TRUE(fs::exists(into + "/.gone.partial-AbC123")) << "a converter held it";
     EXPECT_FALSE(fs::exists(into + "/.placed.partial-AbC123"));

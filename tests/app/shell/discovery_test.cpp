@@ -640,38 +640,34 @@ TEST_F(Discovery, PronunciationsCutShortByAKillAreToldOfADictionaryListedAlready
     UseStandIn();
     SystemDatabase("fixture", "a word\n");
     const std::string source = fs::canonical(itsPlaces.dictdFolders[0] + "/fixture.index");
+    // A start whose converter is cut short as cut says: the dictionary is listed, and the one
+    // box since tells its pronunciations cut short.
+    const auto start_cut = [&](const char* cut) {
+        setenv("STANDIN_CUT", cut, 1);
+        const int before = vkov_dm_test_count();
+        StartAndConvert();
+        unsetenv("STANDIN_CUT");
+        EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
+        const std::vector<std::string> boxes = BoxesSince(before);
+        EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        const std::string box = boxes.empty() ? std::string() : boxes[0];
+        EXPECT_EQ(box.rfind("warning: The pronunciations of these dictionaries were cut short", 0),
+                  0u)
+            << box;
+        return box;
+    };
     setenv("STANDIN_SECOND", "1", 1);
-    setenv("STANDIN_CUT", "kill-second", 1);
-    const int before = vkov_dm_test_count();
-    StartAndConvert();
-    unsetenv("STANDIN_CUT");
+    const std::string box = start_cut("kill-second");
     unsetenv("STANDIN_SECOND");
-    ASSERT_TRUE(itsApplication->IsStarted());
-    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
-    const std::vector<std::string> boxes = BoxesSince(before);
-    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
-    EXPECT_EQ(boxes[0].rfind("warning: The pronunciations of these dictionaries were cut short", 0),
-              0u)
-        << boxes[0];
-    EXPECT_NE(boxes[0].find(source + ": the converter ended by signal 9 (Killed)"),
-              std::string::npos)
-        << boxes[0];
+    EXPECT_NE(box.find(source + ": the converter ended by signal 9 (Killed)"), std::string::npos)
+        << box;
     Stop();
 
     // At the next start it is listed from the first, its folder saying its pronunciations
     // are to come: a kill before the converter tells anything of it says so too.
     std::ofstream(itsDir.path() + "/converted/fixture/source.txt", std::ios::app)
         << "unfinished=pronunciations\n";
-    setenv("STANDIN_CUT", "kill", 1);
-    const int again = vkov_dm_test_count();
-    StartAndConvert();
-    unsetenv("STANDIN_CUT");
-    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
-    const std::vector<std::string> told = BoxesSince(again);
-    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
-    EXPECT_EQ(told[0].rfind("warning: The pronunciations of these dictionaries were cut short", 0),
-              0u)
-        << told[0];
+    start_cut("kill");
 }
 
 #ifdef DICTIMPORT_PROGRAM
