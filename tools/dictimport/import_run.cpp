@@ -882,11 +882,12 @@ void forget_kept_files_of_gone_sources(const std::string& dir)
                 std::remove(path.c_str());
         });
     }
-    for (const auto& [name, folders] : half_made) {
+    for (const auto& dictionary : half_made) {
+        const std::string& name = dictionary.first;
         if (gone.count(name) == 0 && !source_gone(start_of_file(dir + "/" + name + "/source.txt")))
             continue;
-        unless_locked(dir, name, [&folders] {
-            for (const std::string& folder : folders)
+        unless_locked(dir, name, [&dictionary] {
+            for (const std::string& folder : dictionary.second)
                 ImportFolder::discard(folder);
         });
     }
