@@ -2,16 +2,19 @@
 #include "app/shell/convert_win.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/settings/shown_text.h"
 #include "app/shell/kq_app.h"
 #include "app/shell/task_window.h"
+#include "engine/converted_version.h"
 #include "frm/controls/nctrls.h"
 #include "frm/drawing/cdrawctx.h"
 #include "frm/drawing/cenviron.h"
 #include "frm/runtime/cnav.h"
 #include "ruk/static/vkoruk.h"
 #include "vkobase/win_places.h"
+#include "vkocoll/readfile.h"
 
 namespace {
 
@@ -108,6 +111,7 @@ ConvertWin::~ConvertWin()
 
 bool ConvertWin::Begin(const std::string& converter, const std::string& into)
 {
+    itsInto = into;
     std::vector<std::string> paths;
     for (const ConversionSource& source : itsSources)
         paths.push_back(source.source);
@@ -252,7 +256,8 @@ void ConvertWin::Take(const ConverterStatus& status)
         break;
     case Kind::kStopped:
         itsSettled.push_back(status.name);
-        itsOutcome.cutShort.push_back({status.name, status.path, status.reason});
+        itsOutcome.cutShort.push_back(
+            {status.name, status.path, status.reason, Listed(status.name)});
         if (done != nullptr)
             *done = 1000;
         break;
@@ -274,6 +279,24 @@ void ConvertWin::Take(const ConverterStatus& status)
     }
 }
 
+bool ConvertWin::Listed(const std::string& name) const
+{
+    if (std::find(itsOutcome.converted.begin(), itsOutcome.converted.end(), name) !=
+        itsOutcome.converted.end())
+        return true;
+    // Its source record says so, on a line of its own.
+    std::FILE* record = OpenFileToRead(itsInto + "/" + name + "/source.txt");
+    if (record == nullptr)
+        return false;
+    constexpr std::size_t kLongestLine = 64 * 1024;
+    bool unfinished = false;
+    std::string line;
+    while (!unfinished && ReadTextLine(record, &line, kLongestLine) == LineRead::kLine)
+        unfinished = line == kConversionUnfinished;
+    std::fclose(record);
+    return unfinished;
+}
+
 void ConvertWin::Finish()
 {
     // A dictionary the converter said nothing of, though it ended by itself (killed, as the
@@ -283,9 +306,12 @@ void ConvertWin::Finish()
     for (const ConversionSource& source : itsSources) {
         if (std::find(itsSettled.begin(), itsSettled.end(), source.name) != itsSettled.end())
             continue;
+        const bool listed = Listed(source.name);
         itsOutcome.cutShort.push_back(
             {source.name, source.source,
-             "the converter " + (how.empty() ? "ended" : how) + " before it converted it"});
+             "the converter " + (how.empty() ? "ended" : how) +
+                 (listed ? " before it made its pronunciations" : " before it converted it"),
+             listed});
     }
     End();
 }

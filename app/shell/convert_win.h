@@ -23,6 +23,7 @@ struct ConversionOutcome {
         std::string name;
         std::string source;
         std::string reason;
+        bool listed = false; // searchable already: only its pronunciations were cut short
     };
     std::vector<std::string> converted; // their names
     std::vector<Failure> failed;        // for a defect of their own files
@@ -100,12 +101,16 @@ private:
     // The run is over: the caller hears what became of each dictionary, and the window goes.
     void End();
     void Finish();
+    // Whether dictionary name is listed already, searchable by its words: told done in this
+    // run, or in place from an earlier one awaiting its pronunciations.
+    bool Listed(const std::string& name) const;
 
     std::vector<ConversionSource> itsSources;
     Handlers itsHandlers;
     ConversionOutcome itsOutcome;
     ConverterRun itsRun;
     std::vector<std::string> itsSettled; // the names converted or failed
+    std::string itsInto;                 // the folder the converter writes into
     // Those begun and not yet done, in the order begun.
     std::vector<std::string> itsWorkedOn;
     // The thousandths of each source done, as told (a dictionary settled is done whole).

@@ -105,15 +105,6 @@ bool ReadLines(const std::string& path, std::vector<std::string>* lines)
     return read == LineRead::kEnd;
 }
 
-// Whether the converted folder holds a dictionary searchable by its words whose
-// pronunciations are still to be made.
-bool InPlaceUnfinished(const fs::path& folder)
-{
-    std::vector<std::string> lines;
-    return ReadLines((folder / kSourceRecord).string(), &lines) &&
-           std::find(lines.begin(), lines.end(), kConversionUnfinished) != lines.end();
-}
-
 std::vector<std::string> StampsOf(const SystemDictionary& dictionary)
 {
     std::vector<std::string> stamps;
@@ -395,10 +386,7 @@ void TellOutcome(const DictionaryPlaces& places, const std::vector<SystemDiction
     std::vector<ConversionOutcome::Failure> unlisted;
     std::vector<ConversionOutcome::Failure> unfinished;
     for (const ConversionOutcome::Failure& failure : outcome.cutShort) {
-        const bool done = std::find(outcome.converted.begin(), outcome.converted.end(),
-                                    failure.name) != outcome.converted.end() ||
-                          InPlaceUnfinished(fs::path(places.converted) / failure.name);
-        (done ? unfinished : unlisted).push_back(failure);
+        (failure.listed ? unfinished : unlisted).push_back(failure);
     }
     for (const auto& [failures, heading] :
          {std::pair{&unlisted, kCutShort}, std::pair{&unfinished, kUnfinished}}) {

@@ -659,7 +659,9 @@ TEST_F(Discovery, PronunciationsCutShortByAKillAreToldOfADictionaryListedAlready
     setenv("STANDIN_SECOND", "1", 1);
     const std::string box = start_cut("kill-second");
     unsetenv("STANDIN_SECOND");
-    EXPECT_NE(box.find(source + ": the converter ended by signal 9 (Killed)"), std::string::npos)
+    EXPECT_NE(box.find(source + ": the converter ended by signal 9 (Killed) before it made its "
+                                "pronunciations"),
+              std::string::npos)
         << box;
     Stop();
 
@@ -667,7 +669,9 @@ TEST_F(Discovery, PronunciationsCutShortByAKillAreToldOfADictionaryListedAlready
     // are to come: a kill before the converter tells anything of it says so too.
     std::ofstream(itsDir.path() + "/converted/fixture/source.txt", std::ios::app)
         << "unfinished=pronunciations\n";
-    start_cut("kill");
+    EXPECT_NE(start_cut("kill").find(source + ": the converter ended by signal 9 (Killed) before "
+                                              "it made its pronunciations"),
+              std::string::npos);
 }
 
 #ifdef DICTIMPORT_PROGRAM
