@@ -46,6 +46,18 @@ std::u32string u32(const std::string& utf8)
     return decode_text(utf8);
 }
 
+// The words a text's scanner hands over, in order.
+std::vector<std::string> words_of(std::string_view text, bool utf8)
+{
+    std::vector<std::string> words;
+    const auto take = [&](std::string_view word) { words.emplace_back(word); };
+    if (utf8)
+        dictimport::for_each_unicode_text_word(text, take);
+    else
+        dictimport::for_each_text_word(text, take);
+    return words;
+}
+
 std::vector<std::string> utf8_paragraphs(const std::string& text)
 {
     std::vector<std::string> out;
@@ -198,10 +210,49 @@ TEST(DictimportText, EveryCharacterShowsAsWritten)
                   false)
                   .references,
               std::vector<std::string>{"Haus"});
-    EXPECT_EQ(dictimport::text_words("A well-known word, it's -so- far."),
+    EXPECT_EQ(words_of("A well-known word, it's -so- far.", false),
               (std::vector<std::string>{"a", "well-known", "word", "it's", "so", "far"}));
     EXPECT_EQ(dictimport::literal_word("a.b~c"), "a\x10.b\x10~c")
         << "a head word's '.' would be a syllable break";
+}
+
+// The words of a UTF-8 text are its characters as decode_text reads them: a byte that is no
+// UTF-8 is the Windows-1252 character of its byte, and so is a C1 control the code page
+// gives one, wherever the word lies in the text.
+TEST(DictimportText, TheWordsOfUnicodeTextAreItsCharactersAsRead)
+{
+    struct Case {
+        const char* why;
+        std::string text;
+        std::vector<std::string> words;
+    };
+    const std::vector<Case> cases = {
+        {"words of any script, as written", "Haus, σπίτι und 家!", {"Haus", "σπίτι", "und", "家"}},
+        {"inner hyphens and apostrophes only", "-well-known- l'été -", {"well-known", "l'été"}},
+        {"a byte that is no UTF-8", "caf\xE9 au lait", {"café", "au", "lait"}},
+        {"a C1 control for a Windows-1252 letter",
+         "\xC2\x8A"
+         "koda",
+         {"Škoda"}},
+        {"a C1 control with no letter splits",
+         "ab\xC2\x81"
+         "cd",
+         {"ab", "cd"}},
+        {"the phonetic font's span and a style's letters are no words",
+         "say \x0B"
+         "abc\x09 now \x0D"
+         "red\x0D end",
+         {"say", "now", "end"}},
+        {"an unclosed span runs to the end",
+         "one \x0B"
+         "two three",
+         {"one"}},
+        {"a hyphen before a word written in another code page", "a-\xE9", {"a-é"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(words_of(c.text, true), c.words);
+    }
 }
 
 TEST(DictimportText, IpaBetweenSlashesIsSetInThePhoneticFont)

@@ -556,9 +556,8 @@ std::string literal_word(const std::string& cp1252)
     return out;
 }
 
-std::vector<std::string> text_words(std::string_view text)
+void for_each_text_word(std::string_view text, const std::function<void(std::string_view)>& take)
 {
-    std::vector<std::string> words;
     std::string word;
     const auto alnum = [](char c) { return is_cp1252_alnum(static_cast<unsigned char>(c)); };
     for (std::size_t i = 0; i <= text.size(); ++i) {
@@ -578,51 +577,69 @@ std::vector<std::string> text_words(std::string_view text)
             continue;
         }
         if (!word.empty())
-            words.push_back(std::move(word));
+            take(word);
         word.clear();
     }
-    return words;
 }
 
 } // namespace dictimport
 
 namespace dictimport {
 
-std::vector<std::string> unicode_text_words(std::string_view utf8)
+void for_each_unicode_text_word(std::string_view utf8,
+                                const std::function<void(std::string_view)>& take)
 {
-    const std::u32string text = decode_text(utf8);
-    std::vector<std::string> words;
+    // A word whose characters are all written as themselves is handed over in place; one
+    // holding a byte that is no UTF-8, or a C1 control standing for a Windows-1252
+    // character, is written out as the characters decode_text reads.
+    std::size_t start = 0;
+    std::size_t end = 0;
+    bool in_place = true;
     std::u32string word;
     const auto finish = [&] {
-        if (!word.empty())
-            words.push_back(encode_utf8(word));
+        if (end > start)
+            take(in_place ? utf8.substr(start, end - start) : std::string_view(encode_utf8(word)));
+        start = end = 0;
+        in_place = true;
         word.clear();
     };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
+    const auto add = [&](std::size_t from, std::size_t to, char32_t c, bool as_written) {
+        if (end == start)
+            start = from;
+        end = to;
+        in_place = in_place && as_written;
+        word.push_back(c);
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t from = i;
+        bool as_written = true;
+        char32_t c = read_character(utf8, &i, &as_written);
         // A colour's, underline's or size's letters are no words, nor the phonetic font's
-        // bytes, which are its own code page's.
+        // bytes, which are its own code page's. The closing byte is ASCII, which no
+        // character of more bytes holds.
         if (c == static_cast<char32_t>(kWrittenStyle) ||
             c == static_cast<char32_t>(kPhoneticFont)) {
-            const char32_t end =
-                c == static_cast<char32_t>(kWrittenStyle) ? c : static_cast<char32_t>(kTextFont);
-            i = std::min(text.find(end, i + 1), text.size());
+            const char close =
+                c == static_cast<char32_t>(kWrittenStyle) ? kWrittenStyle : kTextFont;
+            i = std::min(utf8.find(close, i), utf8.size() - 1) + 1;
             c = U' ';
         }
         if (is_unicode_word_character(c)) {
-            word.push_back(c);
+            add(from, i, c, as_written);
             continue;
         }
         // An apostrophe or a hyphen between two letters or digits belongs to the word.
-        if ((c == U'\'' || c == U'-') && !word.empty() && i + 1 < text.size() &&
-            is_unicode_word_character(text[i + 1])) {
-            word.push_back(c);
-            continue;
+        if ((c == U'\'' || c == U'-') && end > start && i < utf8.size()) {
+            std::size_t after = i;
+            bool next_as_written = true;
+            if (is_unicode_word_character(read_character(utf8, &after, &next_as_written))) {
+                add(from, i, c, as_written);
+                continue;
+            }
         }
         finish();
     }
     finish();
-    return words;
 }
 
 } // namespace dictimport

@@ -15,6 +15,7 @@
 // inside a character.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -75,14 +76,15 @@ std::string ipa_text(const std::string& ipa_utf8, bool utf8);
 // takes for a syllable break).
 std::string literal_word(const std::string& cp1252);
 
-// The words of Windows-1252 text: runs of letters and digits with inner apostrophes and
-// hyphens, lower case. The letters of a written style (kWrittenStyle ... kWrittenStyle) of
-// display text are no words.
-std::vector<std::string> text_words(std::string_view cp1252);
+// Calls take with each word of Windows-1252 text: runs of letters and digits with inner
+// apostrophes and hyphens, lower case. The letters of a written style (kWrittenStyle ...
+// kWrittenStyle) of display text are no words. A word lasts until take returns.
+void for_each_text_word(std::string_view cp1252, const std::function<void(std::string_view)>& take);
 
 // The same of UTF-8 display text: runs of letters, digits and their marks in any script, as
 // written (lowering them is the language's, and costs more than the rest: the caller lowers
 // each distinct word once). The phonetic font's spans are no words.
-std::vector<std::string> unicode_text_words(std::string_view utf8);
+void for_each_unicode_text_word(std::string_view utf8,
+                                const std::function<void(std::string_view)>& take);
 
 } // namespace dictimport

@@ -57,25 +57,29 @@ std::size_t utf8_length(std::string_view text, std::size_t i, char32_t* code)
 
 } // namespace
 
+char32_t read_character(std::string_view bytes, std::size_t* i, bool* as_written)
+{
+    char32_t c = 0;
+    const std::size_t n = utf8_length(bytes, *i, &c);
+    if (n == 0) {
+        *as_written = false;
+        return from_cp1252(static_cast<unsigned char>(bytes[(*i)++]));
+    }
+    *i += n;
+    // A C1 control in a text stands for the Windows-1252 character of its byte: the
+    // dash or quote of a text once mis-read as Latin-1 ("I\u0096V curve" for "I–V").
+    const char32_t meant = c >= 0x80 && c <= 0x9F ? from_cp1252(static_cast<unsigned char>(c)) : c;
+    *as_written = meant == U'\uFFFD' || meant == c;
+    return *as_written ? c : meant;
+}
+
 std::u32string decode_text(std::string_view bytes)
 {
     std::u32string out;
     out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        char32_t c = 0;
-        const std::size_t n = utf8_length(bytes, i, &c);
-        if (n == 0) {
-            out.push_back(from_cp1252(static_cast<unsigned char>(bytes[i])));
-            ++i;
-            continue;
-        }
-        // A C1 control in a text stands for the Windows-1252 character of its byte: the
-        // dash or quote of a text once mis-read as Latin-1 ("I\u0096V curve" for "I–V").
-        const char32_t meant =
-            c >= 0x80 && c <= 0x9F ? from_cp1252(static_cast<unsigned char>(c)) : c;
-        out.push_back(meant != U'\uFFFD' ? meant : c);
-        i += n;
-    }
+    bool as_written = true;
+    for (std::size_t i = 0; i < bytes.size();)
+        out.push_back(read_character(bytes, &i, &as_written));
     return out;
 }
 

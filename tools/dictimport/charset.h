@@ -14,6 +14,10 @@ namespace dictimport {
 // code page has one: such a text was mis-read as Latin-1 on its way to UTF-8.
 std::u32string decode_text(std::string_view bytes);
 
+// The character at bytes[*i] as decode_text reads it, *i moved past it; *as_written tells
+// whether UTF-8 writes that character as those very bytes.
+char32_t read_character(std::string_view bytes, std::size_t* i, bool* as_written);
+
 // UTF-8 of code points.
 std::string encode_utf8(std::u32string_view text);
 

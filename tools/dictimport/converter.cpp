@@ -26,6 +26,7 @@
 #include "tools/dictimport/pictures.h"
 #include "tools/dictimport/record_text.h"
 #include "tools/dictimport/text_arena.h"
+#include "tools/dictimport/word_table.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/key_table_writer.h"
 
@@ -332,31 +333,46 @@ public:
 
     std::uint32_t term(std::uint8_t code, const std::string& word)
     {
-        const std::size_t at = slot_of(code, word);
-        if (slots[at] != kNoTerm)
-            return slots[at];
+        const std::uint64_t hash = hash_of(code, word);
+        const std::size_t at = slot_of(code, word, hash);
+        if (slots[at] != 0)
+            return static_cast<std::uint32_t>(slots[at]) - 1;
         const auto number = static_cast<std::uint32_t>(shared->size());
         shared->add(code, word);
-        slots[at] = number;
+        slots[at] = tag_of(hash) | (number + 1u);
         if (2 * shared->size() > slots.size()) {
-            slots.assign(slots.size() * 2, kNoTerm);
-            for (std::uint32_t t = 0; t < shared->size(); ++t)
-                slots[slot_of(shared->code[t], shared->word(t))] = t;
+            slots.assign(slots.size() * 2, 0);
+            for (std::uint32_t t = 0; t < shared->size(); ++t) {
+                const std::uint64_t again = hash_of(shared->code[t], shared->word(t));
+                slots[slot_of(shared->code[t], shared->word(t), again)] = tag_of(again) | (t + 1u);
+            }
         }
         return number;
     }
 
 private:
-    // An open-addressing table of term numbers (kNoTerm where empty), at most half full.
-    static constexpr std::uint32_t kNoTerm = 0xFFFFFFFFu;
-    std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(1 << 16, kNoTerm);
+    // An open-addressing table, at most half full: each slot holds a term's number plus one
+    // (0 where empty) and, above it, the top half of the term's hash, so that a look-up
+    // reads the terms' words only where the hash agrees.
+    std::vector<std::uint64_t> slots = std::vector<std::uint64_t>(1 << 16, 0);
 
-    std::size_t slot_of(std::uint8_t code, std::string_view word) const
+    static std::uint64_t hash_of(std::uint8_t code, std::string_view word)
     {
-        std::size_t at = (std::hash<std::string_view>()(word) * 3 + code) & (slots.size() - 1);
-        while (slots[at] != kNoTerm &&
-               (shared->code[slots[at]] != code || shared->word(slots[at]) != word))
-            at = (at + 1) & (slots.size() - 1);
+        return std::hash<std::string_view>()(word) * 3 + code;
+    }
+    static std::uint64_t tag_of(std::uint64_t hash) { return hash >> 32 << 32; }
+
+    std::size_t slot_of(std::uint8_t code, std::string_view word, std::uint64_t hash) const
+    {
+        const std::size_t mask = slots.size() - 1;
+        std::size_t at = hash & mask;
+        while (slots[at] != 0) {
+            const auto t = static_cast<std::uint32_t>(slots[at]) - 1;
+            if ((slots[at] >> 32 << 32) == tag_of(hash) && shared->code[t] == code &&
+                shared->word(t) == word)
+                break;
+            at = (at + 1) & mask;
+        }
         return at;
     }
 };
@@ -434,7 +450,7 @@ private:
     std::string filed(const std::string& word) const;
     std::string filed_lowered(const std::string& lowered) const;
     // The defining-text term of a word of the texts as written, or kWordLeftOut.
-    std::uint32_t text_term(const std::string& word);
+    std::uint32_t text_term(std::string_view word);
     std::size_t picture_number(const std::string& src);
     std::u32string decode(std::string_view bytes) const;
     std::string lower(const std::string& word) const;
@@ -454,7 +470,7 @@ private:
     };
     void write_entry(std::size_t e);
     void add_references(Stream& stream, std::size_t b);
-    void add_text_words(Stream& stream, const std::string& text);
+    void add_text_words(Stream& stream, std::string_view text);
     void add_text(Stream& stream, std::string text);
     void finish_part(Stream& stream);
 
@@ -486,12 +502,12 @@ private:
     std::vector<Entry> entries;
     std::set<std::string> names;
     std::vector<std::string> entry_names;
-    std::unordered_map<std::string, std::uint32_t> first_head; // word -> entry number
+    WordTable first_head; // word -> entry number
     TermTable terms;
     // A word of the texts as written -> its defining-text term: a dictionary's words come
     // again and again, and filing one lowers it (in the language's way, through ICU) and
     // looks it up twice.
-    std::unordered_map<std::string, std::uint32_t> text_terms;
+    WordTable text_terms;
     static constexpr std::uint32_t kWordLeftOut = std::numeric_limits<std::uint32_t>::max();
     bool has_references = false;
     bool has_pronunciations = false;
@@ -938,9 +954,9 @@ void Builder::file_first_heads()
 {
     for (std::size_t e = 0; e < entries.size(); ++e) {
         for (const std::string& word : list_words(entries[e])) {
-            const auto [found, added] = first_head.emplace(word, static_cast<std::uint32_t>(e));
-            if (!added && before(entry_names[e], entry_names[found->second]))
-                found->second = static_cast<std::uint32_t>(e);
+            std::uint32_t& first = first_head.find_or_add(word, static_cast<std::uint32_t>(e));
+            if (before(entry_names[e], entry_names[first]))
+                first = static_cast<std::uint32_t>(e);
         }
     }
 }
@@ -956,8 +972,8 @@ std::string Builder::filed(const std::string& word) const
 // The same of a word lowered already.
 std::string Builder::filed_lowered(const std::string& lowered) const
 {
-    const auto found = first_head.find(lowered);
-    return found != first_head.end() ? cut_at_bracket(entry_names[found->second]) : lowered;
+    const std::uint32_t found = first_head.find(lowered);
+    return found != WordTable::kNone ? cut_at_bracket(entry_names[found]) : lowered;
 }
 
 // The entries' field streams, a long one continued as WORD[2], WORD[3], ...
@@ -1035,28 +1051,32 @@ void Builder::add_references(Stream& stream, std::size_t b)
     }
 }
 
-void Builder::add_text_words(Stream& stream, const std::string& text)
+void Builder::add_text_words(Stream& stream, std::string_view text)
 {
-    for (const std::string& word : utf8 ? unicode_text_words(text) : text_words(text)) {
+    const auto take = [&](std::string_view word) {
         const std::uint32_t term = text_term(word);
         if (term != kWordLeftOut)
             stream.found.push_back(term);
-    }
+    };
+    if (utf8)
+        for_each_unicode_text_word(text, take);
+    else
+        for_each_text_word(text, take);
 }
 
-std::uint32_t Builder::text_term(const std::string& word)
+std::uint32_t Builder::text_term(std::string_view word)
 {
-    const auto found = text_terms.find(word);
-    if (found != text_terms.end())
-        return found->second;
-    const std::string lowered = lower(word);
+    const std::uint32_t found = text_terms.find(word);
+    if (found != WordTable::kNone)
+        return found;
+    const std::string lowered = lower(std::string(word));
     // A word too long for the index is rare: it is told each time it comes.
     if (!fits(lowered, utf8)) {
         leave_out_long(lowered);
         return kWordLeftOut;
     }
     const std::uint32_t term = terms.term(kDefiningTextTerm, filed_lowered(lowered));
-    text_terms.emplace(word, term);
+    text_terms.find_or_add(word, term);
     return term;
 }
 
@@ -1074,7 +1094,7 @@ void Builder::add_text(Stream& stream, std::string text)
         const std::size_t room = kMaxEntryBytes - stream.used - 8;
         const std::size_t cut = room > 1024 ? split_point(text, room, utf8) : 0;
         if (cut > 0) {
-            add_text_words(stream, text.substr(0, cut));
+            add_text_words(stream, std::string_view(text).substr(0, cut));
             stream.fields.push_back({kTextCode, text.substr(0, cut)});
             text.erase(0, cut);
             while (!text.empty() && (text[0] == '\n' || text[0] == ' '))

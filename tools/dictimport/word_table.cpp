@@ -1,0 +1,74 @@
+// word_table.cpp: linear probing over a power-of-two table, grown to twice its size when it
+// is half full.
+#include "tools/dictimport/word_table.h"
+
+#include <functional>
+#include <stdexcept>
+
+namespace dictimport {
+
+std::string_view WordTable::word(std::uint32_t number) const
+{
+    const std::uint32_t start = number == 0 ? 0 : ends[number - 1];
+    return std::string_view(bytes).substr(start, ends[number] - start);
+}
+
+// The slot of word: the one that holds it, else the empty one where it would go.
+std::size_t WordTable::slot_of(std::string_view word, std::uint64_t hash) const
+{
+    const std::uint64_t tag = hash >> 32 << 32;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const std::uint64_t slot = slots[at];
+        if (slot == 0)
+            return at;
+        if ((slot >> 32 << 32) == tag && this->word(static_cast<std::uint32_t>(slot) - 1) == word)
+            return at;
+    }
+}
+
+std::uint32_t WordTable::find(std::string_view word) const
+{
+    const std::uint64_t slot = slots[slot_of(word, std::hash<std::string_view>()(word))];
+    return slot == 0 ? kNone : values[static_cast<std::uint32_t>(slot) - 1];
+}
+
+std::uint32_t& WordTable::find_or_add(std::string_view word, std::uint32_t value)
+{
+    const std::uint64_t hash = std::hash<std::string_view>()(word);
+    std::size_t at = slot_of(word, hash);
+    if (slots[at] == 0) {
+        // The numbers and the offsets into bytes are 32 bits: a dictionary's words are far
+        // fewer and shorter.
+        if (bytes.size() + word.size() > 0xFFFFFFFFu || values.size() >= 0xFFFFFFFEu)
+            throw std::length_error("too many words for a word table");
+        bytes.append(word);
+        ends.push_back(static_cast<std::uint32_t>(bytes.size()));
+        values.push_back(value);
+        slots[at] = (hash >> 32 << 32) | values.size();
+        if (2 * values.size() > slots.size()) {
+            grow();
+            at = slot_of(word, hash);
+        }
+    }
+    return values[static_cast<std::uint32_t>(slots[at]) - 1];
+}
+
+void WordTable::grow()
+{
+    std::vector<std::uint64_t> old(slots.size() * 2, 0);
+    old.swap(slots);
+    const std::size_t mask = slots.size() - 1;
+    for (const std::uint64_t slot : old) {
+        if (slot == 0)
+            continue;
+        const std::uint64_t hash =
+            std::hash<std::string_view>()(word(static_cast<std::uint32_t>(slot) - 1));
+        std::size_t at = hash & mask;
+        while (slots[at] != 0)
+            at = (at + 1) & mask;
+        slots[at] = slot;
+    }
+}
+
+} // namespace dictimport

@@ -1,0 +1,39 @@
+// word_table.h: words, each with a number, found by their bytes. A dictionary's converter
+// looks up every word of every text (millions for a big one) in tables of hundreds of
+// thousands of words; the words lie end to end in one string and an open-addressing table
+// holds each one's number beside a part of its hash, so that a look-up mostly reads one
+// slot and the word it finds.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dictimport {
+
+class WordTable {
+public:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+    // The value of word, or kNone when it is not in the table.
+    std::uint32_t find(std::string_view word) const;
+    // The value of word, which is added with value when it is not in the table.
+    std::uint32_t& find_or_add(std::string_view word, std::uint32_t value);
+
+    std::size_t size() const { return values.size(); }
+
+private:
+    std::size_t slot_of(std::string_view word, std::uint64_t hash) const;
+    std::string_view word(std::uint32_t number) const;
+    void grow();
+
+    std::string bytes;               // the words, end to end
+    std::vector<std::uint32_t> ends; // where each word ends in bytes
+    std::vector<std::uint32_t> values;
+    // Each slot: the word's number plus one in its low half (0 where empty), the top half of
+    // its hash in its high half; at most half of them are taken.
+    std::vector<std::uint64_t> slots = std::vector<std::uint64_t>(1 << 12, 0);
+};
+
+} // namespace dictimport
