@@ -11,7 +11,6 @@
 #include <limits>
 #include <numeric>
 #include <set>
-#include <unordered_map>
 
 #include "engine/datafiles.h"
 #include "engine/dict_files.h"
@@ -333,46 +332,31 @@ public:
 
     std::uint32_t term(std::uint8_t code, const std::string& word)
     {
-        const std::uint64_t hash = hash_of(code, word);
-        const std::size_t at = slot_of(code, word, hash);
-        if (slots[at] != 0)
-            return static_cast<std::uint32_t>(slots[at]) - 1;
+        const std::size_t at = slot_of(code, word);
+        if (slots[at] != kNoTerm)
+            return slots[at];
         const auto number = static_cast<std::uint32_t>(shared->size());
         shared->add(code, word);
-        slots[at] = tag_of(hash) | (number + 1u);
+        slots[at] = number;
         if (2 * shared->size() > slots.size()) {
-            slots.assign(slots.size() * 2, 0);
-            for (std::uint32_t t = 0; t < shared->size(); ++t) {
-                const std::uint64_t again = hash_of(shared->code[t], shared->word(t));
-                slots[slot_of(shared->code[t], shared->word(t), again)] = tag_of(again) | (t + 1u);
-            }
+            slots.assign(slots.size() * 2, kNoTerm);
+            for (std::uint32_t t = 0; t < shared->size(); ++t)
+                slots[slot_of(shared->code[t], shared->word(t))] = t;
         }
         return number;
     }
 
 private:
-    // An open-addressing table, at most half full: each slot holds a term's number plus one
-    // (0 where empty) and, above it, the top half of the term's hash, so that a look-up
-    // reads the terms' words only where the hash agrees.
-    std::vector<std::uint64_t> slots = std::vector<std::uint64_t>(1 << 16, 0);
+    // An open-addressing table of term numbers (kNoTerm where empty), at most half full.
+    static constexpr std::uint32_t kNoTerm = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(1 << 16, kNoTerm);
 
-    static std::uint64_t hash_of(std::uint8_t code, std::string_view word)
+    std::size_t slot_of(std::uint8_t code, std::string_view word) const
     {
-        return std::hash<std::string_view>()(word) * 3 + code;
-    }
-    static std::uint64_t tag_of(std::uint64_t hash) { return hash >> 32 << 32; }
-
-    std::size_t slot_of(std::uint8_t code, std::string_view word, std::uint64_t hash) const
-    {
-        const std::size_t mask = slots.size() - 1;
-        std::size_t at = hash & mask;
-        while (slots[at] != 0) {
-            const auto t = static_cast<std::uint32_t>(slots[at]) - 1;
-            if ((slots[at] >> 32 << 32) == tag_of(hash) && shared->code[t] == code &&
-                shared->word(t) == word)
-                break;
-            at = (at + 1) & mask;
-        }
+        std::size_t at = (std::hash<std::string_view>()(word) * 3 + code) & (slots.size() - 1);
+        while (slots[at] != kNoTerm &&
+               (shared->code[slots[at]] != code || shared->word(slots[at]) != word))
+            at = (at + 1) & (slots.size() - 1);
         return at;
     }
 };
@@ -735,7 +719,7 @@ void Builder::add_word(Entry& entry, const std::string& word)
 // One entry per head word, its texts in the order of the index.
 void Builder::gather_entries()
 {
-    std::unordered_map<std::string, std::size_t> entry_of_head;
+    WordTable entry_of_head;
     std::map<std::string, const char*> left_out; // head word -> its script
     std::vector<std::size_t> entry_of_record(loaded->records.size(), SIZE_MAX);
     for (const SourceRecord* record : records) {
@@ -755,15 +739,16 @@ void Builder::gather_entries()
             }
             continue;
         }
-        const auto [found, added] = entry_of_head.emplace(head_cp, entries.size());
-        if (added) {
+        const auto next = static_cast<std::uint32_t>(entries.size());
+        const std::uint32_t e = entry_of_head.find_or_add(head_cp, next);
+        if (e == next) {
             entries.emplace_back();
             entries.back().head = head_cp;
         }
-        Entry& entry = entries[found->second];
+        Entry& entry = entries[e];
         if (std::find(entry.bodies.begin(), entry.bodies.end(), b) == entry.bodies.end())
             entry.bodies.push_back(b);
-        entry_of_record[static_cast<std::size_t>(record - loaded->records.data())] = found->second;
+        entry_of_record[static_cast<std::size_t>(record - loaded->records.data())] = e;
         std::string word_cp;
         if (word_of(decode(record->word), &word_cp, &script))
             add_word(entry, lower(word_cp));
