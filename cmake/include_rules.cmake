@@ -104,9 +104,9 @@ set(base_call_exceptions
     app/shell/dictionary_watch.cpp=vkov_app_watch_fd
     app/shell/one_program.cpp=vkov_display_bring_forward
     app/shell/one_program.cpp=vkov_app_innermost_modal
-    # The conversion's window goes to the corner of the screen the user sees, whose size the
-    # toolkit's screen does not give.
-    app/shell/convert_win.cpp=vkov_display_screen_size
+    # The conversion's window goes to the corner of the screen the user sees, and the splash
+    # to its middle: a size the toolkit's screen does not give.
+    app/shell/task_window.cpp=vkov_display_screen_size
     # The hit list's text edit lives in the list box's own window, which hands it its events.
     app/display/kq_list_box.cpp=vkovo_tx_process_event
     # The start-up record's text-edit hooks are the text-edit engine's own entry points, which

@@ -13,7 +13,6 @@
 #include "frm/drawing/cenviron.h"
 #include "frm/runtime/cnav.h"
 #include "ruk/static/vkoruk.h"
-#include "vkobase/win_places.h"
 #include "vkocoll/readfile.h"
 
 namespace {
@@ -139,14 +138,9 @@ bool ConvertWin::Begin(const std::string& converter, const std::string& into)
 void ConvertWin::PlaceInCorner()
 {
     WINDOW window = GetVKOWindow();
-    s_rct outer{}, screen{};
+    s_rct outer{};
     vko_vobj_get_outer_rect(window, &outer);
-    vko_vobj_get_client_rect(ScreenWindow(), &screen);
-    // The corner of the screen the user sees, which may be larger than the toolkit's.
-    if (int width = 0, height = 0; vkov_display_screen_size(&width, &height)) {
-        screen.right = static_cast<std::int16_t>(std::clamp(width, 0, 0x7FFF));
-        screen.bottom = static_cast<std::int16_t>(std::clamp(height, 0, 0x7FFF));
-    }
+    const s_rct screen = SeenScreen();
     constexpr int kMargin = 8;
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;

@@ -100,10 +100,11 @@ bool SplashWin::Start(std::int32_t timerId)
 void SplashWin::Centre()
 {
     WINDOW window = GetVKOWindow();
-    s_rct outer{}, client{}, screen{};
+    s_rct outer{}, client{};
     vko_vobj_get_outer_rect(window, &outer);
     vko_vobj_get_client_rect(window, &client);
-    vko_vobj_get_client_rect(ScreenWindow(), &screen);
+    // The middle of the screen the user sees, not of the toolkit's smaller one.
+    const s_rct screen = SeenScreen();
     int width = outer.right - outer.left - (client.right - client.left);
     int height = outer.bottom - outer.top - (client.bottom - client.top);
     if (itsPicture != nullptr) {

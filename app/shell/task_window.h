@@ -10,3 +10,6 @@ class FRM_CDocument;
 FRM_CDocument* TaskDocument();
 // The screen's window, the parent of top-level windows.
 WINDOW ScreenWindow();
+// The screen the user sees, in the screen window's coordinates: the display's size where it
+// is known, which may be larger than the toolkit's screen, else the toolkit's.
+s_rct SeenScreen();

@@ -175,10 +175,11 @@ public:
             XCloseDisplay(itsDisplay);
     }
 
-    // Starts the server and connects to it: empty, or why it cannot.
-    std::string Open()
+    // Starts the server, its screen of the size given, and connects to it: empty, or why it
+    // cannot.
+    std::string Open(const std::string& screen = "1024x768x24")
     {
-        if (const std::string failed = vkotest::start_xvfb(itsServer); !failed.empty())
+        if (const std::string failed = vkotest::start_xvfb(itsServer, screen); !failed.empty())
             return failed;
         // The test walks the server's windows while the program opens and closes its own: a
         // window gone meanwhile (BadWindow) is recorded, not the end of the test.

@@ -93,7 +93,8 @@ struct Installation {
     fs::path root, prefix, work, home, system;
     test_support::PrivateScreen screen;
 
-    Installation()
+    // The program installed, and a private screen of the size given to run it on.
+    explicit Installation(const std::string& screen_size = "1024x768x24")
     {
         if (vkotest::find_xvfb().empty()) {
             why = "skip: Xvfb is not installed";
@@ -116,7 +117,7 @@ struct Installation {
         std::ofstream(dictionary / "animals.dct")
             << "ref_name=Installed Animals\nbase_dir=data/\nbase_name=words\n"
                "search_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n";
-        why = screen.Open();
+        why = screen.Open(screen_size);
     }
 
     fs::path ProgramFolder() const { return prefix / TAVLIN_LIBEXECDIR / "tavlincd"; }
@@ -250,6 +251,38 @@ TEST(InstalledPlacesX11, AConversionShowsHowFarItHasGotAndAKillLeavesNothingHalf
     EXPECT_GT(installed.LookUp("cat"), 0.005);
     EXPECT_TRUE(fs::exists(installed.work / "converted/fixture/fixture.dct"));
     EXPECT_EQ(vkotest::read_lines((installed.ProgramFolder() / "runs.log").string()).size(), 2u);
+}
+
+// On a screen larger than the toolkit's own 1024 by 768, the splash stands in the middle of
+// the screen the user sees (and not of the toolkit's, near the top left corner).
+TEST(InstalledPlacesX11, TheSplashStandsInTheMiddleOfAScreenLargerThanTheToolkits)
+{
+    Installation installed("1280x900x24");
+    NEED_INSTALLATION(installed);
+    const fs::path log = installed.root / "splash.log";
+    const pid_t first = installed.Start("", "", log);
+    // The splash is the picture's size, 320 by 160, without a frame on a screen with no window
+    // manager.
+    Window splash = 0;
+    XWindowAttributes shown{};
+    ASSERT_TRUE(vkotest::wait_until(
+        [&] {
+            for (const auto& [window, attributes] : installed.screen.Viewable())
+                if (attributes.width == 320 && attributes.height == 160) {
+                    splash = window;
+                    shown = attributes;
+                }
+            return splash != 0;
+        },
+        kWait, 50))
+        << ReadFile(log);
+    int x = 0, y = 0;
+    ASSERT_TRUE(PlaceOf(installed.screen.dpy(), splash, &x, &y));
+    // Its middle, within the frame a window manager would have given it.
+    EXPECT_NEAR(x + shown.width / 2, 1280 / 2, 16) << "left edge at " << x;
+    EXPECT_NEAR(y + shown.height / 2, 900 / 2, 24) << "top edge at " << y;
+    kill(first, SIGTERM);
+    EXPECT_EQ(vkotest::wait_for(first, kWait), 0) << ReadFile(log);
 }
 
 // Where the user left off: the dictionary chosen under "Select a reference:" is the one the

@@ -45,10 +45,12 @@ inline std::string find_xvfb() {
 
 inline int wait_for(pid_t pid, double seconds = 300);
 
-// A private Xvfb that picks a free display number and tells it through a pipe.
+// A private Xvfb that picks a free display number and tells it through a pipe; its screen is
+// the toolkit's own size unless a test asks for another ("1280x900x24").
 class Xvfb {
 public:
-    bool start(const std::string &binary) {
+    bool start(const std::string& binary, const std::string& screen = "1024x768x24")
+    {
         int fds[2];
         if (pipe(fds) != 0)
             return false;
@@ -57,8 +59,8 @@ public:
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             // No backing store: the server forgets covered pixels and asks for them again.
-            execl(binary.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                  "-nolisten", "tcp", "-bs", static_cast<char *>(nullptr));
+            execl(binary.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                  "-nolisten", "tcp", "-bs", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -115,11 +117,12 @@ private:
 };
 
 // Starts server on a private display; empty when it runs, else why the test must be skipped.
-inline std::string start_xvfb(Xvfb &server) {
+inline std::string start_xvfb(Xvfb& server, const std::string& screen = "1024x768x24")
+{
     const std::string binary = find_xvfb();
     if (binary.empty())
         return "Xvfb is not installed";
-    if (!server.start(binary))
+    if (!server.start(binary, screen))
         return "Xvfb did not start";
     return {};
 }
