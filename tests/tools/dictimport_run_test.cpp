@@ -820,7 +820,9 @@ TEST(DictimportProgram, WhatIsKeptForADictionaryGoneIsRemoved)
         dir.write(std::string("converted/.") + name + ".pronunciations",
                   "converter=1\nsource=" + index + "\nfile=" + index + ":1:1\nen\tword\tw\n");
     }
+    // As an older converter wrote them: the words' IPA alone.
     dir.write("converted/.never.pronunciations", "en\tword\tw\n");
+    dir.write("converted/.placed.pronunciations", "en\tword\tw\n");
     // "placed" has only its folder in place to name its source.
     for (const std::string name : {"gone", "still", "placed", "never"}) {
         fs::create_directories(into + "/." + name + ".partial-AbC123");
@@ -833,6 +835,7 @@ TEST(DictimportProgram, WhatIsKeptForADictionaryGoneIsRemoved)
     EXPECT_TRUE(fs::exists(into + "/.gone.pronunciations")) << "a converter held it";
     EXPECT_TRUE(fs::exists(into + "/.gone.partial-AbC123")) << "a converter held it";
     EXPECT_FALSE(fs::exists(into + "/.placed.partial-AbC123"));
+    EXPECT_FALSE(fs::exists(into + "/.placed.pronunciations")) << "its folder names a source gone";
     ASSERT_EQ(run(other, dir.file("out2.txt")).status, 0);
     EXPECT_FALSE(fs::exists(into + "/.gone.pronunciations"));
     EXPECT_FALSE(fs::exists(into + "/.gone.partial-AbC123"));

@@ -843,8 +843,9 @@ void unless_locked(const std::string& dir, const std::string& name, Remove remov
 // package removed after its conversion was cut short): none of it can be taken up. A build's
 // stamp names its source, and so does the start of espeak-ng's results; a build takes hundreds
 // of megabytes, and so may a half-made folder that a pass cut short in its writer left, which
-// goes too once the dictionary's kept files or its folder in place name a source gone. What a
-// converter is working on is left alone, and so is anything but a file or a folder.
+// goes too once the dictionary's kept files or its folder in place name a source gone, and so
+// do kept pronunciations that name no source of their own. What a converter is working on is
+// left alone, and so is anything but a file or a folder.
 void forget_kept_files_of_gone_sources(const std::string& dir)
 {
     constexpr char kBuilt[] = ".built";
@@ -870,6 +871,10 @@ void forget_kept_files_of_gone_sources(const std::string& dir)
         } else if (ends_with(file, kPronunciations)) {
             name = file.substr(1, file.size() - 1 - std::strlen(kPronunciations));
             record = start_of_file(path);
+            // One an older converter kept names no source; its dictionary's folder in place
+            // does, when its first pass put one there.
+            if (source_of_record(record).empty() && name != "." && name != "..")
+                record = start_of_file(dir + "/" + name + "/source.txt");
         } else {
             continue;
         }
