@@ -18,7 +18,7 @@ public:
 
     // The value of word, or kNone when it is not in the table.
     std::uint32_t find(std::string_view word) const;
-    // The value of word, which is added with value when it is not in the table.
+    // The value of word, which is added with value (never kNone) when it is not in the table.
     std::uint32_t& find_or_add(std::string_view word, std::uint32_t value);
 
     std::size_t size() const { return values.size(); }
