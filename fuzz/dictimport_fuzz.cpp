@@ -50,10 +50,14 @@ void read_text(const std::string& bytes)
     dictimport::join_paragraphs(text);
     const std::u32string ipa = dictimport::ipa_candidate(text);
     dictimport::looks_like_ipa(ipa);
+    const auto take = [](std::string_view) {};
     for (const bool writes_ipa : {false, true}) {
-        const dictimport::BodyText body = dictimport::format_body(text, writes_ipa);
-        dictimport::text_words(body.display);
+        dictimport::for_each_text_word(dictimport::format_body(text, writes_ipa).display, take);
+        dictimport::for_each_unicode_text_word(
+            dictimport::format_body(text, writes_ipa, false, true).display, take);
     }
+    // Bytes that are no UTF-8, C1 controls and unclosed spans, as they come.
+    dictimport::for_each_unicode_text_word(bytes, take);
     const std::u32string first_word = text.substr(0, text.find_first_of(U" \n"));
     dictimport::head_word_of(text, first_word);
     std::string cp1252;
