@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -51,10 +52,38 @@ int usage_error(const std::string& why)
     return 2;
 }
 
+// Large pages for the heap, where the kernel gives them on request (transparent huge pages
+// in "madvise" mode). A big dictionary's conversion touches half a gigabyte, and the faults
+// on its 4 KiB pages cost seconds of the system's time: freedict-deu-eng took 450,000 of
+// them, 90,000 with large pages. glibc asks for them when GLIBC_TUNABLES says so, which it
+// reads only as a program starts: the converter starts itself again with it, once. The same
+// process goes on, its descriptors open; where it cannot start again it runs on as it is.
+void start_again_with_large_pages(char** argv)
+{
+    std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string line;
+    if (!std::getline(mode, line) || line.find("[madvise]") == std::string::npos)
+        return;
+    const char* given = std::getenv("GLIBC_TUNABLES");
+    const std::string tunables = given != nullptr ? given : "";
+    if (tunables.find("glibc.malloc.hugetlb") != std::string::npos)
+        return;
+    const std::string wanted = (tunables.empty() ? "" : tunables + ":") + "glibc.malloc.hugetlb=1";
+    if (setenv("GLIBC_TUNABLES", wanted.c_str(), 1) != 0)
+        return;
+    execv("/proc/self/exe", argv);
+    // Not started again: the environment stays as it was given.
+    if (given != nullptr)
+        setenv("GLIBC_TUNABLES", tunables.c_str(), 1);
+    else
+        unsetenv("GLIBC_TUNABLES");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    start_again_with_large_pages(argv);
     // Blocks of 256 KiB and more get pages of their own, given back when freed: between its
     // steps a conversion frees tens of megabytes, which the heap would otherwise keep
     // resident among the small blocks still in use.
