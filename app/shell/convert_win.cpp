@@ -2,18 +2,16 @@
 #include "app/shell/convert_win.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/settings/shown_text.h"
 #include "app/shell/kq_app.h"
+#include "app/shell/system_dictionaries.h"
 #include "app/shell/task_window.h"
-#include "engine/converted_version.h"
 #include "frm/controls/nctrls.h"
 #include "frm/drawing/cdrawctx.h"
 #include "frm/drawing/cenviron.h"
 #include "frm/runtime/cnav.h"
 #include "ruk/static/vkoruk.h"
-#include "vkocoll/readfile.h"
 
 namespace {
 
@@ -275,20 +273,9 @@ void ConvertWin::Take(const ConverterStatus& status)
 
 bool ConvertWin::Listed(const std::string& name) const
 {
-    if (std::find(itsOutcome.converted.begin(), itsOutcome.converted.end(), name) !=
-        itsOutcome.converted.end())
-        return true;
-    // Its source record says so, on a line of its own.
-    std::FILE* record = OpenFileToRead(itsInto + "/" + name + "/source.txt");
-    if (record == nullptr)
-        return false;
-    constexpr std::size_t kLongestLine = 64 * 1024;
-    bool unfinished = false;
-    std::string line;
-    while (!unfinished && ReadTextLine(record, &line, kLongestLine) == LineRead::kLine)
-        unfinished = line == kConversionUnfinished;
-    std::fclose(record);
-    return unfinished;
+    return std::find(itsOutcome.converted.begin(), itsOutcome.converted.end(), name) !=
+               itsOutcome.converted.end() ||
+           AwaitsPronunciations(itsInto, name);
 }
 
 void ConvertWin::Finish()

@@ -204,6 +204,13 @@ void FailedConversions::Forget(const SystemDictionary& dictionary)
     itIsChanged = itsFailures.erase(dictionary.source) != 0 || itIsChanged;
 }
 
+bool AwaitsPronunciations(const std::string& convertedFolder, const std::string& name)
+{
+    std::vector<std::string> lines;
+    ReadLines((fs::path(convertedFolder) / name / kSourceRecord).string(), &lines);
+    return std::find(lines.begin(), lines.end(), kConversionUnfinished) != lines.end();
+}
+
 ConversionNeed NeedOf(const SystemDictionary& dictionary, const std::string& convertedFolder,
                       const FailedConversions& failed)
 {

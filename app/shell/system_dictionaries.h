@@ -68,6 +68,9 @@ enum class ConversionNeed {
 };
 ConversionNeed NeedOf(const SystemDictionary& dictionary, const std::string& convertedFolder,
                       const FailedConversions& failed);
+// Whether the dictionary convertedFolder/name is in place, searchable by its words, with
+// the pronunciations espeak-ng is still to make (its source.txt says it is unfinished).
+bool AwaitsPronunciations(const std::string& convertedFolder, const std::string& name);
 
 // At start-up, once the main window shows, and when the system's folders change while the
 // program runs: converts the system's dictionaries that are new or changed behind it (but
