@@ -47,6 +47,25 @@ void expect_live_texts_whole(const dictimport::TextArena& arena, const std::vect
     }
 }
 
+// An empty text holds no bytes of its chunk: once the texts beside it are read, the chunk is
+// given back, and the entry still to show the empty text finds it empty.
+TEST(DictimportTextArena, AnEmptyTextIsReadAfterItsChunkIsGivenBack)
+{
+    dictimport::TextArena arena;
+    arena.add("first text", {});
+    arena.add("", {});
+    arena.add("third text", {"target"});
+    for (std::size_t text = 0; text < 3; ++text)
+        arena.add_reader(text);
+    arena.drop_unread();
+    arena.read(0);
+    arena.read(2);
+    EXPECT_EQ(arena.held_bytes(), 0u) << "the chunk is given back";
+    EXPECT_EQ(arena.display(1), "");
+    EXPECT_EQ(arena.references(1), "");
+    arena.read(1);
+}
+
 TEST(DictimportTextArena, TextsReadInAnyOrderStayWholeAndAreAllGivenBack)
 {
     std::mt19937 random(7);

@@ -33,18 +33,24 @@ void TextArena::add(const std::string& display, const std::vector<std::string>& 
     places.push_back(place);
 }
 
+// The bytes of a chunk from at. An empty text holds none of its chunk's bytes, so its chunk
+// may be given back while an entry is still to read it: it reads nothing there.
+std::string_view TextArena::bytes_of(const Place& place, std::size_t at, std::size_t size) const
+{
+    return size == 0 ? std::string_view()
+                     : std::string_view(chunks[place.chunk].text).substr(at, size);
+}
+
 std::string_view TextArena::display(std::size_t text) const
 {
     const Place& place = places[text];
-    return std::string_view(chunks[place.chunk].text)
-        .substr(place.at, place.references_at - place.at);
+    return bytes_of(place, place.at, place.references_at - place.at);
 }
 
 std::string_view TextArena::references(std::size_t text) const
 {
     const Place& place = places[text];
-    return std::string_view(chunks[place.chunk].text)
-        .substr(place.references_at, place.end - place.references_at);
+    return bytes_of(place, place.references_at, place.end - place.references_at);
 }
 
 void TextArena::add_reader(std::size_t text)

@@ -50,6 +50,7 @@ private:
         std::vector<std::uint32_t> texts; // the texts it holds
     };
 
+    std::string_view bytes_of(const Place& place, std::size_t at, std::size_t size) const;
     std::string& room_for(std::size_t bytes);
     void dead(std::size_t text);
     void move_live_texts(std::uint32_t from);
