@@ -1103,6 +1103,24 @@ TEST(DictimportConvert, AStarDictDescriptionIsAboutTextWithoutItsMarkup)
     close_data_files();
 }
 
+// A record with no text, written after the texts beside it in the data: the converter read
+// it once their bytes were given back, and ended (std::out_of_range).
+TEST(DictimportConvert, AnEmptyRecordAfterTheOthersIsConverted)
+{
+    TempDir dir;
+    importfixture::StarDictDictionary sd;
+    sd.bookname = "Empty";
+    sd.type_sequence = "m";
+    sd.records = {
+        {"apple", {{'m', "an apple"}}}, {"banana", {{'m', "a banana"}}}, {"zebra", {{'m', ""}}}};
+    ASSERT_TRUE(importfixture::write_stardict(dir.file("src"), "empty", sd));
+    Converted c;
+    ASSERT_TRUE(convert(dir.file("src/empty.ifo"), dir.file("out"), &c)) << c.error;
+    EXPECT_EQ(text_of(LookUpWord("apple", kBlockSize)), "an apple");
+    EXPECT_EQ(text_of(LookUpWord("banana", kBlockSize)), "a banana");
+    close_data_files();
+}
+
 TEST(DictimportConvert, ANameHoldingCommaOrEqualsIsListedWhole)
 {
     TempDir dir;
