@@ -796,10 +796,10 @@ TEST_F(CutShortInItsWriter, ABuildOfADictionaryGoneIsRemoved)
 }
 
 // What is kept for the next run of a dictionary whose files are gone since (its package
-// removed) can never be taken up: espeak-ng's results, and the half-made folders a pass cut
-// short leaves. The next run, of any dictionary, removes them, but while a converter works on
-// it. Those of a dictionary still there, or of one no kept file or folder in place names the
-// source of, stay.
+// removed) can never be taken up, and neither can any half-made folder a pass cut short
+// leaves. The next run, of any dictionary, removes them, but while a converter works on the
+// dictionary. espeak-ng's results for a dictionary still there, or for one no kept file or
+// folder in place names the source of, stay.
 TEST(DictimportProgram, WhatIsKeptForADictionaryGoneIsRemoved)
 {
     TempDir dir;
@@ -842,10 +842,9 @@ TEST(DictimportProgram, WhatIsKeptForADictionaryGoneIsRemoved)
     EXPECT_TRUE(fs::exists(into + "/gone/gone.dct")) << "the dictionary in place stays";
     EXPECT_TRUE(fs::exists(into + "/placed/placed.dct")) << "the dictionary in place stays";
     EXPECT_TRUE(fs::exists(into + "/.still.pronunciations")) << "its dictionary is there";
-    EXPECT_TRUE(fs::exists(into + "/.still.partial-AbC123/still.cmp")) << "its dictionary is there";
     EXPECT_TRUE(fs::exists(into + "/.never.pronunciations")) << "it names no source";
-    EXPECT_TRUE(fs::exists(into + "/.never.partial-AbC123/never.cmp"))
-        << "nothing names its source";
+    for (const char* name : {"still", "never"})
+        EXPECT_FALSE(fs::exists(into + "/." + name + ".partial-AbC123")) << name;
 }
 
 // The kept build's name holds something of the user's (a folder, a FIFO, a link): it is

@@ -23,8 +23,6 @@
 #include <functional>
 #include <iterator>
 #include <limits>
-#include <map>
-#include <set>
 
 #include "engine/dict_files.h"
 #include "tools/dictimport/built_conversion.h"
@@ -839,19 +837,19 @@ void unless_locked(const std::string& dir, const std::string& name, Remove remov
         close(fd);
 }
 
-// Removes what the folder DIR keeps for the next run of a dictionary whose source is gone (a
-// package removed after its conversion was cut short): none of it can be taken up. A build's
-// stamp names its source, and so does the start of espeak-ng's results; a build takes hundreds
-// of megabytes, and so may a half-made folder that a pass cut short in its writer left, which
-// goes too once the dictionary's kept files or its folder in place name a source gone, and so
-// do kept pronunciations that name no source of their own. What a converter is working on is
-// left alone, and so is anything but a file or a folder.
+// Removes what the folder DIR keeps that no run can take up: the half-made folders that passes
+// cut short in their writers left (the next conversion of their dictionary would remove them,
+// but one whose source is gone, or that nothing names, would stay for ever), and what is kept
+// for the next run of a dictionary whose source is gone (a package removed after its
+// conversion was cut short). A build's stamp names its source, and so does the start of
+// espeak-ng's results; kept pronunciations that name no source of their own are judged by the
+// dictionary's folder in place. A build takes hundreds of megabytes, and so may a half-made
+// folder. What a converter is working on is left alone, and so is anything but a file or a
+// folder.
 void forget_kept_files_of_gone_sources(const std::string& dir)
 {
     constexpr char kBuilt[] = ".built";
     constexpr char kPronunciations[] = ".pronunciations";
-    std::set<std::string> gone;
-    std::map<std::string, std::vector<std::string>> half_made;
     std::error_code code;
     for (const auto& entry : fs::directory_iterator(dir, code)) {
         const std::string file = entry.path().filename().string();
@@ -859,8 +857,9 @@ void forget_kept_files_of_gone_sources(const std::string& dir)
         if (file[0] != '.')
             continue;
         if (const std::string of = partial_folder_of(file); !of.empty()) {
+            // A half-made folder is never taken up: only a converter holding its lock uses it.
             if (fs::is_directory(fs::symlink_status(path, code)))
-                half_made[of].push_back(path);
+                unless_locked(dir, of, [&path] { ImportFolder::discard(path); });
             continue;
         }
         std::string name;
@@ -880,20 +879,10 @@ void forget_kept_files_of_gone_sources(const std::string& dir)
         }
         if (name.empty() || !source_gone(record))
             continue;
-        gone.insert(name);
         unless_locked(dir, name, [&path] {
             struct stat kept {};
             if (lstat(path.c_str(), &kept) == 0 && S_ISREG(kept.st_mode))
                 std::remove(path.c_str());
-        });
-    }
-    for (const auto& dictionary : half_made) {
-        const std::string& name = dictionary.first;
-        if (gone.count(name) == 0 && !source_gone(start_of_file(dir + "/" + name + "/source.txt")))
-            continue;
-        unless_locked(dir, name, [&dictionary] {
-            for (const std::string& folder : dictionary.second)
-                ImportFolder::discard(folder);
         });
     }
 }
