@@ -38,35 +38,68 @@ constexpr char kSideBySide[] = "They are converted side by side.";
 
 } // namespace
 
+// What the converter is and has told, whichever window shows it.
+struct ConvertWin::Work {
+    std::vector<ConversionSource> sources;
+    std::string into; // the folder the converter writes into
+    Handlers handlers;
+    ConverterRun run;
+    ConversionOutcome outcome;
+    std::vector<std::string> settled; // the names converted or failed
+    // Those begun and not yet done, in the order begun.
+    std::vector<std::string> workedOn;
+    // The thousandths of each source done, as told (a dictionary settled is done whole).
+    std::vector<int> done;
+
+    Work(const std::string& folder, const std::vector<ConversionSource>& given,
+         const Handlers& heard)
+        : sources(given), into(folder), handlers(heard), done(given.size(), 0)
+    {
+    }
+};
+
 void ConvertWin::Start(const std::string& converter, const std::string& into,
                        const std::vector<ConversionSource>& sources, const Handlers& handlers)
 {
     if (sources.empty())
         return;
-    auto* window = new ConvertWin(sources, handlers, false);
-    window->Begin(converter, into);
+    auto* window = new ConvertWin(std::make_unique<Work>(into, sources, handlers), false);
+    window->Begin(converter);
 }
 
-ConversionOutcome ConvertWin::Run(const std::string& converter, const std::string& into,
-                                  const std::vector<ConversionSource>& sources)
+void ConvertWin::RunUntilOneIsSearchable(const std::string& converter, const std::string& into,
+                                         const std::vector<ConversionSource>& sources,
+                                         const Handlers& handlers)
 {
-    ConversionOutcome outcome;
     if (sources.empty())
-        return outcome;
-    Handlers handlers;
-    handlers.ended = [&outcome](const ConversionOutcome& ended) { outcome = ended; };
-    auto* window = new ConvertWin(sources, handlers, true);
-    if (window->Begin(converter, into))
+        return;
+    auto* window = new ConvertWin(std::make_unique<Work>(into, sources, handlers), true);
+    if (window->Begin(converter))
         vko_win_process_modal(window->GetVKOWindow());
     // The loop ends early when the program quits: the converter stops, and the window, which
     // the program closes, tells nobody.
-    if (theCurrent != nullptr) {
-        theCurrent->itsHandlers = Handlers{};
-        theCurrent->itsRun.Stop();
+    if (theCurrent != nullptr && theCurrent->itsWork != nullptr) {
+        theCurrent->itsWork->handlers = Handlers{};
+        theCurrent->itsWork->run.Stop();
         theCurrent->itIsClosing = true;
         theCurrent = nullptr;
     }
-    return outcome;
+}
+
+void ConvertWin::GoOnBehind()
+{
+    std::unique_ptr<Work> work = std::move(LeftGoingOn());
+    if (work == nullptr)
+        return;
+    auto* window = new ConvertWin(std::move(work), false);
+    window->ShowWork();
+    window->ShowRun();
+}
+
+std::unique_ptr<ConvertWin::Work>& ConvertWin::LeftGoingOn()
+{
+    static std::unique_ptr<Work> left;
+    return left;
 }
 
 ConvertWin* ConvertWin::Current()
@@ -79,11 +112,10 @@ void ConvertWin::SetWatcherForTests(Watcher watcher)
     theWatcher = watcher;
 }
 
-ConvertWin::ConvertWin(const std::vector<ConversionSource>& sources, const Handlers& handlers,
-                       bool modal)
+ConvertWin::ConvertWin(std::unique_ptr<Work> work, bool modal)
     : FRM_CWindow(TaskDocument(), kFrame, FRM_CStringRW(kTitle), kDialogAttributes,
                   modal ? W_MODAL : W_DBL, 0, ScreenWindow()),
-      itsSources(sources), itsHandlers(handlers), itsDone(sources.size(), 0), itIsModal(modal)
+      itsWork(std::move(work)), itIsModal(modal)
 {
     theCurrent = this;
     new FRM_NText(this, FRM_CRect(10, 10, 470, 28), FRM_CStringRW(kWhat), 0);
@@ -106,31 +138,36 @@ ConvertWin::~ConvertWin()
         theCurrent = nullptr;
 }
 
-bool ConvertWin::Begin(const std::string& converter, const std::string& into)
+bool ConvertWin::Begin(const std::string& converter)
 {
-    itsInto = into;
+    Work& work = *itsWork;
     std::vector<std::string> paths;
-    for (const ConversionSource& source : itsSources)
+    for (const ConversionSource& source : work.sources)
         paths.push_back(source.source);
     std::string why;
-    if (!itsRun.Start(converter, into, paths, &why)) {
-        for (const ConversionSource& source : itsSources)
-            itsOutcome.cutShort.push_back(
+    if (!work.run.Start(converter, work.into, paths, &why)) {
+        for (const ConversionSource& source : work.sources)
+            work.outcome.cutShort.push_back(
                 {source.name, source.source, "the converter " + ShownName(converter) + ": " + why});
         End();
         return false;
     }
     // Until the converter tells which it begins, the window names the first.
-    itsWorkedOn = {itsSources.front().name};
+    work.workedOn = {work.sources.front().name};
     ShowWork();
-    itsWorkedOn.clear();
+    work.workedOn.clear();
+    ShowRun();
+    return true;
+}
+
+void ConvertWin::ShowRun()
+{
     if (!itIsModal)
         PlaceInCorner();
     FRM_CWindow::Show();
     itsTimer = vko_timer_create(GetVKOWindow(), kPollMs);
     if (theWatcher != nullptr)
         theWatcher(*this);
-    return true;
 }
 
 void ConvertWin::PlaceInCorner()
@@ -159,9 +196,9 @@ void ConvertWin::End()
     if (theCurrent == this)
         theCurrent = nullptr;
     // Taken before the window closes: the caller's box may come while it goes.
-    const std::function<void(const ConversionOutcome&)> ended = itsHandlers.ended;
-    const ConversionOutcome outcome = itsOutcome;
-    itsHandlers = Handlers{};
+    const std::function<void(const ConversionOutcome&)> ended = itsWork->handlers.ended;
+    const ConversionOutcome outcome = itsWork->outcome;
+    itsWork->handlers = Handlers{};
     Close();
     if (ended)
         ended(outcome);
@@ -171,36 +208,40 @@ void ConvertWin::ShowWork()
 {
     const auto index = [this](const std::string& name) {
         return static_cast<std::size_t>(
-            std::find_if(itsSources.begin(), itsSources.end(),
+            std::find_if(itsWork->sources.begin(), itsWork->sources.end(),
                          [&name](const ConversionSource& s) { return s.name == name; }) -
-            itsSources.begin());
+            itsWork->sources.begin());
     };
     // In their places among them, whichever the converter began first.
     std::vector<std::size_t> places;
-    for (const std::string& name : itsWorkedOn)
-        if (index(name) < itsSources.size())
+    for (const std::string& name : itsWork->workedOn)
+        if (index(name) < itsWork->sources.size())
             places.push_back(index(name));
     std::sort(places.begin(), places.end());
     itsNameLine.clear();
     for (const std::size_t k : places)
-        itsNameLine += (itsNameLine.empty() ? "" : ", ") + ShownName(itsSources[k].name) + " (" +
-                       std::to_string(k + 1) + " of " + std::to_string(itsSources.size()) + ")";
-    if (itsWorkedOn.size() == 1 && index(itsWorkedOn.front()) < itsSources.size()) {
+        itsNameLine += (itsNameLine.empty() ? "" : ", ") + ShownName(itsWork->sources[k].name) +
+                       " (" + std::to_string(k + 1) + " of " +
+                       std::to_string(itsWork->sources.size()) + ")";
+    if (itsWork->workedOn.size() == 1 &&
+        index(itsWork->workedOn.front()) < itsWork->sources.size()) {
         // Told done before: it is searchable, and this is its second pass, for
         // pronunciations.
-        const std::string& name = itsWorkedOn.front();
-        const bool searchable = std::find(itsOutcome.converted.begin(), itsOutcome.converted.end(),
-                                          name) != itsOutcome.converted.end();
+        const std::string& name = itsWork->workedOn.front();
+        const bool searchable =
+            std::find(itsWork->outcome.converted.begin(), itsWork->outcome.converted.end(), name) !=
+            itsWork->outcome.converted.end();
         itsSourceLine =
-            searchable ? kPronunciationsComing : ShownName(itsSources[index(name)].source);
+            searchable ? kPronunciationsComing : ShownName(itsWork->sources[index(name)].source);
     } else {
-        itsSourceLine = itsWorkedOn.empty() ? "" : kSideBySide;
+        itsSourceLine = itsWork->workedOn.empty() ? "" : kSideBySide;
     }
     // Each dictionary weighs as much as its files: a small one done is a small part of the run.
     double done = 0, whole = 0;
-    for (std::size_t k = 0; k < itsSources.size(); ++k) {
-        const double weight = static_cast<double>(std::max<std::uintmax_t>(itsSources[k].bytes, 1));
-        done += weight * itsDone[k] / 1000.0;
+    for (std::size_t k = 0; k < itsWork->sources.size(); ++k) {
+        const double weight =
+            static_cast<double>(std::max<std::uintmax_t>(itsWork->sources[k].bytes, 1));
+        done += weight * itsWork->done[k] / 1000.0;
         whole += weight;
     }
     itsPercent = whole > 0 ? static_cast<int>(100 * done / whole) : 0;
@@ -214,19 +255,22 @@ void ConvertWin::Take(const ConverterStatus& status)
     const std::string shownName = itsNameLine;
     const std::string shownSource = itsSourceLine;
     const int shownPercent = itsPercent;
-    const auto worked = std::find(itsWorkedOn.begin(), itsWorkedOn.end(), status.name);
+    const auto worked = std::find(itsWork->workedOn.begin(), itsWork->workedOn.end(), status.name);
     const auto source =
-        std::find_if(itsSources.begin(), itsSources.end(),
+        std::find_if(itsWork->sources.begin(), itsWork->sources.end(),
                      [&status](const ConversionSource& s) { return s.name == status.name; });
-    int* done = source == itsSources.end() ? nullptr : &itsDone[source - itsSources.begin()];
+    int* done = source == itsWork->sources.end()
+                    ? nullptr
+                    : &itsWork->done[source - itsWork->sources.begin()];
     switch (status.kind) {
     case Kind::kBegin:
-        if (worked == itsWorkedOn.end())
-            itsWorkedOn.push_back(status.name);
+        if (worked == itsWork->workedOn.end())
+            itsWork->workedOn.push_back(status.name);
         // Begun again for its pronunciations, a dictionary told searchable is settled only
         // once it is told whole: a converter that ends before has cut them short.
-        itsSettled.erase(std::remove(itsSettled.begin(), itsSettled.end(), status.name),
-                         itsSettled.end());
+        itsWork->settled.erase(
+            std::remove(itsWork->settled.begin(), itsWork->settled.end(), status.name),
+            itsWork->settled.end());
         break;
     case Kind::kProgress: {
         const double share = status.total > 0 ? status.done / status.total : 0;
@@ -235,20 +279,21 @@ void ConvertWin::Take(const ConverterStatus& status)
         break;
     }
     case Kind::kDone:
-        itsSettled.push_back(status.name);
-        itsOutcome.converted.push_back(status.name);
-        if (itsHandlers.converted)
-            itsHandlers.converted(status.name);
+        itsWork->settled.push_back(status.name);
+        itsWork->outcome.converted.push_back(status.name);
+        // While the program waits in the window, it finds those done in the folder.
+        if (itsWork->handlers.converted && !itIsModal)
+            itsWork->handlers.converted(status.name);
         break;
     case Kind::kFailed:
-        itsSettled.push_back(status.name);
-        itsOutcome.failed.push_back({status.name, status.path, status.reason});
+        itsWork->settled.push_back(status.name);
+        itsWork->outcome.failed.push_back({status.name, status.path, status.reason});
         if (done != nullptr)
             *done = 1000;
         break;
     case Kind::kStopped:
-        itsSettled.push_back(status.name);
-        itsOutcome.cutShort.push_back(
+        itsWork->settled.push_back(status.name);
+        itsWork->outcome.cutShort.push_back(
             {status.name, status.path, status.reason, Listed(status.name)});
         if (done != nullptr)
             *done = 1000;
@@ -258,11 +303,11 @@ void ConvertWin::Take(const ConverterStatus& status)
     }
     if (status.kind == Kind::kDone || status.kind == Kind::kFailed ||
         status.kind == Kind::kStopped) {
-        if (worked != itsWorkedOn.end())
-            itsWorkedOn.erase(worked);
+        if (worked != itsWork->workedOn.end())
+            itsWork->workedOn.erase(worked);
     }
     // The last one done leaves the window as it was until it goes.
-    if (!itsWorkedOn.empty() || status.kind == Kind::kProgress)
+    if (!itsWork->workedOn.empty() || status.kind == Kind::kProgress)
         ShowWork();
     if (itsNameLine != shownName || itsSourceLine != shownSource || itsPercent != shownPercent) {
         vko_dwin_invalidate_rect(GetVKOWindow(), nullptr);
@@ -273,9 +318,9 @@ void ConvertWin::Take(const ConverterStatus& status)
 
 bool ConvertWin::Listed(const std::string& name) const
 {
-    return std::find(itsOutcome.converted.begin(), itsOutcome.converted.end(), name) !=
-               itsOutcome.converted.end() ||
-           AwaitsPronunciations(itsInto, name);
+    return std::find(itsWork->outcome.converted.begin(), itsWork->outcome.converted.end(), name) !=
+               itsWork->outcome.converted.end() ||
+           AwaitsPronunciations(itsWork->into, name);
 }
 
 void ConvertWin::Finish()
@@ -283,12 +328,13 @@ void ConvertWin::Finish()
     // A dictionary the converter said nothing of, though it ended by itself (killed, as the
     // kernel does when memory runs out, or crashed): cut short, which says nothing of its
     // files.
-    const std::string how = itsRun.HowItEnded();
-    for (const ConversionSource& source : itsSources) {
-        if (std::find(itsSettled.begin(), itsSettled.end(), source.name) != itsSettled.end())
+    const std::string how = itsWork->run.HowItEnded();
+    for (const ConversionSource& source : itsWork->sources) {
+        if (std::find(itsWork->settled.begin(), itsWork->settled.end(), source.name) !=
+            itsWork->settled.end())
             continue;
         const bool listed = Listed(source.name);
-        itsOutcome.cutShort.push_back(
+        itsWork->outcome.cutShort.push_back(
             {source.name, source.source,
              "the converter " + (how.empty() ? "ended" : how) +
                  (listed ? " before it made its pronunciations" : " before it converted it"),
@@ -309,10 +355,24 @@ void ConvertWin::DoTimer(long timerId)
     if (const KQedApp* application = KQedApp::Instance();
         application != nullptr && application->IsSearching())
         return;
-    for (const ConverterStatus& status : itsRun.Take(kWaitForLinesMs))
+    for (const ConverterStatus& status : itsWork->run.Take(kWaitForLinesMs))
         Take(status);
-    if (!itsRun.IsRunning())
+    if (!itsWork->run.IsRunning())
         Finish();
+    else if (itIsModal && !itsWork->outcome.converted.empty())
+        HandOn();
+}
+
+void ConvertWin::HandOn()
+{
+    itIsClosing = true;
+    if (itsTimer >= 0)
+        vko_timer_destroy(itsTimer);
+    itsTimer = -1;
+    if (theCurrent == this)
+        theCurrent = nullptr;
+    LeftGoingOn() = std::move(itsWork);
+    Close();
 }
 
 void ConvertWin::DoCommand(long command, void* data)
@@ -321,10 +381,10 @@ void ConvertWin::DoCommand(long command, void* data)
         if (itIsClosing)
             return;
         // What the converter finished before it stopped stays converted.
-        itsRun.Stop();
-        for (const ConverterStatus& status : itsRun.Take(0))
+        itsWork->run.Stop();
+        for (const ConverterStatus& status : itsWork->run.Take(0))
             Take(status);
-        itsOutcome.skipped = true;
+        itsWork->outcome.skipped = true;
         End();
         return;
     }

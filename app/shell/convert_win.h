@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,16 @@ public:
     // it left, saying why.
     static void Start(const std::string& converter, const std::string& into,
                       const std::vector<ConversionSource>& sources, const Handlers& handlers);
-    // As Start, but the program waits in the window until the run is over (it has no
-    // dictionary to show meanwhile); answers what became of each.
-    static ConversionOutcome Run(const std::string& converter, const std::string& into,
-                                 const std::vector<ConversionSource>& sources);
+    // As Start, for a program that has no dictionary to show meanwhile: it waits in the
+    // window until one of the sources is searchable, or the run is over. A run that goes on
+    // waits for GoOnBehind; handlers hear only what it tells from then on (the dictionaries
+    // searchable before are in the folder), and the outcome of the whole run at its end.
+    static void RunUntilOneIsSearchable(const std::string& converter, const std::string& into,
+                                        const std::vector<ConversionSource>& sources,
+                                        const Handlers& handlers);
+    // The run RunUntilOneIsSearchable left going on goes on in a window beside the program's
+    // others, once the main window shows; nothing when none was left.
+    static void GoOnBehind();
     // The window of the run going on, or null.
     static ConvertWin* Current();
 
@@ -87,34 +94,36 @@ public:
     ~ConvertWin() override;
 
 private:
-    ConvertWin(const std::vector<ConversionSource>& sources, const Handlers& handlers, bool modal);
+    // The run itself, apart from the window that shows it: handed on from the window the
+    // program waits in to the one beside the main window.
+    struct Work;
+
+    ConvertWin(std::unique_ptr<Work> work, bool modal);
+    // Where the run RunUntilOneIsSearchable leaves going on waits for GoOnBehind.
+    static std::unique_ptr<Work>& LeftGoingOn();
 
     // Starts the converter; false (the sources cut short, the window closed) when it cannot
     // be.
-    bool Begin(const std::string& converter, const std::string& into);
+    bool Begin(const std::string& converter);
     // Out of the way of the main window: the screen's lower right corner. Opened while the
     // main window is in front, it stays above it under a window manager.
     void PlaceInCorner();
+    // Shows the window, and polls the converter from now on.
+    void ShowRun();
     void Take(const ConverterStatus& status);
     // Shows the dictionaries the converter works on and the share of the run done.
     void ShowWork();
     // The run is over: the caller hears what became of each dictionary, and the window goes.
     void End();
     void Finish();
+    // One is searchable: the program waiting in this window goes on, and the run with it,
+    // left for GoOnBehind; the window goes.
+    void HandOn();
     // Whether dictionary name is listed already, searchable by its words: told done in this
     // run, or in place from an earlier one awaiting its pronunciations.
     bool Listed(const std::string& name) const;
 
-    std::vector<ConversionSource> itsSources;
-    Handlers itsHandlers;
-    ConversionOutcome itsOutcome;
-    ConverterRun itsRun;
-    std::vector<std::string> itsSettled; // the names converted or failed
-    std::string itsInto;                 // the folder the converter writes into
-    // Those begun and not yet done, in the order begun.
-    std::vector<std::string> itsWorkedOn;
-    // The thousandths of each source done, as told (a dictionary settled is done whole).
-    std::vector<int> itsDone;
+    std::unique_ptr<Work> itsWork;    // null once handed on
     FRM_NText* itsNameText = nullptr; // the view tree's
     FRM_NText* itsSourceText = nullptr;
     FRM_NButton* itsSkip = nullptr;

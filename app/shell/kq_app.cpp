@@ -276,12 +276,14 @@ void KQedApp::StartUp()
     // The descriptions of every place are read (dictionary_places.h). Only those the program
     // can use are listed; the user reads once which files were left out and why. The
     // system's dictionaries new since the last start are converted behind the main window;
-    // with no dictionary at all to show meanwhile, before it.
+    // with no dictionary at all to show meanwhile, the start waits until one is searchable.
     itsPlaces = DictionaryPlaces::ForThisProgram();
     ForgetConversionsLeftForNextStart();
     DescriptionsFound found = ReadEveryDescription(itsPlaces, &itsDescriptions);
     const bool convertedFirst =
-        itsDescriptions.entries() == 0 && ConvertNewSystemDictionariesFirst(itsPlaces);
+        itsDescriptions.entries() == 0 &&
+        ConvertNewSystemDictionariesFirst(
+            itsPlaces, [this](const std::string& name) { DictionaryConverted(name); });
     if (convertedFirst)
         found = ReadEveryDescription(itsPlaces, &itsDescriptions);
     std::string unusableLines;
@@ -325,6 +327,8 @@ void KQedApp::StartUp()
         return;
     itIsStarted = true;
     NoteDataStamps();
+    // The rest of a conversion the start waited for goes on behind the main window.
+    ConvertWin::GoOnBehind();
     // Later starts in the folder hand over to this program from now on: its main window is up.
     one_program::Listen(TaskWindow());
     // Dictionaries that come while the program runs are offered too: those another converter

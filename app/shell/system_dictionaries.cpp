@@ -447,12 +447,18 @@ bool ConvertNewSystemDictionaries(const DictionaryPlaces& places, const std::str
     return true;
 }
 
-bool ConvertNewSystemDictionariesFirst(const DictionaryPlaces& places)
+bool ConvertNewSystemDictionariesFirst(
+    const DictionaryPlaces& places, const std::function<void(const std::string& name)>& converted)
 {
     const std::vector<SystemDictionary> wanted = PrepareConversion(places, std::string());
     if (wanted.empty())
         return false;
-    TellOutcome(places, wanted,
-                ConvertWin::Run(places.converter, places.converted, SourcesOf(wanted)));
+    ConvertWin::Handlers handlers;
+    handlers.converted = converted;
+    handlers.ended = [places, wanted](const ConversionOutcome& outcome) {
+        TellOutcome(places, wanted, outcome);
+    };
+    ConvertWin::RunUntilOneIsSearchable(places.converter, places.converted, SourcesOf(wanted),
+                                        handlers);
     return true;
 }

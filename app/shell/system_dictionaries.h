@@ -87,5 +87,8 @@ bool ConvertNewSystemDictionaries(const DictionaryPlaces& places, const std::str
 // again.
 void ForgetConversionsLeftForNextStart();
 // As ConvertNewSystemDictionaries, for a start that has no dictionary to show meanwhile: the
-// program waits in the window until the run is over.
-bool ConvertNewSystemDictionariesFirst(const DictionaryPlaces& places);
+// program waits in the window until one of them is searchable (or the run is over, when none
+// could be converted), and the run goes on behind the main window once ConvertWin::GoOnBehind
+// is called. converted hears those converted from then on.
+bool ConvertNewSystemDictionariesFirst(
+    const DictionaryPlaces& places, const std::function<void(const std::string& name)>& converted);

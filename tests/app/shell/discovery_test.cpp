@@ -537,20 +537,34 @@ TEST_F(Discovery, EachConvertedDictionaryAppearsInEveryWindowAsSoonAsItIsConvert
                                                 "large.index", "small.index"}));
 }
 
-// With no dictionary at all to show meanwhile, the start waits for the conversion and opens
-// on what it converted, rather than end for want of a dictionary.
-TEST_F(Discovery, AStartWithNothingElseToShowWaitsForTheConversion)
+// With no dictionary at all to show meanwhile, the start waits for the first dictionary
+// searchable and opens on it, rather than end for want of a dictionary; the others are
+// converted behind the main window, and appear in it.
+TEST_F(Discovery, AStartWithNothingElseToShowWaitsOnlyForTheFirstDictionary)
 {
     UseStandIn();
-    SystemDatabase("fixture", "a word\n");
+    SystemDatabase("large", std::string(3000, 'l') + "\n");
+    SystemDatabase("small", std::string(1000, 's') + "\n");
     fs::remove(itsDir.path() + "/a.dct");
     fs::remove(itsDir.path() + "/b.dct");
+    const std::string steps = itsDir.path() + "/steps";
+    fs::create_directories(steps);
+    setenv("STANDIN_STEPS", steps.c_str(), 1);
+    std::ofstream(steps + "/small.go") << "";
     const int before = vkov_dm_test_count();
     Start();
     ASSERT_TRUE(itsApplication->IsStarted());
-    EXPECT_EQ(ConvertWin::Current(), nullptr) << "the start did not wait for the conversion";
-    EXPECT_EQ(References(), std::vector<std::string>{"Converted fixture"});
-    EXPECT_STREQ(MainWindow()->GetTitle().data(), "Converted fixture");
+    EXPECT_STREQ(MainWindow()->GetTitle().data(), "Converted small");
+    EXPECT_EQ(References(), std::vector<std::string>{"Converted small"});
+    ASSERT_NE(ConvertWin::Current(), nullptr) << "the start waited for the whole conversion";
+    EXPECT_FALSE(fs::exists(itsPlaces.converted + "/large"));
+    EXPECT_EQ(LookUp("Converted small", "blue"), std::vector<std::string>{"blue"});
+
+    ASSERT_TRUE(WaitWhileConverting([&] { return fs::exists(steps + "/large.reached"); }));
+    std::ofstream(steps + "/large.go") << "";
+    ConversionEnds();
+    EXPECT_EQ(References(), (std::vector<std::string>{"Converted small", "Converted large"}));
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"small.index", "large.index"}));
     EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
 }
 
