@@ -187,7 +187,7 @@ void ConvertWin::PlaceInCorner()
     vko_vobj_move(window, &placed);
 }
 
-void ConvertWin::End()
+void ConvertWin::StopShowing()
 {
     itIsClosing = true;
     if (itsTimer >= 0)
@@ -195,6 +195,11 @@ void ConvertWin::End()
     itsTimer = -1;
     if (theCurrent == this)
         theCurrent = nullptr;
+}
+
+void ConvertWin::End()
+{
+    StopShowing();
     // Taken before the window closes: the caller's box may come while it goes.
     const std::function<void(const ConversionOutcome&)> ended = itsWork->handlers.ended;
     const ConversionOutcome outcome = itsWork->outcome;
@@ -365,12 +370,7 @@ void ConvertWin::DoTimer(long timerId)
 
 void ConvertWin::HandOn()
 {
-    itIsClosing = true;
-    if (itsTimer >= 0)
-        vko_timer_destroy(itsTimer);
-    itsTimer = -1;
-    if (theCurrent == this)
-        theCurrent = nullptr;
+    StopShowing();
     LeftGoingOn() = std::move(itsWork);
     Close();
 }

@@ -113,6 +113,8 @@ private:
     void Take(const ConverterStatus& status);
     // Shows the dictionaries the converter works on and the share of the run done.
     void ShowWork();
+    // The window goes: it polls no more, and is no longer the run going on.
+    void StopShowing();
     // The run is over: the caller hears what became of each dictionary, and the window goes.
     void End();
     void Finish();
