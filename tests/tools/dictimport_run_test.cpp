@@ -828,6 +828,12 @@ TEST(DictimportProgram, WhatIsKeptForADictionaryGoneIsRemoved)
         fs::create_directories(into + "/." + name + ".partial-AbC123");
         dir.write("converted/." + name + ".partial-AbC123/" + name + ".cmp", "half");
     }
+    // A link at a half-made folder's name is the user's: it stays, and so does what it, or a
+    // link inside a half-made folder, leads to.
+    fs::create_directories(dir.file("elsewhere"));
+    dir.write("elsewhere/file", "the user's own\n");
+    fs::create_directory_symlink(dir.file("elsewhere"), into + "/.link.partial-AbC123");
+    fs::create_directory_symlink(dir.file("elsewhere"), into + "/.never.partial-AbC123/inner");
     fs::remove_all(dir.file("gone"));
     fs::remove_all(dir.file("placed"));
     const std::vector<std::string> other = {"--into", into, dir.file("dictd/fixture.index")};
@@ -845,6 +851,8 @@ TEST(DictimportProgram, WhatIsKeptForADictionaryGoneIsRemoved)
     EXPECT_TRUE(fs::exists(into + "/.never.pronunciations")) << "it names no source";
     for (const char* name : {"still", "never"})
         EXPECT_FALSE(fs::exists(into + "/." + name + ".partial-AbC123")) << name;
+    EXPECT_TRUE(fs::is_symlink(into + "/.link.partial-AbC123"));
+    EXPECT_EQ(dir.read("elsewhere/file"), "the user's own\n");
 }
 
 // The kept build's name holds something of the user's (a folder, a FIFO, a link): it is

@@ -846,7 +846,7 @@ void unless_locked(const std::string& dir, const std::string& name, Remove remov
 // dictionary's folder in place. A build takes hundreds of megabytes, and so may a half-made
 // folder. What a converter is working on is left alone, and so is anything but a file or a
 // folder.
-void forget_kept_files_of_gone_sources(const std::string& dir)
+void forget_what_no_run_takes_up(const std::string& dir)
 {
     constexpr char kBuilt[] = ".built";
     constexpr char kPronunciations[] = ".pronunciations";
@@ -892,7 +892,7 @@ void forget_kept_files_of_gone_sources(const std::string& dir)
 int run_import(const std::vector<std::string>& sources, const ImportOptions& options,
                std::ostream& summary)
 {
-    forget_kept_files_of_gone_sources(options.into);
+    forget_what_no_run_takes_up(options.into);
     Reporter reporter(options);
     int status = kAllConverted;
     std::vector<Located> all;
