@@ -58,11 +58,16 @@ std::vector<std::string> words_of(std::string_view text, bool utf8)
     return words;
 }
 
+// The paragraphs of a text as UTF-8, a preformatted line's mark as "<pre>".
 std::vector<std::string> utf8_paragraphs(const std::string& text)
 {
     std::vector<std::string> out;
-    for (const std::u32string& paragraph : dictimport::join_paragraphs(u32(text)))
-        out.push_back(encode_utf8(paragraph));
+    for (const std::u32string& paragraph : dictimport::join_paragraphs(u32(text))) {
+        const bool preformatted =
+            !paragraph.empty() && paragraph[0] == dictimport::kPreformattedMark;
+        out.push_back((preformatted ? "<pre>" : "") +
+                      encode_utf8(std::u32string_view(paragraph).substr(preformatted ? 1 : 0)));
+    }
     return out;
 }
 
@@ -104,9 +109,9 @@ TEST(DictimportText, HardWrappedLinesJoinIntoParagraphs)
         {"trailing blanks and blank lines go", "  one  \n\n\n", {"one"}},
         {"columns set apart by gaps stay lines, their blanks and tabs as they stood",
          wide + "\n\n    high   low\n    0\t1     2\n      (x)\n",
-         {wide, "", "\uE001high   low", "\uE001" "0   1     2", "\uE001  (x)"}},
+         {wide, "", "<pre>high   low", "<pre>0   1     2", "<pre>  (x)"}},
         {"a table drawn in double lines alone stays lines", wide + "\n\n    ╔══╗\n    ║ab║\n    ╚══╝\n",
-         {wide, "", "\uE001╔══╗", "\uE001║ab║", "\uE001╚══╝"}},
+         {wide, "", "<pre>╔══╗", "<pre>║ab║", "<pre>╚══╝"}},
         {"one gap in a paragraph of prose is prose",
          "    " + wide + "\n    and so   on\n    " + wide + "\n",
          {wide + " and so   on " + wide}},
@@ -206,7 +211,7 @@ TEST(DictimportText, EveryCharacterShowsAsWritten)
               std::vector<std::string>{"b"});
     // A link's own styles are no part of the word it refers to.
     EXPECT_EQ(dictimport::format_body(
-                  u32(dictimport::markup_text("see <a href=\"bword://Haus\"><b>Haus</b></a>", 'h')),
+                  dictimport::markup_text("see <a href=\"bword://Haus\"><b>Haus</b></a>", 'h'),
                   false)
                   .references,
               std::vector<std::string>{"Haus"});

@@ -269,34 +269,36 @@ TEST(DictimportStarDict, RecordsSplitIntoTheirParts)
         std::string record;
         std::string types;
         bool ok;
-        std::string text;
+        std::u32string text;
         std::string phonetic;
         std::size_t left_out;
     };
     const std::string wav = std::string("\0\0\0\3abc", 7);
+    const std::u32string bold(1, dictimport::kMarkBold);
+    const std::u32string plain(1, dictimport::kMarkPlain);
     const std::vector<Case> cases = {
-        {"one text part runs to the end", "house", "m", true, "house", "", 0},
-        {"phonetic then meaning", std::string("haus\0house", 10), "tm", true, "house", "haus", 0},
-        {"a sound first: its size, then the text", wav + "cat", "Wm", true, "cat", "", 1},
+        {"one text part runs to the end", "house", "m", true, U"house", "", 0},
+        {"phonetic then meaning", std::string("haus\0house", 10), "tm", true, U"house", "haus", 0},
+        {"a sound first: its size, then the text", wav + "cat", "Wm", true, U"cat", "", 1},
         {"typed parts with their letters, markup's bold as its marks",
          std::string("mone\0gtwo <b>x</b>\0", 19), "", true,
-         "one\n\ntwo \xEE\x80\x91x\xEE\x80\x90", "", 0},
+         U"one\n\ntwo " + bold + U"x" + plain, "", 0},
         {"a sized part past the end",
          std::string("\0\0\0\x09"
                      "ab",
                      6) +
              "x",
-         "Wm", false, "", "", 0},
+         "Wm", false, U"", "", 0},
         {"an HTML link to a word is a cross reference",
-         "see <a href=\"bword://Haus\">Haus</a>&amp;co<br>next", "h", true, "see {Haus}&co\nnext",
+         "see <a href=\"bword://Haus\">Haus</a>&amp;co<br>next", "h", true, U"see {Haus}&co\nnext",
          "", 0},
         {"a CR of Pango markup is a blank, its line end stays", "one\r\ntwo", "g", true,
-         "one \ntwo", "", 0},
+         U"one \ntwo", "", 0},
         {"a line end of HTML is a blank, as a browser shows it", "one\r\ntwo", "h", true,
-         "one  two", "", 0},
+         U"one  two", "", 0},
         {"entities of every length, named and numbered",
          "a&nbsp;b&#x2014;c&#8212;d&#x1F600;e&bogus;f", "h", true,
-         "a b\xE2\x80\x94" "c\xE2\x80\x94" "d\xF0\x9F\x98\x80" "e&bogus;f", "", 0},
+         U"a b\u2014c\u2014d\U0001F600e&bogus;f", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -13,7 +13,7 @@ namespace dictimport {
 namespace {
 
 // Stands in a paragraph for the IPA taken from the first line.
-constexpr char32_t kIpaMark = 0xE000;
+constexpr char32_t kIpaMark = kMarkBase;
 // The shortest wrap width assumed: lines this long or longer were wrapped by a tool.
 constexpr std::size_t kLeastWrapWidth = 60;
 
@@ -452,7 +452,13 @@ std::vector<std::u32string> meant_lines(const std::u32string& text)
         std::size_t end = text.find(U'\n', at);
         if (end == std::u32string::npos)
             end = text.size();
-        std::u32string line = trimmed(text.substr(at, end - at));
+        std::size_t first = at;
+        while (first < end && is_blank(text[first]))
+            ++first;
+        std::size_t last = end;
+        while (last > first && is_blank(text[last - 1]))
+            --last;
+        std::u32string line = text.substr(first, last - first);
         at = end + 1;
         if (line.empty() && (paragraphs.empty() || paragraphs.back().empty()))
             continue;
@@ -466,18 +472,23 @@ std::vector<std::u32string> meant_lines(const std::u32string& text)
 BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant, bool utf8)
 {
     BodyText body;
-    std::u32string source = text;
+    std::u32string with_ipa_marks;
     std::vector<std::u32string> ipa_texts; // each span's IPA, in order
     if (ipa) {
         // The first line's IPA is the entry's pronunciation; every span shows in the
-        // phonetic font.
-        body.ipa = encode_utf8(ipa_candidate(text));
-        const auto spans = ipa_spans(text);
-        for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
-            ipa_texts.insert(ipa_texts.begin(), source.substr(span->first, span->second));
-            source.replace(span->first, span->second, 1, kIpaMark);
+        // phonetic font. A style inside the slashes is no part of the pronunciation. The
+        // text is copied once, each span as one kIpaMark.
+        body.ipa = encode_utf8(without_marks(ipa_candidate(text)));
+        std::size_t copied = 0;
+        for (const auto& [start, length] : ipa_spans(text)) {
+            with_ipa_marks.append(text, copied, start - copied);
+            with_ipa_marks.push_back(kIpaMark);
+            ipa_texts.push_back(without_marks(std::u32string_view(text).substr(start, length)));
+            copied = start + length;
         }
+        with_ipa_marks.append(text, copied);
     }
+    const std::u32string& source = ipa ? with_ipa_marks : text;
     std::size_t next_ipa = 0;
     const std::vector<std::u32string> paragraphs =
         lines_meant ? meant_lines(source) : join_paragraphs(source);
@@ -489,6 +500,10 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant, boo
         const bool preformatted = !paragraph.empty() && paragraph[0] == kPreformattedMark;
         if (preformatted)
             body.display.push_back(kMonospaceFont);
+        // The next '{' and '}' past a '{', each looked for again only once passed, so that a
+        // paragraph of many braces is read in one pass.
+        std::size_t next_open = 0;
+        std::size_t next_close = 0;
         for (std::size_t i = preformatted ? 1 : 0; i < paragraph.size(); ++i) {
             const char32_t c = paragraph[i];
             if (is_style_mark(c)) {
@@ -504,8 +519,12 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant, boo
                 continue;
             }
             if (c == U'{') {
-                const std::size_t close = paragraph.find(U'}', i + 1);
-                const std::size_t nested = paragraph.find(U'{', i + 1);
+                if (next_close != std::u32string::npos && next_close <= i)
+                    next_close = paragraph.find(U'}', i + 1);
+                if (next_open != std::u32string::npos && next_open <= i)
+                    next_open = paragraph.find(U'{', i + 1);
+                const std::size_t close = next_close;
+                const std::size_t nested = next_open;
                 if (close != std::u32string::npos && close > i + 1 && nested > close) {
                     const std::u32string target = paragraph.substr(i + 1, close - i - 1);
                     // In a preformatted line the braces' columns stay, as blanks.

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/dictimport/markup.h"
+
 namespace dictimport {
 
 // Display bytes the converter writes.
@@ -33,8 +35,9 @@ inline constexpr char kTextFont = '\x09';     // font 1, the text's own
 inline constexpr char kMonospaceFont = '\x08'; // font 0: preformatted lines
 inline constexpr char kWrittenStyle = '\x0D'; // opens and closes a colour, underline, size
 
-// Stands at the start of a paragraph that is one preformatted line.
-inline constexpr char32_t kPreformattedMark = 0xE001;
+// Stands at the start of a paragraph that is one preformatted line: a mark of the converter's,
+// past Unicode, which no character of a text can be.
+inline constexpr char32_t kPreformattedMark = kMarkBase + 1;
 
 // The paragraphs of a text, leading indents and line ends taken out. An empty
 // paragraph stands for a blank line between two others. A block of lines laid out by

@@ -171,15 +171,34 @@ std::u32string composed(std::u32string text)
         return text;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    icu::UnicodeString source = icu::UnicodeString::fromUTF32(
-        reinterpret_cast<const UChar32*>(text.data()), static_cast<int32_t>(text.size()));
-    const icu::UnicodeString normal = nfc->normalize(source, status);
     if (U_FAILURE(status))
         return text;
-    std::u32string out(static_cast<std::size_t>(normal.countChar32()), U'\0');
-    normal.toUTF32(reinterpret_cast<UChar32*>(out.data()), static_cast<int32_t>(out.size()),
-                   status);
-    return U_SUCCESS(status) ? out : text;
+    // A mark of the converter's own (past U+10FFFF) stays where it is: the characters between
+    // two are composed each on their own, as a mark stands where a style changes.
+    std::u32string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] > 0x10FFFF) {
+            out.push_back(text[at++]);
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && text[end] <= 0x10FFFF)
+            ++end;
+        const icu::UnicodeString source = icu::UnicodeString::fromUTF32(
+            reinterpret_cast<const UChar32*>(text.data() + at), static_cast<int32_t>(end - at));
+        const icu::UnicodeString normal = nfc->normalize(source, status);
+        if (U_FAILURE(status))
+            return text;
+        const std::size_t from = out.size();
+        out.resize(from + static_cast<std::size_t>(normal.countChar32()));
+        normal.toUTF32(reinterpret_cast<UChar32*>(out.data() + from),
+                       static_cast<int32_t>(out.size() - from), status);
+        if (U_FAILURE(status))
+            return text;
+        at = end;
+    }
+    return out;
 }
 
 std::string unicode_lower(std::string_view utf8, const std::string& language)

@@ -45,7 +45,8 @@ std::string cp1252_lower(std::string_view text);
 
 // Unicode text, for a dictionary whose text Windows-1252 cannot hold (written as UTF-8).
 
-// The text in canonical composed form (NFC, by ICU), as such a dictionary holds it.
+// The text in canonical composed form (NFC, by ICU), as such a dictionary holds it. A value
+// past U+10FFFF (a mark of the converter's, markup.h) is kept in its place.
 std::u32string composed(std::u32string text);
 
 // Lower case of UTF-8 text by ICU, in the language's way (Turkish "I" to dotless "ı").

@@ -266,7 +266,7 @@ std::size_t field_cost(std::size_t text_bytes)
 // Splits display text at a paragraph, else at a blank, so that the first piece holds at
 // most room bytes; never between an escape byte and its character, nor inside a UTF-8
 // character.
-std::size_t split_point(const std::string& text, std::size_t room, bool utf8)
+std::size_t split_point(std::string_view text, std::size_t room, bool utf8)
 {
     if (text.size() <= room)
         return text.size();
@@ -640,7 +640,7 @@ bool Builder::read_text(const Body& body, std::u32string* text, std::string* pho
         return false;
     }
     summary.parts_left_out += record.parts_left_out;
-    *text = decode(record.text);
+    *text = utf8 ? composed(std::move(record.text)) : std::move(record.text);
     *phonetic = record.phonetic;
     lines_meant = record.markup;
     pictures_named = std::move(record.pictures);
@@ -1065,25 +1065,27 @@ std::uint32_t Builder::text_term(std::string_view word)
     return term;
 }
 
-// A text into the stream, the part continued where it would pass the entry's size.
+// A text into the stream, the part continued where it would pass the entry's size. The parts
+// are cut from a view that moves on, so that a long text is copied once.
 void Builder::add_text(Stream& stream, std::string text)
 {
-    while (!text.empty()) {
-        const std::size_t cost = field_cost(text.size());
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const std::size_t cost = field_cost(rest.size());
         if (stream.used + cost <= kMaxEntryBytes) {
             stream.used += cost;
-            add_text_words(stream, text);
-            stream.fields.push_back({kTextCode, std::move(text)});
+            add_text_words(stream, rest);
+            const bool whole = rest.size() == text.size();
+            stream.fields.push_back({kTextCode, whole ? std::move(text) : std::string(rest)});
             break;
         }
         const std::size_t room = kMaxEntryBytes - stream.used - 8;
-        const std::size_t cut = room > 1024 ? split_point(text, room, utf8) : 0;
+        const std::size_t cut = room > 1024 ? split_point(rest, room, utf8) : 0;
         if (cut > 0) {
-            add_text_words(stream, std::string_view(text).substr(0, cut));
-            stream.fields.push_back({kTextCode, text.substr(0, cut)});
-            text.erase(0, cut);
-            while (!text.empty() && (text[0] == '\n' || text[0] == ' '))
-                text.erase(0, 1);
+            add_text_words(stream, rest.substr(0, cut));
+            stream.fields.push_back({kTextCode, std::string(rest.substr(0, cut))});
+            rest.remove_prefix(cut);
+            rest.remove_prefix(std::min(rest.find_first_not_of("\n "), rest.size()));
         }
         finish_part(stream);
         ++summary.continued;

@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tools/dictimport/charset.h"
@@ -25,14 +26,19 @@ std::string lower_ascii(std::string text)
     return text;
 }
 
-// The entity at text[at] ('&' ... ';') as UTF-8; *length gets its length, 0 when none.
-std::string entity(const std::string& text, std::size_t at, std::size_t* length)
+// The longest entity read, '&' and ';' included ("&#x10FFFF;" is ten bytes): a ';' is
+// looked for no further, so that a text of many '&' is read in one pass.
+constexpr std::size_t kMaxEntityBytes = 10;
+
+// The character of the entity at text[at] ('&' ... ';'); *length gets its length, 0 when
+// none stands there.
+char32_t entity(std::string_view text, std::size_t at, std::size_t* length)
 {
     *length = 0;
-    const std::size_t semi = text.find(';', at);
-    if (semi == std::string::npos || semi - at > 10)
-        return {};
-    const std::string name = text.substr(at + 1, semi - at - 1);
+    const std::size_t semi = text.substr(at, kMaxEntityBytes).find(';');
+    if (semi == std::string_view::npos)
+        return 0;
+    const std::string_view name = text.substr(at + 1, semi - 1);
     char32_t c = 0;
     if (name == "lt")
         c = U'<';
@@ -48,34 +54,39 @@ std::string entity(const std::string& text, std::size_t at, std::size_t* length)
         c = U' ';
     else if (name.size() > 1 && name[0] == '#') {
         const bool hex = name[1] == 'x' || name[1] == 'X';
-        const std::string digits = name.substr(hex ? 2 : 1);
+        const std::string digits(name.substr(hex ? 2 : 1));
         if (digits.empty() || digits.size() > 6 ||
             digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
                 std::string::npos)
-            return {};
+            return 0;
         c = static_cast<char32_t>(std::stoul(digits, nullptr, hex ? 16 : 10));
-        if (c == 0 || c > 0x10FFFF)
-            return {};
+        // No character: nothing, past Unicode or half of a UTF-16 pair.
+        if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return 0;
     } else {
-        return {};
+        return 0;
     }
-    *length = semi - at + 1;
-    return encode_utf8(std::u32string(1, c));
+    *length = semi + 1;
+    return c;
 }
 
-// text with its entities decoded.
-std::string with_entities(const std::string& text)
+// The characters of text with its entities decoded.
+std::u32string with_entities(std::string_view text)
 {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
         std::size_t length = 0;
-        const std::string decoded = text[i] == '&' ? entity(text, i, &length) : std::string();
-        if (length == 0) {
-            out.push_back(text[i]);
+        const char32_t decoded = text[i] == '&' ? entity(text, i, &length) : 0;
+        if (length != 0) {
+            out.push_back(decoded);
+            i += length;
             continue;
         }
-        out += decoded;
-        i += length - 1;
+        std::size_t end = text.find('&', i + 1);
+        if (end == std::string_view::npos)
+            end = text.size();
+        out += decode_text(text.substr(i, end - i));
+        i = end;
     }
     return out;
 }
@@ -172,6 +183,46 @@ struct Open {
     Style style;
 };
 
+// The tags open, innermost last, with a count of each name, so that a closing tag whose name
+// is not open (as in "<b></i><b></i>...") is passed over without a walk down the stack.
+class OpenTags {
+public:
+    Style current() const { return itsTags.empty() ? Style{} : itsTags.back().style; }
+
+    void open(std::string name, const Style& style)
+    {
+        ++itsCounts[name];
+        itsTags.push_back(Open{std::move(name), style});
+    }
+
+    // Closes the innermost tag of that name with every tag opened inside it; false when no
+    // tag of that name is open. Each tag is closed once: the walks add up to the opens.
+    bool close(const std::string& name)
+    {
+        const auto count = itsCounts.find(name);
+        if (count == itsCounts.end() || count->second == 0)
+            return false;
+        while (!itsTags.empty()) {
+            const bool found = itsTags.back().name == name;
+            --itsCounts[itsTags.back().name];
+            itsTags.pop_back();
+            if (found)
+                break;
+        }
+        return true;
+    }
+
+    void clear()
+    {
+        itsTags.clear();
+        itsCounts.clear();
+    }
+
+private:
+    std::vector<Open> itsTags;
+    std::unordered_map<std::string, std::size_t> itsCounts;
+};
+
 // The style inside a tag opened in style outer; *styled: the tag changes anything.
 Style style_of(const std::string& name, const std::string& tag, char type, Style outer,
                bool* styled)
@@ -256,16 +307,19 @@ bool is_line_break(const std::string& name, const std::string& tag, char type)
 
 } // namespace
 
-std::string markup_text(const std::string& markup, char type, MarkupPictures* pictures)
+std::u32string markup_text(std::string_view markup, char type, MarkupPictures* pictures)
 {
     std::u32string out;
-    std::vector<Open> open;
+    out.reserve(markup.size()); // mostly text: made once, not grown by copies
+    OpenTags open;
     Style shown;
     bool in_reference = false;
-    const auto current = [&] { return open.empty() ? Style{} : open.back().style; };
+    // Where the next '>' is, looked for once from each tag that needs it: npos when the rest
+    // of the markup has none.
+    std::size_t next_close = 0;
     // Marks where the style in force is not the one shown.
     const auto show = [&] {
-        const Style want = current();
+        const Style want = open.current();
         if (want.code != shown.code)
             out.push_back(want.code);
         if (want.colour != shown.colour)
@@ -284,9 +338,9 @@ std::string markup_text(const std::string& markup, char type, MarkupPictures* pi
         const char c = markup[i];
         if (c == '&') {
             std::size_t length = 0;
-            const std::string decoded = entity(markup, i, &length);
+            const char32_t decoded = entity(markup, i, &length);
             if (length != 0) {
-                out += decode_text(decoded);
+                out.push_back(decoded);
                 i += length - 1;
                 continue;
             }
@@ -294,19 +348,21 @@ std::string markup_text(const std::string& markup, char type, MarkupPictures* pi
         if (c != '<') {
             // An '&' that begins no entity is text: the next mark is looked for past it.
             std::size_t end = markup.find_first_of("<&", i + 1);
-            if (end == std::string::npos)
+            if (end == std::string_view::npos)
                 end = markup.size();
-            for (const char32_t t : decode_text(std::string_view(markup).substr(i, end - i)))
+            for (const char32_t t : decode_text(markup.substr(i, end - i)))
                 out.push_back(t == U'\r' || (type == 'h' && t == U'\n') ? U' ' : t);
             i = end - 1;
             continue;
         }
-        const std::size_t close = markup.find('>', i);
-        if (close == std::string::npos) {
+        if (next_close != std::string_view::npos && next_close <= i)
+            next_close = markup.find('>', i);
+        if (next_close == std::string_view::npos) {
             out.push_back(U'<');
             continue;
         }
-        const std::string written_tag = markup.substr(i + 1, close - i - 1);
+        const std::size_t close = next_close;
+        const std::string written_tag(markup.substr(i + 1, close - i - 1));
         const std::string tag = lower_ascii(written_tag);
         i = close;
         const bool closing = !tag.empty() && tag[0] == '/';
@@ -329,39 +385,39 @@ std::string markup_text(const std::string& markup, char type, MarkupPictures* pi
                 pictures->there(src))
                 pictures->found.push_back(src);
             else
-                out += decode_text(with_entities(attribute(written_tag, "alt")));
+                out += with_entities(attribute(written_tag, "alt"));
         } else if (type == 'x' && name == "tr") {
             out.push_back(closing ? U']' : U'[');
         } else if (closing) {
-            for (std::size_t k = open.size(); k > 0; --k) {
-                if (open[k - 1].name == name) {
-                    open.resize(k - 1);
-                    show();
-                    break;
-                }
-            }
+            if (open.close(name))
+                show();
         } else if (tag.empty() || tag.back() != '/') {
             bool styled = false;
-            const Style style = style_of(name, tag, type, current(), &styled);
+            const Style style = style_of(name, tag, type, open.current(), &styled);
             if (styled) {
-                open.push_back(Open{name, style});
+                open.open(name, style);
                 show();
             }
         }
     }
     open.clear();
     show();
-    return encode_utf8(out);
+    return out;
 }
 
-std::string strip_markup(const std::string& markup)
+std::u32string without_marks(std::u32string_view text)
 {
-    std::u32string text = decode_text(markup_text(markup, 0));
     std::u32string out;
+    out.reserve(text.size());
     for (const char32_t c : text)
-        if (!is_style_mark(c))
+        if (c < kMarkBase)
             out.push_back(c);
-    return encode_utf8(out);
+    return out;
+}
+
+std::string strip_markup(std::string_view markup)
+{
+    return encode_utf8(without_marks(markup_text(markup, 0)));
 }
 
 } // namespace dictimport

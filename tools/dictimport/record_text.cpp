@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "tools/dictimport/charset.h"
+
 namespace dictimport {
 namespace {
 
@@ -69,9 +71,9 @@ bool stardict_record_text(const std::string& record, const std::string& types, R
         }
         const bool markup = type == 'g' || type == 'h' || type == 'x' || type == 'k';
         if (!out->text.empty())
-            out->text += "\n\n";
+            out->text += U"\n\n";
         MarkupPictures pictures{picture_there, {}};
-        out->text += markup ? markup_text(data, type, &pictures) : data;
+        out->text += markup ? markup_text(data, type, &pictures) : decode_text(data);
         out->pictures.insert(out->pictures.end(), pictures.found.begin(), pictures.found.end());
         out->markup = out->markup || markup;
     }

@@ -17,7 +17,7 @@
 namespace dictimport {
 
 struct RecordText {
-    std::string text;     // UTF-8 (or as the record writes it), lines separated by '\n'
+    std::u32string text;  // its characters and markup's marks, lines separated by '\n'
     std::string phonetic; // the 't' part, "" when there is none
     std::size_t parts_left_out = 0;
     bool markup = false; // text holds a markup part: its line ends are meant, its styles marked
