@@ -115,7 +115,7 @@ set(base_call_exceptions
     # Timing probes and the scripted start-up's picture of a window are the base library's
     # instruments for tests, not toolkit calls (the painter's probes mark through the probe
     # header's VkoProbeScope).
-    app/shell/search_win.cpp=vkov_probe_mark app/shell/kq_app.cpp=vkov_debug_surface_write_png
+    app/shell/search_win.cpp=vkov_probe_mark app/shell/kq_app_script.cpp=vkov_debug_surface_write_png
     app/display/entry_painter_layout.cpp=vkov_probe_mark
     app/display/entry_painter_draw.cpp=vkov_probe_mark
     # The file the last print job wrote, or could not write: a question to the base library's

@@ -2,7 +2,11 @@
 // dictionary descriptions ("*.dct") of the working directory at start-up, opens the first
 // reference document, keeps the Window menu of the open reference windows, quits shortly
 // after the last reference document is gone, and answers the application's menu items
-// (new window, web pages, about box).
+// (new window, web pages, about box). Its parts with a state of their own are objects it
+// owns: the window ring (window_ring.h), the dictionary list (dictionary_list.h) and the
+// bookmarks (bookmark_keeper.h); its members are spread over kq_app.cpp (commands, timers,
+// documents, the end), kq_app_start.cpp (start-up and later starts), kq_app_splash.cpp (the
+// title window) and kq_app_script.cpp (the scripted look-up).
 //
 // Start-up, in order: the framework's start-up; the preferences (a missing file keeps the
 // defaults); the descriptions of every place (dictionary_places.h: those the program cannot
@@ -16,18 +20,18 @@
 // looked up.
 #pragma once
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/settings/prefs.h"
+#include "app/shell/bookmark_keeper.h"
+#include "app/shell/dictionary_list.h"
 #include "app/shell/dictionary_places.h"
-#include "app/shell/dictionary_watch.h"
 #include "app/shell/help_keeper.h"
 #include "app/shell/id_data.h"
 #include "app/shell/one_program.h"
+#include "app/shell/window_ring.h"
 #include "frm/core/ccmdnums.h"
 #include "frm/core/ccommand.h"
 #include "frm/runtime/capplctn.h"
@@ -51,7 +55,7 @@ public:
     static constexpr long kCmdBookmarkHelp = 11004;
     static constexpr long kCmdDeferredQuit = 1005;
     // The first Window-menu item of a registered window: 11500 + its place, from 1.
-    static constexpr short kWindowItemBase = 11500;
+    static constexpr short kWindowItemBase = WindowRing::kItemBase;
 
     // Command 133's record: the window and the text its Window-menu item shows after its
     // title.
@@ -87,16 +91,22 @@ public:
     // The documents made at start-up: task (none), user and first reference document.
     const KQedAppIDData& GetIDData() const { return itsIDData; }
     // The bookmarks, read from "BookMark.kq" when the application is made.
-    BookmarkStore& GetBookmarks() { return *itsBookmarks; }
-    const RWOrdered& GetDescriptions() const { return itsDescriptions; }
+    BookmarkStore& GetBookmarks() { return itsBookmarks.Store(); }
+    const RWOrdered& GetDescriptions() const { return itsDictionaries.Descriptions(); }
     // The description whose reference name is name, or null.
-    const configDict* FindDescription(const std::string& name) const;
+    const configDict* FindDescription(const std::string& name) const
+    {
+        return itsDictionaries.Find(name);
+    }
     // True the first time in this run that it is asked for name: a warning about a
     // dictionary's files is given once, not at every window opened on it.
     bool FirstTimeToldOf(const std::string& name) { return itsToldOf.insert(name).second; }
     // The description a new reference document opens: the one the preferences name, else
     // the first one. Null when there is none.
-    const configDict* PreferredDescription() const;
+    const configDict* PreferredDescription() const
+    {
+        return itsDictionaries.Preferred(itsPrefs.reference.data());
+    }
     // The dictionary the user chose in a main window: new windows and the next start open
     // it. It is the preferences' reference, written to "Pref.kq" at once, unless that file
     // could not be read at start (it is then left as it is). False, with *why, when it
@@ -111,7 +121,7 @@ public:
     // not yet written. When they cannot be, the user chooses between keeping the program
     // open (false: it must not end) and ending it without them (true, and not asked again
     // for this end).
-    bool SaveBookmarksBeforeTheEnd();
+    bool SaveBookmarksBeforeTheEnd() { return itsBookmarks.SaveBeforeTheEnd(); }
     // Writes what has not reached the files yet: bookmark changes whose save failed, and
     // the user's preferences when they are waiting to be saved. True when all is saved.
     bool SaveUserData();
@@ -120,8 +130,8 @@ public:
     // Help, opened on first use; associations wait until it is open.
     HelpKeeper& GetHelp() { return itsHelp; }
     // The registered reference windows, in Window-menu order, and the current one (-1).
-    const std::vector<FRM_CWindow*>& GetWindowList() const { return itsWindows; }
-    int GetCurrentWindow() const { return itsCurrentWindow; }
+    const std::vector<FRM_CWindow*>& GetWindowList() const { return itsWindows.Windows(); }
+    int GetCurrentWindow() const { return itsWindows.Current(); }
     // Whether a search is running: deferred work waits until it is over.
     bool IsSearching() const { return itsSearchDepth > 0; }
     void BeginSearch() { ++itsSearchDepth; }
@@ -162,39 +172,25 @@ public:
 
 private:
     void RegisterWindow(FRM_CWindow* window);
-    void UnregisterWindow(FRM_CWindow* window);
-    void BringToFront(int index);
-    // The windows Next Window goes through: each registered window, then the table and
-    // illustration windows of its document that show.
-    std::vector<FRM_CWindow*> NextWindowRing() const;
-    void BringForward(FRM_CWindow* window);
-    void RebuildWindowMenus();
     void OpenWebPage(int addressStringId);
     void DeleteDeferred();
     void ShowSplash();
     // Escape for a main window (or the title window) while the About box shows closes it,
     // and goes no further.
     static bool TitleWindowTakesEscape(WINDOW window, const EVENT& event);
+    // Start-up's reading of the preferences and the bookmarks, each problem told.
+    void ReadSettingsAtStart();
+    // Start-up's list of the dictionaries of every place, the system's new ones converted
+    // first when there is none (*convertedFirst); false, the program ending, when none is
+    // left to open.
+    bool ListDictionariesAtStart(bool* convertedFirst);
     // Opens the reference document just made (the program ends when its dictionary
     // cannot be opened); false then.
     bool OpenReference(RefDoc* document, const WindowRequest* request = nullptr);
     void RunScriptedLookUp();
-    // The converted folder or the system's dictionary folders changed while the program runs
-    // (dictionary_watch.h): once they have settled, the new converted dictionaries are
-    // offered, and the system's new ones converted.
-    void DictionariesChanged();
-    // Offers the dictionaries in these folders that are not listed yet in every main window.
-    void OfferConverted(const std::vector<std::string>& folders);
-    // The changes seen by the dictionaries' watch, once they have settled.
-    void TakeSettledChanges();
-    // The main windows take the dictionaries made again, from an event of their own: their
-    // searches run again, which the conversion's window must not have on its stack.
-    void TakeRemade();
-    // The dictionaries whose description files are gone (their folder removed) leave the list;
-    // the windows that showed one show another, and the user is told.
-    void DropGone();
-    // Notes the data files of the dictionaries listed whose files are not noted yet.
-    void NoteDataStamps();
+    // Converts the system's dictionaries new since they were last looked at, behind the main
+    // window, unless the program ends; false when a conversion goes on, so that they wait.
+    bool ConvertNewSystemOnes();
     // What the later starts that called asked for, once the program is started and no search
     // runs: the front window forward, or a new main window with the word looked up.
     void RunLaterStarts();
@@ -208,16 +204,13 @@ private:
     DictionaryPlaces itsPlaces;
     Prefs itsPrefs;
     bool itsPrefsUnread = false; // "Pref.kq" is there but could not be read at start
-    std::unique_ptr<BookmarkStore> itsBookmarks;
-    RWOrdered itsDescriptions;             // owned configDicts
-    std::vector<FRM_CWindow*> itsWindows;  // not owned
-    std::vector<std::string> itsItemTexts; // what each window's menu item shows after its title
-    int itsCurrentWindow = -1;
+    BookmarkKeeper itsBookmarks;
+    WindowRing itsWindows;
+    DictionaryList itsDictionaries{itsPlaces, itsWindows};
     std::vector<FRM_CDocument*> itsDeferred;  // deleted on the next timer
     std::int32_t itsDeleteTimer = -1;
     std::int32_t itsQuitTimer = -1;
     bool itsQuitPending = false;           // asked for while a search ran
-    bool itEndsWithoutBookmarks = false;   // the user chose to end with bookmarks unsaved
     int itsSearchDepth = 0;
     bool itIsStarted = false;
     SplashWin* itsSplash = nullptr;        // the framework's
@@ -229,9 +222,4 @@ private:
     std::string itsScriptedPng;
     std::int32_t itsScriptTimer = -1;
     std::int32_t itsConvertTimer = -1;      // the start's conversion, once the window is drawn
-    dictionary_watch::Changes itsUnsettled; // what changed, looked at once it settles
-    std::int32_t itsSettleTimer = -1;
-    std::map<const configDict*, std::string> itsDataStamps; // DataFilesStamp of each listed
-    std::vector<const configDict*> itsRemade; // listed dictionaries made again, not yet taken
-    std::int32_t itsRemadeTimer = -1;
 };
