@@ -28,6 +28,9 @@ inline constexpr std::size_t kMaxEntryBytes = 65000;
 // this many characters.
 inline constexpr std::size_t kMaxWordBytes = 79;
 
+// The name of the picture set written beside a dictionary whose entries show pictures.
+inline constexpr char kPictureSetName[] = "pictures";
+
 struct ImportSummary {
     std::string reference_name; // Windows-1252, as the program lists it
     std::string shown_name;     // the same in UTF-8, every character as the dictionary has it

@@ -100,41 +100,28 @@ private:
     double itsDone = 0;
 };
 
-} // namespace
-
-int loose_compare(const std::string& a, const std::string& b)
+// The entries' numbers in head-word order.
+std::vector<std::size_t> head_word_order(const DictionarySource& source)
 {
-    return ::loose_compare(a.c_str(), b.c_str());
-}
-
-bool write_dictionary(const DictionarySource& source, const std::string& base_path,
-                      WrittenDictionary* written, std::string* error, const WriteProgress& progress)
-{
-    StepProgress steps(progress, !source.key_tables.empty(), !source.friends.empty());
-    // The words sort and key by the dictionary's rule, which the index records.
-    const ::WordRule engine_rule = source.word_rule == WordRule::kWestern   ? ::WordRule::kWestern
-                                   : source.word_rule == WordRule::kUnicode ? ::WordRule::kUnicode
-                                                                            : ::WordRule::kAscii;
-    const ScopedWordRule rule(engine_rule);
-    const ScopedWordOrder collation(source.word_order);
-    const std::string data_path = base_path + ".cmp";
-    const std::string index_path = base_path + ".ndx";
-    if (!is_file_or_free(data_path, error) || !is_file_or_free(index_path, error))
-        return false;
-    const std::size_t n = source.entries.size();
-    std::vector<std::size_t> order(n);
+    std::vector<std::size_t> order(source.entries.size());
     std::iota(order.begin(), order.end(), 0);
     sort_loose(
         &order, [&](std::size_t i) -> const std::string& { return source.entries[i].head_word; },
         [&](std::size_t a, std::size_t b) {
             return source.entries[a].head_word < source.entries[b].head_word;
         });
+    return order;
+}
 
-    steps.add(StepProgress::kSort);
-    // The data file, entries in head-word order. An entry too long for the entry buffer
-    // is named here by its head word: the data writer only knows its sorted position.
+// The data file, entries in head-word order, written to path; *places gets each sorted
+// entry's place in it. An entry too long for the entry buffer is named here by its head word:
+// the data writer only knows its sorted position.
+bool write_data_file(const DictionarySource& source, const std::vector<std::size_t>& order,
+                     const std::string& path, std::vector<EntryPlace>* places,
+                     std::uint32_t* data_bytes, std::string* error)
+{
     std::vector<std::string_view> texts;
-    texts.reserve(n);
+    texts.reserve(order.size());
     for (const std::size_t i : order) {
         if (source.entries[i].fields.size() > kEntryBufBytes) {
             *error = "entry " + source.entries[i].head_word + " is longer than " +
@@ -146,28 +133,21 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     DataFileOptions options;
     options.block_text_bytes = source.block_text_bytes;
     options.level = source.level;
-    std::vector<EntryPlace> places;
-    // The data file goes to disk before the indexes are laid out, so that the two are never
-    // held at once; under another name until the index is written beside it, so that a
-    // dictionary written before keeps its pair of files when this one fails.
-    const std::string data_written = data_path + ".writing";
-    struct Removed {
-        const std::string& path;
-        ~Removed() { std::remove(path.c_str()); }
-    } removed{data_written};
-    std::uint32_t data_bytes = 0;
-    {
-        std::string data_file;
-        if (!build_data_file(source.header, texts, options, &data_file, &places, error) ||
-            !write_file(data_written, data_file, error))
-            return false;
-        data_bytes = static_cast<std::uint32_t>(data_file.size());
-    }
-    std::vector<std::string_view>().swap(texts);
-    steps.add(StepProgress::kData);
+    std::string data_file;
+    if (!build_data_file(source.header, texts, options, &data_file, places, error) ||
+        !write_file(path, data_file, error))
+        return false;
+    *data_bytes = static_cast<std::uint32_t>(data_file.size());
+    return true;
+}
 
-    // "hw": one entry per dictionary entry, its data the entry's two numbers.
-    IndexWriter index;
+// "hw": one entry per dictionary entry, its data the entry's two numbers. *hw_offsets gets
+// each entry's offset in it, by the entry's number in the source.
+bool add_head_words(const DictionarySource& source, const std::vector<std::size_t>& order,
+                    const std::vector<EntryPlace>& places, IndexWriter& index,
+                    std::vector<std::uint32_t>* hw_offsets, std::string* error)
+{
+    const std::size_t n = order.size();
     std::vector<WordRecord> hw;
     hw.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
@@ -183,15 +163,17 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     std::vector<std::uint32_t> hw_sorted;
     if (!index.add_word_index("hw", hw, &hw_sorted, error))
         return false;
-    std::vector<std::uint32_t> hw_offsets(n);
+    hw_offsets->assign(n, 0);
     for (std::size_t k = 0; k < n; ++k)
-        hw_offsets[order[k]] = hw_sorted[k];
-    std::vector<WordRecord>().swap(hw); // given back: the search indexes take more
-    steps.add(StepProgress::kHeadWords);
+        (*hw_offsets)[order[k]] = hw_sorted[k];
+    return true;
+}
 
-    // Search indexes: each word with the "hw" offsets of the entries it finds, counted in
-    // one pass and placed in a second, both in the order of the "hw" offsets.
-    TermIndex terms;
+// Search indexes: each word with the "hw" offsets of the entries it finds, counted in one
+// pass and placed in a second, both in the order of the "hw" offsets.
+bool place_terms(const DictionarySource& source, const std::vector<std::size_t>& order,
+                 const std::vector<std::uint32_t>& hw_offsets, TermIndex& terms, std::string* error)
+{
     const SharedTerms& shared_terms = source.shared_terms;
     if (shared_terms.code.size() != shared_terms.size()) {
         *error = "shared terms without their codes";
@@ -240,14 +222,19 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
         for (const std::uint32_t t : source.entries[i].shared_terms)
             terms.place(shared_code[shared_terms.code[t]], shared_word[t], hw_offsets[i]);
     }
-    std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(entry_terms);
-    steps.add(StepProgress::kTerms);
     if (terms.has("hw")) {
         *error = "the hw index holds head words only";
         return false;
     }
-    // The word list "va" comes straight after "hw": the key tables and friends matrices
-    // address its entries in three bytes, so the bigger search indexes go after it.
+    return true;
+}
+
+// The search indexes laid out. The word list "va" comes straight after "hw": the key tables
+// and friends matrices address its entries in three bytes, so the bigger search indexes go
+// after it. *va_words gets its words with their offsets.
+bool add_word_indexes(TermIndex& terms, IndexWriter& index, StepProgress& steps,
+                      std::vector<KeyTableWord>* va_words, std::string* error)
+{
     std::vector<std::string> codes;
     if (terms.has("va"))
         codes.push_back("va");
@@ -255,7 +242,6 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
         if (code != "va")
             codes.push_back(code);
     }
-    std::vector<KeyTableWord> va_words;
     for (const std::string& code : codes) {
         const std::vector<WordRecord> records =
             terms.take_records(code, [](std::vector<std::uint32_t>* order,
@@ -269,82 +255,145 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
             return false;
         if (code == "va") {
             for (std::size_t k = 0; k < records.size(); ++k)
-                va_words.push_back({records[k].word, offsets[k]});
+                va_words->push_back({records[k].word, offsets[k]});
         }
         steps.add(StepProgress::kWordIndexes / static_cast<double>(codes.size()));
     }
     if (codes.empty())
         steps.add(StepProgress::kWordIndexes);
+    return true;
+}
 
+// The friends matrices: a head word's pronunciations go to its word-list words, the head word
+// as it is spelt, and as the word list files words typed, lower-cased ("Paris", "paris").
+bool add_friends(const DictionarySource& source, const std::vector<KeyTableWord>& va_words,
+                 IndexWriter& index, StepProgress& steps, std::string* error)
+{
+    // The "va" words by their bytes, for the head words' exact spellings.
+    std::vector<std::uint32_t> by_bytes(va_words.size());
+    std::iota(by_bytes.begin(), by_bytes.end(), 0);
+    std::stable_sort(by_bytes.begin(), by_bytes.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return va_words[a].word < va_words[b].word;
+    });
+    const auto va_offset = [&](const std::string& word) -> const std::uint32_t* {
+        const auto found = std::lower_bound(
+            by_bytes.begin(), by_bytes.end(), word,
+            [&](std::uint32_t w, const std::string& key) { return va_words[w].word < key; });
+        if (found == by_bytes.end() || va_words[*found].word != word)
+            return nullptr;
+        return &va_words[*found].va_offset;
+    };
+    std::vector<FriendsWord> prons;
+    for (const SourceEntry& entry : source.entries) {
+        const std::string spelt = cut_at_bracket(entry.head_word);
+        const std::string lowered = rule_lower_word(spelt);
+        std::vector<std::string> words = {spelt};
+        if (lowered != spelt)
+            words.push_back(lowered);
+        for (const std::string& word : words) {
+            const std::uint32_t* offset = va_offset(word);
+            if (offset == nullptr)
+                continue;
+            for (const std::string& pron : entry.pronunciations)
+                prons.push_back({*offset, pron});
+        }
+    }
+    for (const std::string& code : source.friends) {
+        std::vector<std::uint8_t> matrix;
+        if (!build_friends_matrix(code, prons, &matrix, error) ||
+            !index.add_table(code, matrix, error))
+            return false;
+        steps.add(StepProgress::kFriends / static_cast<double>(source.friends.size()));
+    }
+    return true;
+}
+
+// The index file written, then the data file put in place beside it: a data file already
+// there, or a link, is written into, as the user keeps it; else the new one takes its name.
+bool put_in_place(const std::vector<std::uint8_t>& index_file, const std::string& index_path,
+                  const std::string& data_written, const std::string& data_path, std::string* error)
+{
+    const std::string_view index_bytes(reinterpret_cast<const char*>(index_file.data()),
+                                       index_file.size());
+    if (!write_file(index_path, index_bytes, error))
+        return false;
+    struct stat there {};
+    if (lstat(data_path.c_str(), &there) == 0)
+        return copy_into(data_written, data_path, error);
+    if (std::rename(data_written.c_str(), data_path.c_str()) != 0) {
+        *error = "cannot write " + data_path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int loose_compare(const std::string& a, const std::string& b)
+{
+    return ::loose_compare(a.c_str(), b.c_str());
+}
+
+bool write_dictionary(const DictionarySource& source, const std::string& base_path,
+                      WrittenDictionary* written, std::string* error, const WriteProgress& progress)
+{
+    StepProgress steps(progress, !source.key_tables.empty(), !source.friends.empty());
+    // The words sort and key by the dictionary's rule, which the index records.
+    const ::WordRule engine_rule = source.word_rule == WordRule::kWestern   ? ::WordRule::kWestern
+                                   : source.word_rule == WordRule::kUnicode ? ::WordRule::kUnicode
+                                                                            : ::WordRule::kAscii;
+    const ScopedWordRule rule(engine_rule);
+    const ScopedWordOrder collation(source.word_order);
+    const std::string data_path = base_path + ".cmp";
+    const std::string index_path = base_path + ".ndx";
+    if (!is_file_or_free(data_path, error) || !is_file_or_free(index_path, error))
+        return false;
+    const std::vector<std::size_t> order = head_word_order(source);
+    steps.add(StepProgress::kSort);
+    // The data file goes to disk before the indexes are laid out, so that the two are never
+    // held at once; under another name until the index is written beside it, so that a
+    // dictionary written before keeps its pair of files when this one fails.
+    const std::string data_written = data_path + ".writing";
+    struct Removed {
+        const std::string& path;
+        ~Removed() { std::remove(path.c_str()); }
+    } removed{data_written};
+    std::vector<EntryPlace> places;
+    std::uint32_t data_bytes = 0;
+    if (!write_data_file(source, order, data_written, &places, &data_bytes, error))
+        return false;
+    steps.add(StepProgress::kData);
+    IndexWriter index;
+    std::vector<std::uint32_t> hw_offsets;
+    if (!add_head_words(source, order, places, index, &hw_offsets, error))
+        return false;
+    steps.add(StepProgress::kHeadWords);
+    std::vector<KeyTableWord> va_words;
+    {
+        TermIndex terms;
+        if (!place_terms(source, order, hw_offsets, terms, error))
+            return false;
+        steps.add(StepProgress::kTerms);
+        if (!add_word_indexes(terms, index, steps, &va_words, error))
+            return false;
+    }
     for (const std::string& code : source.key_tables) {
         std::vector<std::uint8_t> table;
         if (!build_key_table(code, va_words, &table, error) || !index.add_table(code, table, error))
             return false;
         steps.add(StepProgress::kKeyTables / static_cast<double>(source.key_tables.size()));
     }
-    if (!source.friends.empty()) {
-        // The "va" words by their bytes, for the head words' exact spellings.
-        std::vector<std::uint32_t> by_bytes(va_words.size());
-        std::iota(by_bytes.begin(), by_bytes.end(), 0);
-        std::stable_sort(by_bytes.begin(), by_bytes.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return va_words[a].word < va_words[b].word;
-        });
-        const auto va_offset = [&](const std::string& word) -> const std::uint32_t* {
-            const auto found = std::lower_bound(
-                by_bytes.begin(), by_bytes.end(), word,
-                [&](std::uint32_t w, const std::string& key) { return va_words[w].word < key; });
-            if (found == by_bytes.end() || va_words[*found].word != word)
-                return nullptr;
-            return &va_words[*found].va_offset;
-        };
-        // A head word's pronunciations go to its word-list words: the head word as it is
-        // spelt, and as the word list files words typed, lower-cased ("Paris", "paris").
-        std::vector<FriendsWord> prons;
-        for (const SourceEntry& entry : source.entries) {
-            const std::string spelt = cut_at_bracket(entry.head_word);
-            const std::string lowered = rule_lower_word(spelt);
-            std::vector<std::string> words = {spelt};
-            if (lowered != spelt)
-                words.push_back(lowered);
-            for (const std::string& word : words) {
-                const std::uint32_t* offset = va_offset(word);
-                if (offset == nullptr)
-                    continue;
-                for (const std::string& pron : entry.pronunciations)
-                    prons.push_back({*offset, pron});
-            }
-        }
-        for (const std::string& code : source.friends) {
-            std::vector<std::uint8_t> matrix;
-            if (!build_friends_matrix(code, prons, &matrix, error) ||
-                !index.add_table(code, matrix, error))
-                return false;
-            steps.add(StepProgress::kFriends / static_cast<double>(source.friends.size()));
-        }
-    }
-
+    if (!source.friends.empty() && !add_friends(source, va_words, index, steps, error))
+        return false;
     // A dictionary of the ASCII rule records none: it reads as every dictionary before.
     if (engine_rule != ::WordRule::kAscii &&
         !index.add_setting(kWordRuleCode, static_cast<std::uint32_t>(engine_rule), error))
         return false;
     if (source.word_order != 0 && !index.add_setting(kWordOrderCode, source.word_order, error))
         return false;
-
     const std::vector<std::uint8_t> index_file = std::move(index).finish();
-    const std::string_view index_bytes(reinterpret_cast<const char*>(index_file.data()),
-                                       index_file.size());
-    if (!write_file(index_path, index_bytes, error))
+    if (!put_in_place(index_file, index_path, data_written, data_path, error))
         return false;
-    // A data file already there, or a link, is written into, as the user keeps it; else the
-    // new one takes its name.
-    struct stat there {};
-    if (lstat(data_path.c_str(), &there) == 0) {
-        if (!copy_into(data_written, data_path, error))
-            return false;
-    } else if (std::rename(data_written.c_str(), data_path.c_str()) != 0) {
-        *error = "cannot write " + data_path;
-        return false;
-    }
     if (written != nullptr) {
         written->hw_offsets = std::move(hw_offsets);
         written->index_bytes = static_cast<std::uint32_t>(index_file.size());
