@@ -18,6 +18,8 @@ function(vko_private_tmpdir test)
                  PULSE_SERVER=set:unix:/nonexistent)
     set_property(TEST ${test} APPEND PROPERTY FAIL_REGULAR_EXPRESSION
                  "LEFT IN THE TEMPORARY FOLDER")
+    # A program that a support function had to kill fails the test (tests/support/forced_stop.h).
+    set_property(TEST ${test} APPEND PROPERTY FAIL_REGULAR_EXPRESSION "STOPPED BY FORCE")
     # The leaks of libraries not ours that LeakSanitizer must not count (the file says which).
     if(VKO_SANITIZE)
         set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION
@@ -28,11 +30,13 @@ endfunction()
 # vko_leftover_check(<target>): links the check of tests/support/leftover_check.cpp into a test
 # or benchmark program (compiled once for all of them), with
 # tests/support/captured_output_dir.cpp, which keeps GoogleTest's captured output in the
-# test's temporary folder rather than in /tmp.
+# test's temporary folder rather than in /tmp, and tests/support/forced_stop.cpp, which fails
+# the test whose support function had to kill a program.
 function(vko_leftover_check target)
     if(NOT TARGET vko_leftover_check)
         add_library(vko_leftover_check OBJECT ${PROJECT_SOURCE_DIR}/tests/support/leftover_check.cpp
-                    ${PROJECT_SOURCE_DIR}/tests/support/captured_output_dir.cpp)
+                    ${PROJECT_SOURCE_DIR}/tests/support/captured_output_dir.cpp
+                    ${PROJECT_SOURCE_DIR}/tests/support/forced_stop.cpp)
     endif()
     target_link_libraries(${target} PRIVATE vko_leftover_check)
 endfunction()
@@ -76,6 +80,13 @@ function(vko_add_gtest name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     vko_leftover_check(${name})
+    # A program stopped by force fails the GoogleTest test running, under its name.
+    if(NOT TARGET vko_forced_stop_gtest)
+        add_library(vko_forced_stop_gtest OBJECT
+                    ${PROJECT_SOURCE_DIR}/tests/support/forced_stop_gtest.cpp)
+        target_link_libraries(vko_forced_stop_gtest PRIVATE GTest::gtest)
+    endif()
+    target_link_libraries(${name} PRIVATE vko_forced_stop_gtest)
     # Tests look into the libraries' inner functions (vko_shared_library).
     set_target_properties(${name} PROPERTIES VKO_INTERNALS ON)
     # Test code is built without optimisation: under the sanitizers it compiles three to

@@ -20,6 +20,7 @@
 #include "tests/platform/vkobase/child_group.h"
 #include "tests/platform/vkobase/test_deadline.h"
 #include "tests/support/command_output.h"
+#include "tests/support/forced_stop.h"
 
 namespace test_support {
 
@@ -141,6 +142,7 @@ public:
             if (!itsGiveUp.passed())
                 return false;
             kill(itsPid, SIGKILL);
+            test_support::ForcedStop("xclip did not read the clipboard within its deadline");
             waitpid(itsPid, &status, 0);
         }
         itsPid = -1;

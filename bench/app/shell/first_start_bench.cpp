@@ -14,6 +14,8 @@
 //   drawing) with dictionaries to convert at most 1.2 times that without;
 // - the window came before the conversion ended: when it was drawn, not every dictionary was
 //   converted whole.
+// - the program ends by itself, with status 0, on a TERM sent to it and its converter together
+//   (as a logout sends it): one that has to be killed is an error.
 // The times on the clock are given as counters. Without the dictionaries' packages the
 // benchmark says which is missing and measures nothing; without Xvfb it reports an error.
 // VKO_BENCH_SMOKE=1 starts once each, with slices of the dictionaries, and checks only that
@@ -266,6 +268,7 @@ constexpr auto kQuiet = std::chrono::milliseconds(500);
 struct Start {
     double mapped = 0, drawn = 0, cpu = 0;
     std::size_t whole = 0;
+    bool ended = false; // the program ended by itself on TERM, with status 0
 };
 
 // Starts the installed program with a new home folder and system as the system's data folder,
@@ -333,10 +336,12 @@ bool first_start(Stage& s, const fs::path& system, Start* start)
     // The converter runs in a group of its own, with espeak-ng under it: it is ended with the
     // program, before its home folder goes.
     const std::vector<pid_t> converters = children_of(pid);
+    // Both together, as a logout ends them: the program ends, whatever it hears of the
+    // converter meanwhile (a program that has to be killed fails the benchmark).
     kill(pid, SIGTERM);
     for (const pid_t converter : converters)
         kill(-converter, SIGTERM);
-    vkotest::wait_for(pid);
+    start->ended = vkotest::wait_for(pid, 60) == 0;
     vkotest::wait_until([&] { return std::none_of(converters.begin(), converters.end(), runs); });
     std::error_code error;
     fs::remove_all(home, error);
@@ -383,6 +388,10 @@ void BM_FirstStartWithDictionariesToConvert(benchmark::State& state)
         Start none, four;
         if (!first_start(s, s.none, &none) || !first_start(s, s.four, &four)) {
             state.SkipWithError("a main window was not shown and drawn within 60 seconds");
+            return;
+        }
+        if (!none.ended || !four.ended) {
+            state.SkipWithError("the program did not end on TERM with status 0");
             return;
         }
         state.SetIterationTime(four.drawn);

@@ -10,6 +10,7 @@
 
 #include "app/shell/one_program.h"
 #include "../../platform/vkobase/test_deadline.h"
+#include "../../support/forced_stop.h"
 
 namespace tavlintest {
 
@@ -50,7 +51,7 @@ inline int ExitOf(pid_t pid)
 }
 
 // The exit status of a child that must end within seconds (scaled); one that has not is
-// killed, and the answer is -1.
+// killed, which fails the test, and the answer is -1.
 inline int ExitWithin(pid_t pid, double seconds)
 {
     const vkotest::Deadline deadline(seconds);
@@ -59,6 +60,7 @@ inline int ExitWithin(pid_t pid, double seconds)
            info.si_pid == 0) {
         if (deadline.passed()) {
             kill(pid, SIGKILL);
+            test_support::ForcedStop("process " + std::to_string(pid) + " did not end in time");
             break;
         }
         usleep(5000);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "child_group.h"
+#include "../../support/forced_stop.h"
 #include "../../support/scratch_dir.h"
 #include "test_deadline.h"
 #include "vkobase/display_debug.h"
@@ -132,7 +133,8 @@ using test_support::make_scratch_dir;
 using test_support::remove_scratch_dir;
 
 // Waits for the child to end, at most `seconds` (scaled): a program that never ends is stopped
-// (the test must not hang CI). Its exit status, or -1 when it crashed or had to be stopped.
+// (the test must not hang CI), and the test that waited fails. Its exit status, or -1 when it
+// crashed or had to be stopped.
 inline int wait_for(pid_t pid, double seconds) {
     const Deadline give_up(seconds);
     int status = 0;
@@ -140,6 +142,9 @@ inline int wait_for(pid_t pid, double seconds) {
         if (give_up.passed()) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
+            test_support::ForcedStop("process " + std::to_string(pid) + " did not end within " +
+                                     std::to_string(static_cast<int>(seconds * time_scale())) +
+                                     " s");
             return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
