@@ -12,11 +12,20 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/sortkey.h>
+#include <unicode/unistr.h>
 
 #include "app/settings/config_dict.h"
 #include "app/settings/file_replace.h"
 #include "app/settings/settings_files.h"
 #include "app/settings/shown_text.h"
+#include "app/settings/shown_word.h"
 #include "engine/dict_files.h"
 #include "vkobase/name_text.h"
 #include "vkocoll/ordered.h"
@@ -88,6 +97,42 @@ int PlaceOf(const RWOrdered& list, const RWCString& name)
         if (static_cast<const configDict*>(list[i])->ref_name() == name)
             return static_cast<int>(i);
     return -1;
+}
+
+// Puts the descriptions in the order of their names as "Select a reference:" shows them, by
+// the collation of the user's language (ICU), so that the list is the same at every start
+// whatever the names of the files and folders they come from. Names that collate equal keep
+// the order they were read in.
+void SortByShownName(RWOrdered* descriptions)
+{
+    // Without a language (the C or POSIX locale, which ICU takes for one that sorts as ASCII
+    // does, capitals first) the root collation, every language's base.
+    icu::Locale locale = icu::Locale::getDefault();
+    if (std::string(locale.getVariant()) == "POSIX")
+        locale = icu::Locale::getRoot();
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
+    if (U_FAILURE(status) || !collator)
+        return;
+    std::vector<std::pair<std::string, RWCollectable*>> keyed;
+    for (std::size_t i = 0; i < descriptions->entries(); ++i) {
+        const auto* description = static_cast<const configDict*>((*descriptions)[i]);
+        // The name's characters: a UTF-8 description's marked, another's in the code page.
+        const std::string name =
+            DictionaryWord(description->ref_name().data(), WordRule::kUnicode);
+        std::string key;
+        icu::CollationKey collationKey;
+        collator->getCollationKey(icu::UnicodeString::fromUTF8(name), collationKey, status);
+        int32_t length = 0;
+        const uint8_t* bytes = collationKey.getByteArray(length);
+        if (U_SUCCESS(status) && bytes != nullptr)
+            key.assign(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+        keyed.emplace_back(std::move(key), (*descriptions)[i]);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        (*descriptions)[i] = keyed[i].second;
 }
 
 std::string DataOf(const configDict& description)
@@ -300,6 +345,7 @@ DescriptionsFound ReadEveryDescription(const DictionaryPlaces& places, RWOrdered
             delete own;
         }
     }
+    SortByShownName(descriptions);
     return found;
 }
 

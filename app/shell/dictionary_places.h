@@ -59,12 +59,14 @@ struct DescriptionsFound {
     std::string hiddenProblem;            // why the hidden list could not be read, or ""
 };
 
-// Appends the descriptions of every place to descriptions (which owns them), the working
-// folder's first, each place's in the order of its files' names.
+// Appends the descriptions of every place to descriptions (which owns them), in the order of
+// their names as they are shown (the collation of the user's language), the same at every
+// start. Of two of one name, the working folder's is listed, else the installation's.
 DescriptionsFound ReadEveryDescription(const DictionaryPlaces& places, RWOrdered* descriptions);
 
 // Appends the descriptions of one folder (a dictionary converted while the program runs) to
-// descriptions, as ReadEveryDescription would list them: those whose name is listed already
+// the end of descriptions (the windows' histories hold the places of those listed), as
+// ReadEveryDescription would read them: those whose name is listed already
 // or hidden are left out. One listed from the very same file (its dictionary remade with more
 // searches) takes the searches it names now, and is added to *renewed when given. Answers how
 // many were added or renewed.

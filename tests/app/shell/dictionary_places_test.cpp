@@ -102,6 +102,32 @@ TEST(DictionaryPlaces, EveryPlaceIsReadInItsOrderAndTheFirstOfANameIsListed)
     descriptions.clearAndDestroy();
 }
 
+// "Select a reference:" lists the dictionaries by the names it shows, in the collation of a
+// language (letters with accents among their base letters, case after the letter), whatever
+// the names of their files and folders and whichever place they come from: the same list at
+// every start.
+TEST(DictionaryPlaces, TheListIsInTheOrderOfTheShownNames)
+{
+    InWorkingFolder work;
+    work.Describe("mine.dct", "Zoology", "data/");
+    work.Describe("inst/b/b.dct", "\xC9tymologie", "data/");  // Windows-1252
+    work.Describe("converted/aaa/a.dct", "Zebra", "");
+    work.Describe("converted/ccc/c.dct", "apple words", "");
+    work.Describe("converted/zzz/z.dct", "Beta", "");
+    fs::create_directories(work.path("converted/yyy"));
+    work.dir().write("converted/yyy/y.dct",
+                     "text_encoding=UTF-8\nref_name=\xC3\xA9l\xC3\xA9ments\nbase_dir=\n"
+                     "base_name=words\nsearch_text=Entry word is...,va\n");
+    RWOrdered descriptions;
+    ReadEveryDescription(PlacesIn(work), &descriptions);
+    std::vector<std::string> names;
+    for (const Listed& listed : ListOf(descriptions))
+        names.push_back(vkobase::name_text::unmarked(listed.name));  // a UTF-8 one is marked
+    EXPECT_EQ(names, (std::vector<std::string>{"apple words", "Beta", "\xC3\xA9l\xC3\xA9ments",
+                                               "\xC9tymologie", "Zebra", "Zoology"}));
+    descriptions.clearAndDestroy();
+}
+
 TEST(DictionaryPlaces, AFileLeftOutElsewhereIsNamedByItsPath)
 {
     InWorkingFolder work;
@@ -189,15 +215,15 @@ TEST(DictionaryPlaces, TheHiddenListHidesOthersButNeverTheUsersOwn)
         EXPECT_EQ(found.hiddenProblem, "");
         return listed;
     };
-    EXPECT_EQ(names(), (std::vector<std::string>{"Mine", "Demo", "More", "Jargon"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Demo", "Jargon", "Mine", "More"}));
     // Comments, blank lines, indentation and CR LF line ends; names are exact.
     work.dir().write("Hidden.kq", "; hidden dictionaries\r\nDemo\r\n\r\n  Jargon\r\nMine\nmore\n");
     EXPECT_EQ(names(), (std::vector<std::string>{"Mine", "More"}));
     // Taken out of the list, a dictionary comes back.
     work.dir().write("Hidden.kq", "Jargon\n");
-    EXPECT_EQ(names(), (std::vector<std::string>{"Mine", "Demo", "More"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Demo", "Mine", "More"}));
     fs::remove(work.path("Hidden.kq"));
-    EXPECT_EQ(names(), (std::vector<std::string>{"Mine", "Demo", "More", "Jargon"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Demo", "Jargon", "Mine", "More"}));
     // A converted dictionary named in another script is listed marked, and hidden by its
     // name as the user writes it, in UTF-8.
     const std::string greek = "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAC";
@@ -205,10 +231,10 @@ TEST(DictionaryPlaces, TheHiddenListHidesOthersButNeverTheUsersOwn)
     work.dir().write("converted/greek/greek.dct",
                      "text_encoding=UTF-8\nref_name=" + greek +
                          "\nbase_name=words\nsearch_text=Entry word is...,va\n");
-    EXPECT_EQ(names(), (std::vector<std::string>{"Mine", "Demo", "More",
-                                                 vkobase::name_text::marked(greek), "Jargon"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Demo", "Jargon", "Mine", "More",
+                                                 vkobase::name_text::marked(greek)}));
     work.dir().write("Hidden.kq", greek + "\n");
-    EXPECT_EQ(names(), (std::vector<std::string>{"Mine", "Demo", "More", "Jargon"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Demo", "Jargon", "Mine", "More"}));
 }
 
 TEST(DictionaryPlaces, AHiddenListThatCannotBeReadIsToldAndHidesNone)
