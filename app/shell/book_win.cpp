@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/display/not_handled.h"
+#include "app/settings/shown_word.h"
 #include "app/shell/bookmark_menus.h"
 #include "app/shell/bookmark_store.h"
 #include "app/shell/dialog_keys.h"
@@ -282,7 +283,10 @@ void BookWin::NewFolder()
         char name[kNameLength + 1] = "";
         if (vko_dm_post_string_prompt(FRM_CStringRW(1032).data(), name, sizeof name) == nullptr)
             return;
-        const BookmarkNameProblem problem = itsStore->CheckFolderName(parent, name);
+        // The file keeps the name as its UTF-8: the marks of a name typed in another script
+        // are control bytes, which no line of the file may hold.
+        const std::string folderName = DictionaryWord(name, WordRule::kUnicode);
+        const BookmarkNameProblem problem = itsStore->CheckFolderName(parent, folderName);
         if (problem == BookmarkNameProblem::kDuplicate) {
             vko_dm_post_message("%s", FRM_CStringRW(kDuplicateFolderMessage).data());
             continue;
@@ -291,7 +295,7 @@ void BookWin::NewFolder()
             vko_dm_post_message("%s", refusal);
             continue;
         }
-        if (BMItem* folder = itsStore->AddFolder(parent, name)) {
+        if (BMItem* folder = itsStore->AddFolder(parent, folderName)) {
             if (FRM_CTreeItem* item = node->AddNodeChild(FRM_CStringRW(name)))
                 item->SetUserData(new BookmarkNode(folder));
             node->Expand(0, 0);

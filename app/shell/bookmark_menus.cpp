@@ -33,11 +33,19 @@ std::string ShownDictionary(const std::string& kept)
     return ShownWord(kept, WordRule::kUnicode);
 }
 
+// A folder's name as the toolkit shows it: the file keeps a name typed in any script as its
+// UTF-8 (an older file's name in the code page stays as it is).
+std::string ShownFolder(const std::string& kept)
+{
+    return ShownWord(kept, WordRule::kUnicode);
+}
+
 // A bookmark's node names its dictionary too: the same word may be kept from several.
 FRM_CStringRW Label(const BMItem& entry)
 {
     return FRM_CStringRW(
-        (entry.isFolder ? entry.name : EntryWithDictionary(entry.name, ShownDictionary(entry.text)))
+        (entry.isFolder ? ShownFolder(entry.name)
+                        : EntryWithDictionary(entry.name, ShownDictionary(entry.text)))
             .c_str());
 }
 
@@ -59,7 +67,7 @@ FRM_CStringRW MenuLabel(const BMItem& entry)
 {
     const std::string shown =
         entry.isFolder
-            ? CutForMenu(entry.name)
+            ? ShownFolder(CutForMenu(entry.name))
             : EntryWithDictionary(CutForMenu(entry.name), ShownDictionary(CutForMenu(entry.text)));
     return FRM_CStringRW(menutag::Literal(shown).c_str());
 }

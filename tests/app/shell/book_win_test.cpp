@@ -724,6 +724,36 @@ TEST_F(BookWinTest, NewFolderNamesAreCheckedAtThePrompt)
     EXPECT_NE(File().find("<>:Animals/Cats:<>\n"), std::string::npos);
 }
 
+// A folder named in another script (the prompt gives it marked) is kept in the file as its
+// UTF-8, with no control byte, and is there again at the next start, in the organiser and the
+// menu, with the bookmark moved into it.
+TEST_F(BookWinTest, AFolderNamedInAnotherScriptIsThereAtTheNextStart)
+{
+    Open();
+    const std::string words = "\xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xB0";  // Слова
+    const std::string typed = std::string("\x0E") + words + "\x0F";
+    Select(Node({}));
+    vkov_dm_test_push_answer(1, typed.c_str(), 0);
+    itsWindow->DoCommand(BookWin::kCmdNewFolder, nullptr);
+    ASSERT_TRUE(itsWindow->Move(Node({1}), Node({3})));  // dog into it
+    const std::string file = File();
+    EXPECT_NE(file.find("<>:" + words + ":<>\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("Alpha:" + words + ":dog\n"), std::string::npos) << file;
+    EXPECT_EQ(file.find_first_of("\x0E\x0F"), std::string::npos) << "control bytes in the file";
+
+    itsWindow = nullptr;
+    Stop();
+    const int before = vkov_dm_test_count();
+    Start();
+    EXPECT_EQ(ShownSince(before), std::vector<std::string>{}) << "a line was skipped";
+    EXPECT_NE(Dump(BookmarksMenu()).find(typed + "="), std::string::npos) << Dump(BookmarksMenu());
+    itsWindow = dynamic_cast<BookWin*>(
+        KQedAppFactory::Instance().CreateWindow(UserDocument(), KQedAppFactory::kBookmarkWindow));
+    ASSERT_NE(itsWindow, nullptr);
+    EXPECT_NE(Dump(itsWindow->GetTree()->GetRoot()).find(typed + "{dog (Alpha)}"), std::string::npos)
+        << Dump(itsWindow->GetTree()->GetRoot());
+}
+
 // Moving by drop: onto a folder or the root moves; onto itself, a bookmark or a folder inside
 // the dragged one does nothing.
 TEST_F(BookWinTest, DropMovesOntoFoldersOnly)
