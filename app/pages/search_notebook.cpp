@@ -313,6 +313,14 @@ void SearchNotebook::ShowCurrentResults()
     SearchPageWin::RestoredSearch restored{record->text, record->searchType};
     SearchPageWin::CmdRestoreSearch::Send(*page, restored);
     ShowResultsList(*record);
+    // An entry of another dictionary than the list's does not stay beside it: its first
+    // line's entry is shown, read from the list's own dictionary.
+    const EntryRecord* shown = itsHistories.entries.Current();
+    if (shown != nullptr && shown->reference != record->reference &&
+        record->hits->entries() != 0) {
+        ShowHit(0);
+        return;
+    }
     SelectLine(0);
     ShowMoves();
 }

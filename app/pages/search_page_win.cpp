@@ -545,9 +545,15 @@ bool SearchPageWin::FindIn(long position)
     if (position < 0 || position >= static_cast<long>(itsDocument->GetReferenceNames().size()) ||
         itsPopUpWord.empty())
         return false;
+    const configDict* before = itsDocument->GetDescription();
     if (FRM_CWindow* window = HolderWindow())
         MainRefWin::CmdSelectReference::Send(*window, position);
     SearchFor(std::string(itsPopUpWord));
+    // Nothing found in the dictionary gone to: the entry of the one left goes too, rather
+    // than stand under the new dictionary's title.
+    if (itsDocument->GetDescription() != before && itsHitList->GetCount() == 0)
+        if (auto* window = dynamic_cast<MainRefWin*>(HolderWindow()))
+            window->ClearEntry();
     return true;
 }
 
@@ -571,9 +577,23 @@ void SearchPageWin::ContentsChanged() const
         window->UpdateClearItem();
 }
 
+int SearchPageWin::PositionOfSearchType(const std::string& name) const
+{
+    const configDict* description = itsDocument->GetDescription();
+    if (description == nullptr || name.empty())
+        return -1;
+    const RWOrdered& names = description->SearchNames();
+    for (std::size_t i = 0; i < names.entries(); ++i)
+        if (name == static_cast<const RWCollectableString*>(names[i])->data())
+            return static_cast<int>(i);
+    return -1;
+}
+
 void SearchPageWin::ReferenceChanged()
 {
-    FillChooser(GetSearchTypePosition());
+    // The same kind of search in the new dictionary, wherever its list puts it; one it does
+    // not offer gives way to the preferred type.
+    FillChooser(itsKind == kBrowse ? GetSearchTypePosition() : PositionOfSearchType(itsChosenType));
     itsChooser->Invalidate(itsChooser->GetLocalFrame());
 }
 
@@ -623,6 +643,14 @@ void SearchPageWin::DoCommand(long command, void* data)
             itsChooser->GetFirstSelectedItem(FRM_CNativeList::kMaxItemLength).data();
         if (itsKind == kBrowse)
             return;
+        if (const configDict* description = itsDocument->GetDescription()) {
+            const int position = GetSearchTypePosition();
+            const RWOrdered& names = description->SearchNames();
+            if (position >= 0 && static_cast<std::size_t>(position) < names.entries())
+                itsChosenType =
+                    static_cast<const RWCollectableString*>(names[static_cast<std::size_t>(position)])
+                        ->data();
+        }
         if (label == "Entry word is..." || label == "Defining text contains..." ||
             label == "Verbal illustration contains...")
             itsSpellingButton->Enable();

@@ -117,6 +117,8 @@ public:
     // After a search: the hit list takes the keys, when it lists something; else the field.
     void FocusHitList();
     FRM_NEditControl* GetField() const { return itsField; }
+    // The Spelling Help button, which has a help topic of its own (spelling help's).
+    const FRM_NButton* GetSpellingButton() const { return itsSpellingButton; }
     // The page's kind: its search-type chooser is the dictionary's (basic, advanced) or the
     // browse page's own two choices; the typed text stays. Each page sets its own.
     void SetKind(Kind kind);
@@ -221,6 +223,9 @@ private:
     // Fills the chooser with the dictionary's search types and selects position kept when
     // the list has it, else the preferred search type.
     void FillChooser(int kept = -1);
+    // The position of the search type named name ("va", "an") in the dictionary's list; -1
+    // when it offers none of that name.
+    int PositionOfSearchType(const std::string& name) const;
     void FillHitList(const SharedLines& lines);
     void SetListMoves(const ListMoves& moves);
     std::vector<std::string> HighlightWords(const std::string& text) const;
@@ -257,4 +262,7 @@ protected:
     std::vector<std::pair<const FRM_CView*, int>> itsHelpTexts;  // control, string id
     // The rule of the page's dictionary, by which the field's text is its words.
     WordRule itsWordRule = WordRule::kAscii;
+    // The name of the search type chosen: another dictionary's list of types is in another
+    // order, and a switch keeps the type by its name.
+    std::string itsChosenType;
 };

@@ -17,8 +17,10 @@ constexpr ViewElement kStatusBar{1054, 1018,       0, 6, VC::kStatusBar, 0, 0, 0
                                  kNo,  0xFF00FFFF, 0, 0, true,           0};
 constexpr ViewElement kCount{1374, 1054, 0,   2,          VC::kText, 12, 4,    162, 22,
                              1133, kNo,  kNo, 0xFFFF0000, 0,         0,  true, 0};
-constexpr ViewElement kHelpLine{1376, 1054, 1,   2,          VC::kText, 182, 4.5F, 612, 21.5F,
-                                1141, kNo,  kNo, 0xFFFF0000, 0,         0,   true, 0};
+// The help line runs to the bar's right end, and grows with the window: where a print went is
+// told in it whole.
+constexpr ViewElement kHelpLine{1376, 1054, 1,   2,          VC::kText, 182, 4.5F, 756, 21.5F,
+                                1141, kNo,  kNo, 0xFFFFFF00, 0,         0,   true, 0};
 constexpr ViewElement kPrevious{
     1056, 1018, 1, 6, VC::kPictureButton, 3, 4, 49, 43, 0, 99, kNo, 0xFFFF0000, 0, 0, false, 1003};
 constexpr ViewElement kNext{

@@ -49,6 +49,8 @@ constexpr std::int32_t kBackButtonId = 1056;
 constexpr std::int32_t kForwardButtonId = 1057;
 constexpr std::int32_t kSelectorId = 1060;
 constexpr std::int32_t kSelectorNextId = 1356;
+// The help topic of spelling help (its window's, in the topic file).
+constexpr std::int32_t kSpellingHelpTopic = 1130;
 constexpr unsigned long kDarkGrey = 0x08404040ul;
 constexpr unsigned long kWhite = 0x0BFFFFFFul;
 constexpr unsigned long kBlack = 0x07000000ul;
@@ -111,8 +113,14 @@ MainRefWin::MainRefWin(FRM_CDocument* document, const FRM_CRect& frame, const FR
         // Each page has its own help: the topic file lists the faces under the string ids of
         // the pages' short names.
         static const std::int32_t kPageHelpIds[kPageCount] = {1194, 1195, 1196};
-        if (KQedApp* application = KQedApp::Instance())
+        if (KQedApp* application = KQedApp::Instance()) {
             application->GetHelp().AssociateWindow(page->GetVKOWindow(), kPageHelpIds[i]);
+            // Object-click help on the Spelling Help button tells of spelling help, not of
+            // the page it sits on.
+            if (const FRM_NButton* spelling = page->GetSpellingButton())
+                application->GetHelp().SetAssoc(spelling->GetVKOWindow(), 0, kSpellingHelpTopic,
+                                                HelpKeeper::kWindow);
+        }
     }
     // Tab in the window: the front page's controls, then the dictionary selector and the
     // tabs, and round again.
@@ -276,6 +284,12 @@ void MainRefWin::ShowCount(const std::string& text)
 {
     if (auto* count = itsIDData.Get<FRM_NText>(kCountTextId))
         count->SetTitle(FRM_CStringRW(text.c_str()));
+    // Where the last print went is old news once another list is counted: the help line
+    // gives the help of the part under the pointer again.
+    if (itIsTellingPrint) {
+        itIsTellingPrint = false;
+        ShowHelpLine(itsPointerHelp.empty() ? FRM_CStringRW(1141).data() : itsPointerHelp);
+    }
 }
 
 std::string MainRefWin::GetCountText() const
@@ -302,6 +316,7 @@ void MainRefWin::ShowPrinted(const std::string& file)
         ShowHelpLine("Printed to " + ShownName(file) + " in the working folder");
     else
         ShowHelpLine("Printed to " + ShownName(file));
+    itIsTellingPrint = true;
 }
 
 std::string MainRefWin::GetHelpLine() const
@@ -772,11 +787,17 @@ void MainRefWin::ToNotebook(MainRefWin& window, long command, void* data)
 void MainRefWin::ClearAll()
 {
     itsNotebook->ToAllPages(SearchPageWin::kCmdClearPage, nullptr);
+    ClearEntry();
+}
+
+void MainRefWin::ClearEntry()
+{
     itsPainter->Reset();
     NameNoEntryInWindowMenu();
     if (FRM_CMenuBar* bar = GetMenuBar())
-        for (const short item : {menutag::kClear, menutag::kCopyWord, menutag::kCopy})
+        for (const short item : {menutag::kCopyWord, menutag::kCopy})
             bar->SetEnabled(item, 0);
+    UpdateClearItem();
     UpdatePrintItems();
     DoCommand(kCmdEntryMenus, nullptr);
 }

@@ -114,6 +114,9 @@ public:
     // Tells in the help line where a print job wrote its file; the line stays until the
     // pointer reaches a part of the window with another help line.
     void ShowPrinted(const std::string& file);
+    // Empties the entry pane: the entry shown is gone (its dictionary left, with nothing
+    // found in the one open now); the pages keep their lists.
+    void ClearEntry();
     // The reference selector's chosen name ("" when none).
     std::string GetReferenceName() const;
     // The smallest frame the window takes: at least as wide as the reference selector and
@@ -175,4 +178,5 @@ private:
     SearchNotebook* itsNotebook = nullptr;            // the view tree's; holds the pages
     int itsFrontPage = 0;
     std::string itsPointerHelp;                       // the help line of the part last pointed at
+    bool itIsTellingPrint = false;                    // the help line tells where a print went
 };

@@ -130,7 +130,7 @@ AppearancePage::AppearancePage(PrefWin* window, FRM_CSubview* enclosure, const F
     itsTextSwatch->SetDoubleCommand(kCmdTextColor);
     auto* changeText = new FRM_NButton(this, FRM_CRect(220, 37, 275, 61), FRM_CStringRW(1073), 0);
     changeText->SetCommand(kCmdTextColor);
-    new FRM_NText(this, FRM_CRect(5, 75, 135, 92), FRM_CStringRW(1087), 0);
+    new FRM_NText(this, FRM_CRect(5, 75, 187, 92), FRM_CStringRW(1087), 0);
     itsSizes = new FRM_NListButton(this, FRM_CRect(190, 73, 275, 211),
                                    FRM_CStringCollection(1175, 1182), -1, 0);
     itsSizes->SetCommand(kCmdSize);

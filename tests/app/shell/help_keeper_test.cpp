@@ -21,6 +21,7 @@
 #include "frm/controls/cfacewin.h"
 #include "vkobase/dm.h"
 #include "win32/user.h"
+#include "vkobase/win_places.h"
 
 #include "../../../platform/win32/src/help_file.h"
 
@@ -432,6 +433,49 @@ TEST_F(HelpKeeperTest, F1WithTheFocusOnAControlShowsItsWindowsTopicShiftF1Starts
     ASSERT_EQ(win32_test_help_count(), before + 2);
     EXPECT_EQ(static_cast<std::int32_t>(win32_test_help_data(before + 1)), 1010);
     EXPECT_EQ(vkov_win_get_pointer_trap(), nullptr);
+    // On the page, a click on the Spelling Help button opens spelling help's topic; one on
+    // the Search button the page's.
+    struct Click {
+        const char* what;
+        std::int32_t topic;
+    };
+    const Click clicks[] = {{"Spelling Help", 1130}, {"Search", 1020}};
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.what);
+        WINDOW button = nullptr;
+        for (std::size_t i = 0; children != nullptr && i < children->entries(); ++i)
+            if (auto* native = dynamic_cast<FRM_NButton*>((*children)[i]);
+                native != nullptr && native->GetTitle().data() == std::string(click.what))
+                button = native->GetVKOWindow();
+        ASSERT_NE(button, nullptr);
+        s_rct area{};
+        vko_vobj_get_client_rect(button, &area);
+        s_pnt where{};
+        where.h = static_cast<std::int16_t>((area.left + area.right) / 2);
+        where.v = static_cast<std::int16_t>((area.top + area.bottom) / 2);
+        vko_vobj_translate_points(button, main, &where, 1);
+        // The help shown before stands over the page's middle: it is closed first.
+        s_pnt onScreen = where;
+        vko_vobj_translate_points(
+            main, reinterpret_cast<WINDOW>(vko_vobj_get_attr(nullptr, VKO_ATTR_SCREEN_WINDOW)),
+            &onScreen, 1);
+        if (const WINDOW over = vkov_win_at_screen_point(onScreen); over != button) {
+            EVENT close{};
+            close.type = E_CLOSE;
+            vkov_test_post_event(over, &close);
+            vkok_app_process_pending_events();
+        }
+        ASSERT_EQ(vkov_win_at_screen_point(onScreen), button) << "the button is covered";
+        const int count = win32_test_help_count();
+        PressF1(field, true);
+        EVENT press{};
+        press.type = E_MOUSE_UP;
+        press.v.mouse.where = where;
+        vkov_test_post_event(main, &press);
+        vkok_app_process_pending_events();
+        ASSERT_EQ(win32_test_help_count(), count + 1);
+        EXPECT_EQ(static_cast<std::int32_t>(win32_test_help_data(count)), click.topic);
+    }
 }
 
 } // namespace

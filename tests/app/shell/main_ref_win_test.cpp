@@ -95,6 +95,49 @@ TEST_F(MainWindowTest, ChoosingAnotherReferenceOpensItsDictionary)
     EXPECT_STREQ(document->GetDescription()->ref_name().data(), "Beta");
 }
 
+// Each dictionary lists its search types in its own order: a switch keeps the kind of search
+// chosen, by its name, so that no other search runs unannounced; a dictionary without it
+// offers the preferred one.
+TEST_F(MainWindowTest, SwitchingDictionariesKeepsTheSearchTypeByItsName)
+{
+    itsDir.write("c.dct", "ref_name=Gamma\nbase_dir=data/\nbase_name=alpha\n"
+                          "search_text=Entry word is...,va\n"
+                          "search_text=Anagram of...,tr\n"
+                          "search_text=Defining text contains...,df\n"
+                          "main_entry=Entry:,N\n");
+    Start();
+    const auto chosen = [this] {
+        const int position = FrontPage()->GetSearchTypePosition();
+        const RWOrdered& labels =
+            ReferenceDocuments().front()->GetDescription()->SearchLabels();
+        return position < 0 || static_cast<std::size_t>(position) >= labels.entries()
+                   ? std::string("(none)")
+                   : std::string(static_cast<const RWCollectableString*>(
+                                     labels[static_cast<std::size_t>(position)])
+                                     ->data());
+    };
+    ASSERT_EQ(MainWindow()->GetReferenceName(), "Alpha");
+    ASSERT_TRUE(FrontPage()->ChooseSearchType(2));
+    ASSERT_EQ(chosen(), "Anagram of...");
+    struct Step {
+        long position;
+        const char* dictionary;
+        const char* type;
+    };
+    const Step steps[] = {
+        {2, "Gamma", "Anagram of..."},      // the same name at another place
+        {1, "Beta", "Entry word is..."},    // not offered: the preferred type
+        {2, "Gamma", "Entry word is..."},   // the type chosen last goes on
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.dictionary);
+        long position = step.position;
+        MainRefWin::CmdSelectReference::Send(*MainWindow(), position);
+        ASSERT_EQ(MainWindow()->GetReferenceName(), step.dictionary);
+        EXPECT_EQ(chosen(), step.type);
+    }
+}
+
 // Where the user left off: the dictionary chosen last is the one the next start and each new
 // window open, kept in the preferences file beside the user's other settings.
 TEST_F(MainWindowTest, TheDictionaryChosenLastOpensAtTheNextStartAndInNewWindows)
@@ -399,6 +442,36 @@ TEST_F(MainWindowTest, StatusLineCountsTheHitsAndHelpsOverTheControls)
     }
 }
 
+// Where a print went is told in the help line whole, a dictionary's long name and all, in
+// the window's first size and in a wider one; the next search's count takes it away.
+TEST_F(MainWindowTest, TheHelpLineTellsWhereAPrintWentWholeUntilTheNextSearch)
+{
+    Start();
+    FrontPage()->SearchFor("cat*");
+    const auto* line = MainWindow()->FindSubview(1376);
+    ASSERT_NE(line, nullptr);
+    const std::string file = "English-Russian FreeDict Dictionary (eng-rus) - cat.pdf";
+    const auto fits = [&] {
+        const WINDOW window = MainWindow()->GetVKOWindow();
+        FONT_OBJ font = vko_font_create();
+        vko_font_map(font, window);
+        vko_dwin_set_font(window, font);
+        const int width = vko_dwin_get_text_width(window, MainWindow()->GetHelpLine().c_str(), -1);
+        vko_font_destroy(font);
+        return width <= static_cast<int>(line->GetFrame().Width());
+    };
+    MainWindow()->ShowPrinted(file);
+    EXPECT_EQ(MainWindow()->GetHelpLine(),
+              "Printed to " + vkobase::name_text::marked(file) + " in the working folder");
+    EXPECT_TRUE(fits()) << "cut at " << line->GetFrame().Width() << " pixels";
+    FRM_CRect wider = MainWindow()->GetFrame();
+    wider.SetRect(wider.Left(), wider.Top(), wider.Right() + 200, wider.Bottom());
+    MainWindow()->Size(wider);
+    EXPECT_TRUE(fits()) << "the line did not grow with the window";
+    FrontPage()->SearchFor("dog");
+    EXPECT_EQ(MainWindow()->GetHelpLine(), "Current Help") << "the print's message stayed";
+}
+
 TEST_F(MainWindowTest, EntryPopUpFindsTheWordInEachDictionaryAndNoFurther)
 {
     Start();
@@ -433,10 +506,14 @@ TEST_F(MainWindowTest, EntryPopUpFindsTheWordInEachDictionaryAndNoFurther)
     EXPECT_EQ(FrontPage()->GetTypedText(), "domestic");
     ASSERT_NE(MainWindow()->GetNotebook()->GetCurrentHits(), nullptr);
     EXPECT_EQ(MainWindow()->GetNotebook()->GetCurrentHits()->entries(), 1u);
-    // "Find in" Beta: the window switches there first.
+    // "Find in" Beta: the window switches there first. Beta has no "domestic": the entry of
+    // Alpha does not stay under Beta's title.
+    ASSERT_NE(Drawn().find("domestic"), std::string::npos) << Drawn();
     FrontPage()->DoMenuCommand(menutag::kFindIn + 1, 0, 0);
     EXPECT_EQ(MainWindow()->GetReferenceName(), "Beta");
     EXPECT_STREQ(MainWindow()->GetTitle().data(), "Beta");
+    EXPECT_TRUE(HitLines(FrontPage()).empty());
+    EXPECT_EQ(Drawn(), "") << "Alpha's entry stayed shown in Beta";
 }
 
 // A double-click in the entry looks the word under it up; one on the blank between two words
@@ -605,9 +682,10 @@ TEST_F(MainWindowTest, HistoryMovesShowEachListAndEntryInItsOwnDictionary)
         const char* drawn;     // a word of the entry drawn afterwards, or null
         const char* firstLine; // the hit list's first line and the field afterwards
     };
+    // A list of another dictionary than the entry shown comes with its first line's entry.
     const Step steps[] = {
-        {menutag::kPreviousList, "Alpha", nullptr, "dog"},
-        {menutag::kNextList, "Beta", nullptr, "red"},
+        {menutag::kPreviousList, "Alpha", "barks", "dog"},
+        {menutag::kNextList, "Beta", "red", "red"},
         {menutag::kPreviousEntry, "Alpha", "barks", "red"},
         {menutag::kNextEntry, "Beta", "red", "red"},
     };
@@ -688,10 +766,10 @@ TEST_F(MainWindowTest, TheHistoryListNamesEachEntrysDictionary)
                           "search_text=Entry word is...,va\nmain_entry=Entry:,N\n");
     Start();
     FrontPage()->SearchFor("dog");
-    long other = 2;
+    long other = 1;  // listed by name: Alpha, Alpha Again, Beta
     MainRefWin::CmdSelectReference::Send(*MainWindow(), other);
     FrontPage()->SearchFor("dog");
-    long beta = 1;
+    long beta = 2;
     MainRefWin::CmdSelectReference::Send(*MainWindow(), beta);
     FrontPage()->SearchFor("red");
     MainWindow()->GetNotebook()->DoCommand(SearchNotebook::kCmdHistoryWindow, nullptr);

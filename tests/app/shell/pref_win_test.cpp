@@ -675,6 +675,22 @@ int LinesAt(WINDOW window, const std::string& text, int width)
     return lines;
 }
 
+// The Appearance page's labels each say what their control changes, whole: the size is that
+// of the definitions' text, as the two colours are.
+TEST_F(PrefWinTest, TheAppearanceLabelsSayWhatTheyChange)
+{
+    Open();
+    std::vector<std::string> labels;
+    const RWOrdered* views = itsWindow->GetPage(PrefWin::kAppearance)->GetSubviews();
+    ASSERT_NE(views, nullptr);
+    for (std::size_t i = 0; i < views->entries(); ++i)
+        if (const auto* text = dynamic_cast<const FRM_NText*>((*views)[i]))
+            labels.emplace_back(text->GetTitle().data());
+    EXPECT_EQ(labels, (std::vector<std::string>{"Background color for definitions:",
+                                                "Text color for definitions",
+                                                "Text size for definitions", "Example"}));
+}
+
 // Every label of the three pages shows its whole text in its rectangle, wrapped at its width,
 // and the check box's title fits beside its mark, in the font the controls draw with.
 TEST_F(PrefWinTest, EveryLabelFitsItsRectangle)
