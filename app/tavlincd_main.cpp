@@ -11,7 +11,7 @@
 // other failure to start is told; the launcher drops those variables when they come from the
 // user's environment. The run command and the tests give --snapshot=FILE (a PNG file) for a
 // run on a private display: the program then looks the word up, writes its main window to the
-// file and quits.
+// file and quits, with status 1 when the word was not found; no box waits there for a click.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -115,7 +115,7 @@ int TavlinMain(int argc, char** argv)
         application.SetScriptedLookUp(line.word.empty() ? "dictionary" : line.word, png);
     // The framework sees the program's name alone: the word is the application's.
     application.Go(1, argv, 1, 0, "TavlinCD", "TavlinCD", "Dorvane-Kestle");
-    return 0;
+    return application.ExitStatus();
 }
 
 } // namespace

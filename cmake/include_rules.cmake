@@ -122,6 +122,9 @@ set(base_call_exceptions
     # print loop outside its family table, with nothing to check.
     app/display/print_view.cpp=vkov_print_written_file
     app/display/print_view.cpp=vkov_print_unwritten_file
+    # A scripted run tells the base library that no one answers its boxes, which it then
+    # writes on standard error: a switch outside the dialogs' family table.
+    app/shell/kq_app_script.cpp=vkov_dm_unattended
     # The damaged-dictionary report tells the base library that the program ends with the box
     # it shows, so that typed keys cannot answer it unread: a switch outside its family table.
     app/shell/kq_app.cpp=vkov_dm_program_ending)

@@ -139,8 +139,12 @@ public:
 
     // A scripted run (the run command's without a display): once started, looks word up
     // in the first main window, writes that window to png as a PNG image, prints where,
-    // and quits.
+    // and quits. No one looks at its screen: a box is told on standard error and given its
+    // default answer, never waited for.
     void SetScriptedLookUp(const std::string& word, const std::string& png);
+    // What the program ends with: 0, or 1 after a scripted run whose word was not found or
+    // whose picture could not be written.
+    int ExitStatus() const { return itsExitStatus; }
 
     // A dictionary converted while the program runs, by its folder's name under the converted
     // folder: its description joins the list, and every main window offers it.
@@ -221,5 +225,6 @@ private:
     std::string itsScriptedWord;
     std::string itsScriptedPng;
     std::int32_t itsScriptTimer = -1;
+    int itsExitStatus = 0;
     std::int32_t itsConvertTimer = -1;      // the start's conversion, once the window is drawn
 };

@@ -12,12 +12,15 @@
 #include "app/shell/main_ref_win.h"
 #include "app/shell/ref_doc.h"
 #include "ruk/static/vkoruk.h"
+#include "app/display/kq_list_box.h"
+#include "vkobase/dm.h"
 #include "vkobase/surface_debug.h"
 
 void KQedApp::SetScriptedLookUp(const std::string& word, const std::string& png)
 {
     itsScriptedWord = word;
     itsScriptedPng = png;
+    vkov_dm_unattended();
 }
 
 void KQedApp::RunScriptedLookUp()
@@ -38,14 +41,22 @@ void KQedApp::RunScriptedLookUp()
         for (std::size_t n = 0; n < descriptions.entries(); ++n)
             if (descriptions[n] == PreferredDescription())
                 window->SwitchReference(static_cast<int>(n));
-        window->GetBasicPage()->SearchFor(itsScriptedWord);
+        SearchPageWin* page = window->GetBasicPage();
+        page->SearchFor(itsScriptedWord);
+        const bool found = page->GetHitList()->GetCount() > 0;
         vko_app_process_pending_events();
         vko_dwin_update(window->GetVKOWindow());
-        if (vkov_debug_surface_write_png(window->GetVKOWindow(), itsScriptedPng.c_str()))
+        if (!vkov_debug_surface_write_png(window->GetVKOWindow(), itsScriptedPng.c_str())) {
+            std::printf("TavlinCD: could not write %s\n", itsScriptedPng.c_str());
+            itsExitStatus = 1;
+        } else if (!found) {
+            std::printf("TavlinCD: no entry of \"%s\" was found; the main window is in %s\n",
+                        itsScriptedWord.c_str(), itsScriptedPng.c_str());
+            itsExitStatus = 1;
+        } else {
             std::printf("TavlinCD: the main window after looking up \"%s\" is in %s\n",
                         itsScriptedWord.c_str(), itsScriptedPng.c_str());
-        else
-            std::printf("TavlinCD: could not write %s\n", itsScriptedPng.c_str());
+        }
         break;
     }
     std::fflush(stdout);

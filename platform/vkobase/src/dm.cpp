@@ -1,8 +1,8 @@
 // dm.cpp: the standard dialogs. In test mode each dialog is recorded and answered from the
 // test's script. Otherwise, while the display is open, the file, folder, font, colour and page
 // dialogs are GTK's (gtk_bridge.cpp) and the others are the program's own (dm_box.cpp);
-// without a display a running program gets the texts on standard error and the default
-// answers. Owns the record and the script.
+// without a display, or in a run no one attends (vkov_dm_unattended), a running program gets
+// the texts on standard error and the default answers. Owns the record and the script.
 #include "vkobase/dm.h"
 
 #include <cstdio>
@@ -37,6 +37,7 @@ struct DmState {
     std::deque<Answer> script;
     std::vector<Shown> shown;
     bool program_ending = false; // every box from now on is one of the program's last
+    bool unattended = false;     // no one answers a box: each is told on standard error
 };
 DmState &state() {
     static DmState s;
@@ -74,7 +75,7 @@ Route route(const char *kind, const std::string &text, Answer *answer) noexcept 
                 return Route::kScript;
             }
         }
-        if (vkobase::dm::boxes_shown())
+        if (!state().unattended && vkobase::dm::boxes_shown())
             return Route::kBox;
         if (!vkov_test_is_active())
             std::fprintf(stderr, "%s: %s\n", kind, vkobase::name_text::unmarked(text).c_str());
@@ -131,7 +132,7 @@ void message(const char *kind, const char *title, vkobase::dm::Icon icon, const 
     std::fprintf(stderr, "fatal_exit: %s\n", vkobase::name_text::unmarked(text).c_str());
     std::fflush(stderr);
     // With a display the user sees the message too before the program ends.
-    if (vkobase::dm::boxes_shown()) {
+    if (!state().unattended && vkobase::dm::boxes_shown()) {
         try {
             vkobase::dm::Box box =
                 ok_box("fatal_exit", "Fatal Error", vkobase::dm::Icon::kError, text);
@@ -233,6 +234,7 @@ void vkobase_reset_dm() noexcept {
     state().script.clear();
     state().shown.clear();
     state().program_ending = false;
+    state().unattended = false;
 }
 
 extern "C" {
@@ -269,6 +271,10 @@ void vkov_dm_post_error(const char *format, va_list args) {
 
 void vkov_dm_program_ending(void) noexcept {
     state().program_ending = true;
+}
+
+void vkov_dm_unattended(void) noexcept {
+    state().unattended = true;
 }
 
 void vkov_dm_post_fatal_exit(const char *format, va_list args) {

@@ -209,6 +209,28 @@ TEST(InstalledPlacesX11, TheInstallationIsFoundFromTheProgramsPlaceAlsoOnceItMov
     EXPECT_FALSE(fs::exists(installed.work / "animals.dct")) << "the working folder is the user's";
 }
 
+// A scripted run never waits on a box, on a screen no one looks at: a word the dictionary
+// lacks is told on the terminal with the box's text, the picture is written all the same, and
+// the run ends by itself with status 1.
+TEST(InstalledPlacesX11, AScriptedLookUpOfAMissingWordWaitsOnNoBoxAndEndsWithStatusOne)
+{
+    Installation installed;
+    NEED_INSTALLATION(installed);
+    const fs::path png = installed.root / "missing.png";
+    const fs::path log = installed.root / "missing.log";
+    const pid_t pid = installed.Start("qwertyzz", png, log);
+    ASSERT_EQ(vkotest::wait_for(pid, kWait), 1) << ReadFile(log);
+    const std::string told = ReadFile(log);
+    EXPECT_NE(told.find("No Entries Found!"), std::string::npos) << told;
+    EXPECT_NE(told.find("no entry of \"qwertyzz\" was found; the main window is in " +
+                        png.string()),
+              std::string::npos)
+        << told;
+    EXPECT_GE(test_support::DarkShare(png, 0.0, 1.0), 0.0) << "no picture was written";
+    fs::remove(png);
+    fs::remove(log);
+}
+
 TEST(InstalledPlacesX11, AConversionShowsHowFarItHasGotAndAKillLeavesNothingHalfMade)
 {
     Installation installed;

@@ -45,6 +45,11 @@ extern "C" {
  * click answers them at once. */
 VKOBASE_API void vkov_dm_program_ending(void) VKOBASE_NOEXCEPT;
 
+/* No one is at the screen from now on (a scripted run that writes a picture of its window and
+ * ends): every standard dialog is written to standard error and given its default answer, as
+ * without a display, instead of waiting for a click. */
+VKOBASE_API void vkov_dm_unattended(void) VKOBASE_NOEXCEPT;
+
 /* For tests: queues the answer to the next dialog. result is the dialog's answer (for the
  * BOOLEAN dialogs non-zero is TRUE; for string_prompt non-zero confirms); text is the typed
  * text or chosen path (may be null); value is the chosen colour. */
