@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/settings/shown_text.h"
 #include "app/shell/dictionary_places.h"
 #include "engine/dict_files.h"
 #include "vkobase/app_host.h"
@@ -37,6 +39,8 @@ struct Interest {
 
 struct Watcher {
     int fd = -1;
+    std::string problem;     // why a watch could not be set, not told yet
+    bool problemMet = false; // a problem was met in this run: the next ones are not told
     WINDOW task = nullptr;
     fs::path converted;
     std::vector<fs::path> system;
@@ -69,6 +73,39 @@ std::vector<std::pair<fs::path, Kind>> Wanted(const Watcher& watcher)
     return wanted;
 }
 
+// What the user reads when the watch cannot be set: which limit of the system's stood in the
+// way and what to raise, or for another fault the folder and why.
+std::string ProblemText(int error, const std::string& folder)
+{
+    const char* limit = error == EMFILE   ? "fs.inotify.max_user_instances"
+                        : error == ENOSPC ? "fs.inotify.max_user_watches"
+                                          : nullptr;
+    std::string text = "TavlinCD cannot watch the dictionaries' folders for new and removed "
+                       "dictionaries: ";
+    if (limit != nullptr)
+        text += std::string("the system's limit ") + limit + " is reached (" +
+                (error == EMFILE ? "inotify instances" : "inotify watches") +
+                " of one user, which editors and other programs take too).";
+    else
+        text += (folder.empty() ? std::string("inotify") : ShownName(folder)) + ": " +
+                std::strerror(error) + ".";
+    text += " Dictionaries installed, converted or removed while TavlinCD runs are seen at its "
+            "next start.";
+    if (limit != nullptr)
+        text += std::string(" To see them at once, raise the limit (as root: sysctl ") + limit +
+                "=" + (error == EMFILE ? "1024" : "524288") + ") and start TavlinCD again.";
+    return text;
+}
+
+// Keeps the first problem of the run for the user; those after it are not told.
+void Met(Watcher& watcher, int error, const std::string& folder)
+{
+    if (watcher.problemMet)
+        return;
+    watcher.problemMet = true;
+    watcher.problem = ProblemText(error, folder);
+}
+
 // Watches each wanted folder, or the nearest folder above it for the name leading to it; the
 // watches no longer wanted end.
 void Arm(Watcher& watcher)
@@ -85,6 +122,9 @@ void Arm(Watcher& watcher)
         const int wd = inotify_add_watch(watcher.fd, there.c_str(), kMask);
         if (wd >= 0)
             armed[wd].push_back({leading, kind});
+        // A folder gone since it was looked at is no fault: its parent is watched next time.
+        else if (errno != ENOENT && errno != ENOTDIR)
+            Met(watcher, errno, there.string());
     }
     for (const auto& [wd, interests] : watcher.interests)
         if (armed.count(wd) == 0)
@@ -119,8 +159,10 @@ void Start(const DictionaryPlaces& places, WINDOW task)
     if (watcher.fd >= 0)
         return;
     watcher.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watcher.fd < 0)
+    if (watcher.fd < 0) {
+        Met(watcher, errno, std::string());
         return;
+    }
     watcher.task = task;
     watcher.converted = Normal(places.converted);
     watcher.system.clear();
@@ -161,9 +203,17 @@ Changes Take()
     return changes;
 }
 
+std::string TakeProblem()
+{
+    return std::exchange(TheWatcher().problem, std::string());
+}
+
 void Stop()
 {
     Watcher& watcher = TheWatcher();
+    // The next run of the program tells its own.
+    watcher.problem.clear();
+    watcher.problemMet = false;
     if (watcher.fd < 0)
         return;
     vkov_app_watch_fd(watcher.fd, nullptr, 0);

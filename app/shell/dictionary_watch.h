@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "vkobase/types.h"
 
@@ -26,12 +27,16 @@ struct Changes {
 
 // Watches the converted folder of places, and the system's folders when the places have a
 // converter to convert their dictionaries with. Without inotify (or its limits reached) the
-// program runs on, and what changes is seen at the next start.
+// program runs on, and what changes is seen at the next start; TakeProblem says why.
 void Start(const DictionaryPlaces& places, WINDOW task);
+// The first watch of the run that could not be set, for the user: the system's limit that
+// stood in the way (fs.inotify.max_user_instances or max_user_watches) and what to raise, or
+// the folder and why. Given once: "" after that, and for every later problem of the run.
+std::string TakeProblem();
 // What changed since the last call (the events read, the folders watched again); watches for
 // the next ones.
 Changes Take();
-// No more watching: the program ends.
+// No more watching: the program ends (a later Start tells its own problems).
 void Stop();
 
 } // namespace dictionary_watch

@@ -407,6 +407,7 @@ void KQedApp::DoUser(long id, void* data)
 {
     if (id == dictionary_watch::kChangedEvent) {
         itsDictionaries.Changed(dictionary_watch::Take());
+        TellWatchProblem();
         return;
     }
     if (id != one_program::kLaterStartEvent) {

@@ -195,6 +195,8 @@ private:
     // Converts the system's dictionaries new since they were last looked at, behind the main
     // window, unless the program ends; false when a conversion goes on, so that they wait.
     bool ConvertNewSystemOnes();
+    // A watch of the dictionaries' folders that could not be set, told once a run.
+    void TellWatchProblem();
     // What the later starts that called asked for, once the program is started and no search
     // runs: the front window forward, or a new main window with the word looked up.
     void RunLaterStarts();

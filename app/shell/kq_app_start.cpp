@@ -98,6 +98,7 @@ void KQedApp::StartUp()
     // Dictionaries that come while the program runs are offered too: those another converter
     // puts in the converted folder (an import), and the system's that a package installs.
     dictionary_watch::Start(itsPlaces, kq_app::TaskWindow());
+    TellWatchProblem();
     // Over the main window, until it closes itself.
     ShowSplash();
     if (!itsStartWord.empty())
@@ -111,6 +112,12 @@ void KQedApp::StartUp()
     // the window's first drawing and delay it.
     if (!convertedFirst)
         itsConvertTimer = vko_timer_create(kq_app::TaskWindow(), 0);
+}
+
+void KQedApp::TellWatchProblem()
+{
+    if (const std::string problem = dictionary_watch::TakeProblem(); !problem.empty())
+        vko_dm_post_warning("%s", problem.c_str());
 }
 
 void KQedApp::ReadSettingsAtStart()

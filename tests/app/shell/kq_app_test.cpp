@@ -14,11 +14,15 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/settings/config_dict.h"
 #include "app/shell/bookmark_store.h"
 #include "app/shell/dictionary_places.h"
+#include "app/shell/dictionary_watch.h"
 #include "app/shell/kq_factory.h"
 #include "resources/menu_tags.h"
 #include "app/shell/user_info_doc.h"
@@ -192,6 +196,93 @@ TEST_F(Shell, AnOwnDescriptionWhoseDataAreGoneIsToldOnceWithWhatToDo)
     itsDir.write("a.dct", own);
     EXPECT_EQ(warnings(), std::vector<std::string>{told}) << "the description back";
     DictionaryPlaces::SetForTests(nullptr);
+}
+
+// Writes text to the file at path (of /proc); false when it cannot be written.
+bool WriteProcFile(const std::string& path, const std::string& text)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return written;
+}
+
+// The process goes into a user namespace of its own, root in it as outside, with the inotify
+// limit of the file of /proc/sys/user at 0: the limit counts in that namespace only, and
+// nothing outside it changes. False where the system allows no user namespace.
+bool OwnInotifyLimitOfNothing(const char* limitFile)
+{
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    return unshare(CLONE_NEWUSER) == 0 &&
+           WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") &&
+           WriteProcFile("/proc/self/setgroups", "deny\n") &&
+           WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n") &&
+           WriteProcFile(std::string("/proc/sys/user/") + limitFile, "0\n");
+}
+
+// The system's inotify limits reached (no instance left, or no watch): the program starts all
+// the same, and the user is told once which limit stood in the way and what to raise; a later
+// change of the folders tells nothing more. The program runs in a child process whose own
+// user namespace holds the limit at 0.
+TEST_F(Shell, AWatchTheSystemsLimitRefusesIsToldOnceNamingTheLimit)
+{
+    struct Case {
+        const char* why;
+        const char* limitFile; // of /proc/sys/user
+        const char* named;     // the sysctl the user is told to raise
+    };
+    const Case cases[] = {
+        {"no inotify instance left", "max_inotify_instances", "fs.inotify.max_user_instances"},
+        {"no inotify watch left", "max_inotify_watches", "fs.inotify.max_user_watches"},
+    };
+    constexpr int kNoNamespace = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string told = itsDir.path() + "/told.txt";
+        std::remove(told.c_str());
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (!OwnInotifyLimitOfNothing(c.limitFile))
+                _exit(kNoNamespace);
+            const int before = vkov_dm_test_count();
+            Start();
+            const bool started = itsApplication->IsStarted();
+            // The folders changed later: what the watch met is not told again.
+            itsApplication->DoUser(dictionary_watch::kChangedEvent, nullptr);
+            itsApplication->DoUser(dictionary_watch::kChangedEvent, nullptr);
+            std::string warnings;
+            for (int i = before; i < vkov_dm_test_count(); ++i)
+                if (std::strcmp(vkov_dm_test_kind(i), "warning") == 0)
+                    warnings += std::string(vkov_dm_test_text(i)) + "\n--\n";
+            Stop();
+            std::FILE* file = std::fopen(told.c_str(), "w");
+            const bool written = file != nullptr && std::fputs(warnings.c_str(), file) >= 0;
+            if (file != nullptr)
+                std::fclose(file);
+            _exit(started && written ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "the program in its namespace was killed";
+        if (WEXITSTATUS(status) == kNoNamespace)
+            GTEST_SKIP() << "the system allows no user namespace of this test's own";
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "the program did not start";
+        const std::string warnings = itsDir.read("told.txt");
+        const std::string expected =
+            std::string("TavlinCD cannot watch the dictionaries' folders for new and removed "
+                        "dictionaries: the system's limit ") +
+            c.named;
+        EXPECT_EQ(warnings.rfind(expected, 0), 0u) << warnings;
+        EXPECT_NE(warnings.find(std::string("raise the limit (as root: sysctl ") + c.named + "="),
+                  std::string::npos)
+            << warnings;
+        EXPECT_EQ(warnings.find("\n--\n"), warnings.size() - 4) << "told once: " << warnings;
+    }
 }
 
 // text as a regular expression that matches it alone.
