@@ -1,5 +1,6 @@
-// Tests of the colours of StarDict markup as the converter reads them: every CSS and X11
-// name and every hexadecimal form gives the colour it names, in each way markup writes one.
+// Tests of the colours of StarDict markup as the converter reads them: CSS's keywords, X11's
+// grey levels and every hexadecimal form give the colour they name, in each way markup writes
+// one.
 #include "tools/dictimport/markup.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +43,21 @@ TEST(DictimportMarkup, EveryColourNameAndHexadecimalFormGivesItsColour)
         {"#cccc00000000", "cc0000"},
         {" teal ", "008080"},
         {"rgb(1, 2, 3)", "010203"},
+        {"rgb(0,128,0)", "008000"},
+        {"DarkRed", "8b0000"},
+        {"NAVY", "000080"},
+        {"maroon", "800000"}, // CSS's, not X11's
+        {"grey", "808080"},
+        {"gray0", "000000"},
+        {"grey100", "ffffff"},
+        {"gray1", "030303"},
+        {"#fff", "ffffff"},
+        {"#abcdefabc", "abdeab"}, // nine digits: the first eight bits of each three
         {"nosuchcolour", ""},
         {"#12345", ""},
+        {"#ggg", ""},
+        {"gray101", ""},
+        {"rgb(256, 0, 0)", ""},
         {"", ""},
     };
     for (const Case& c : cases) {

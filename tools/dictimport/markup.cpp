@@ -1,8 +1,6 @@
 // markup.cpp: tags, attributes, entities and colours of StarDict markup.
 #include "tools/dictimport/markup.h"
 
-#include <pango/pango.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "tools/dictimport/charset.h"
+#include "tools/dictimport/css_colour.h"
 
 namespace dictimport {
 namespace {
@@ -114,28 +113,6 @@ std::string attribute(const std::string& tag, std::string_view name)
         return tag.substr(i, end == std::string::npos ? std::string::npos : end - i);
     }
     return {};
-}
-
-// A colour as markup writes it ("#c00", "#cc0000", Pango's "#cccc00000000", a CSS or X11
-// name: "red", "rebeccapurple", "light goldenrod yellow", or "rgb(204, 0, 0)") as red, green
-// and blue; -1 for a colour it cannot tell. Pango knows the names and the hexadecimal forms.
-long colour_of(std::string colour)
-{
-    const std::size_t first = colour.find_first_not_of(' ');
-    colour = first == std::string::npos ? std::string() : colour.substr(first);
-    while (!colour.empty() && colour.back() == ' ')
-        colour.pop_back();
-    if (colour.rfind("rgb(", 0) == 0) {
-        int r = -1, g = -1, b = -1;
-        if (std::sscanf(colour.c_str(), "rgb(%d ,%d ,%d )", &r, &g, &b) != 3 || r < 0 ||
-            r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
-            return -1;
-        return (long{r} << 16) | (long{g} << 8) | b;
-    }
-    PangoColor parsed;
-    if (colour.empty() || !pango_color_parse(&parsed, colour.c_str()))
-        return -1;
-    return (long{parsed.red >> 8} << 16) | (long{parsed.green >> 8} << 8) | (parsed.blue >> 8);
 }
 
 // The size step of a size as markup writes it, inside text of step outer: Pango's and CSS's
@@ -254,7 +231,7 @@ Style style_of(const std::string& name, const std::string& tag, char type, Style
                 colour = other;
         if (name == "c" && colour.empty())
             colour = "red";
-        if (const long rgb = colour_of(colour); rgb >= 0)
+        if (const long rgb = colour_rgb(colour); rgb >= 0)
             style.colour = rgb;
         const std::string weight =
             css_given ? attribute(css, "font-weight") : attribute(tag, "weight");
