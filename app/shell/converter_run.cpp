@@ -58,8 +58,8 @@ bool ParseConverterStatus(const std::string& line, ConverterStatus* status)
         read.kind = ConverterStatus::Kind::kDone;
         read.path = fields[2];
     } else if ((kind == "failed" || kind == "stopped") && fields.size() == 4) {
-        read.kind = kind == "failed" ? ConverterStatus::Kind::kFailed
-                                     : ConverterStatus::Kind::kStopped;
+        read.kind =
+            kind == "failed" ? ConverterStatus::Kind::kFailed : ConverterStatus::Kind::kStopped;
         read.path = fields[2];
         read.reason = fields[3];
     } else {
@@ -94,7 +94,7 @@ bool ConverterRun::Start(const std::string& converter, const std::string& into,
     }
     fcntl(child.pipe, F_SETFL, fcntl(child.pipe, F_GETFL) | O_NONBLOCK);
     itsProcess = child.pid;
-    itsStatus = child.pipe;
+    itsStatus.reset(child.pipe);
     itsPending.clear();
     itsEnd.clear();
     return true;
@@ -103,17 +103,17 @@ bool ConverterRun::Start(const std::string& converter, const std::string& into,
 std::vector<ConverterStatus> ConverterRun::Take(int waitMs)
 {
     std::vector<ConverterStatus> taken;
-    if (itsStatus < 0) {
+    if (!itsStatus) {
         Reap(false);
         return taken;
     }
-    pollfd ready{itsStatus, POLLIN, 0};
+    pollfd ready{itsStatus.get(), POLLIN, 0};
     if (poll(&ready, 1, waitMs) <= 0)
         return taken;
     char buffer[4096];
     bool ended = false;
     for (;;) {
-        const ssize_t got = read(itsStatus, buffer, sizeof buffer);
+        const ssize_t got = read(itsStatus.get(), buffer, sizeof buffer);
         if (got > 0) {
             itsPending.append(buffer, static_cast<std::size_t>(got));
             continue;
@@ -132,8 +132,7 @@ std::vector<ConverterStatus> ConverterRun::Take(int waitMs)
     }
     itsPending.erase(0, start);
     if (ended) {
-        close(itsStatus);
-        itsStatus = -1;
+        itsStatus.reset();
         Reap(true);
     }
     return taken;
@@ -151,9 +150,9 @@ void ConverterRun::Reap(bool wait)
     if (reaped < 0)
         itsEnd = "its end could not be seen";
     else if (WIFEXITED(status))
-        itsEnd = WEXITSTATUS(status) == 0 ? ""
-                                          : "ended with status " +
-                                                std::to_string(WEXITSTATUS(status));
+        itsEnd = WEXITSTATUS(status) == 0
+                     ? ""
+                     : "ended with status " + std::to_string(WEXITSTATUS(status));
     else if (WIFSIGNALED(status))
         itsEnd = "ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
                  strsignal(WTERMSIG(status)) + ")";
@@ -166,8 +165,5 @@ void ConverterRun::Stop()
         kill(itsProcess, SIGTERM);
         Reap(true);
     }
-    if (itsStatus >= 0) {
-        close(itsStatus);
-        itsStatus = -1;
-    }
+    itsStatus.reset();
 }

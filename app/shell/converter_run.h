@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "vkobase/unique_fd.h"
+
 struct ConverterStatus {
     enum class Kind { kBegin, kProgress, kDone, kFailed, kStopped, kEnd };
     Kind kind = Kind::kEnd;
@@ -43,7 +45,7 @@ public:
     // milliseconds for some when none has. Lines that are none of the kinds are passed over.
     std::vector<ConverterStatus> Take(int waitMs);
     // Whether the converter has not ended yet (its status lines may still come).
-    bool IsRunning() const { return itsStatus >= 0 || itsProcess > 0; }
+    bool IsRunning() const { return itsStatus || itsProcess > 0; }
     // Ends the converter and whatever it started, and waits for it.
     void Stop();
     // How the converter ended, in words: "" for status 0, else "ended with status N" or
@@ -54,7 +56,7 @@ private:
     void Reap(bool wait);
 
     pid_t itsProcess = -1;
-    int itsStatus = -1; // the read end of the status pipe
+    vkobase::UniqueFd itsStatus; // the read end of the status pipe
     std::string itsPending;
     std::string itsEnd;
 };

@@ -16,6 +16,7 @@
 #include "app/shell/dictionary_places.h"
 #include "engine/dict_files.h"
 #include "vkobase/app_host.h"
+#include "vkobase/unique_fd.h"
 
 namespace dictionary_watch {
 namespace {
@@ -38,7 +39,7 @@ struct Interest {
 };
 
 struct Watcher {
-    int fd = -1;
+    vkobase::UniqueFd fd;
     std::string problem;     // why a watch could not be set, not told yet
     bool problemMet = false; // a problem was met in this run: the next ones are not told
     WINDOW task = nullptr;
@@ -119,7 +120,7 @@ void Arm(Watcher& watcher)
             leading = there.filename().string();
             there = there.parent_path();
         }
-        const int wd = inotify_add_watch(watcher.fd, there.c_str(), kMask);
+        const int wd = inotify_add_watch(watcher.fd.get(), there.c_str(), kMask);
         if (wd >= 0)
             armed[wd].push_back({leading, kind});
         // A folder gone since it was looked at is no fault: its parent is watched next time.
@@ -128,7 +129,7 @@ void Arm(Watcher& watcher)
     }
     for (const auto& [wd, interests] : watcher.interests)
         if (armed.count(wd) == 0)
-            inotify_rm_watch(watcher.fd, wd);
+            inotify_rm_watch(watcher.fd.get(), wd);
     watcher.interests = std::move(armed);
 }
 
@@ -156,10 +157,10 @@ void Note(const Watcher& watcher, const inotify_event& event, Changes* changes)
 void Start(const DictionaryPlaces& places, WINDOW task)
 {
     Watcher& watcher = TheWatcher();
-    if (watcher.fd >= 0)
+    if (watcher.fd)
         return;
-    watcher.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watcher.fd < 0) {
+    watcher.fd.reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    if (!watcher.fd) {
         Met(watcher, errno, std::string());
         return;
     }
@@ -173,18 +174,18 @@ void Start(const DictionaryPlaces& places, WINDOW task)
             watcher.system.push_back(Normal(folder));
     }
     Arm(watcher);
-    vkov_app_watch_fd(watcher.fd, task, kChangedEvent);
+    vkov_app_watch_fd(watcher.fd.get(), task, kChangedEvent);
 }
 
 Changes Take()
 {
     Watcher& watcher = TheWatcher();
     Changes changes;
-    if (watcher.fd < 0)
+    if (!watcher.fd)
         return changes;
     alignas(inotify_event) char buffer[8192];
     for (;;) {
-        const ssize_t got = read(watcher.fd, buffer, sizeof buffer);
+        const ssize_t got = read(watcher.fd.get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -199,7 +200,7 @@ Changes Take()
     // A folder that came is watched itself now, and the one that leads to it no more.
     if (changes.Any())
         Arm(watcher);
-    vkov_app_watch_fd(watcher.fd, watcher.task, kChangedEvent);
+    vkov_app_watch_fd(watcher.fd.get(), watcher.task, kChangedEvent);
     return changes;
 }
 
@@ -214,11 +215,10 @@ void Stop()
     // The next run of the program tells its own.
     watcher.problem.clear();
     watcher.problemMet = false;
-    if (watcher.fd < 0)
+    if (!watcher.fd)
         return;
-    vkov_app_watch_fd(watcher.fd, nullptr, 0);
-    close(watcher.fd);
-    watcher.fd = -1;
+    vkov_app_watch_fd(watcher.fd.get(), nullptr, 0);
+    watcher.fd.reset();
     watcher.task = nullptr;
     watcher.interests.clear();
 }

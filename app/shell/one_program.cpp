@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "vkobase/app_host.h"
+#include "vkobase/unique_fd.h"
 #include "vkobase/win_places.h"
 
 namespace one_program {
@@ -81,20 +82,16 @@ sockaddr_un SocketAddress()
 void StartListening(Owner& owner)
 {
     unlinkat(owner.dir, kSocketName, 0); // a killed owner's
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    vkobase::UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     const sockaddr_un address = SocketAddress();
-    if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        if (fd >= 0)
-            close(fd);
+    if (!fd || bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return;
-    }
     fchmodat(owner.dir, kSocketName, 0600, 0);
-    if (listen(fd, static_cast<int>(kMostCallers)) != 0) {
-        close(fd);
+    if (listen(fd.get(), static_cast<int>(kMostCallers)) != 0) {
         unlinkat(owner.dir, kSocketName, 0);
         return;
     }
-    owner.listener = fd;
+    owner.listener = fd.release(); // the owner's, closed by CloseFd with its watch
 }
 
 // kBusy: the program has more callers waiting than it takes at once (it does not read them).
@@ -105,15 +102,14 @@ enum class Answer { kTaken, kRefused, kNobody, kBusy, kSilent };
 Answer Ask(const std::string& request, Clock::time_point deadline)
 {
     // Not waiting to be let in: a program that takes no callers must not hold this one.
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
+    const vkobase::UniqueFd socketFd(
+        socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!socketFd)
         return Answer::kNobody;
+    const int fd = socketFd.get();
     const sockaddr_un address = SocketAddress();
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        const bool busy = errno == EAGAIN;
-        close(fd);
-        return busy ? Answer::kBusy : Answer::kNobody;
-    }
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return errno == EAGAIN ? Answer::kBusy : Answer::kNobody;
     // The request is far smaller than the socket's buffer: it is written whole at once.
     const bool sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
                       static_cast<ssize_t>(request.size());
@@ -143,7 +139,6 @@ Answer Ask(const std::string& request, Clock::time_point deadline)
             break;
         }
     }
-    close(fd);
     return result;
 }
 
@@ -182,17 +177,16 @@ bool SameUser(int fd)
 void AcceptCallers(Owner& owner)
 {
     for (;;) {
-        const int fd = accept4(owner.listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
+        vkobase::UniqueFd fd(
+            accept4(owner.listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!fd) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
             return;
         }
-        if (!SameUser(fd) || owner.callers.size() >= kMostCallers) {
-            close(fd);
+        if (!SameUser(fd.get()) || owner.callers.size() >= kMostCallers)
             continue;
-        }
-        owner.callers.push_back(Caller{fd, {}});
+        owner.callers.push_back(Caller{fd.release(), {}}); // closed by CloseFd with its watch
     }
 }
 
@@ -225,14 +219,12 @@ bool ReadCaller(Caller& caller, bool* whole)
 Claim ClaimFolder(const std::string& word, const Patience& patience, std::string* why)
 {
     Owner& owner = TheOwner();
-    const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const int lock =
-        dir < 0 ? -1 : openat(dir, kLockName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lock < 0) {
+    vkobase::UniqueFd dir(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    vkobase::UniqueFd lock(
+        !dir ? -1 : openat(dir.get(), kLockName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!lock) {
         *why =
             std::string("its lock file ") + kLockName + " cannot be made: " + std::strerror(errno);
-        if (dir >= 0)
-            close(dir);
         return Claim::kUnguarded;
     }
     const std::string request = Request(word);
@@ -242,27 +234,22 @@ Claim ClaimFolder(const std::string& word, const Patience& patience, std::string
         const int seconds = (ms + 999) / 1000;
         *why = "did not answer within " + std::to_string(seconds) +
                (seconds == 1 ? " second" : " seconds");
-        close(lock);
-        close(dir);
         return Claim::kNoAnswer;
     };
     for (;;) {
-        if (flock(lock, LOCK_EX | LOCK_NB) == 0) {
-            owner.dir = dir;
-            owner.lock = lock;
+        if (flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
+            // The owner's for the program's life.
+            owner.dir = dir.release();
+            owner.lock = lock.release();
             return Claim::kOwner;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
             *why = std::string("its lock file ") + kLockName +
                    " cannot be locked: " + std::strerror(errno);
-            close(lock);
-            close(dir);
             return Claim::kUnguarded;
         }
         switch (Ask(request, Clock::now() + std::chrono::milliseconds(patience.answerMs))) {
         case Answer::kTaken:
-            close(lock);
-            close(dir);
             return Claim::kHandedOver;
         case Answer::kSilent:
             return saidNothing(patience.answerMs);

@@ -7,12 +7,6 @@
 namespace demodict {
 namespace {
 
-bool ends_with(const std::string& word, const std::string& tail)
-{
-    return word.size() >= tail.size() &&
-           word.compare(word.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 bool is_vowel(char c) { return std::string("aeiou").find(c) != std::string::npos; }
 
 bool consonant_y(const std::string& word)
@@ -23,8 +17,8 @@ bool consonant_y(const std::string& word)
 // The -s form: the reverse of the rules s, ses, xes, zes, ches, shes, ies.
 std::string add_s(const std::string& word)
 {
-    if (ends_with(word, "s") || ends_with(word, "x") || ends_with(word, "z") ||
-        ends_with(word, "ch") || ends_with(word, "sh"))
+    if (word.ends_with("s") || word.ends_with("x") || word.ends_with("z") ||
+        word.ends_with("ch") || word.ends_with("sh"))
         return word + "es";
     if (consonant_y(word))
         return word.substr(0, word.size() - 1) + "ies";
@@ -43,20 +37,20 @@ std::string verb_s(const std::string& word)
 // not.
 bool looks_like_participle(const std::string& form)
 {
-    return ends_with(form, "en") || ends_with(form, "ne") || ends_with(form, "wn") ||
-           ends_with(form, "rn");
+    return form.ends_with("en") || form.ends_with("ne") || form.ends_with("wn") ||
+           form.ends_with("rn");
 }
 
 std::string noun_plural(const std::string& word)
 {
-    if (ends_with(word, "man") && word.size() > 3)
+    if (word.ends_with("man") && word.size() > 3)
         return word.substr(0, word.size() - 3) + "men";
     return add_s(word);
 }
 
 std::string add_ed(const std::string& word)
 {
-    if (ends_with(word, "e"))
+    if (word.ends_with("e"))
         return word + "d";
     if (consonant_y(word))
         return word.substr(0, word.size() - 1) + "ied";
@@ -65,10 +59,10 @@ std::string add_ed(const std::string& word)
 
 std::string add_ing(const std::string& word)
 {
-    if (ends_with(word, "ie"))
+    if (word.ends_with("ie"))
         return word.substr(0, word.size() - 2) + "ying";
-    if (ends_with(word, "e") && !ends_with(word, "ee") && !ends_with(word, "ye") &&
-        !ends_with(word, "oe") && word.size() > 2)
+    if (word.ends_with("e") && !word.ends_with("ee") && !word.ends_with("ye") &&
+        !word.ends_with("oe") && word.size() > 2)
         return word.substr(0, word.size() - 1) + "ing";
     return word + "ing";
 }
@@ -139,7 +133,7 @@ std::vector<InflectedForm> verb_forms(const std::string& lemma, const ExceptionL
     std::vector<std::string> third;
     if (listed != nullptr) {
         for (const std::string& form : *listed) {
-            if (ends_with(form, "ing"))
+            if (form.ends_with("ing"))
                 ing.push_back(form);
             else if (form == verb_s(word) || form == add_s(word))
                 third.push_back(form);
@@ -175,7 +169,7 @@ std::vector<InflectedForm> compared_forms(const std::string& lemma, const Except
     std::vector<InflectedForm> forms;
     if (const auto* listed = irregular(exceptions, lemma)) {
         for (const std::string& form : *listed)
-            forms.push_back({ends_with(form, "st") ? "superlative" : "comparative", blanked(form)});
+            forms.push_back({form.ends_with("st") ? "superlative" : "comparative", blanked(form)});
         std::stable_sort(forms.begin(), forms.end(),
                          [](const InflectedForm& a, const InflectedForm& b) {
                              return a.label < b.label; // comparative before superlative

@@ -52,11 +52,6 @@ bool is_digit(char32_t c)
     return c >= U'0' && c <= U'9';
 }
 
-bool starts_with(const std::u32string& text, std::u32string_view prefix)
-{
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // "1.", "12)", "(a)", "(iv)" followed by a blank or the end.
 bool is_sense_number(const std::u32string& line)
 {
@@ -81,7 +76,7 @@ bool is_sense_number(const std::u32string& line)
 bool is_note(const std::u32string& line)
 {
     for (const std::u32string_view prefix : {U"Note:", U"Note.", U"Syn.", U"Syn:", U"Usage:"})
-        if (starts_with(line, prefix))
+        if (line.starts_with(prefix))
             return true;
     return false;
 }

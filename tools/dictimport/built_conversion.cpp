@@ -19,6 +19,8 @@
 
 #include <zlib.h>
 
+#include "vkobase/unique_fd.h"
+
 namespace dictimport {
 namespace {
 
@@ -65,16 +67,14 @@ bool other_than_file_at(const std::string& path)
     return lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-// Opens the file at path to read it: -1 for anything but a file, which is never waited on
+// Opens the file at path to read it: none for anything but a file, which is never waited on
 // (a FIFO) nor followed (a link).
-int open_file(const std::string& path)
+vkobase::UniqueFd open_file(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    vkobase::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     struct stat info {};
-    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(fd);
-        return -1;
-    }
+    if (fd && (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)))
+        fd.reset();
     return fd;
 }
 
@@ -434,18 +434,18 @@ bool keep_built_conversion(const Conversion& conversion, const std::string& stam
         *error = path + " is not a file: nothing is kept there";
         return false;
     }
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    vkobase::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd) {
         *error = "cannot write " + temporary + ": " + std::strerror(errno);
         return false;
     }
-    Output out(fd);
+    Output out(fd.get());
     out.bytes(kMagic, sizeof kMagic - 1);
     out.put(stamp);
     put_conversion(conversion, out);
     const bool written = out.finish();
     const int saved = errno;
-    if (::close(fd) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!fd.close() || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
         *error = "cannot write " + temporary + ": " + std::strerror(written ? errno : saved);
         std::remove(temporary.c_str());
         return false;
@@ -457,9 +457,10 @@ bool take_built_conversion(const std::string& path, const std::string& stamp,
                            Conversion* conversion)
 {
     *conversion = Conversion{};
-    const int fd = open_file(path);
-    if (fd < 0)
+    const vkobase::UniqueFd file = open_file(path);
+    if (!file)
         return false;
+    const int fd = file.get();
     struct stat info {};
     bool taken = fstat(fd, &info) == 0 &&
                  static_cast<std::uint64_t>(info.st_size) >= sizeof kMagic - 1 + kChecksumBytes;
@@ -473,7 +474,6 @@ bool take_built_conversion(const std::string& path, const std::string& stamp,
         take_conversion(in, conversion);
         taken = in.whole() && in.at_end();
     }
-    ::close(fd);
     if (!taken)
         *conversion = Conversion{};
     return taken;
@@ -481,17 +481,16 @@ bool take_built_conversion(const std::string& path, const std::string& stamp,
 
 std::string built_conversion_stamp(const std::string& path)
 {
-    const int fd = open_file(path);
-    if (fd < 0)
+    const vkobase::UniqueFd fd = open_file(path);
+    if (!fd)
         return std::string();
     struct stat info {};
     std::string stamp;
-    if (fstat(fd, &info) == 0) {
-        Input in(fd, static_cast<std::uint64_t>(info.st_size));
+    if (fstat(fd.get(), &info) == 0) {
+        Input in(fd.get(), static_cast<std::uint64_t>(info.st_size));
         if (!take_start(in, &stamp))
             stamp.clear();
     }
-    ::close(fd);
     return stamp;
 }
 

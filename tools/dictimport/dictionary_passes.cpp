@@ -15,6 +15,7 @@
 #include "tools/dictimport/built_conversion.h"
 #include "tools/dictimport/import_folder.h"
 #include "tools/dictimport/machine_room.h"
+#include "vkobase/unique_fd.h"
 
 namespace fs = std::filesystem;
 
@@ -76,12 +77,14 @@ void name_source_of_kept(const std::string& kept, const SourceDictionary& dictio
     if (!source_record(kConverterVersion, dictionary.index_path, source_files(dictionary), &record,
                        &why_not))
         return;
-    const int fd = ::open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
+    vkobase::UniqueFd fd(
+        ::open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd)
         return;
-    if (write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size()))
+    // Without its record the file would pass for an older converter's: it goes.
+    if (write(fd.get(), record.data(), record.size()) != static_cast<ssize_t>(record.size()) ||
+        !fd.close())
         std::remove(kept.c_str());
-    close(fd);
 }
 
 // Where the builder's count (it counts to 900: the texts laid out by 500, espeak-ng's words

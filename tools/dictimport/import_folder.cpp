@@ -31,14 +31,11 @@ bool is_partial_of(const std::string& file, const std::string& name)
 // Flushes the file or folder at path to the disk. False with *error.
 bool sync_path(const std::string& path, std::string* error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || fsync(fd) != 0) {
+    const vkobase::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd || fsync(fd.get()) != 0) {
         *error = path + ": cannot be written to the disk (" + std::strerror(errno) + ")";
-        if (fd >= 0)
-            close(fd);
         return false;
     }
-    close(fd);
     return true;
 }
 
@@ -59,11 +56,7 @@ bool sync_folder(const std::string& folder, std::string* error)
 
 } // namespace
 
-ImportFolder::~ImportFolder()
-{
-    if (itsLock >= 0)
-        close(itsLock);
-}
+ImportFolder::~ImportFolder() = default;
 
 bool ImportFolder::open(const std::string& dir, const std::string& name, std::string* error,
                         const std::function<void()>& waiting)
@@ -77,11 +70,11 @@ bool ImportFolder::open(const std::string& dir, const std::string& name, std::st
     }
     itsPath = real.string();
     const std::string lock = itsPath + "/." + name + ".lock";
-    itsLock = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    const bool taken = itsLock >= 0 && flock(itsLock, LOCK_EX | LOCK_NB) == 0;
-    if (!taken && itsLock >= 0 && errno == EWOULDBLOCK && waiting)
+    itsLock.reset(::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    const bool taken = itsLock && flock(itsLock.get(), LOCK_EX | LOCK_NB) == 0;
+    if (!taken && itsLock && errno == EWOULDBLOCK && waiting)
         waiting();
-    if (itsLock < 0 || (!taken && flock(itsLock, LOCK_EX) != 0)) {
+    if (!itsLock || (!taken && flock(itsLock.get(), LOCK_EX) != 0)) {
         *error = lock + ": cannot be locked (" + std::strerror(errno) + ")";
         return false;
     }

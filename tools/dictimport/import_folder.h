@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "vkobase/unique_fd.h"
+
 namespace dictimport {
 
 class ImportFolder {
@@ -40,7 +42,7 @@ public:
 
 private:
     std::string itsPath;
-    int itsLock = -1;
+    vkobase::UniqueFd itsLock;
 };
 
 // The dictionary NAME whose half-made folder the file .NAME.partial-XXXXXX is, or "".

@@ -23,7 +23,7 @@ std::string name_of_path(const std::string& path)
     std::vector<std::string> endings = dictfiles::data_endings(true);
     endings.insert(endings.end(), {dictfiles::kDictdIndex, dictfiles::kStarDictDescription});
     for (const std::string& e : endings) {
-        if (base.size() > e.size() && base.compare(base.size() - e.size(), e.size(), e) == 0) {
+        if (base.size() > e.size() && base.ends_with(e)) {
             base.erase(base.size() - e.size());
             break;
         }

@@ -13,6 +13,7 @@
 
 #include "tools/dictimport/built_conversion.h"
 #include "tools/dictimport/import_folder.h"
+#include "vkobase/unique_fd.h"
 
 namespace fs = std::filesystem;
 
@@ -38,22 +39,17 @@ std::string source_of_record(const std::string& record)
 // anything but a file stands there: a link is not followed, a FIFO not waited on.
 std::string start_of_file(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    const vkobase::UniqueFd fd(
+        ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd)
         return std::string();
     struct stat info {};
     std::string text(64 * 1024, '\0');
     ssize_t got = 0;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        got = read(fd, text.data(), text.size());
-    close(fd);
+    if (fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode))
+        got = read(fd.get(), text.data(), text.size());
     text.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     return text;
-}
-
-bool ends_with(const std::string& text, const std::string& end)
-{
-    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // Whether the source a record names is gone; false when it names none.
@@ -69,11 +65,9 @@ template <typename Remove>
 void unless_locked(const std::string& dir, const std::string& name, Remove remove)
 {
     const std::string lock = dir + "/." + name + ".lock";
-    const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0)
+    const vkobase::UniqueFd fd(::open(lock.c_str(), O_RDWR | O_CLOEXEC));
+    if (!fd || flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
         remove();
-    if (fd >= 0)
-        close(fd);
 }
 
 } // namespace
@@ -96,10 +90,10 @@ void forget_what_no_run_takes_up(const std::string& dir)
         }
         std::string name;
         std::string record;
-        if (ends_with(file, kBuilt)) {
+        if (file.size() > std::strlen(kBuilt) && file.ends_with(kBuilt)) {
             name = file.substr(1, file.size() - 1 - std::strlen(kBuilt));
             record = built_conversion_stamp(path);
-        } else if (ends_with(file, kPronunciations)) {
+        } else if (file.size() > std::strlen(kPronunciations) && file.ends_with(kPronunciations)) {
             name = file.substr(1, file.size() - 1 - std::strlen(kPronunciations));
             record = start_of_file(path);
             // One an older converter kept names no source; its dictionary's folder in place

@@ -38,8 +38,7 @@ std::uint64_t expected_peak(const SourceDictionary& dictionary)
         return kBase;
     std::uint64_t text = static_cast<std::uint64_t>(info.st_size);
     const std::string& path = dictionary.data_path;
-    const bool packed = path.size() > 3 && (path.compare(path.size() - 3, 3, ".dz") == 0 ||
-                                            path.compare(path.size() - 3, 3, ".gz") == 0);
+    const bool packed = path.size() > 3 && (path.ends_with(".dz") || path.ends_with(".gz"));
     if (packed && info.st_size >= 4) {
         std::ifstream in(path, std::ios::binary);
         unsigned char tail[4] = {};

@@ -60,29 +60,27 @@ bool start_pass(TwoPasses& passes, const SourceDictionary& dictionary, bool seco
     int pipe_ends[2];
     if (pipe2(pipe_ends, O_CLOEXEC) != 0)
         return false;
+    vkobase::UniqueFd from(pipe_ends[0]);
+    vkobase::UniqueFd to(pipe_ends[1]);
     const pid_t parent = getpid();
     std::fflush(nullptr);
     const pid_t pid = fork();
-    if (pid < 0) {
-        close(pipe_ends[0]);
-        close(pipe_ends[1]);
+    if (pid < 0)
         return false;
-    }
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent)
             _exit(1);
-        close(pipe_ends[0]);
+        from.reset();
         ImportOptions own = options;
-        own.status_fd = pipe_ends[1];
+        own.status_fd = to.get();
         own.progress_bar = false;
         Reporter reporter(own);
         reporter.raw(pass_end_text(run_pass(passes, dictionary, second, reporter)));
         _exit(0);
     }
-    close(pipe_ends[1]);
     running->pid = pid;
-    running->from = pipe_ends[0];
+    running->from = std::move(from);
     return true;
 }
 

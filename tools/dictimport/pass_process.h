@@ -12,6 +12,7 @@
 #include "tools/dictimport/import_run.h"
 #include "tools/dictimport/sources.h"
 #include "tools/dictimport/status_report.h"
+#include "vkobase/unique_fd.h"
 
 namespace dictimport {
 
@@ -33,7 +34,7 @@ struct RunningPass {
     std::size_t dictionary = 0; // in the run's list
     bool second = false;
     pid_t pid = -1;
-    int from = -1;           // the read end of what it tells
+    vkobase::UniqueFd from;  // the read end of what it tells
     std::string got;         // read and not yet taken
     bool lines_over = false; // its NUL has come: the rest is its PassEnd
     std::uint64_t peak = 0;

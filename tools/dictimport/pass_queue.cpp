@@ -70,7 +70,7 @@ void SideBySide::take_what_came()
 {
     std::vector<pollfd> ready;
     for (const RunningPass& pass : itsRunning)
-        ready.push_back({pass.from, POLLIN, 0});
+        ready.push_back({pass.from.get(), POLLIN, 0});
     if (poll(ready.data(), ready.size(), -1) < 0)
         return; // a signal: looked at again
     for (std::size_t r = ready.size(); r-- > 0;) {
@@ -78,7 +78,7 @@ void SideBySide::take_what_came()
             continue;
         RunningPass& pass = itsRunning[r];
         char buffer[8192];
-        const ssize_t got = read(pass.from, buffer, sizeof buffer);
+        const ssize_t got = read(pass.from.get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got > 0) {
@@ -86,7 +86,7 @@ void SideBySide::take_what_came()
             take_lines(pass);
             continue;
         }
-        close(pass.from);
+        pass.from.reset();
         int how = 0;
         waitpid(pass.pid, &how, 0);
         PassEnd end;

@@ -19,12 +19,6 @@ constexpr const char* kIndex = dictfiles::kDictdIndex;
 constexpr const char* kIfo = dictfiles::kStarDictDescription;
 using dictfiles::text_endings;
 
-bool ends_with(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 bool is_file(const fs::path& path)
 {
     std::error_code code;
@@ -80,19 +74,19 @@ std::string strip(const std::string& name, const std::string& ending)
 
 void scan_file(const std::string& path, bool top, Located* located)
 {
-    if (ends_with(path, kIfo)) {
+    if (path.ends_with(kIfo)) {
         add_source(strip(path, kIfo), SourceFormat::kStarDict, located);
         return;
     }
     if (!top)
         return;
-    if (ends_with(path, kIndex)) {
+    if (path.ends_with(kIndex)) {
         add_source(strip(path, kIndex), SourceFormat::kDictd, located);
         return;
     }
     // A text file with neither index nor StarDict description beside it.
     for (const std::string& ending : dictfiles::text_endings()) {
-        if (!ends_with(path, ending))
+        if (!path.ends_with(ending))
             continue;
         const std::string base = strip(path, ending);
         if (is_file(base + kIndex) || is_file(base + kIfo) ||
@@ -414,17 +408,17 @@ Located locate_sources(const std::string& given)
     for (const std::string& ending : dictfiles::synonym_endings())
         stardict_endings.push_back(ending);
     for (const std::string& ending : stardict_endings) {
-        if (ends_with(text, ending)) {
+        if (text.ends_with(ending)) {
             add_source(strip(text, ending), SourceFormat::kStarDict, &located);
             return located;
         }
     }
-    if (ends_with(text, kIndex)) {
+    if (text.ends_with(kIndex)) {
         add_source(strip(text, kIndex), SourceFormat::kDictd, &located);
         return located;
     }
     for (const std::string& ending : text_endings()) {
-        if (ends_with(text, ending)) {
+        if (text.ends_with(ending)) {
             const std::string base = strip(text, ending);
             if (is_file(base + kIfo))
                 add_source(base, SourceFormat::kStarDict, &located);

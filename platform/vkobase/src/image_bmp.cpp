@@ -76,10 +76,6 @@ IMAGE decode_bmp_bytes(const std::string &bytes) noexcept {
     return image;
 }
 
-bool starts_with(const std::string &bytes, const char *magic) noexcept {
-    return bytes.compare(0, std::strlen(magic), magic) == 0;
-}
-
 } // namespace
 
 namespace vkobase {
@@ -275,9 +271,9 @@ IMAGE vkov_image_read(const FILE_SPEC *file) noexcept {
     std::string bytes;
     if (!vkobase::read_whole_file(file, &bytes))
         return nullptr;
-    if (starts_with(bytes, "BM"))
+    if (bytes.starts_with("BM"))
         return decode_bmp_bytes(bytes);
-    if (starts_with(bytes, "\x89PNG"))
+    if (bytes.starts_with("\x89PNG"))
         return vkobase::image_decode_png(bytes);
     const std::size_t text_start = std::min(bytes.find_first_not_of(" \t\r\n"), bytes.size());
     if (bytes.compare(text_start, 9, "/* XPM */") == 0)

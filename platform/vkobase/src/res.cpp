@@ -193,10 +193,6 @@ int32_t mem_read(void* context, void* buf, int32_t n_bytes) {
     return static_cast<int32_t>(n);
 }
 
-bool starts_with(const std::string& bytes, const char* magic) {
-    return bytes.compare(0, std::strlen(magic), magic) == 0;
-}
-
 // Decodes an image resource's file bytes with the image family's stream reader for the
 // format its first bytes name (BMP, XPM, XBM; anything else is tried as a PICT).
 IMAGE decode_image(const std::string& bytes) {
@@ -207,9 +203,9 @@ IMAGE decode_image(const std::string& bytes) {
     }
     const size_t text_start = std::min(bytes.find_first_not_of(" \t\r\n"), bytes.size());
     const std::string head = bytes.substr(text_start, 16);
-    IMAGE image = starts_with(bytes, "BM")         ? vkov_image_read_bmp(stream)
-                  : starts_with(head, "/* XPM */") ? vkov_image_read_xpm(stream)
-                  : starts_with(head, "#define")   ? vkov_image_read_xbm(stream)
+    IMAGE image = bytes.starts_with("BM")         ? vkov_image_read_bmp(stream)
+                  : head.starts_with("/* XPM */") ? vkov_image_read_xpm(stream)
+                  : head.starts_with("#define")   ? vkov_image_read_xbm(stream)
                                                    : vkov_image_read_macpict(stream);
     vkov_iostr_destroy(stream);
     return image;

@@ -5,12 +5,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+
+#include "vkobase/unique_fd.h"
 
 namespace {
 
@@ -24,18 +25,15 @@ constexpr int kWatchPollMs = 20;
     _exit(code);
 }
 
-// Closes every descriptor from 3 up but keep_a and keep_b.
+// Closes every descriptor from 3 up but keep_a and keep_b: those below the higher one, which
+// are few, one by one; the rest at once (closefrom closes them one by one itself where the
+// kernel has no close_range).
 void close_others(int keep_a, int keep_b) noexcept {
-    const int low = std::min(keep_a, keep_b), high = std::max(keep_a, keep_b);
-    unsigned from = 3;
-    for (const int keep : {low, high}) {
-        if (keep < static_cast<int>(from))
-            continue;
-        if (keep > static_cast<int>(from))
-            syscall(SYS_close_range, from, static_cast<unsigned>(keep - 1), 0);
-        from = static_cast<unsigned>(keep) + 1;
-    }
-    syscall(SYS_close_range, from, ~0U, 0);
+    const int high = std::max(keep_a, keep_b);
+    for (int fd = 3; fd < high; ++fd)
+        if (fd != keep_a && fd != keep_b)
+            close(fd);
+    closefrom(std::max(high + 1, 3));
 }
 
 // In the child: its descriptors, signals and folder, then the program. Never returns.
@@ -96,12 +94,6 @@ void close_others(int keep_a, int keep_b) noexcept {
     _exit(0);
 }
 
-void close_pipe(int ends[2]) noexcept {
-    for (int k = 0; k < 2; ++k)
-        if (ends[k] >= 0)
-            close(ends[k]);
-}
-
 } // namespace
 
 namespace win32 {
@@ -113,40 +105,46 @@ Child start_child(const ChildSetup &setup) {
         argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
     int data[2] = {-1, -1};
-    int errors[2] = {-1, -1};
-    if ((setup.pipe_fd >= 0 && pipe2(data, O_CLOEXEC) != 0) || pipe2(errors, O_CLOEXEC) != 0) {
+    if (setup.pipe_fd >= 0 && pipe2(data, O_CLOEXEC) != 0) {
         started.error = errno;
-        close_pipe(data);
         return started;
     }
-    const int child_end = setup.child_writes ? data[1] : data[0];
+    vkobase::UniqueFd data_read(data[0]);
+    vkobase::UniqueFd data_write(data[1]);
+    int errors[2] = {-1, -1};
+    if (pipe2(errors, O_CLOEXEC) != 0) {
+        started.error = errno;
+        return started;
+    }
+    vkobase::UniqueFd errors_read(errors[0]);
+    vkobase::UniqueFd errors_write(errors[1]);
+    const int child_end = setup.child_writes ? data_write.get() : data_read.get();
     const pid_t parent = getpid();
     const pid_t child = fork();
     if (child == 0) {
         if (setup.detach_watch_ms >= 0)
-            detach(setup, argv.data(), child_end, errors[1], parent);
-        exec_child(setup, argv.data(), child_end, errors[1], parent);
+            detach(setup, argv.data(), child_end, errors_write.get(), parent);
+        exec_child(setup, argv.data(), child_end, errors_write.get(), parent);
     }
     if (child < 0) {
         started.error = errno;
-        close_pipe(data);
-        close_pipe(errors);
         return started;
     }
     if (setup.own_group)
         setpgid(child, child); // before the caller signals the group, whichever runs first
-    close(errors[1]);
+    errors_write.reset();
     if (setup.pipe_fd >= 0) {
-        close(child_end);
-        started.pipe = setup.child_writes ? data[0] : data[1];
+        (setup.child_writes ? data_write : data_read).reset();
+        // The caller's end, handed over: Child::pipe is the caller's to close.
+        started.pipe = (setup.child_writes ? data_read : data_write).release();
     }
     // End of file once the program runs (the write end closes on exec), or its errno.
     int err = 0;
     ssize_t got = 0;
     do {
-        got = read(errors[0], &err, sizeof err);
+        got = read(errors_read.get(), &err, sizeof err);
     } while (got < 0 && errno == EINTR);
-    close(errors[0]);
+    errors_read.reset();
     if (got > 0)
         started.error = err;
     if (setup.detach_watch_ms >= 0) {

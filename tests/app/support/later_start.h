@@ -20,7 +20,7 @@ template <class Body> pid_t InFolder(const std::string& folder, Body body)
 {
     const pid_t pid = fork();
     if (pid == 0) {
-        close_range(3, ~0U, 0);
+        closefrom(3);
         if (chdir(folder.c_str()) != 0)
             _exit(120);
         _exit(body());
