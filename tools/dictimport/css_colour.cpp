@@ -2,6 +2,7 @@
 #include "tools/dictimport/css_colour.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -168,17 +169,6 @@ constexpr NamedColour kNamedColours[] = {
 };
 // clang-format on
 
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // "#rgb", "#rrggbb", "#rrrgggbbb" or "#rrrrggggbbbb": each channel's digits read as the top of
 // an 8-bit value (one digit repeated, "c" as "cc"; three or four digits cut to their first
 // eight bits). -1 for any other length or a character that is no hexadecimal digit.
@@ -190,18 +180,17 @@ long hexadecimal_colour(const std::string& text)
     const std::size_t per_channel = digits / 3;
     long rgb = 0;
     for (std::size_t channel = 0; channel < 3; ++channel) {
-        long value = 0;
-        for (std::size_t k = 0; k < per_channel; ++k) {
-            const int digit = hex_digit(text[1 + channel * per_channel + k]);
-            if (digit < 0)
-                return -1;
-            value = value << 4 | digit;
-        }
+        const char* first = text.data() + 1 + channel * per_channel;
+        const char* last = first + per_channel;
+        unsigned long value = 0;
+        if (const auto [end, fault] = std::from_chars(first, last, value, 16);
+            fault != std::errc() || end != last)
+            return -1;
         if (per_channel == 1)
             value *= 0x11;
         else
             value >>= 4 * (per_channel - 2);
-        rgb = rgb << 8 | value;
+        rgb = rgb << 8 | static_cast<long>(value);
     }
     return rgb;
 }
