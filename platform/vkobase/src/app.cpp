@@ -21,6 +21,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <new>
 
 #include "core_internal.h"
 #include "ctl_internal.h"
@@ -243,7 +244,8 @@ void release_held_keys(const ModalEntry &entry) noexcept {
         for (const auto &[loop, key] : held)
             if (loop.win == entry.win && loop.created_order == entry.created_order)
                 at = std::next(queue.insert(at, key));
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the keys held back are dropped, as a full queue would drop them.
     }
     held.erase(std::remove_if(held.begin(), held.end(),
                               [&entry](const auto &h) {
@@ -494,7 +496,8 @@ void app_note_invalid(WINDOW win) noexcept {
     if (std::find(w.begin(), w.end(), win) == w.end()) {
         try {
             w.push_back(win);
-        } catch (...) {
+        } catch (const std::bad_alloc&) {
+            // Out of memory: the window is not noted; its next change repaints it.
         }
     }
 }
@@ -635,7 +638,8 @@ bool app_wait_for_work() noexcept {
         try {
             if (g_wake_pipe[0] >= 0)
                 fds.push_back(pollfd{g_wake_pipe[0], POLLIN, 0});
-        } catch (...) {
+        } catch (const std::bad_alloc&) {
+            // Out of memory: this turn waits on the display alone; the next takes the pipe.
         }
         fd_watch_add_to(&fds);
         (void)::poll(fds.data(), fds.size(), wait_ms);
@@ -680,7 +684,8 @@ void win_post_event(WINDOW win, const EVENT &event) noexcept {
         return;
     try {
         state().queue.push_back(QueuedEvent{win, event});
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the event is lost, as a full queue would lose it; posting returns nothing.
     }
 }
 
@@ -690,7 +695,8 @@ void win_post_key(WINDOW typed_over, const EVENT &event, KeyTarget choose,
         return;
     try {
         state().queue.push_back(QueuedEvent{typed_over, event, choose, read_order});
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the key is lost, as a full queue would lose it; posting returns nothing.
     }
 }
 

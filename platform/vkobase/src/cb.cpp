@@ -64,6 +64,7 @@ void take_system_text() noexcept {
         state().data[CB_TEXT] = std::move(datum);
         state().exported = utf8;
     } catch (...) {
+        // The system's text could not be taken (out of memory): the clipboard keeps what it held.
     }
 }
 
@@ -74,6 +75,7 @@ void give_system_utf8(const std::string &utf8) noexcept {
         if (vkobase::gtk::put_text(utf8))
             state().exported = utf8;
     } catch (...) {
+        // The system's clipboard could not take the text: the program's own still holds it.
     }
 }
 
@@ -81,6 +83,7 @@ void give_system_text(const std::vector<unsigned char> &bytes) noexcept {
     try {
         give_system_utf8(vkobase::cb::text_to_system(std::string(bytes.begin(), bytes.end())));
     } catch (...) {
+        // The text could not be made for the system: the program's own clipboard still holds it.
     }
 }
 

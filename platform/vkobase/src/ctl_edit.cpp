@@ -704,6 +704,7 @@ void field_draw(const Paint &p, WINDOW win, const s_rct &area) noexcept {
         }
         cairo_restore(cr);
     } catch (...) {
+        // A drawing cut short (out of memory): the field's next update draws it whole.
     }
 }
 
@@ -897,6 +898,7 @@ void field_focus(WINDOW win, bool active, const s_rct &area) noexcept {
         else
             vkok_win_set_caret_visible(win, FALSE);
     } catch (...) {
+        // Out of memory: the caret stays where it was until the field's next change.
     }
     s_ctlinfo info{};
     info.v.edit.focus_change = 1;
@@ -934,6 +936,7 @@ void field_replace(WINDOW win, const char *text, const s_rct &area) noexcept {
         set_sel(win, st, 0, static_cast<int32_t>(text_of(win).size()));
         place_caret(win, st, area);
     } catch (...) {
+        // Out of memory: the field keeps the text it could take; this entry point returns nothing.
     }
     notify(win, 0, 0);
 }

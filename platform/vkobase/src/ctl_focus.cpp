@@ -145,6 +145,7 @@ void focus_first(WINDOW dialog) noexcept {
                 return;
             }
     } catch (...) {
+        // Out of memory: the focus stays where it was.
     }
 }
 

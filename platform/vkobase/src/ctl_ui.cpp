@@ -242,7 +242,8 @@ Paint::Paint(WINDOW win, const char *what) noexcept : win_(win) {
         return;
     try {
         surface_log(win, "ctl_draw", what);
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the drawing log misses this line; the drawing goes on.
     }
     cr_ = surface_begin(win);
     const s_rct client = win_client_rect(win);

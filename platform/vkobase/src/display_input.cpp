@@ -178,6 +178,7 @@ void show_composition() noexcept
             utf8 += c;
         vkobase::ctl::field_preedit(vkok_scr_get_focus_vobj(), utf8, composition().caret);
     } catch (...) {
+        // Out of memory: the composition is not shown now; its next change shows it.
     }
 }
 
@@ -292,6 +293,7 @@ void display_preedit_draw(int caret, int first, int length, std::string_view utf
         chars.insert(chars.begin() + first, added.begin(), added.end());
         composition().caret = std::clamp(caret, 0, static_cast<int>(chars.size()));
     } catch (...) {
+        // Out of memory: the composition keeps its last state.
     }
     show_composition();
 }

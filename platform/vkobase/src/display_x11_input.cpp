@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <new>
 
 #include "core_internal.h"
 #include "ctl_internal.h"
@@ -464,6 +465,7 @@ void on_key(Shown& s, XKeyEvent xk) noexcept
             vkobase::win_post_key(s.owner, ev, key_target, st.events_read);
         }
     } catch (...) {
+        // Out of memory: the key's characters are lost, as a full queue would lose them.
     }
 }
 
@@ -565,6 +567,7 @@ Bool preedit_draw(XIC, XPointer, XPointer data)
         vkobase::display_preedit_draw(draw->caret, draw->chg_first, draw->chg_length,
                                       utf8_of(draw->text));
     } catch (...) {
+        // Out of memory: the composition shown stays as it was.
     }
     return True;
 }
@@ -622,7 +625,8 @@ public:
         const char* was = std::setlocale(LC_CTYPE, nullptr);
         try {
             before_ = was != nullptr ? was : "C";
-        } catch (...) {
+        } catch (const std::bad_alloc&) {
+            // Out of memory: no name is kept, and the destructor puts back "C".
         }
         ok_ = utf8_locale("") || utf8_locale("C.UTF-8");
     }

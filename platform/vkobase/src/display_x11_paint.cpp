@@ -5,6 +5,7 @@
 #include "display_x11_internal.h"
 
 #include <algorithm>
+#include <new>
 
 #include "menu_internal.h"
 #include "surface_internal.h"
@@ -52,7 +53,8 @@ void add_dirty(Shown &s, const s_rct &area) noexcept {
         try {
             s.dirty.push_back(area);
             return;
-        } catch (...) {
+        } catch (const std::bad_alloc&) {
+            // Out of memory: the area joins the nearest rectangle below instead.
         }
     }
     if (s.dirty.empty())

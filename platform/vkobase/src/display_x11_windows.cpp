@@ -8,6 +8,7 @@
 #include <cairo-xlib.h>
 
 #include <algorithm>
+#include <new>
 
 #include "ctl_internal.h"
 #include "menu_internal.h"
@@ -118,7 +119,8 @@ void forget_destroyed(std::size_t index) noexcept
         cairo_surface_destroy(s.xsurface);
     try {
         st.destroyed_outside.emplace_back(s.owner, s.created_order);
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the window is not remembered as destroyed outside; its close still comes.
     }
     EVENT close{};
     close.type = E_CLOSE;

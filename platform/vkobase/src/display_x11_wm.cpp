@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
+#include <new>
 
 
 #include "core_internal.h"
@@ -243,7 +244,8 @@ void describe_program(Window xwin, Window leader) noexcept {
             XClassHint hint{instance.data(), klass.data()};
             XSetClassHint(st.dpy, xwin, &hint);
         }
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the window keeps Xlib's class hint, made from the program's name.
     }
     const unsigned long pid = static_cast<unsigned long>(getpid());
     XChangeProperty(st.dpy, xwin, st.atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,

@@ -11,6 +11,7 @@
 #include <deque>
 #include <string>
 #include <vector>
+#include <new>
 
 #include "core_internal.h"
 #include "dm_box.h"
@@ -80,6 +81,7 @@ Route route(const char *kind, const std::string &text, Answer *answer) noexcept 
         if (!vkov_test_is_active())
             std::fprintf(stderr, "%s: %s\n", kind, vkobase::name_text::unmarked(text).c_str());
     } catch (...) {
+        // The message could not be printed (out of memory): nothing is left to tell it with.
     }
     return Route::kDefault;
 }
@@ -115,6 +117,7 @@ void message(const char *kind, const char *title, vkobase::dm::Icon icon, const 
     try {
         message_text(kind, title, icon, format_text(format, args));
     } catch (...) {
+        // The message could not be made (out of memory): nothing is left to tell it with.
     }
 }
 
@@ -139,6 +142,8 @@ void message(const char *kind, const char *title, vkobase::dm::Icon icon, const 
             box.ends_program = true;
             vkobase::dm::run_box(box);
         } catch (...) {
+            // The box could not be shown: the message is on standard error above, and the
+            // program ends.
         }
     }
     std::exit(EXIT_FAILURE);
@@ -250,6 +255,7 @@ void vkov_dm_post_about_box(void) {
             vkobase::dm::run_box(ok_box("about_box", ("About " + name).c_str(),
                                         vkobase::dm::Icon::kInfo, text));
     } catch (...) {
+        // The About box could not be shown (out of memory): it is only the program's name.
     }
 }
 
@@ -487,7 +493,8 @@ void vkov_dm_test_push_answer(std::int32_t result, const char *text, std::uint32
         answer.text = text != nullptr ? text : "";
         answer.value = value;
         state().script.push_back(std::move(answer));
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the scripted answer is not kept; the box it was for waits.
     }
 }
 

@@ -484,6 +484,7 @@ std::int32_t box_handler(WINDOW win, EVENT *event) noexcept {
             break;
         }
     } catch (...) {
+        // Out of memory in a box's handler: the box stays up, and the user answers again.
     }
     return 0;
 }

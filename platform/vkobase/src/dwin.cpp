@@ -147,6 +147,7 @@ void run(WINDOW win, COLOR color, Step step, const void *data, bool keeps_state)
         try {
             raster(win, cr, mode, color, step, data);
         } catch (...) {
+            // Out of memory: this raster drawing is left out; the next update draws it.
         }
     }
     surface_end(win, cr);

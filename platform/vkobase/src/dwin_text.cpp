@@ -4,6 +4,7 @@
 #include "vkobase/dwin.h"
 
 #include <cstring>
+#include <new>
 
 #include "dwin_internal.h"
 #include "font_internal.h"
@@ -73,7 +74,8 @@ void vkok_dwin_draw_text(WINDOW win, int32_t x, int32_t y, const char *text, int
             vkobase::surface_log(win, "draw_text",
                                  std::to_string(x) + "," + std::to_string(y) + ",\"" +
                                      std::string(text, static_cast<std::size_t>(n)) + "\"");
-        } catch (...) {
+        } catch (const std::bad_alloc&) {
+            // Out of memory: the drawing log misses this line; the text is drawn all the same.
         }
     }
     const TextData t{win, win->draw.font, vkobase::font::window_dpi(win), x, y, text, n};

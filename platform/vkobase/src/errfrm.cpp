@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <vector>
+#include <new>
 
 #include "vkobase/testing.h"
 
@@ -51,7 +52,8 @@ extern "C" {
 void vkov_errfrm_mark_API(const char *api_name) noexcept {
     try {
         state().stack.push_back(mark_entry(api_name));
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the frame is not marked; a report from it names no entry point.
     }
 }
 

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+#include <new>
 
 #include "font_config.h"
 #include "vkobase/font.h"
@@ -342,7 +343,8 @@ cairo_scaled_font_t *scaled_font(const std::string &family, std::uint32_t style,
     cairo_scaled_font_t *scaled = scaled_font_of(family, style, px);
     try {
         remember_scaled(family, style, px, scaled);
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the font is not cached, and is made again when next asked for.
     }
     return scaled;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <new>
 
 #include "vkobase/slist.h"
 #include "vkobase/str.h"
@@ -135,7 +136,8 @@ BOOLEAN vkok_fsys_set_dir(const s_dir *dir) noexcept {
 void vkok_fsys_save_dir(void) noexcept {
     try {
         state().saved.push_back(current_dir());
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: no folder is saved, and a restore then finds none to go back to.
     }
 }
 

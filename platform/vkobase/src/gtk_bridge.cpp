@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <new>
 
 #include "core_internal.h"
 #include "display_internal.h"
@@ -96,6 +97,7 @@ bool start() noexcept {
     try {
         keep_system_data_dirs_for_gtk();
     } catch (...) {
+        // GTK then looks only in the data folders it finds itself.
     }
     // GTK's windows carry the class hint of the program's own, not one made of its file name
     // (the start sets the class from the name: it is set again after).
@@ -103,14 +105,16 @@ bool start() noexcept {
         const std::string instance = vkobase::app_instance_name();
         if (!instance.empty())
             g_set_prgname(instance.c_str());
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: GTK's windows keep the name GLib made of the file's name.
     }
     s.running = gtk_init_check(nullptr, nullptr) != FALSE;
     try {
         const std::string klass = vkobase::app_class_name();
         if (s.running && !klass.empty())
             gdk_set_program_class(klass.c_str());
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: GTK's windows keep the class GDK made of the file's name.
     }
     if (s.running) {
         GtkClipboard *cb = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
@@ -387,7 +391,8 @@ bool get_raw_text(GtkClipboard *clipboard, std::string *utf8) noexcept {
         try {
             utf8->assign(reinterpret_cast<const char *>(bytes), static_cast<std::size_t>(length));
             got = true;
-        } catch (...) {
+        } catch (const std::bad_alloc&) {
+            // Out of memory: nothing is taken, as from an empty clipboard.
         }
     }
     gtk_selection_data_free(data);
@@ -445,7 +450,8 @@ bool choose_file(FileKind kind, const std::string &title, const std::string &fol
             try {
                 *path = file;
                 chosen = true;
-            } catch (...) {
+            } catch (const std::bad_alloc&) {
+                // Out of memory: no file is chosen, as when the user cancels.
             }
             g_free(file);
         }
@@ -460,7 +466,8 @@ bool choose_font(dm::FontChoice *choice) noexcept {
     GtkWidget *dialog = gtk_font_chooser_dialog_new("Font", nullptr);
     try {
         gtk_font_chooser_set_font(GTK_FONT_CHOOSER(dialog), description_of(*choice).c_str());
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the dialog opens on GTK's own font.
     }
     bool chosen = false;
     if (run_dialog(dialog) == GTK_RESPONSE_OK) {
@@ -473,7 +480,8 @@ bool choose_font(dm::FontChoice *choice) noexcept {
                 choice->size_pt = static_cast<std::int32_t>(
                     std::lround(pango_font_description_get_size(desc) / double(PANGO_SCALE)));
                 chosen = true;
-            } catch (...) {
+            } catch (const std::bad_alloc&) {
+                // Out of memory: no font is chosen, as when the user cancels.
             }
             pango_font_description_free(desc);
         }

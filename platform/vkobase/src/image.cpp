@@ -201,7 +201,8 @@ IMAGE vkov_image_create(int32_t format, int32_t width, int32_t height, int32_t) 
             // Two entries to start with, so that a new indexed image can be drawn in black
             // and white before the program sets its table.
             image->clut = {VKO_COLOR_BLACK, VKO_COLOR_WHITE};
-        } catch (...) {
+        } catch (const std::bad_alloc&) {
+            // Out of memory: the image starts with no colour table, as one made by the program.
         }
     }
     return image;
@@ -285,7 +286,8 @@ void vkov_image_set_ncolors(IMAGE image, int32_t count) noexcept {
         return;
     try {
         img->clut.resize(static_cast<std::size_t>(count), VKO_COLOR_BLACK);
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the colour table keeps its size.
     }
 }
 
@@ -434,6 +436,7 @@ void vkok_image_get_from_pmap(IMAGE image, WINDOW pmap, const s_rct *dst,
             return true;
         });
     } catch (...) {
+        // Out of memory: the copy is left undrawn.
     }
 }
 

@@ -234,7 +234,8 @@ int16_t vkok_menu_popup(MENU_TREE tree, WINDOW win, s_pnt pos, int32_t align,
 void vkov_menu_test_push_popup_answer(int16_t tag) noexcept {
     try {
         state().popup_answers.push_back(tag);
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the test's pop-up gets no answer, and the test fails.
     }
 }
 

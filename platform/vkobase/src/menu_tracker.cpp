@@ -5,6 +5,7 @@
 // pop-up answers the tag), a press outside every menu closes it. Headless runs take the same
 // path: the levels are windows with surfaces, the input arrives as events.
 #include <vector>
+#include <new>
 
 #include "core_internal.h"
 #include "menu_view_internal.h"
@@ -179,7 +180,8 @@ Hit hit_test(s_pnt p) noexcept {
                 for (std::size_t i = 0; i < spans.size(); ++i)
                     if (p.h - strip.left >= spans[i].left && p.h - strip.left < spans[i].right)
                         hit.title = static_cast<int>(i);
-            } catch (...) {
+            } catch (const std::bad_alloc&) {
+                // Out of memory: the point is on no title, as between titles.
             }
         }
     }

@@ -164,7 +164,8 @@ uint16_t vkov_palet_add_colors(PALETTE palet, const uint32_t *colors, uint16_t c
         for (uint16_t i = 0; i < count; ++i)
             if (colors[i] != VKO_COLOR_UNSET && !add_one(*palet, colors[i], &added))
                 break;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the colours added so far are counted, the rest left out.
     }
     return added;
 }
@@ -188,7 +189,8 @@ uint16_t vkov_palet_add_colors_from_image(PALETTE palet, IMAGE image) noexcept {
                 if (seen.insert(rgb).second && !add_one(*palet, rgb, &added))
                     return added;
             }
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the colours added so far are counted, the rest left out.
     }
     return added;
 }

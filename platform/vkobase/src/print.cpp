@@ -190,6 +190,7 @@ void finish_job() noexcept {
                 state().written = job.path;
             }
         } catch (...) {
+            // Out of memory: the file is not named to the print loop, which then names none.
         }
     }
     job = Job{};
@@ -238,7 +239,8 @@ const char *vkov_print_written_file(void) noexcept {
 void vkov_print_set_output_dir(const char *dir) noexcept {
     try {
         state().output_dir = dir != nullptr ? dir : "";
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: print jobs go to the default folder.
     }
 }
 
@@ -345,7 +347,8 @@ WINDOW vkok_print_create_win(s_printrcd *rcd, const char *title) noexcept {
         return nullptr;
     try {
         state().job.title = title != nullptr ? title : "";
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the job has no title.
     }
     state().job.win = win;
     state().job.rcd = rcd;
@@ -388,7 +391,8 @@ BOOLEAN vkok_print_open_page(s_printrcd *rcd) noexcept {
             job.out = nullptr;
             try {
                 state().unwritten = path;
-            } catch (...) {
+            } catch (const std::bad_alloc&) {
+                // Out of memory: the file unwritten is not named; the job still fails.
             }
             return FALSE;
         }
@@ -401,6 +405,7 @@ BOOLEAN vkok_print_open_page(s_printrcd *rcd) noexcept {
             const std::string title = vkobase::font::to_utf8(job.title.c_str(), -1);
             cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, title.c_str());
         } catch (...) {
+            // Out of memory: the PDF has no title in its metadata; its pages are whole.
         }
         vkobase::surface_attach(job.win, pdf);
         job.pdf = pdf;

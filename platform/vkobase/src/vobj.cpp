@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <new>
 
 #include "core_internal.h"
 #include "ctl_internal.h"
@@ -367,7 +368,8 @@ void vkov_vobj_set_attr(WINDOW win, int32_t attr, intptr_t value) noexcept {
         if (attr == VKO_ATTR_SCREEN_WINDOW)
             return;
         state().app_attrs[attr] = value;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the attribute keeps its value.
     }
 }
 

@@ -3,6 +3,7 @@
 // child windows; also windows built from a window resource. Colour lists handed out are
 // allocated with vkov_mem_alloc; the caller frees them with vkov_mem_free.
 #include <cstring>
+#include <new>
 
 #include "core_internal.h"
 #include "live_registry.h"
@@ -124,7 +125,8 @@ void vkok_win_set_doc_title(WINDOW win, const char *title) noexcept {
             return;
         try {
             in->title = title;
-        } catch (...) {
+        } catch (const std::bad_alloc&) {
+            // Out of memory: the window keeps its title.
         }
     }
 }

@@ -637,6 +637,7 @@ std::int32_t handler(WINDOW win, EVENT *event) noexcept {
             break;
         }
     } catch (...) {
+        // Out of memory in the viewer's handler: the viewer shows what it had.
     }
     return 0;
 }
