@@ -1,9 +1,12 @@
-// dict_files.cpp: the endings, the converted folder's name and the folders searched.
+// dict_files.cpp: the endings, the converted folder's name, the folders searched and the
+// converted folder kept private.
 #include "engine/dict_files.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -86,6 +89,28 @@ std::vector<std::string> dictionary_folders(const std::string& folder)
     const std::vector<std::string> below = subfolders(folder);
     folders.insert(folders.end(), below.begin(), below.end());
     return folders;
+}
+
+FolderPrivacy keep_folder_private(const std::string& folder)
+{
+    FolderPrivacy privacy;
+    struct stat info {};
+    // A link is followed, as the folder is then written through it.
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return privacy;
+    privacy.mode_before = info.st_mode & 07777;
+    privacy.mode_after = privacy.mode_before;
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+        return privacy;
+    privacy.opened = true;
+    const mode_t wanted = (info.st_mode & 07777) & ~static_cast<mode_t>(S_IWGRP | S_IWOTH);
+    if (chmod(folder.c_str(), wanted) != 0) {
+        privacy.why = std::strerror(errno);
+        return privacy;
+    }
+    privacy.made_private = true;
+    privacy.mode_after = wanted;
+    return privacy;
 }
 
 } // namespace dictfiles

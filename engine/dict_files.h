@@ -42,4 +42,16 @@ std::vector<std::string> subfolders(const std::string& folder);
 // StarDict archive unpacks (NAME/NAME.ifo); no deeper.
 std::vector<std::string> dictionary_folders(const std::string& folder);
 
+// The folder of converted dictionaries is read as the user's own: a folder that other users
+// could write into (its mode gives its group or others the right to) would let them put a
+// dictionary there. Such a folder is made its owner's alone; what became of it is told.
+struct FolderPrivacy {
+    bool opened = false;        // the group or others could write into it
+    bool made_private = false;  // and now only its owner can
+    unsigned mode_before = 0;   // its permission bits as found
+    unsigned mode_after = 0;    // and as they are now
+    std::string why;            // why it could not be made private ("" when it was)
+};
+FolderPrivacy keep_folder_private(const std::string& folder);
+
 } // namespace dictfiles

@@ -4,11 +4,14 @@
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/ucsdet.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <iterator>
 
 #include "engine/word_rule.h"
 
@@ -255,6 +258,46 @@ std::string_view utf8_start(std::string_view utf8, std::size_t max_characters,
         end = next;
     }
     return utf8.substr(0, end);
+}
+
+std::string detected_charset(std::string_view sample)
+{
+    // ICU's detector is told by letter pairs; below this it guesses. The names it may give
+    // that decode_text already reads as they are.
+    constexpr int32_t kLeastConfidence = 30;
+    static constexpr std::string_view kReadAsWritten[] = {
+        "UTF-8",       "UTF-16BE",     "UTF-16LE",   "UTF-32BE",     "UTF-32LE",
+        "ISO-8859-1",  "windows-1252", "ISO-8859-2", "windows-1250", "ISO-8859-9",
+        "windows-1254"};
+    if (std::all_of(sample.begin(), sample.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    UCharsetDetector* detector = ucsdet_open(&status);
+    if (U_FAILURE(status))
+        return {};
+    ucsdet_setText(detector, sample.data(),
+                   static_cast<int32_t>(std::min<std::size_t>(sample.size(), INT32_MAX)), &status);
+    const UCharsetMatch* match = ucsdet_detect(detector, &status);
+    std::string name;
+    if (U_SUCCESS(status) && match != nullptr) {
+        const char* found = ucsdet_getName(match, &status);
+        const int32_t confidence = ucsdet_getConfidence(match, &status);
+        if (U_SUCCESS(status) && found != nullptr && confidence >= kLeastConfidence &&
+            std::find(std::begin(kReadAsWritten), std::end(kReadAsWritten), found) ==
+                std::end(kReadAsWritten))
+            name = found;
+    }
+    ucsdet_close(detector);
+    return name;
+}
+
+std::string charset_to_utf8(const std::string& charset, std::string_view bytes)
+{
+    std::string out;
+    icu::UnicodeString(bytes.data(), static_cast<int32_t>(bytes.size()), charset.c_str())
+        .toUTF8String(out);
+    return out;
 }
 
 bool is_unicode_word_character(char32_t c)

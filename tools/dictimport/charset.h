@@ -60,6 +60,17 @@ std::size_t utf8_characters(std::string_view utf8);
 std::string_view utf8_start(std::string_view utf8, std::size_t max_characters,
                             std::size_t max_bytes);
 
+// Text in a character set a dictionary does not name.
+
+// The character set (ICU's name: "windows-1251", "KOI8-R", "Shift_JIS", ...) that ICU's
+// detector finds the sample written in, when it is sure enough and the set is neither UTF-8
+// nor a code page of Western or Central Europe's letters, which decode_text reads as they
+// are; "" otherwise (a sample of ASCII or of well-formed UTF-8 among them).
+std::string detected_charset(std::string_view sample);
+
+// The text in that character set (ICU's name) as UTF-8; a byte it cannot read is U+FFFD.
+std::string charset_to_utf8(const std::string& charset, std::string_view bytes);
+
 // A letter, a digit or a mark on a letter, in any script.
 bool is_unicode_word_character(char32_t c);
 

@@ -127,6 +127,7 @@ public:
           picture_folder(dictd ? std::string() : parent_folder(dictionary.index_path) + "/res")
     {
         summary.utf8 = utf8;
+        summary.charset_read = loaded->charset;
     }
 
     // Whether the Windows-1252 conversion met a character the code page cannot hold: the

@@ -111,7 +111,8 @@ bool Builder::word_of(const std::u32string& word, std::string* out, const char**
 void Builder::leave_out_long(const std::string& word)
 {
     ++summary.long_index_words;
-    long_words.insert(utf8 ? word : cp1252_to_utf8(word));
+    const std::string listed = cut_to(word, kMaxShownHeadBytes, utf8);
+    long_words.insert(utf8 ? listed : cp1252_to_utf8(listed));
 }
 
 // Head words spread over the index, for the script they are written in.

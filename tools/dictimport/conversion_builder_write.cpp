@@ -207,8 +207,15 @@ void Builder::write_entry(std::size_t e)
     stream.fields = {{kMainWordCode, stream.main_word}};
     if (!entry.ipa.empty())
         stream.fields.push_back({kPronunciationCode, pronunciation_field(entry.ipa, utf8)});
+    // A head word past what an entry shows is the dictionary's fault (thousands of marks on
+    // one letter): it shows cut, and the summary names it.
     if (long_head)
-        stream.fields.push_back({kTextCode, literal_word(entry.head)});
+        stream.fields.push_back(
+            {kTextCode, literal_word(cut_to(entry.head, kMaxShownHeadBytes, utf8))});
+    if (entry.head.size() > kMaxShownHeadBytes) {
+        const std::string named = shortened(entry.head, kMaxWordBytes, utf8);
+        summary.cut_head_words.push_back(utf8 ? named : cp1252_to_utf8(named));
+    }
     // The entry's first picture is its illustration, captioned with its head word.
     for (const std::size_t b : entry.bodies) {
         if (bodies[b].picture != 0) {
@@ -340,6 +347,7 @@ void Builder::finish()
 {
     dictwriter::DictionarySource& source = conversion->source;
     summary.entries = source.entries.size();
+    summary.pictures_left_out = picture_folder.refused();
     source.header = header.empty() ? kHeaderSample : header.substr(0, kHeaderBytes);
     // zlib's level 6 packs a dictionary's text about 0.5% bigger than level 9 in 60% of its
     // time: the user waits for the conversion, and the data file is written in every pass.

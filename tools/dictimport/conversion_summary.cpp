@@ -81,6 +81,9 @@ std::string summary_text(const Conversion& conversion, const SourceDictionary& d
     if (s.continued != 0)
         text += "Longer than 64 KiB: " + std::to_string(s.continued) +
                 " entries continue as WORD[2], WORD[3], ...\n";
+    if (!s.charset_read.empty())
+        text += "Character set: " + s.charset_read +
+                ", as its bytes tell; the dictionary names none.\n";
     if (s.utf8)
         text += "Text: UTF-8, every character as the dictionary writes it.\n";
     if (s.head_words_left_out != 0)
@@ -98,6 +101,14 @@ std::string summary_text(const Conversion& conversion, const SourceDictionary& d
     if (s.long_head_words != 0)
         text += longer + std::to_string(s.long_head_words) +
                 " head words, shortened in the word list (their entries show them whole).\n";
+    if (!s.cut_head_words.empty()) {
+        text += "Longer than " + std::to_string(kMaxShownHeadBytes) + " bytes: " +
+                std::to_string(s.cut_head_words.size()) +
+                " head words, shown cut in their entries:";
+        for (const std::string& word : s.cut_head_words)
+            text += " \"" + word + "\"";
+        text += ".\n";
+    }
     if (s.long_index_words != 0)
         text += longer + std::to_string(s.long_index_words) +
                 " words of the index or the texts, left out of the searches and listed in \"" +
@@ -105,6 +116,8 @@ std::string summary_text(const Conversion& conversion, const SourceDictionary& d
     if (s.index_lines_without_word != 0)
         text += "Left out: " + std::to_string(s.index_lines_without_word) +
                 " lines of the index without a word, which no search could find.\n";
+    for (const std::string& picture : s.pictures_left_out)
+        text += "Left out: the picture res/" + picture + ".\n";
     if (s.parts_left_out != 0)
         text += "Left out: " + std::to_string(s.parts_left_out) +
                 " parts of records that are no text (sounds, pictures, resources).\n";

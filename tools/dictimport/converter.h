@@ -24,6 +24,8 @@ inline constexpr std::uint8_t kTextCode = 0x82;          // a text on a line of 
 
 // The longest field stream an entry is given: the entry buffer less a margin.
 inline constexpr std::size_t kMaxEntryBytes = 65000;
+// The longest head word an entry shows whole, in bytes; one longer is shown cut.
+inline constexpr std::size_t kMaxShownHeadBytes = 4096;
 // Words of the indexes hold at most this many bytes, or in a dictionary written in UTF-8
 // this many characters.
 inline constexpr std::size_t kMaxWordBytes = 79;
@@ -36,6 +38,7 @@ struct ImportSummary {
     std::string shown_name;     // the same in UTF-8, every character as the dictionary has it
     std::size_t index_words = 0;         // words of the index, meta entries left aside
     bool utf8 = false;                   // the text is UTF-8 (it holds every script)
+    std::string charset_read;            // the character set its bytes told, "" for none
     std::size_t entries = 0;             // entries written, continuations included
     std::size_t continued = 0;           // continuations: WORD[2], WORD[3], ...
     std::size_t head_words_left_out = 0; // head words that cannot be written
@@ -45,8 +48,10 @@ struct ImportSummary {
     std::size_t characters_replaced = 0; // characters of the texts shown as '?'
     std::map<std::string, std::size_t> replaced_scripts;
     std::size_t long_head_words = 0;             // shortened in the word list
+    std::vector<std::string> cut_head_words;     // past kMaxShownHeadBytes: their starts
     std::size_t long_index_words = 0;            // left out of the searches
     std::size_t parts_left_out = 0;              // StarDict parts that are no text
+    std::vector<std::string> pictures_left_out;  // of res/, each with what was wrong
     std::size_t index_lines_without_word = 0;    // dictd index lines with an empty word
     std::size_t pronunciations_written = 0;      // taken from the dictionary's IPA
     std::size_t pronunciations_spoken = 0;       // made by espeak-ng

@@ -6,6 +6,8 @@
 
 #include <zlib.h>
 
+#include "tools/dictimport/charset.h"
+
 namespace dictimport {
 namespace {
 
@@ -260,6 +262,16 @@ const std::string* DataFile::read_chunk(std::size_t chunk, std::string* error)
 }
 
 bool DataFile::read(std::uint64_t offset, std::uint32_t size, std::string* out, std::string* error)
+{
+    if (!read_bytes(offset, size, out, error))
+        return false;
+    if (!itsCharset.empty())
+        *out = charset_to_utf8(itsCharset, *out);
+    return true;
+}
+
+bool DataFile::read_bytes(std::uint64_t offset, std::uint32_t size, std::string* out,
+                          std::string* error)
 {
     out->clear();
     if (offset > itsSize || size > itsSize - offset) {

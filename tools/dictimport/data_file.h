@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dictimport {
@@ -31,9 +32,13 @@ public:
     // Expanded size in bytes.
     std::uint64_t size() const { return itsSize; }
 
-    // The size bytes at offset. False with *error when they pass the end or a chunk
-    // does not inflate.
+    // The size bytes at offset, as UTF-8 when the file's character set is given. False with
+    // *error when they pass the end or a chunk does not inflate.
     bool read(std::uint64_t offset, std::uint32_t size, std::string* out, std::string* error);
+
+    // The character set (ICU's name) the file's texts are written in, which read turns into
+    // UTF-8; "" reads them as they are.
+    void read_as(std::string charset) { itsCharset = std::move(charset); }
 
     // How many dictzip chunks were inflated since the file was opened (its check at open
     // aside): the work a sequence of reads cost.
@@ -50,11 +55,14 @@ private:
     // to a few chunks in turn.
     static constexpr std::size_t kCachedChunks = 5;
 
+    bool read_bytes(std::uint64_t offset, std::uint32_t size, std::string* out,
+                    std::string* error);
     const std::string* read_chunk(std::size_t chunk, std::string* error);
     bool check_whole(std::string* error);
     bool too_large(std::string* error) const;
 
     std::string itsPath;
+    std::string itsCharset; // "": as written
     SizeBound itsBound;
     std::string itsFile;          // the file's bytes (compressed for gzip)
     std::size_t itsDataStart = 0; // where a gzip file's DEFLATE data begins

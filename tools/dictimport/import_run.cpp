@@ -3,6 +3,7 @@
 #include "tools/dictimport/import_run.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/dict_files.h"
@@ -36,8 +37,27 @@ std::string name_of_path(const std::string& path)
 int run_import(const std::vector<std::string>& sources, const ImportOptions& options,
                std::ostream& summary)
 {
-    forget_what_no_run_takes_up(options.into);
     Reporter reporter(options);
+    // A folder other users could write into would let them put a dictionary there for the
+    // program to show: it is made its owner's alone, or nothing is converted into it.
+    std::error_code made;
+    fs::create_directories(options.into, made);
+    const dictfiles::FolderPrivacy privacy = dictfiles::keep_folder_private(options.into);
+    if (privacy.opened) {
+        char modes[32];
+        std::snprintf(modes, sizeof modes, "mode %03o", privacy.mode_before & 0777);
+        summary << options.into << " could be written by other users (" << modes << "): ";
+        if (!privacy.made_private) {
+            summary << "it cannot be made its owner's alone (" << privacy.why
+                    << "), and nothing is converted into it.\n";
+            reporter.line({"end"});
+            return kStopped;
+        }
+        std::snprintf(modes, sizeof modes, "mode %03o", privacy.mode_after & 0777);
+        summary << "it is now its owner's alone (" << modes << ").\n\n";
+        summary.flush();
+    }
+    forget_what_no_run_takes_up(options.into);
     int status = kAllConverted;
     std::vector<Located> all;
     for (const std::string& given : sources)

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/dict_files.h"
+#include "tools/dictimport/charset.h"
 
 namespace fs = std::filesystem;
 
@@ -176,6 +178,39 @@ SizeBound text_bound(const LoadedDictionary& loaded, const std::string& index)
                 std::to_string(needed) + ")"};
 }
 
+// The character set a dictd database is written in when it names none and its bytes are
+// neither UTF-8 nor Windows-1252 (a Russian dictionary in Windows-1251 or KOI8-R), as ICU's
+// detector finds it from the lines of the index that are not ASCII and pieces of the text;
+// "" for one that says it is UTF-8 (its entry 00-database-utf8) or whose bytes give no other.
+std::string undeclared_charset(const std::string& index, LoadedDictionary* loaded)
+{
+    constexpr std::size_t kSampleBytes = 64 * 1024;
+    std::string sample;
+    for (std::size_t at = 0; at < index.size() && sample.size() < kSampleBytes;) {
+        std::size_t end = index.find('\n', at);
+        if (end == std::string::npos)
+            end = index.size();
+        const std::string_view line(index.data() + at, end - at);
+        if (line.rfind("00-database-utf8", 0) == 0 || line.rfind("00databaseutf8", 0) == 0)
+            return {};
+        if (std::any_of(line.begin(), line.end(),
+                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            sample.append(line.substr(0, line.find('\t'))).push_back('\n');
+        at = end + 1;
+    }
+    // The text's start and its middle: a dictionary's first entries are often its notes.
+    const std::uint64_t size = loaded->data.size();
+    for (const std::uint64_t from : {std::uint64_t{0}, size / 2}) {
+        std::string piece;
+        std::string unused;
+        if (loaded->data.read(from, static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                                            kSampleBytes, size - from)),
+                              &piece, &unused))
+            sample += piece;
+    }
+    return detected_charset(sample);
+}
+
 bool load_dictd(const SourceDictionary& source, LoadedDictionary* loaded, std::string* error)
 {
     bool ok = false;
@@ -220,7 +255,17 @@ bool load_dictd(const SourceDictionary& source, LoadedDictionary* loaded, std::s
     }
     if (!loaded->data.open(source.data_path, error, text_bound(*loaded, source.index_path)))
         return false;
-    return check_places(*loaded, source, source.index_path + " line", error);
+    if (!check_places(*loaded, source, source.index_path + " line", error))
+        return false;
+    loaded->charset = undeclared_charset(index, loaded);
+    if (!loaded->charset.empty()) {
+        for (SourceRecord& record : loaded->records) {
+            record.word = charset_to_utf8(loaded->charset, record.word);
+            record.written = charset_to_utf8(loaded->charset, record.written);
+        }
+        loaded->data.read_as(loaded->charset);
+    }
+    return true;
 }
 
 bool load_stardict(const SourceDictionary& source, LoadedDictionary* loaded, std::string* error)
@@ -467,6 +512,8 @@ bool load_dictionary(const SourceDictionary& source, LoadedDictionary* loaded, s
     loaded->records.clear();
     loaded->synonyms.clear();
     loaded->info = StarDictInfo{};
+    loaded->charset.clear();
+    loaded->data.read_as({});
     return source.format == SourceFormat::kDictd ? load_dictd(source, loaded, error)
                                                  : load_stardict(source, loaded, error);
 }

@@ -65,6 +65,10 @@ struct LoadedDictionary {
     std::vector<std::pair<std::string, std::uint32_t>> synonyms; // word, .idx record (from 0)
     StarDictInfo info;
     DataFile data;
+    // dictd: the character set (ICU's name) its words and texts were read in, which it does not
+    // name and which its bytes told; "" for UTF-8 or Windows-1252 as written. The records'
+    // words and the texts data reads are UTF-8 then.
+    std::string charset;
 };
 
 // Reads the index and opens the data file, checking every record: a dictd line that is not

@@ -145,6 +145,16 @@ std::string shortened(const std::string& word, std::size_t max, bool utf8)
     return std::string(utf8_start(word, max - 1, bytes - (sizeof kEllipsis - 1))) + kEllipsis;
 }
 
+std::string cut_to(const std::string& word, std::size_t max, bool utf8)
+{
+    if (word.size() <= max)
+        return word;
+    if (!utf8)
+        return word.substr(0, max - 1) + '\x85';
+    constexpr char kEllipsis[] = "\u2026";
+    return std::string(utf8_start(word, max, max - (sizeof kEllipsis - 1))) + kEllipsis;
+}
+
 std::string without_brackets(std::string word)
 {
     // '[' starts a homograph number in the head-word index ("cat[2]"); a bracket the word

@@ -43,6 +43,8 @@ bool fits(const std::string& word, bool utf8);
 // Cuts a word to at most max bytes (UTF-8: characters, leaving room for max bytes less
 // kMaxWordBytes after it), marking the cut with an ellipsis.
 std::string shortened(const std::string& word, std::size_t max, bool utf8);
+// Cuts a word to at most max bytes, after a whole character, marking the cut with an ellipsis.
+std::string cut_to(const std::string& word, std::size_t max, bool utf8);
 // The word as the head-word index names it: its brackets shown as parentheses, since '['
 // starts a homograph number there ("cat[2]").
 std::string without_brackets(std::string word);

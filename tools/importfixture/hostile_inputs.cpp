@@ -1,6 +1,7 @@
 // hostile_inputs.cpp: the pictures and texts that try the converter's bounds.
 #include "tools/importfixture/hostile_inputs.h"
 
+#include <unicode/unistr.h>
 #include <zlib.h>
 
 #include <vector>
@@ -27,7 +28,59 @@ std::string png_chunk(const std::string& type, const std::string& data)
     return out;
 }
 
+// Head words and their meanings.
+constexpr const char* kRussian[][2] = {
+    {"дом", "house, home; здание, в котором живут люди"},
+    {"кошка", "cat; домашнее животное, которое ловит мышей"},
+    {"собака", "dog; верный друг человека, охраняет дом"},
+    {"книга", "book; её читают, чтобы узнать что-нибудь новое"},
+    {"вода", "water; без воды нет жизни на земле"},
+    {"хлеб", "bread; его пекут из муки и едят каждый день"},
+    {"город", "town, city; большое место, где живёт много людей"},
+    {"река", "river; вода течёт по ней от гор к морю"},
+    {"солнце", "sun; оно светит днём и греет землю"},
+    {"окно", "window; через него в комнату входит свет"},
+    {"дерево", "tree; у него есть корни, ствол и листья"},
+    {"улица", "street; по ней ходят люди и ездят машины"},
+    {"школа", "school; там дети учатся читать и писать"},
+    {"письмо", "letter; его пишут и посылают по почте"},
+    {"зима", "winter; самое холодное время года, идёт снег"},
+    {"лето", "summer; самое тёплое время года"},
+    {"молоко", "milk; белый напиток, который дают коровы"},
+    {"ночь", "night; время, когда темно и люди спят"},
+    {"слово", "word; из слов мы составляем предложения"},
+    {"язык", "language, tongue; русский язык очень богатый"},
+};
+
+// UTF-8 text in the character set named.
+std::string in_charset(const std::string& utf8, const std::string& charset)
+{
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
+    const int32_t length = text.extract(0, text.length(), nullptr, 0, charset.c_str());
+    std::string out(static_cast<std::size_t>(length), '\0');
+    text.extract(0, text.length(), out.data(), length, charset.c_str());
+    return out;
+}
+
 } // namespace
+
+DictdDatabase russian_dictd(const std::string& charset)
+{
+    DictdDatabase db;
+    for (const auto& [word, meaning] : kRussian) {
+        db.bodies.push_back(in_charset(std::string(word) + "\n   " + meaning + "\n", charset));
+        db.lines.emplace_back(in_charset(word, charset), static_cast<int>(db.bodies.size()) - 1);
+    }
+    return db;
+}
+
+std::vector<std::string> russian_words()
+{
+    std::vector<std::string> words;
+    for (const auto& entry : kRussian)
+        words.emplace_back(entry[0]);
+    return words;
+}
 
 std::string blank_png(std::uint32_t width, std::uint32_t height)
 {
