@@ -156,12 +156,13 @@ bool is_binary(const std::string& line)
 }
 
 // A name of a description whose texts are UTF-8, as the toolkit shows it: plain ASCII as it
-// is (the same name as in a Windows-1252 description), else marked as the UTF-8 it is.
+// is (the same name as in a Windows-1252 description), else marked as the UTF-8 it is, its
+// direction controls shown, so that it cannot turn itself round.
 std::string utf8_name(const std::string& value)
 {
     const bool ascii = std::all_of(value.begin(), value.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii ? value : vkobase::name_text::marked(value);
+    return ascii ? value : vkobase::name_text::marked(WithControlsShown(value));
 }
 
 // What reading a description file met besides its settings.

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/shown_controls.h"
 #include "vkobase/name_text.h"
 
-// A file's name or path as it goes into a message.
+// A file's name or path as it goes into a message, its direction controls shown.
 inline std::string ShownName(const std::string& path)
 {
-    return vkobase::name_text::marked(path);
+    return vkobase::name_text::marked(WithControlsShown(path));
 }
 
 // The longest part of a file's line or key that a message quotes.

@@ -331,6 +331,53 @@ std::vector<ConversionSource> SourcesOf(const std::vector<SystemDictionary>& wan
     return sources;
 }
 
+// The converter's words for a failure as a box shows them. They are UTF-8 (a word of the
+// dictionary among them): one that is not plain ASCII is marked, so that it is drawn in its
+// script, not read as the program's code page.
+std::string ShownReason(const std::string& reason)
+{
+    const bool plain = std::all_of(reason.begin(), reason.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    });
+    return plain ? reason : ShownName(reason);
+}
+
+// Octal permission bits, as ls and chmod give them.
+std::string ModeText(unsigned mode)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%03o", mode & 0777);
+    return text;
+}
+
+// The converted folder made its owner's alone when other users could write into it (and put a
+// dictionary there for this program to show), and the user told once; false when it cannot
+// be, and nothing is converted into it.
+bool KeptPrivate(const std::string& converted)
+{
+    const dictfiles::FolderPrivacy privacy = dictfiles::keep_folder_private(converted);
+    if (!privacy.opened)
+        return true;
+    const std::string folder = ShownName(fs::absolute(converted).string());
+    if (privacy.made_private) {
+        vko_dm_post_warning("%s",
+                            ("The folder of the converted dictionaries, " + folder +
+                             ", could be written by other users (mode " +
+                             ModeText(privacy.mode_before) +
+                             "). TavlinCD made it its owner's alone (mode " +
+                             ModeText(privacy.mode_after) + ").")
+                                .c_str());
+        return true;
+    }
+    vko_dm_post_warning("%s", ("The folder of the converted dictionaries, " + folder +
+                               ", can be written by other users (mode " +
+                               ModeText(privacy.mode_before) +
+                               ") and cannot be made its owner's alone (" + privacy.why +
+                               "). TavlinCD converts no dictionary into it.")
+                                  .c_str());
+    return false;
+}
+
 // Once a run is over: a failure of a dictionary's own files is remembered, and those that
 // failed or were cut short are told in one box.
 void TellOutcome(const DictionaryPlaces& places, const std::vector<SystemDictionary>& wanted,
@@ -357,7 +404,7 @@ void TellOutcome(const DictionaryPlaces& places, const std::vector<SystemDiction
             lines += '\n';
             lines += ShownName(failure.source);
             lines += ": ";
-            lines += failure.reason;
+            lines += ShownReason(failure.reason);
         }
         return lines;
     };
@@ -409,7 +456,8 @@ void TellOutcome(const DictionaryPlaces& places, const std::vector<SystemDiction
 }
 
 // The dictionaries to convert, in order, with the converted folder made; none when the places
-// have no converter.
+// have no converter, or the converted folder could be written by others and cannot be made
+// private.
 std::vector<SystemDictionary> PrepareConversion(const DictionaryPlaces& places,
                                                 const std::string& preferred)
 {
@@ -422,6 +470,8 @@ std::vector<SystemDictionary> PrepareConversion(const DictionaryPlaces& places,
         std::error_code error;
         fs::create_directories(places.converted, error);
     }
+    if (!KeptPrivate(places.converted))
+        return {};
     return wanted;
 }
 

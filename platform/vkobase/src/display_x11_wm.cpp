@@ -37,7 +37,8 @@ void store_title(Window xwin, const std::string &title) noexcept {
     DisplayState &st = state();
     std::string utf8;
     try {
-        utf8 = vkobase::font::to_utf8(title.c_str(), static_cast<std::int32_t>(title.size()));
+        utf8 = vkobase::font::title_to_utf8(title.c_str(),
+                                            static_cast<std::int32_t>(title.size()));
     } catch (...) {
         return;
     }

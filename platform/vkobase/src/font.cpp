@@ -494,13 +494,21 @@ void append_composed(std::string* out, std::string_view bytes)
     }
 }
 
+// What becomes of a marked stretch's marks in a text turned into UTF-8.
+enum class Marks {
+    kKept,     // kept round it, to be shaped on its own
+    kDropped,  // left out (the clipboard: the text as it reads)
+    kIsolated, // each stretch in a first-strong isolate (U+2068 ... U+2069): a title, which
+               // another program orders as one paragraph, so that the direction controls of
+               // a name or a word reach no further than it
+};
+
 // The text of size bytes as drawn: the code page's characters, but the bytes of a marked
-// stretch (vkobase/name_text.h) as the characters they are, kept between their marks when
-// marks is true (to be shaped) and without them otherwise (a title, the clipboard).
-Drawn decoded(const char* text, std::size_t size, const CodePage& page, bool marks)
+// stretch (vkobase/name_text.h) as the characters they are, its marks as marks says.
+Drawn decoded(const char* text, std::size_t size, const CodePage& page, Marks marks)
 {
     Drawn drawn;
-    drawn.marked = marks;
+    drawn.marked = marks == Marks::kKept;
     const std::string_view bytes(text, size);
     for (std::size_t i = 0; i < size;) {
         std::size_t begin = bytes.find(vkobase::name_text::kBegin, i);
@@ -512,11 +520,15 @@ Drawn decoded(const char* text, std::size_t size, const CodePage& page, bool mar
         std::size_t end = bytes.find(vkobase::name_text::kEnd, begin + 1);
         if (end == std::string_view::npos)
             end = size;
-        if (marks)
+        if (marks == Marks::kKept)
             drawn.utf8 += vkobase::name_text::kBegin;
+        if (marks == Marks::kIsolated)
+            drawn.utf8 += "\u2068";
         append_composed(&drawn.utf8, bytes.substr(begin + 1, end - begin - 1));
-        if (marks)
+        if (marks == Marks::kKept)
             drawn.utf8 += vkobase::name_text::kEnd;
+        if (marks == Marks::kIsolated)
+            drawn.utf8 += "\u2069";
         i = end + 1;
     }
     return drawn;
@@ -545,9 +557,9 @@ const CodePage& ipa_page()
 }
 
 // The text of len bytes (-1: up to the terminator) of the code page as drawn, its marked
-// stretches between their marks when marks is true. Only a text that holds a mark takes the
-// slower way through stretches: the others are turned into UTF-8 byte by byte.
-Drawn drawn_of(const char* text, std::int32_t len, const CodePage& page, bool marks)
+// stretches' marks as marks says. Only a text that holds a mark takes the slower way through
+// stretches: the others are turned into UTF-8 byte by byte.
+Drawn drawn_of(const char* text, std::int32_t len, const CodePage& page, Marks marks)
 {
     Drawn drawn;
     if (text == nullptr)
@@ -569,15 +581,19 @@ const CodePage& page_of(FONT_OBJ font)
 
 Drawn drawn_text(FONT_OBJ font, const char* text, std::int32_t len)
 {
-    return drawn_of(text, len, page_of(font), true);
+    return drawn_of(text, len, page_of(font), Marks::kKept);
 }
 
 std::string to_utf8(const char *text, std::int32_t len) {
-    return drawn_of(text, len, cp1252_page(), false).utf8;
+    return drawn_of(text, len, cp1252_page(), Marks::kDropped).utf8;
+}
+
+std::string title_to_utf8(const char *text, std::int32_t len) {
+    return drawn_of(text, len, cp1252_page(), Marks::kIsolated).utf8;
 }
 
 std::string text_to_utf8(FONT_OBJ font, const char *text, std::int32_t len) {
-    return drawn_of(text, len, page_of(font), false).utf8;
+    return drawn_of(text, len, page_of(font), Marks::kDropped).utf8;
 }
 
 std::string describe(FONT_OBJ font) {

@@ -60,6 +60,11 @@ Metrics metrics(FONT_OBJ font, std::int32_t dpi) noexcept;
 // (vkobase/name_text.h) is taken as the UTF-8 it is, and the marks are left out.
 std::string to_utf8(const char *text, std::int32_t len);
 
+// The same of a title that another program shows (a window manager, a PDF viewer), which
+// orders it as one paragraph: each marked stretch stands in a first-strong isolate (U+2068
+// ... U+2069), so that a direction control of a name or a word turns nothing after it.
+std::string title_to_utf8(const char *text, std::int32_t len);
+
 // UTF-8 of text as font reads it, in reading order: the phonetic family ("DorvaneIPA") reads
 // its bytes through the phonetic code page (vkobase/ipa_charset.h), every other family as
 // Windows-1252; a marked stretch is the characters it holds, composed, without the marks.

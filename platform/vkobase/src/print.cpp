@@ -402,7 +402,7 @@ BOOLEAN vkok_print_open_page(s_printrcd *rcd) noexcept {
                                         job.top_in * kPointsPerInch);
         try {
             // The title's bytes are Windows-1252; PDF metadata is UTF-8.
-            const std::string title = vkobase::font::to_utf8(job.title.c_str(), -1);
+            const std::string title = vkobase::font::title_to_utf8(job.title.c_str(), -1);
             cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, title.c_str());
         } catch (...) {
             // Out of memory: the PDF has no title in its metadata; its pages are whole.

@@ -201,6 +201,12 @@ TEST(Descriptions, AUtf8DescriptionsNameIsMarked)
          "Fran\xE7"
          "ais"},
         {"another encoding", "text_encoding=KOI8-R\nref_name=" + greek + "\n", greek},
+        {"a right-to-left override is shown, not obeyed",
+         "text_encoding=UTF-8\nref_name=evil\xE2\x80\xAEgnirts dictionary\n",
+         nt::marked("evil\\u202Egnirts dictionary")},
+        {"every direction control is shown",
+         "text_encoding=UTF-8\nref_name=\xE2\x81\xA7" + greek + "\xE2\x80\x8F\xE2\x80\xAA\n",
+         nt::marked("\\u2067" + greek + "\\u200F\\u202A")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -425,6 +425,35 @@ TEST_F(Discovery, TheProgressWindowShowsTheWholeRunOfTheDictionariesConvertedAtO
               (std::vector<std::string>{"Alpha", "Beta", "Converted small", "Converted bigger"}));
 }
 
+// A converted folder that other users could write into (where they could put a dictionary
+// for this program to show) is made the user's own at the start, and a box says so once.
+TEST_F(Discovery, AConvertedFolderOthersCanWriteIsMadePrivateAndTold)
+{
+    UseStandIn();
+    SystemDatabase("fixture", "a word\n");
+    fs::create_directories(itsPlaces.converted);
+    fs::permissions(itsPlaces.converted, fs::perms::all);
+    const std::string folder = fs::absolute(itsPlaces.converted).string();
+    int before = vkov_dm_test_count();
+    StartAndConvert();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    EXPECT_EQ(BoxesSince(before),
+              std::vector<std::string>{"warning: The folder of the converted dictionaries, " +
+                                       folder +
+                                       ", could be written by other users (mode 777). TavlinCD "
+                                       "made it its owner's alone (mode 755)."});
+    EXPECT_EQ(fs::status(itsPlaces.converted).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                  fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
+    Stop();
+
+    before = vkov_dm_test_count();
+    StartAndConvert();
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{}) << "told once";
+    Stop();
+}
+
 TEST_F(Discovery, ANewSystemDictionaryIsConvertedAtStartInTheProgressWindowOnceUntilItChanges)
 {
     UseStandIn();
@@ -709,7 +738,7 @@ TEST_F(Discovery, TheConverterStoppedByAFullDiskIsFollowedByAStartThatConvertsAg
         [&] {
             return unshare(CLONE_NEWNS) == 0 &&
                    mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                   mount("tmpfs", converted.c_str(), "tmpfs", 0, "size=8k") == 0;
+                   mount("tmpfs", converted.c_str(), "tmpfs", 0, "size=8k,mode=755") == 0;
         },
         [&] {
             std::ofstream out(seen);

@@ -80,6 +80,16 @@ TEST(NameText, NamesAreMarkedAndBadBytesEscapedAndTheTextDrawsTheirCharacters) {
                             vkobase::name_text::marked("a b") + "\x85";
     EXPECT_EQ(vkobase::font::text_to_utf8(nullptr, two.c_str(), -1), "\xC3\xA9\xC3\xA9"
                                                                      "a b\xE2\x80\xA6");
+    // A title goes to a program that orders it as one paragraph: each name stands in an
+    // isolate of its own, so that a right-to-left override in it (U+202E) turns nothing after
+    // it round, and the program's own text keeps its order.
+    const std::string evil = "evil\xE2\x80\xAEgnirts";
+    const std::string title = vkobase::name_text::marked(evil) + " - " +
+                              vkobase::name_text::marked(hebrew) + " Dictionary";
+    EXPECT_EQ(vkobase::font::title_to_utf8(title.c_str(), -1),
+              "\xE2\x81\xA8" + evil + "\xE2\x81\xA9 - \xE2\x81\xA8" + hebrew +
+                  "\xE2\x81\xA9 Dictionary");
+    EXPECT_EQ(vkobase::font::title_to_utf8("Plain \xE9", -1), "Plain \xC3\xA9");
 }
 
 // A part of a text cut out of it (a line of a box, a word of a page) draws as it did in the
