@@ -4,8 +4,9 @@
 // .dict.dz and .syn), or one text alone. A dictionary is written to a private folder, located,
 // read, converted (without espeak-ng) and written as the program's dictionary, with its description
 // and summary; a text goes through the body-text rules (paragraphs, head word, IPA, display text
-// and words) and is read as a StarDict record. Refusing a file is an allowed outcome; a crash, a
-// sanitizer report or a hang is not.
+// and words), is read as a StarDict record and as each markup (its pictures all there); a
+// picture file is read as a dictionary's picture is. Refusing a file is an allowed outcome; a
+// crash, a sanitizer report or a hang is not.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,8 @@
 #include "tools/dictimport/body_text.h"
 #include "tools/dictimport/charset.h"
 #include "tools/dictimport/converter.h"
+#include "tools/dictimport/markup.h"
+#include "tools/dictimport/pictures.h"
 #include "tools/dictimport/record_text.h"
 #include "tools/dictimport/sources.h"
 
@@ -76,6 +79,11 @@ void read_text(const std::string& bytes)
         kSequences[bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % 8];
     dictimport::stardict_record_text(bytes, sequence, &record);
     dictimport::strip_markup(bytes);
+    // As HTML whose every <img> names a picture the dictionary has, and as each markup.
+    dictimport::MarkupPictures pictures{[](const std::string&) { return true; }, {}};
+    dictimport::format_body(dictimport::markup_text(bytes, 'h', &pictures), false, true, true);
+    for (const char type : {'g', 'x', 'k'})
+        dictimport::markup_text(bytes, type);
 }
 
 } // namespace
@@ -85,6 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const dictimport_fuzz::Input input = dictimport_fuzz::split_input(data, size);
     if (input.kind == dictimport_fuzz::Kind::kText) {
         read_text(input.files[0]);
+        return 0;
+    }
+    if (input.kind == dictimport_fuzz::Kind::kPicture) {
+        std::string why;
+        dictimport::picture_png_of(input.files[0], &why);
         return 0;
     }
     const std::string dir = fuzzsupport::work_dir() + "d";

@@ -2,7 +2,8 @@
 // first byte's low two bits say what follows: 0 a dictd database (its index, then its text),
 // 1 a StarDict dictionary (.ifo, .idx, the text, .syn; an empty .syn is none), each file as
 // 4 bytes little-endian n and n bytes (an n past the end of the input takes what is there,
-// a file the input does not reach is empty); 2 or 3 one text, the rest of the input.
+// a file the input does not reach is empty); 2 one text, the rest of the input; 3 the bytes
+// of a picture file, the rest of the input.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 namespace dictimport_fuzz {
 
-enum class Kind { kDictd, kStarDict, kText };
+enum class Kind { kDictd, kStarDict, kText, kPicture };
 
 struct Input {
     Kind kind = Kind::kText;
@@ -26,8 +27,11 @@ inline Input split_input(const std::uint8_t* data, std::size_t size)
         return input;
     }
     const unsigned mode = data[0] & 3;
-    input.kind = mode == 0 ? Kind::kDictd : mode == 1 ? Kind::kStarDict : Kind::kText;
-    if (input.kind == Kind::kText) {
+    input.kind = mode == 0   ? Kind::kDictd
+                 : mode == 1 ? Kind::kStarDict
+                 : mode == 2 ? Kind::kText
+                             : Kind::kPicture;
+    if (input.kind == Kind::kText || input.kind == Kind::kPicture) {
         input.files.emplace_back(reinterpret_cast<const char*>(data + 1), size - 1);
         return input;
     }
@@ -49,8 +53,9 @@ inline Input split_input(const std::uint8_t* data, std::size_t size)
 
 inline std::string join_input(Kind kind, const std::vector<std::string>& files)
 {
-    if (kind == Kind::kText)
-        return std::string(1, '\x02') + (files.empty() ? std::string() : files[0]);
+    if (kind == Kind::kText || kind == Kind::kPicture)
+        return std::string(1, kind == Kind::kText ? '\x02' : '\x03') +
+               (files.empty() ? std::string() : files[0]);
     std::string out(1, static_cast<char>(kind == Kind::kDictd ? 0 : 1));
     for (const std::string& file : files) {
         const std::size_t n = file.size();

@@ -41,6 +41,7 @@
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
 #include "tools/importfixture/fixture_writer.h"
+#include "tools/importfixture/hostile_inputs.h"
 #include "vkobase/image.h"
 #include "vkobase/iostr.h"
 
@@ -193,6 +194,16 @@ bool write_dictimport_seeds(Corpus& corpus)
     for (const auto& [word, body] : standard.lines)
         if (kept[static_cast<std::size_t>(body)] >= 0)
             dictd.lines.emplace_back(word, kept[static_cast<std::size_t>(body)]);
+
+    // Pictures: a small one, and the start of one huge decoded, refused at its header.
+    corpus.add("dictimport", "picture_small",
+               dictimport_fuzz::join_input(Kind::kPicture, {importfixture::blank_png(30, 20)}));
+    const std::string huge = importfixture::blank_png(30000, 30000).substr(0, 512);
+    corpus.add("dictimport", "picture_huge_header",
+               dictimport_fuzz::join_input(Kind::kPicture, {huge}));
+    corpus.add("dictimport", "markup_hostile",
+               dictimport_fuzz::join_input(Kind::kText,
+                                           {"&&&<<<<b></i><b></i>&#xE011;<img src=x alt=y>"}));
 
     importfixture::StarDictDictionary typed = importfixture::standard_stardict();
     typed.type_sequence.clear();

@@ -358,20 +358,18 @@ bool KeptPrivate(const std::string& converted)
     const dictfiles::FolderPrivacy privacy = dictfiles::keep_folder_private(converted);
     if (!privacy.opened)
         return true;
-    const std::string folder = ShownName(fs::absolute(converted).string());
+    const std::string path = fs::absolute(converted).string();
+    const std::string before = ModeText(privacy.mode_before);
     if (privacy.made_private) {
-        vko_dm_post_warning("%s",
-                            ("The folder of the converted dictionaries, " + folder +
-                             ", could be written by other users (mode " +
-                             ModeText(privacy.mode_before) +
-                             "). TavlinCD made it its owner's alone (mode " +
-                             ModeText(privacy.mode_after) + ").")
-                                .c_str());
+        vko_dm_post_warning("%s", ("The folder of the converted dictionaries, " + ShownName(path) +
+                                   ", could be written by other users (mode " + before +
+                                   "). TavlinCD made it its owner's alone (mode " +
+                                   ModeText(privacy.mode_after) + ").")
+                                      .c_str());
         return true;
     }
-    vko_dm_post_warning("%s", ("The folder of the converted dictionaries, " + folder +
-                               ", can be written by other users (mode " +
-                               ModeText(privacy.mode_before) +
+    vko_dm_post_warning("%s", ("The folder of the converted dictionaries, " + ShownName(path) +
+                               ", can be written by other users (mode " + before +
                                ") and cannot be made its owner's alone (" + privacy.why +
                                "). TavlinCD converts no dictionary into it.")
                                   .c_str());
