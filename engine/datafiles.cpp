@@ -24,7 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/idlist.h"
+#include "engine/dictionary.h"
+#include "engine/dictionary_state.h"
 #include "engine/report.h"
 #include "engine/scramble.h"
 #include "engine/word_order.h"
@@ -36,31 +37,10 @@ namespace {
 constexpr std::uint32_t kDescriptorEntries = kDescriptorSize / kDescriptorEntrySize;
 constexpr int kPackedSlot = 5;
 
-struct DataFilesState {
-    std::FILE* data = nullptr;
-    std::FILE* index = nullptr;
-    // A read-only mapping of the index file behind its stdio handle, so that a block read
-    // is a copy rather than a system call; null when the file could not be mapped.
-    const std::uint8_t* index_map = nullptr;
-    std::size_t index_map_size = 0;
-    std::vector<std::uint8_t> block;          // capacity grows, never shrinks
-    std::uint32_t block_number = kNoBlock;
-    std::uint32_t block_size = 0;             // size the cached block was read with
-    std::uint32_t block_valid = 0;            // leading bytes of it read so far
-    std::uint8_t descriptor[kDescriptorSize] = {};
-    bool descriptor_loaded = false;
-    std::vector<std::uint8_t> header;         // header bytes and a terminating 0
-    std::uint16_t header_length = 0;
-    std::uint64_t reads = 0;
-    std::uint32_t generation = 0;
-    EngineReleaseHook hooks[8] = {};
-    std::string data_path;                    // the paths the pair was opened under
-    std::string index_path;
-    std::string failed_read_path;             // the file of the last read that failed
-    std::string open_problem;                 // why the last open failed
-};
-
-DataFilesState state;
+DataFilesState& files()
+{
+    return asked_state().files;
+}
 
 // Why the file at path could not be opened, naming it; kind is what it should have been
 // ("a data file", "an index file"). errno is the failed open's.
@@ -161,7 +141,7 @@ void install_bus_handler()
     bus_handler_installed = sigaction(SIGBUS, &action, &bus_action_before) == 0;
 }
 
-void map_index()
+void map_index(DataFilesState& state)
 {
     struct stat info {};
     if (fstat(fileno(state.index), &info) != 0 || info.st_size <= 0)
@@ -175,7 +155,7 @@ void map_index()
     state.index_map_size = static_cast<std::size_t>(info.st_size);
 }
 
-void unmap_index()
+void unmap_index(DataFilesState& state)
 {
     if (state.index_map != nullptr)
         munmap(const_cast<std::uint8_t*>(state.index_map), state.index_map_size);
@@ -185,7 +165,8 @@ void unmap_index()
 
 // Reads count bytes at offset of the index file into buffer and descrambles them with
 // the offset as seed; false on a short read.
-bool read_index(std::uint8_t* buffer, std::uint64_t offset, std::uint32_t count)
+bool read_index(const DataFilesState& state, std::uint8_t* buffer, std::uint64_t offset,
+                std::uint32_t count)
 {
     if (state.index_map == nullptr) {
         if (read_some(state.index, buffer, offset, count) != count)
@@ -222,6 +203,7 @@ bool file_is_present(const std::string& path)
 // The descriptor entry of code, or null.
 const std::uint8_t* descriptor_entry(const char* code)
 {
+    DataFilesState& state = files();
     if (!state.descriptor_loaded)
         load_descriptor();
     for (std::uint32_t i = 0; i < kDescriptorEntries; ++i) {
@@ -266,23 +248,56 @@ WordRule stored_word_rule()
     }
 }
 
+// A packed number of an index block that runs to or past the block's end: damage, told as
+// met in the block the cache holds.
+// Forgets what the dictionary keeps of the pair it had: its decoded words, the entry it
+// expanded and the entry its search parsed last.
+void forget_pair_data(DictionaryState& dictionary)
+{
+    dictionary.decoded.clear();
+    dictionary.entries.cached_offset = kNoBlock;
+    dictionary.entries.cached_length = 0;
+    dictionary.entries.measured_offset = kNoBlock;
+    dictionary.index.parsed_block = kNoBlock;
+    dictionary.index.upper_block = kNoBlock;
+}
+
+[[noreturn]] void number_past_block()
+{
+    const DataFilesState& state = files();
+    const std::uint64_t offset = state.block_number == kNoBlock
+                                     ? 0
+                                     : std::uint64_t{state.block_number} * state.block_size;
+    index_fault(offset, "a packed number runs past its block");
+}
+
 } // namespace
 
-std::int16_t DataFilesPresent(const char* directory, const char* base_name)
+DataFilesState::~DataFilesState()
 {
-    state.open_problem.clear();
+    unmap_index(*this);
+    if (data != nullptr)
+        std::fclose(data);
+    if (index != nullptr)
+        std::fclose(index);
+}
+
+std::int16_t DataFilesPresent(const char* directory, const char* base_name, std::string* problem)
+{
+    std::string ignored;
+    std::string& why = problem != nullptr ? *problem : ignored;
+    why.clear();
     if (base_name == nullptr) {
-        state.open_problem = "no file name";
+        why = "no file name";
         return 1;
     }
     std::string data_path;
     std::string index_path;
-    std::FILE* data =
-        open_either(directory, base_name, ".cmp", "a data file", &data_path, &state.open_problem);
+    std::FILE* data = open_either(directory, base_name, ".cmp", "a data file", &data_path, &why);
     if (data == nullptr)
         return 1;
-    std::FILE* index = open_either(directory, base_name, ".ndx", "an index file", &index_path,
-                                   &state.open_problem);
+    std::FILE* index =
+        open_either(directory, base_name, ".ndx", "an index file", &index_path, &why);
     if (index == nullptr) {
         std::fclose(data);
         return 1;
@@ -291,28 +306,33 @@ std::int16_t DataFilesPresent(const char* directory, const char* base_name)
     std::uint16_t header_length = 0;
     std::uint8_t descriptor[kDescriptorSize];
     if (!read_header(data, &header, &header_length))
-        state.open_problem = data_path + ": its header is missing or damaged";
+        why = data_path + ": its header is missing or damaged";
     else if (read_some(index, descriptor, 0, kDescriptorSize) != kDescriptorSize)
-        state.open_problem = index_path + ": shorter than its descriptor table";
-    if (!state.open_problem.empty()) {
+        why = index_path + ": shorter than its descriptor table";
+    if (!why.empty()) {
         std::fclose(data);
         std::fclose(index);
         return 1;
     }
     // Everything is in place: only now does the new pair replace the old one.
     close_data_files();
+    DataFilesState& state = files();
     state.data = data;
     state.index = index;
     state.data_path = std::move(data_path);
     state.index_path = std::move(index_path);
     state.header = std::move(header);
     state.header_length = header_length;
-    map_index();
-    ++state.generation;
+    map_index(state);
     load_descriptor();
-    // The pair's words compare, sort and key by the rule they were written by.
-    set_word_rule(stored_word_rule());
-    set_word_order(stored_setting(kWordOrderCode));
+    // The pair's words compare, sort and key by the rule they were written by: the
+    // dictionary's from now on, and in force for the rest of the call.
+    DictionaryState& dictionary = asked_state();
+    dictionary.rule = stored_word_rule();
+    const std::uint32_t order = stored_setting(kWordOrderCode);
+    dictionary.collation = order != 0 ? std::make_unique<Collation>(order) : nullptr;
+    set_word_rule(dictionary.rule);
+    use_collation(dictionary.collation.get());
     return 0;
 }
 
@@ -332,7 +352,9 @@ std::int16_t probe_data_files(const char* directory, const char* base_name)
 
 void close_data_files()
 {
-    unmap_index();
+    DataFilesState& state = files();
+    forget_pair_data(asked_state());
+    unmap_index(state);
     if (state.data != nullptr)
         std::fclose(state.data);
     if (state.index != nullptr)
@@ -350,26 +372,23 @@ void close_data_files()
 
 bool data_files_open()
 {
-    return state.data != nullptr && state.index != nullptr;
-}
-
-std::uint32_t data_files_generation()
-{
-    return state.generation;
+    const Dictionary* asked = Dictionary::Asked();
+    return asked != nullptr && files().data != nullptr && files().index != nullptr;
 }
 
 std::FILE* index_file()
 {
-    return state.index;
+    return files().index;
 }
 
 std::FILE* data_file()
 {
-    return state.data;
+    return files().data;
 }
 
 void load_descriptor()
 {
+    DataFilesState& state = files();
     state.block_number = kNoBlock;
     if (state.index == nullptr) {
         // Nothing open: an empty table, so every lookup finds nothing.
@@ -424,6 +443,7 @@ bool index_block_range(const char* index_code, std::uint32_t block_size, std::ui
 const std::uint8_t* read_block_prefix(std::uint32_t block_number, std::uint32_t block_size,
                                       std::uint32_t prefix_bytes)
 {
+    DataFilesState& state = files();
     const bool same = block_number == state.block_number && block_size == state.block_size;
     if (same && state.block_valid >= prefix_bytes)
         return state.block.data();
@@ -437,10 +457,8 @@ const std::uint8_t* read_block_prefix(std::uint32_t block_number, std::uint32_t 
     if (state.index == nullptr ||
         (state.index_map != nullptr &&
          (offset > state.index_map_size || block_size > state.index_map_size - offset)) ||
-        !read_index(state.block.data(), offset, count)) {
-        state.failed_read_path = state.index_path;
-        engine_fatal("unable to read file at offset " + std::to_string(offset));
-    }
+        !read_index(state, state.block.data(), offset, count))
+        index_fault(offset, "the block cannot be read (the file ends before it)");
     state.block_number = block_number;
     state.block_size = block_size;
     state.block_valid = count;
@@ -456,21 +474,22 @@ const std::uint8_t* read_block(std::uint32_t block_number, std::uint32_t block_s
 
 const std::uint8_t* block_buffer()
 {
-    return state.block.data();
+    return files().block.data();
 }
 
 std::uint32_t cached_block_number()
 {
-    return state.block_number;
+    return files().block_number;
 }
 
 std::uint32_t cached_block_size()
 {
-    return state.block_size;
+    return files().block_size;
 }
 
 void release_index_pages(std::uint64_t start, std::uint64_t end)
 {
+    const DataFilesState& state = files();
     if (state.index_map == nullptr)
         return;
     const auto page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
@@ -482,60 +501,51 @@ void release_index_pages(std::uint64_t start, std::uint64_t end)
 
 std::uint64_t block_read_count()
 {
-    return state.reads;
+    return files().reads;
 }
 
 void read_at(std::FILE* file, void* buffer, std::uint64_t offset, std::size_t count)
 {
-    if (file == nullptr)
-        engine_fatal("unable to seek file to offset " + std::to_string(offset));
-    if (read_some(file, buffer, offset, count) != count) {
-        state.failed_read_path = file == state.data ? state.data_path
-                                 : file == state.index ? state.index_path
-                                                        : std::string();
-        engine_fatal("unable to read file at offset " + std::to_string(offset));
+    const DataFilesState& state = files();
+    const bool is_data = file != nullptr && file == state.data;
+    if (file == nullptr || read_some(file, buffer, offset, count) != count) {
+        const std::string what = "cannot read " + std::to_string(count) +
+                                 " bytes there (the file ends before them)";
+        if (is_data)
+            data_fault(offset, what);
+        index_fault(offset, what);
     }
 }
 
-void index_damaged(const std::string& what)
+void index_fault(std::uint64_t offset, const std::string& what)
 {
-    state.failed_read_path = state.index_path;
-    engine_fatal(what);
+    throw DictionaryFault{files().index_path, offset, what};
+}
+
+void data_fault(std::uint64_t offset, const std::string& what)
+{
+    throw DictionaryFault{files().data_path, offset, what};
 }
 
 const std::string& data_file_path()
 {
-    return state.data_path;
+    return files().data_path;
 }
 
 const std::string& index_file_path()
 {
-    return state.index_path;
-}
-
-const std::string& failed_read_path()
-{
-    return state.failed_read_path;
-}
-
-const std::string& data_files_problem()
-{
-    return state.open_problem;
-}
-
-void set_data_files_problem(const std::string& problem)
-{
-    state.open_problem = problem;
+    return files().index_path;
 }
 
 const std::uint8_t* dictionary_header()
 {
+    const DataFilesState& state = files();
     return state.header.empty() ? nullptr : state.header.data();
 }
 
 std::uint16_t dictionary_header_length()
 {
-    return state.header_length;
+    return files().header_length;
 }
 
 std::uint8_t* pack_number(std::uint8_t* destination, std::uint32_t value)
@@ -571,11 +581,11 @@ const std::uint8_t* unpack_number_bounded(const std::uint8_t* source, const std:
                                           std::uint32_t* value)
 {
     if (source >= end)
-        engine_fatal("packed number runs past its block");
+        number_past_block();
     std::uint32_t result = *source & 0x7Fu;
     while ((*source++ & 0x80u) != 0) {
         if (source >= end)
-            engine_fatal("packed number runs past its block");
+            number_past_block();
         result = (result << 7) + (*source & 0x7Fu);
     }
     *value = result;
@@ -593,7 +603,7 @@ const std::uint8_t* skip_numbers(const std::uint8_t* position, int count)
 std::uint8_t* store_in_two(std::uint8_t* destination, std::uint32_t value)
 {
     if (value >= 0x10000u)
-        engine_fatal("data too large in store_in_two()");
+        return nullptr;
     destination[0] = static_cast<std::uint8_t>(value >> 8);
     destination[1] = static_cast<std::uint8_t>(value);
     return destination + 2;
@@ -602,7 +612,7 @@ std::uint8_t* store_in_two(std::uint8_t* destination, std::uint32_t value)
 std::uint8_t* store_in_three(std::uint8_t* destination, std::uint32_t value)
 {
     if (value >= 0x1000000u)
-        engine_fatal("data too large in store_in_three()");
+        return nullptr;
     destination[0] = static_cast<std::uint8_t>(value >> 16);
     destination[1] = static_cast<std::uint8_t>(value >> 8);
     destination[2] = static_cast<std::uint8_t>(value);
@@ -621,28 +631,3 @@ void dump_descriptor(const char* index_code)
                 static_cast<unsigned long>(key_length));
 }
 
-void register_release_hook(EngineReleaseHook hook)
-{
-    for (EngineReleaseHook& slot : state.hooks) {
-        if (slot == hook)
-            return;
-        if (slot == nullptr) {
-            slot = hook;
-            return;
-        }
-    }
-}
-
-void close_engine()
-{
-    std::vector<std::uint8_t>().swap(state.header);
-    state.header_length = 0;
-    std::vector<std::uint8_t>().swap(state.block);
-    state.block_number = kNoBlock;
-    idlist_release_pool();
-    scratch_release();
-    for (EngineReleaseHook hook : state.hooks) {
-        if (hook != nullptr)
-            hook();
-    }
-}

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/datafiles.h"
+#include "engine/dictionary_state.h"
 #include "engine/wordindex.h"
 
 namespace {
@@ -54,21 +55,10 @@ private:
     std::uint32_t itsMask = 0;
 };
 
-struct KeptWords {
-    std::uint32_t generation = 0;   // data_files_generation() the words were decoded under
-    std::vector<std::shared_ptr<const DecodedWords>> indexes;
-};
-
-KeptWords kept;
-
-// The kept words, emptied first when another pair was opened since they were decoded.
+// The asked dictionary's decoded words.
 std::vector<std::shared_ptr<const DecodedWords>>& current_indexes()
 {
-    if (kept.generation != data_files_generation()) {
-        kept.indexes.clear();
-        kept.generation = data_files_generation();
-    }
-    return kept.indexes;
+    return asked_state().decoded;
 }
 
 } // namespace
@@ -265,13 +255,8 @@ std::shared_ptr<const DecodedWords> decoded_words(const char* index_code, std::u
             words->block_size() == block_size)
             return words;
     }
-    static bool hook_registered = false;
-    if (!hook_registered) {
-        register_release_hook(release_decoded_words);
-        hook_registered = true;
-    }
-    // Kept only once whole: a walk that meets damage ends in the fatal report, and what
-    // it decoded so far is dropped with it.
+    // Kept only once whole: a walk that meets damage ends in a read fault, and what it
+    // decoded so far is dropped with it.
     auto words = std::make_shared<const DecodedWords>(first, last, block_size);
     current_indexes().push_back(words);
     return words;
@@ -294,12 +279,12 @@ std::shared_ptr<const DecodedWords> kept_words_holding(std::uint32_t index_offse
 std::size_t decoded_words_bytes()
 {
     std::size_t total = 0;
-    for (const auto& words : kept.indexes)
+    for (const auto& words : current_indexes())
         total += words->bytes();
     return total;
 }
 
 void release_decoded_words()
 {
-    std::vector<std::shared_ptr<const DecodedWords>>().swap(kept.indexes);
+    std::vector<std::shared_ptr<const DecodedWords>>().swap(current_indexes());
 }

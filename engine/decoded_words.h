@@ -3,8 +3,8 @@
 // unscrambling blocks and parsing their entries each time. They are kept compact: still
 // front-coded, with the offsets and the bytes each word adds in arrays of their own. An
 // index is decoded whole on its first use, by the same walk a full scan makes (damaged
-// blocks are fatal there as in any walk); the words stay until another pair is opened or
-// the engine's buffers are released.
+// blocks are read faults there as in any walk); the words stay the dictionary's as long as
+// it is open.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -151,10 +151,9 @@ inline void DecodedWords::Cursor::read()
     itsStored += itsWords->record_size(itsIndex);
 }
 
-// The decoded words of index_code for the open pair, decoded on first use; null when the
+// The decoded words of index_code for the asked dictionary, decoded on first use; null when the
 // code is unknown or its range empty (the same cases in which a lookup finds nothing).
-// Shared, so that a scan keeps its words when what runs during its progress report opens
-// another pair.
+// Shared, so that a scan keeps its words whatever runs during its progress report.
 std::shared_ptr<const DecodedWords> decoded_words(const char* index_code, std::uint32_t block_size);
 
 // The decoded words already kept whose blocks hold index_offset; null when none are kept.
@@ -162,8 +161,8 @@ std::shared_ptr<const DecodedWords> decoded_words(const char* index_code, std::u
 std::shared_ptr<const DecodedWords> kept_words_holding(std::uint32_t index_offset,
                                                        std::uint32_t block_size);
 
-// Heap bytes of all decoded words kept.
+// Heap bytes of all decoded words the asked dictionary keeps.
 std::size_t decoded_words_bytes();
 
-// Forgets every decoded index (the next use decodes again).
+// Forgets the asked dictionary's decoded indexes (the next use decodes again).
 void release_decoded_words();

@@ -1,6 +1,6 @@
-// entrytext.cpp: entry text from the data file. Owns the shared entry buffer (one
-// expanded compressed block at a time, keyed by the block's data-file offset and the
-// open pair's generation) and the compressed-block buffer. The rule: the entry buffer
+// entrytext.cpp: entry text from the data file. Works on the asked dictionary's entry
+// buffer (one expanded compressed block at a time, keyed by the block's data-file offset)
+// and its compressed-block buffer. The rule: the entry buffer
 // always ends in a 0 byte past its capacity, and every pointer handed out lies inside it.
 #include "engine/entrytext.h"
 
@@ -10,44 +10,24 @@
 
 #include "engine/datafiles.h"
 #include "engine/inflate.h"
-#include "engine/report.h"
+#include "engine/dictionary.h"
+#include "engine/dictionary_state.h"
 
 namespace {
 
-struct EntryState {
-    std::unique_ptr<std::uint8_t[]> entry_buf;  // kEntryBufBytes + 1, the last byte always 0
-    std::vector<std::uint8_t> compressed;       // grows to the largest block read
-    std::uint32_t cached_offset = kNoBlock;     // data-file offset of the block in entry_buf
-    std::uint32_t cached_generation = 0;        // data_files_generation() when it was read
-    std::uint32_t cached_length = 0;            // expanded bytes of that block
-    bool cached_damaged = false;                // it did not decode whole
-    std::uint32_t measured_offset = kNoBlock;    // the last block expanded only to measure it
-    std::uint32_t measured_generation = 0;
-    std::uint32_t measured_length = 0;
-    std::uint64_t block_reads = 0;
-    bool release_registered = false;
-};
-
 EntryState& state()
 {
-    static EntryState s;
-    return s;
+    return asked_state().entries;
 }
 
 std::uint8_t* entry_buffer()
 {
     EntryState& s = state();
     if (!s.entry_buf) {
-        s.entry_buf.reset(new (std::nothrow) std::uint8_t[kEntryBufBytes + 1]);
-        if (!s.entry_buf)
-            engine_fatal("cannot allocate entry_buf");
+        s.entry_buf.reset(new std::uint8_t[kEntryBufBytes + 1]);
         std::memset(s.entry_buf.get(), 0, kEntryBufBytes + 1);
         s.cached_offset = kNoBlock;
         s.cached_length = 0;
-    }
-    if (!s.release_registered) {
-        register_release_hook(release_entry_buffers);
-        s.release_registered = true;
     }
     return s.entry_buf.get();
 }
@@ -61,13 +41,13 @@ char* empty_text()
 bool block_is_cached(std::uint32_t block_offset)
 {
     const EntryState& s = state();
-    return s.cached_offset == block_offset && s.cached_generation == data_files_generation();
+    return s.cached_offset == block_offset;
 }
 
 // Reads the compressed block at block_offset (2-byte big-endian length N, then N bytes)
 // and expands it into out (kEntryBufBytes bytes, the rest cleared). Returns the expanded
 // length; *damaged (when given) tells whether the block stopped short of its end through
-// damage. A block past the end of the file is a fatal read error.
+// damage. A block past the end of the file is a read fault.
 std::uint32_t expand_block(std::uint32_t block_offset, std::uint8_t* out, bool* damaged = nullptr)
 {
     if (damaged != nullptr)
@@ -103,7 +83,7 @@ struct HwEntry {
 
 // Reads the entry at pos of a word block (block_size bytes at data), whose first entry
 // starts at 0: its shared-prefix byte, its suffix up to a 0 byte, its data length and
-// its data, all inside the block. Damaged entries are fatal, as everywhere in the index.
+// its data, all inside the block. Damaged entries are read faults, as everywhere in the index.
 // Returns false at the block's end mark (or its end).
 bool read_word_entry(const std::uint8_t* data, std::uint32_t block_size, std::uint32_t pos,
                      std::uint32_t* data_pos, std::uint32_t* data_len)
@@ -115,7 +95,8 @@ bool read_word_entry(const std::uint8_t* data, std::uint32_t block_size, std::ui
     const std::uint8_t* const end = data + block_size;
     const void* terminator = std::memchr(data + pos + 1, 0, block_size - pos - 1);
     if (terminator == nullptr)
-        engine_fatal("word runs past its block");
+        index_fault(cached_block_number() * std::uint64_t{block_size} + pos,
+                    "a word entry runs past its block");
     std::uint32_t length = 0;
     const std::uint8_t* p =
         unpack_number_bounded(static_cast<const std::uint8_t*>(terminator) + 1, end, &length);
@@ -195,12 +176,11 @@ std::uint32_t expanded_length(std::uint32_t block_offset)
     EntryState& s = state();
     if (block_is_cached(block_offset))
         return s.cached_length;
-    if (s.measured_offset != block_offset || s.measured_generation != data_files_generation()) {
+    if (s.measured_offset != block_offset) {
         std::vector<std::uint8_t> scratch(kEntryBufBytes);
         s.measured_offset = kNoBlock;
         s.measured_length = expand_block(block_offset, scratch.data());
         s.measured_offset = block_offset;
-        s.measured_generation = data_files_generation();
     }
     return s.measured_length;
 }
@@ -225,11 +205,10 @@ char* AllocEntryBuf(std::uint32_t block_offset)
     std::uint8_t* const buffer = entry_buffer();
     if (block_is_cached(block_offset))
         return reinterpret_cast<char*>(buffer);
-    // Forget the old block first: a fatal read below must not leave it half replaced.
+    // Forget the old block first: a read fault below must not leave it half replaced.
     s.cached_offset = kNoBlock;
     s.cached_length = expand_block(block_offset, buffer, &s.cached_damaged);
     s.cached_offset = block_offset;
-    s.cached_generation = data_files_generation();
     return reinterpret_cast<char*>(buffer);
 }
 

@@ -1,7 +1,7 @@
-// entrytext.h: the text of dictionary entries. Reads an entry's compressed block from the
-// data file, expands it into the one shared entry buffer and answers the entry's text and
-// length. Every pointer handed out points into that shared buffer and stays valid only
-// until the next expansion; nothing handed out here is owned by the caller.
+// entrytext.h: the text of the asked dictionary's entries. Reads an entry's compressed block
+// from the data file, expands it into the dictionary's entry buffer and answers the entry's
+// text and length. Every pointer handed out points into that buffer and stays valid only
+// until the dictionary's next expansion; nothing handed out here is owned by the caller.
 #pragma once
 #include <cstdint>
 
@@ -13,7 +13,7 @@ inline constexpr std::uint32_t kEntryBufBytes = 65535;
 // block_offset of the data file (its 2-byte length word). When that block is the one the
 // buffer already holds, nothing is read. The bytes after the expanded text are 0.
 // A damaged block gives the text decoded up to the damage; a failed read of the data file
-// is fatal (damaged data). Never null once a data file is open.
+// is a read fault. Never null once a data file is open.
 char* AllocEntryBuf(std::uint32_t block_offset);
 
 // Text of the head-word entry at index offset entry_offset of the "hw" index: a pointer
@@ -43,10 +43,10 @@ char* LoadRecord(std::uint32_t position, std::uint32_t block_size);
 // blank or cut entry as if it were the dictionary's.
 bool entry_block_damaged();
 
-// Frees the entry buffer and the compressed-block buffer; the engine's close calls it.
-// Safe to call at any time; the next expansion allocates them again.
+// Frees the entry buffer and the compressed-block buffer. Safe to call at any time; the
+// next expansion allocates them again.
 void release_entry_buffers();
 
-// Number of compressed blocks read from the data file since the process started (a
+// Number of compressed blocks read from the data file since the dictionary opened (a
 // block served from the entry cache is not counted). Tests and benchmarks read it.
 std::uint64_t entry_block_reads();

@@ -6,15 +6,14 @@
 #include <new>
 #include <vector>
 
-#include "engine/report.h"
 
 namespace {
 
+// The released nodes of every list: an allocator's store, which holds no dictionary's data
+// (a list outlives the call of the dictionary that filled it).
 struct IdListState {
     IdNode* pool = nullptr;          // released nodes, linked through next
     std::size_t pool_size = 0;
-    std::unique_ptr<char[]> scratch;
-    std::size_t scratch_pos = 0;
 };
 
 IdListState state;
@@ -26,9 +25,7 @@ IdNode* new_node(std::uint32_t value)
         state.pool = node->next;
         --state.pool_size;
     } else {
-        node = new (std::nothrow) IdNode;
-        if (node == nullptr)
-            engine_fatal("out of memory");
+        node = new IdNode;
     }
     node->prev = nullptr;
     node->next = nullptr;
@@ -108,9 +105,9 @@ void IdList::append_values(const std::uint32_t* values, std::size_t count)
         } else {
             node = new (std::nothrow) IdNode;
             if (node == nullptr) {
-                // Leave the list and the pool whole for a fatal hook that does not exit.
+                // The list and the pool stay whole for the caller that catches it.
                 settle(i);
-                engine_fatal("out of memory");
+                throw std::bad_alloc();
             }
         }
         node->prev = tail;
@@ -259,36 +256,4 @@ void idlist_release_pool()
 std::size_t idlist_pool_size()
 {
     return state.pool_size;
-}
-
-char* scratch_reset()
-{
-    if (!state.scratch) {
-        state.scratch.reset(new (std::nothrow) char[kScratchSize]);
-        if (!state.scratch)
-            engine_fatal("out of memory");
-    }
-    state.scratch_pos = 0;
-    return state.scratch.get();
-}
-
-char* scratch_alloc(std::size_t bytes)
-{
-    if (!state.scratch)
-        scratch_reset();
-    if (bytes > kScratchSize - state.scratch_pos)
-        engine_fatal("buffer overrun");
-    state.scratch_pos += bytes;
-    return state.scratch.get() + state.scratch_pos;
-}
-
-std::size_t scratch_remaining()
-{
-    return state.scratch ? kScratchSize - state.scratch_pos : kScratchSize;
-}
-
-void scratch_release()
-{
-    state.scratch.reset();
-    state.scratch_pos = 0;
 }

@@ -1,7 +1,6 @@
 // idlist.h: IdList, the doubly linked list of 32-bit offsets that holds every search
-// result, its process-wide pool of released nodes, and the engine's scratch buffer.
-// Nodes never return to the heap before idlist_release_pool (called by close_engine),
-// so the many short-lived lists of a query reuse memory.
+// result, and the pool of released nodes that every list shares. Nodes never return to the
+// heap before idlist_release_pool, so the many short-lived lists of a query reuse memory.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -62,15 +61,3 @@ private:
 void idlist_release_pool();
 // Number of nodes waiting in the pool (for tests and the memory benchmark).
 std::size_t idlist_pool_size();
-
-// The scratch buffer: 32,768 bytes, allocated on first use and kept.
-inline constexpr std::size_t kScratchSize = 32768;
-// Allocates the buffer if needed and sets the position to its start; returns it.
-char* scratch_reset();
-// Advances the position by bytes and returns the position after the advance (bytes 0:
-// the current position). Passing the end of the buffer is fatal ("buffer overrun").
-char* scratch_alloc(std::size_t bytes);
-// Bytes left between the current position and the end of the buffer.
-std::size_t scratch_remaining();
-// Releases the scratch buffer (close_engine).
-void scratch_release();

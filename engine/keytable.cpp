@@ -10,7 +10,7 @@
 #include "engine/datafiles.h"
 #include "engine/progress.h"
 #include "engine/query_internal.h"
-#include "engine/report.h"
+#include "engine/dictionary.h"
 #include "engine/resultlist.h"
 #include "engine/wordindex.h"
 
@@ -98,7 +98,9 @@ public:
     {
         const std::uint32_t next = read_three(itsStart + record * kFriendsRecordBytes + 3);
         if (next >= itsRecords)
-            engine_fatal("invalid record number " + std::to_string(next) + " in friends matrix");
+            index_fault(itsStart + record * kFriendsRecordBytes + 3,
+                        "the friends matrix names record " + std::to_string(next) +
+                            ", which it does not hold");
         return next;
     }
 
@@ -117,7 +119,9 @@ std::int16_t key_table_search(ResultList* list, const char* word, const char* in
     list->reset();
     std::uint32_t start = 0;
     const std::uint32_t records = table_records(index_code, kKeyRecordBytes, &start);
-    const RoutineRow* const row = find_routine(index_code);
+    const RoutineRow* const row = lookup_routine(index_code);
+    if (row == nullptr)
+        return finish(list);
 
     // The query key is computed in a copy with room for the longest key of the word.
     std::string query_key = word != nullptr ? word : "";

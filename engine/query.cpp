@@ -1,7 +1,6 @@
 // query.cpp: evaluation of the query language: each term is searched through the routine
 // table into a new list, and the operators merge the lists in place. The current list
-// (what "%" copies) is module state for the length of one RunQuery: one query at a time,
-// and none may be started from a progress callback.
+// (what "%" copies) is the asked dictionary's for the length of one RunQuery.
 #include "engine/query.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/dictionary_state.h"
 #include "engine/query_internal.h"
 #include "engine/report.h"
 #include "engine/resultlist.h"
@@ -23,10 +23,6 @@ constexpr std::uint32_t kQueryBlockSize = 512;
 constexpr char kDefaultIndex[] = "va";
 constexpr std::size_t kLongestPattern = 255;
 
-struct QueryState {
-    const ResultList* current = nullptr;   // the caller's list, for the term "%"
-};
-QueryState g_query;
 
 std::string strip_blanks(const std::string& text)
 {
@@ -71,9 +67,18 @@ void RunQuery(ResultList** list, const char* query_text)
         *list = nullptr;
         return;
     }
-    g_query.current = *list;
-    std::unique_ptr<ResultList> result = evaluate(*tree);
-    g_query.current = nullptr;
+    // The caller's list, for the term "%": the dictionary's while its query runs.
+    const ResultList*& current = asked_state().query_current;
+    const ResultList* const before = current;
+    current = *list;
+    std::unique_ptr<ResultList> result;
+    try {
+        result = evaluate(*tree);
+    } catch (...) {
+        current = before;
+        throw;
+    }
+    current = before;
     *list = result.release();   // the caller owns the result
 }
 
@@ -133,8 +138,8 @@ ResultList* eval_term(const char* term_text)
         strip_blanks(equals == std::string::npos ? term : term.substr(equals + 1));
     if (word == "%") {
         auto list = std::make_unique<ResultList>();
-        if (g_query.current != nullptr)
-            list->copy_from(*g_query.current);
+        if (const ResultList* current = asked_state().query_current)
+            list->copy_from(*current);
         return list.release(); // the caller owns the new list
     }
     return search_term(code, word, false);

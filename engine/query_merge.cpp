@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/datafiles.h"
+#include "engine/dictionary_state.h"
 #include "engine/progress.h"
 #include "engine/query_internal.h"
 #include "engine/resultlist.h"
@@ -18,30 +19,15 @@ namespace {
 constexpr std::uint32_t kMergeBlockSize = 512;
 constexpr std::uint32_t kProgressEvery = 128;   // merge steps between two progress reports
 
-// The merges' buffers, kept from one merge to the next: the kept values and the runs of the
-// two lists grow with the dictionary, and freed after each query they would go back to the
-// kernel and be faulted in again by the next. The engine's close releases them.
-struct MergeBuffers {
-    std::vector<std::uint32_t> kept;
-    std::vector<std::uint32_t> left_run;
-    std::vector<std::uint32_t> right_run;
-};
-MergeBuffers g_buffers;
-
-void release_merge_buffers()
-{
-    g_buffers = MergeBuffers();
-}
-
-// The buffers for one merge, emptied and registered for release.
+// The asked dictionary's buffers for one merge, emptied (dictionary_state.h: they are kept
+// from one merge to the next).
 MergeBuffers& merge_buffers()
 {
-    static const bool registered = (register_release_hook(release_merge_buffers), true);
-    (void)registered;
-    g_buffers.kept.clear();
-    g_buffers.left_run.clear();
-    g_buffers.right_run.clear();
-    return g_buffers;
+    MergeBuffers& buffers = asked_state().merges;
+    buffers.kept.clear();
+    buffers.left_run.clear();
+    buffers.right_run.clear();
+    return buffers;
 }
 
 // The values of a list, a run at a time: first a copy of its loaded values, then each

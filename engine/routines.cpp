@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/keytable.h"
-#include "engine/report.h"
 #include "engine/scan.h"
 
 namespace {
@@ -48,15 +47,6 @@ const RoutineRow* lookup_routine(const char* index_code)
             return &row;
     }
     return nullptr;
-}
-
-const RoutineRow* find_routine(const char* index_code)
-{
-    const RoutineRow* row = lookup_routine(index_code);
-    if (row == nullptr)
-        engine_fatal(std::string("unable to find routine table entry for: ") +
-                     (index_code != nullptr ? index_code : ""));
-    return row;
 }
 
 std::int16_t search_word(ResultList* list, const char* word, const char* index_code,

@@ -195,7 +195,7 @@ private:
 
 } // namespace
 
-const char* wildcard_to_regex(const char* word)
+std::string wildcard_to_regex(const char* word)
 {
     const char* const text = word != nullptr ? word : "";
     // A dot is one letter of a word pattern, as '?' is: only an anchor written by the user
@@ -207,27 +207,21 @@ const char* wildcard_to_regex(const char* word)
         for (const char* p = text; *p != '\0'; ++p)
             needed += *p == '*' ? 1 : 0;
     }
-    if (needed > scratch_remaining())
-        return nullptr;
-    char* const out = scratch_alloc(0);
-    if (is_regex) {
-        std::memcpy(out, text, needed);
-        return out;
-    }
-    char* p = out;
-    *p++ = '^';
+    if (needed > kLongestRegex)
+        return std::string();
+    if (is_regex)
+        return text;
+    std::string out = "^";
+    out.reserve(needed);
     for (const char* in = text; *in != '\0'; ++in) {
-        if (*in == '*') {
-            *p++ = '.';
-            *p++ = '*';
-        } else if (*in == '?') {
-            *p++ = '.';
-        } else {
-            *p++ = *in;
-        }
+        if (*in == '*')
+            out += ".*";
+        else if (*in == '?')
+            out += '.';
+        else
+            out += *in;
     }
-    *p++ = '$';
-    *p = '\0';
+    out += '$';
     return out;
 }
 
@@ -239,9 +233,10 @@ std::int16_t regex_scan(ResultList* list, const char* word, const char* index_co
     std::uint32_t first = 0;
     std::uint32_t last = 0;
     const bool has_blocks = index_block_range(index_code, block_size, &first, &last);
-    const char* const pattern = wildcard_to_regex(word);
-    if (pattern == nullptr)
+    const std::string regex = wildcard_to_regex(word);
+    if (regex.empty())
         return finish_scan(list, index_code);
+    const char* const pattern = regex.c_str();
     WordMatcher matcher(pattern);
     if (!matcher.ok() || !has_blocks)
         return finish_scan(list, index_code);

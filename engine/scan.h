@@ -3,7 +3,9 @@
 // reports its progress between blocks and stops when the user cancels; its result is a
 // sorted list of word-entry offsets, never postings.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct ResultList;
 
@@ -13,14 +15,14 @@ struct ResultList;
 // is a wildcard pattern of whole words ('*' any run, '?' and '.' one character). An
 // anchored literal prefix narrows the walk to the blocks that can hold it. Returns nonzero
 // when a word matched; 0 for a pattern the regular-expression class refuses, a pattern too
-// long for the scratch buffer, an unknown index code, or a cancel before the first match.
+// long (kLongestRegex), an unknown index code, or a cancel before the first match.
 std::int16_t regex_scan(ResultList* list, const char* word, const char* index_code,
                         std::uint32_t block_size);
 
-// The regular expression for word, written at the scratch buffer's current position
-// without reserving it: valid until the scratch buffer is next used. Null when the
-// pattern does not fit in what is left of the scratch buffer.
-const char* wildcard_to_regex(const char* word);
+// The longest regular expression a pattern may become, terminator included.
+inline constexpr std::size_t kLongestRegex = 32768;
+// The regular expression for word; empty when it would be longer than kLongestRegex.
+std::string wildcard_to_regex(const char* word);
 
 // The entry display's word scan: fills the caller's list with what the search routine of
 // index_code finds for word (for "sc" the sound-alike key table). An unknown code, or a

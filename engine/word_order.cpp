@@ -1,29 +1,36 @@
-// word_order.cpp: the order in force and ICU's collators.
+// word_order.cpp: the collation in force and ICU's collators.
 #include "engine/word_order.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/word_rule.h"
 
 namespace {
 
-struct Order {
-    std::uint32_t language = 0;
-    UCollator* collator = nullptr;
-    UConverter* cp1252 = nullptr;
-    std::uint64_t changes = 0; // how often the order was set: a thread's copies follow it
-};
+// One converter for the Windows-1252 words compared in turn on the thread that searches.
+UConverter* cp1252()
+{
+    thread_local std::unique_ptr<UConverter, void (*)(UConverter*)> converter(
+        [] {
+            UErrorCode status = U_ZERO_ERROR;
+            return ucnv_open("windows-1252", &status);
+        }(),
+        ucnv_close);
+    return converter.get();
+}
 
-Order order;
+std::atomic<std::uint64_t> next_serial{1};
 
-// A thread's own copies of the order's collator and converter, for the keys of a sort made
-// on several threads at once: a converter keeps state while it converts, and each thread
-// then has a collator of its own too. Made again when the order in force changes.
+// A thread's own copy of the collation in force, for the keys of a sort made on several
+// threads at once: each thread has a collator of its own. Made again when the collation in
+// force changes.
 class ThreadOrder {
 public:
     ThreadOrder() = default;
@@ -31,38 +38,33 @@ public:
     ThreadOrder& operator=(const ThreadOrder&) = delete;
     ~ThreadOrder() { close(); }
 
-    // This thread's copies of the order in force.
+    // This thread's copy of the collation in force.
     static ThreadOrder& current()
     {
         thread_local ThreadOrder mine;
-        if (mine.itsChanges != order.changes) {
+        const Collation* in_force = word_order_detail::in_force;
+        const std::uint64_t serial = in_force != nullptr ? in_force->serial() : 0;
+        if (mine.itsSerial != serial) {
             mine.close();
             UErrorCode status = U_ZERO_ERROR;
-            if (order.collator != nullptr)
-                mine.itsCollator = ucol_clone(order.collator, &status);
-            status = U_ZERO_ERROR;
-            mine.itsCp1252 = ucnv_open("windows-1252", &status);
-            mine.itsChanges = order.changes;
+            if (in_force != nullptr && in_force->collator() != nullptr)
+                mine.itsCollator = ucol_clone(in_force->collator(), &status);
+            mine.itsSerial = serial;
         }
         return mine;
     }
     const UCollator* collator() const { return itsCollator; }
-    UConverter* cp1252() const { return itsCp1252; }
 
 private:
     void close()
     {
         if (itsCollator != nullptr)
             ucol_close(itsCollator);
-        if (itsCp1252 != nullptr)
-            ucnv_close(itsCp1252);
         itsCollator = nullptr;
-        itsCp1252 = nullptr;
     }
 
     UCollator* itsCollator = nullptr;
-    UConverter* itsCp1252 = nullptr;
-    std::uint64_t itsChanges = ~std::uint64_t{0}; // none made yet
+    std::uint64_t itsSerial = ~std::uint64_t{0}; // none made yet
 };
 
 // A collator that compares as the loose order does, but by the language's alphabet: case and
@@ -88,7 +90,7 @@ class Utf16 {
 public:
     // A Windows-1252 word (read through cp1252), or a UTF-8 one, whose malformed sequences
     // become U+FFFD as ucol_strcollUTF8 reads them.
-    Utf16(const char* word, bool utf8, UConverter* cp1252 = order.cp1252)
+    Utf16(const char* word, bool utf8, UConverter* converter = cp1252())
     {
         const auto length = static_cast<std::int32_t>(std::strlen(word));
         UChar* to = itsShort;
@@ -101,7 +103,7 @@ public:
             u_strFromUTF8WithSub(to, length + 1, &itsLength, word, length, 0xFFFD, nullptr,
                                  &status);
         else
-            itsLength = ucnv_toUChars(cp1252, to, length + 1, word, length, &status);
+            itsLength = ucnv_toUChars(converter, to, length + 1, word, length, &status);
         if (U_FAILURE(status))
             itsLength = 0;
         itsText = to;
@@ -140,43 +142,55 @@ std::string language_code(std::uint32_t number)
     return code;
 }
 
-std::uint32_t word_order()
+const Collation* word_order_detail::in_force = nullptr;
+
+Collation::Collation(std::uint32_t language)
+    : itsLanguage(language), itsSerial(next_serial++),
+      itsCollator(language != 0 ? open_collator(language_code(language)) : nullptr)
 {
-    return order.language;
 }
 
-void set_word_order(std::uint32_t language)
+Collation::~Collation()
 {
-    if (language == order.language)
-        return;
-    ++order.changes;
-    if (order.collator != nullptr)
-        ucol_close(order.collator);
-    order.collator = nullptr;
-    order.language = language;
+    if (itsCollator != nullptr)
+        ucol_close(itsCollator);
+}
+
+void use_collation(const Collation* collation)
+{
+    if (collation != nullptr && collation->language() == 0)
+        collation = nullptr;
+    word_order_detail::in_force = collation;
+    const std::uint32_t language = collation != nullptr ? collation->language() : 0;
     word_rule_detail::set_turkish_folding(language == language_number("tr") ||
                                           language == language_number("tur"));
-    if (language == 0)
-        return;
-    order.collator = open_collator(language_code(language));
-    if (order.cp1252 == nullptr) {
-        UErrorCode status = U_ZERO_ERROR;
-        order.cp1252 = ucnv_open("windows-1252", &status);
-    }
+}
+
+ScopedWordOrder::ScopedWordOrder(std::uint32_t language)
+    : itsCollation(language != 0 ? std::make_unique<Collation>(language) : nullptr),
+      itsBefore(word_order_detail::in_force)
+{
+    use_collation(itsCollation.get());
+}
+
+ScopedWordOrder::~ScopedWordOrder()
+{
+    use_collation(itsBefore);
 }
 
 int collated_compare(const char* a, const char* b)
 {
+    const UCollator* collator = word_order_detail::in_force->collator();
     if (word_rule() == WordRule::kUnicode) {
         // ICU reads a malformed sequence as U+FFFD and never past the terminator.
         UErrorCode status = U_ZERO_ERROR;
-        const UCollationResult result = ucol_strcollUTF8(order.collator, a, -1, b, -1, &status);
+        const UCollationResult result = ucol_strcollUTF8(collator, a, -1, b, -1, &status);
         return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
     }
     const Utf16 ua(a, false);
     const Utf16 ub(b, false);
     const UCollationResult result =
-        ucol_strcoll(order.collator, ua.text(), ua.length(), ub.text(), ub.length());
+        ucol_strcoll(collator, ua.text(), ua.length(), ub.text(), ub.length());
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }
 
@@ -202,6 +216,6 @@ std::string sort_key(const UCollator* collator, const UChar* text, std::int32_t 
 std::string collation_key(const char* word)
 {
     const ThreadOrder& mine = ThreadOrder::current();
-    const Utf16 converted(word, word_rule() == WordRule::kUnicode, mine.cp1252());
+    const Utf16 converted(word, word_rule() == WordRule::kUnicode);
     return sort_key(mine.collator(), converted.text(), converted.length());
 }

@@ -3,10 +3,11 @@
 // of every dictionary written before the order was recorded; a language's collation (ICU,
 // case-blind, punctuation, blanks and symbols passed over as the loose order passes them) puts
 // "cœur" before "cyprès" and "Ärger" among the a's.
-// The order in force is the open pair's (read when the pair opens), or the one the writer sets
-// while it writes.
+// The order in force is the asked dictionary's (read when the pair opened), or the one the
+// writer puts in force while it writes.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // The descriptor entry that records a collation in an index file. It names no bytes of the
@@ -14,31 +15,67 @@
 // it sorts in loose order.
 inline constexpr char kWordOrderCode[] = "wo";
 
+struct UCollator;
+
 // A language's number as the index records it: its two- or three-letter code ("de", "fra"),
 // one byte a letter; 0 (loose order) for a code that is not two or three lower-case letters.
 std::uint32_t language_number(const std::string& code);
 std::string language_code(std::uint32_t number);
 
-// The language whose collation is in force, 0 for loose order. Under Turkish ("tr", "tur")
-// the loose forms of UTF-8 words fold I and i the Turkish way (word_rule.h).
-std::uint32_t word_order();
-// Puts the collation of language in force (0: loose order). A language ICU cannot open a
-// collator for sorts by the root collation.
-void set_word_order(std::uint32_t language);
+// A language's collator (ICU), opened once for the dictionary or the writer that sorts by it.
+// A language ICU cannot open a collator for sorts by the root collation.
+class Collation {
+public:
+    explicit Collation(std::uint32_t language);
+    ~Collation();
+    Collation(const Collation&) = delete;
+    Collation& operator=(const Collation&) = delete;
 
-// Puts an order in force for its own life, then the one that was in force before.
+    std::uint32_t language() const { return itsLanguage; }
+    // Distinct for every collation made while the program runs: a thread's copies of a
+    // collator follow it.
+    std::uint64_t serial() const { return itsSerial; }
+    const UCollator* collator() const { return itsCollator; }
+
+private:
+    std::uint32_t itsLanguage;
+    std::uint64_t itsSerial;
+    UCollator* itsCollator;
+};
+
+namespace word_order_detail {
+// The collation in force, read by every comparison of a search: null for loose order.
+extern const Collation* in_force;
+} // namespace word_order_detail
+
+// The collation in force: the asked dictionary's (Dictionary::Asking puts it in force for
+// its call), or the one a writer puts in force while it writes (ScopedWordOrder); null for
+// loose order.
+inline const Collation* collation_in_force()
+{
+    return word_order_detail::in_force;
+}
+// Its language, 0 for loose order. Under Turkish ("tr", "tur") the loose forms of UTF-8
+// words fold I and i the Turkish way (word_rule.h).
+inline std::uint32_t word_order()
+{
+    return word_order_detail::in_force != nullptr ? word_order_detail::in_force->language() : 0;
+}
+// Puts collation in force (null: loose order); it must outlive its time in force.
+void use_collation(const Collation* collation);
+
+// Puts the collation of language in force for its own life (0: loose order), then the one
+// that was in force before.
 class ScopedWordOrder {
 public:
-    explicit ScopedWordOrder(std::uint32_t language) : itsBefore(word_order())
-    {
-        set_word_order(language);
-    }
-    ~ScopedWordOrder() { set_word_order(itsBefore); }
+    explicit ScopedWordOrder(std::uint32_t language);
+    ~ScopedWordOrder();
     ScopedWordOrder(const ScopedWordOrder&) = delete;
     ScopedWordOrder& operator=(const ScopedWordOrder&) = delete;
 
 private:
-    std::uint32_t itsBefore;
+    std::unique_ptr<Collation> itsCollation;
+    const Collation* itsBefore;
 };
 
 // Words a and b compared by the collation in force: negative, 0 or positive. The words are

@@ -417,14 +417,12 @@ std::string rule_lower_word(std::string_view word)
 
 const unsigned char* word_rule_detail::loose_table = kAsciiLoose.data();
 
-WordRule word_rule()
-{
-    return state.rule;
-}
+WordRule word_rule_detail::rule_in_force = WordRule::kAscii;
 
 void set_word_rule(WordRule rule)
 {
     state.rule = rule;
+    word_rule_detail::rule_in_force = rule;
     state.loose = rule == WordRule::kWestern   ? &kWesternLoose
                   : rule == WordRule::kUnicode ? &kUnicodeLoose
                                                : &kAsciiLoose;

@@ -3,8 +3,8 @@
 // ASCII letters and digits only, as every dictionary written before the rule was recorded
 // did; kWestern also counts the letters of Windows-1252 (a umlaut, sharp s, e acute ...);
 // under kUnicode the dictionary's text is UTF-8 and its letters are those of every script.
-// The rule in force is the open pair's (read when the pair opens), or the one the writer
-// sets while it writes; everything that compares or keys words asks it.
+// The rule in force is the asked dictionary's (read when its pair opened), or the one the
+// writer puts in force while it writes; everything that compares or keys words asks it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +22,17 @@ enum class WordRule : std::uint8_t {
 // written under kAscii.
 inline constexpr char kWordRuleCode[] = "wr";
 
-WordRule word_rule();
+namespace word_rule_detail {
+// The rule in force, read by every comparison of a search without a call.
+extern WordRule rule_in_force;
+} // namespace word_rule_detail
+
+// The rule in force: the asked dictionary's (Dictionary::Asking puts it in force for its
+// call), or the one a writer or a display of a dictionary's text puts in force for its scope.
+inline WordRule word_rule()
+{
+    return word_rule_detail::rule_in_force;
+}
 void set_word_rule(WordRule rule);
 
 // Puts rule in force for its own life, then the rule that was in force before.

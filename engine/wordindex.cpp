@@ -10,7 +10,7 @@
 // A long entry (data past its block): L = bytes from after L to the block's end mark +
 // k * block size, where k is the number of continuation blocks after it; the total
 // posting count follows L. The next entry starts block b + L / block size + 1.
-// Every field is checked against the block's end: damaged data is fatal, never a read
+// Every field is checked against the block's end: damaged data is a read fault, never a read
 // outside the block buffer or a word longer than the rule in force allows.
 #include "engine/wordindex.h"
 
@@ -23,20 +23,15 @@
 
 #include "engine/datafiles.h"
 #include "engine/decoded_words.h"
-#include "engine/report.h"
+#include "engine/dictionary.h"
+#include "engine/dictionary_state.h"
 #include "engine/resultlist.h"
 #include "engine/word_order.h"
 #include "engine/word_rule.h"
 
 namespace {
 
-struct Entry {
-    std::uint32_t prefix;          // P
-    const std::uint8_t* suffix;    // in the block buffer
-    std::uint32_t suffix_len;
-    std::uint32_t data_pos;        // position after L
-    std::uint32_t data_len;        // L
-};
+using Entry = WordEntryParse;
 
 // Bytes of a block that a binary-search probe reads: first enough for most first entries
 // and a continuation block's resume offset, then enough for the first entry of a word of
@@ -44,33 +39,29 @@ struct Entry {
 constexpr std::uint32_t kShortProbeBytes = 32;
 constexpr std::uint32_t kProbeBytes = 128;
 
-struct WordIndexState {
-    CompareRoutine compare = compare_entry;
-    char word[kWordBufferSize] = {};   // the word the comparison rebuilt last
-    // The smallest block of the last search_blocks that was seen to start after the
-    // word: find_entry need not read it again to learn that the walk is over.
-    std::uint32_t upper_block = kNoBlock;
-    // The entry the last comparison parsed, so that the step to the next entry does not
-    // parse it again.
-    std::uint32_t parsed_block = kNoBlock;
-    std::uint32_t parsed_size = 0;
-    std::uint32_t parsed_generation = 0;
-    std::uint32_t parsed_pos = 0;
-    Entry parsed{};
-};
-
-WordIndexState state;
+WordIndexState& searches()
+{
+    return asked_state().index;
+}
 
 bool is_end_mark(const std::uint8_t* block, std::uint32_t block_size, std::uint32_t pos)
 {
     return pos + 1 >= block_size || (block[pos] == 0 && block[pos + 1] == 0);
 }
 
-Entry parse_entry(const std::uint8_t* block, std::uint32_t block_size, std::uint32_t pos)
+// A word entry that is damaged: a read fault at the entry's place in block block_number.
+[[noreturn]] void entry_fault(std::uint32_t block_number, std::uint32_t block_size,
+                              std::uint32_t pos, const char* what)
+{
+    index_fault(std::uint64_t{block_number} * block_size + pos, what);
+}
+
+Entry parse_entry(const std::uint8_t* block, std::uint32_t block_number, std::uint32_t block_size,
+                  std::uint32_t pos)
 {
     Entry entry{};
     if (pos + 1 >= block_size)
-        engine_fatal("word entry runs past its block");
+        entry_fault(block_number, block_size, pos, "a word entry runs past its block");
     entry.prefix = block[pos];
     entry.suffix = block + pos + 1;
     // Suffixes are short: a plain loop beats a library call here.
@@ -79,7 +70,7 @@ Entry parse_entry(const std::uint8_t* block, std::uint32_t block_size, std::uint
     while (len < room && entry.suffix[len] != 0)
         ++len;
     if (len == room)
-        engine_fatal("word entry runs past its block");
+        entry_fault(block_number, block_size, pos, "a word entry runs past its block");
     entry.suffix_len = len;
     // The data length, most often one byte.
     std::uint32_t at = pos + 1 + len + 1;
@@ -94,10 +85,12 @@ Entry parse_entry(const std::uint8_t* block, std::uint32_t block_size, std::uint
     return entry;
 }
 
-void rebuild(char* word, const Entry& entry)
+// Rebuilds the word of entry, parsed at pos of block block_number, over the word before it.
+void rebuild(char* word, const Entry& entry, std::uint32_t block_number, std::uint32_t block_size,
+             std::uint32_t pos)
 {
     if (entry.prefix + entry.suffix_len > longest_word_bytes())
-        engine_fatal("word too long in index");
+        entry_fault(block_number, block_size, pos, "a word of the index is too long");
     // Suffixes are short: a plain loop beats a library call here too.
     char* const out = word + entry.prefix;
     for (std::uint32_t i = 0; i < entry.suffix_len; ++i)
@@ -124,10 +117,10 @@ std::uint32_t step_entry(std::uint32_t pos, std::uint32_t* block_number,
                          std::uint32_t block_size, std::uint32_t last)
 {
     const std::uint8_t* block = read_block(*block_number, block_size);
+    const WordIndexState& state = searches();
     const bool parsed = state.parsed_block == *block_number && state.parsed_pos == pos &&
-                        state.parsed_size == block_size &&
-                        state.parsed_generation == data_files_generation();
-    const Entry entry = parsed ? state.parsed : parse_entry(block, block_size, pos);
+                        state.parsed_size == block_size;
+    const Entry entry = parsed ? state.parsed : parse_entry(block, *block_number, block_size, pos);
     if (data_in_block(entry, block_size))
         return entry.data_pos + entry.data_len;
     *block_number = block_after_long(entry, *block_number, block_size);
@@ -169,7 +162,7 @@ int compare_first(std::uint32_t b, const char* word, std::uint32_t block_size)
     }
     if (is_end_mark(block, block_size, 0))
         return -1;   // an empty word block holds nothing after the word
-    return state.compare(block, word);
+    return searches().compare(block, word);
 }
 
 // The nearest word block before b, not below first; kNoBlock when none.
@@ -242,22 +235,19 @@ int loose_compare_at(const char* a, const char* b, std::size_t* decided_at)
 // buffer and keeps its parse for the step that follows.
 void rebuild_current(const std::uint8_t* entry)
 {
+    WordIndexState& state = searches();
     const std::uint8_t* block = block_buffer();
     const std::uint32_t pos = static_cast<std::uint32_t>(entry - block);
-    state.parsed = parse_entry(block, cached_block_size(), pos);
-    state.parsed_block = cached_block_number();
-    state.parsed_size = cached_block_size();
-    state.parsed_generation = data_files_generation();
+    const std::uint32_t number = cached_block_number();
+    const std::uint32_t size = cached_block_size();
+    state.parsed = parse_entry(block, number, size, pos);
+    state.parsed_block = number;
+    state.parsed_size = size;
     state.parsed_pos = pos;
-    rebuild(state.word, state.parsed);
+    rebuild(state.word, state.parsed, number, size, pos);
 }
 
 } // namespace
-
-std::size_t longest_word_bytes()
-{
-    return word_rule() == WordRule::kUnicode ? kWordBufferSize - 1 : kLongestWordChars;
-}
 
 bool word_fits(std::string_view word)
 {
@@ -269,12 +259,12 @@ bool word_fits(std::string_view word)
 
 void set_compare_routine(CompareRoutine compare)
 {
-    state.compare = compare != nullptr ? compare : compare_entry;
+    searches().compare = compare != nullptr ? compare : compare_entry;
 }
 
 CompareRoutine compare_routine()
 {
-    return state.compare;
+    return searches().compare;
 }
 
 int loose_compare(const char* a, const char* b)
@@ -288,14 +278,14 @@ int loose_compare(const char* a, const char* b)
 int compare_entry(const std::uint8_t* entry, const char* word)
 {
     rebuild_current(entry);
-    return loose_compare(state.word, word);
+    return loose_compare(searches().word, word);
 }
 
 int bracket_compare(const std::uint8_t* entry, const char* word)
 {
     rebuild_current(entry);
     char stored[kWordBufferSize];
-    std::memcpy(stored, state.word, sizeof stored);
+    std::memcpy(stored, searches().word, sizeof stored);
     if (char* bracket = std::strchr(stored, '['))
         *bracket = 0;
     const std::string wanted(word, std::strcspn(word, "["));
@@ -321,17 +311,20 @@ void get_word(char* destination, std::size_t capacity, std::uint32_t index_offse
     const std::uint8_t* block = read_block(block_number, block_size);
     char word[kWordBufferSize] = {};
     std::uint32_t pos = 0;
+    const auto no_entry = [&] {
+        index_fault(index_offset, "a word offset names no entry of the index");
+    };
     if (block[0] != 0)
-        engine_fatal("invalid offset in get_word");
+        no_entry();
     for (;;) {
         if (is_end_mark(block, block_size, pos))
-            engine_fatal("invalid offset in get_word");
-        const Entry entry = parse_entry(block, block_size, pos);
-        rebuild(word, entry);
+            no_entry();
+        const Entry entry = parse_entry(block, block_number, block_size, pos);
+        rebuild(word, entry, block_number, block_size, pos);
         if (pos == target)
             break;
         if (pos > target || !data_in_block(entry, block_size))
-            engine_fatal("invalid offset in get_word");
+            no_entry();
         pos = entry.data_pos + entry.data_len;
     }
     if (capacity == 0)
@@ -364,6 +357,7 @@ std::uint32_t search_blocks(const char* word, std::uint32_t first, std::uint32_t
     std::uint64_t lo = first;
     std::uint64_t hi = last;
     std::uint32_t best = kNoBlock;
+    WordIndexState& state = searches();
     state.upper_block = kNoBlock;
     while (lo <= hi) {
         const std::uint32_t mid = static_cast<std::uint32_t>(lo + (hi - lo) / 2);
@@ -396,6 +390,7 @@ std::uint32_t search_blocks(const char* word, std::uint32_t first, std::uint32_t
 std::int32_t find_entry(const char* word, const char* index_code, std::uint32_t* block_number,
                         std::uint32_t block_size)
 {
+    WordIndexState& state = searches();
     if (state.compare == compare_entry) {
         // The plain comparison on the index's decoded words: the first of the run of
         // words loosely equal to word, then the exact one among them.
@@ -422,8 +417,8 @@ std::int32_t find_entry(const char* word, const char* index_code, std::uint32_t*
     // The search lands on a word block of a whole index; anything else is damage (bytes
     // written over the index), not a word that is not there.
     if (block[0] != 0)
-        index_damaged("the \"" + std::string(index_code) + "\" index is damaged (block " +
-                      std::to_string(b) + ")");
+        index_fault(std::uint64_t{b} * block_size,
+                    "the \"" + std::string(index_code) + "\" index is damaged there");
     std::uint32_t pos = 0;
     for (;;) {
         if (is_end_mark(block, block_size, pos)) {
@@ -431,8 +426,8 @@ std::int32_t find_entry(const char* word, const char* index_code, std::uint32_t*
                 return -1;
             const std::uint32_t next = seek_in_range(b + 1, block_size, last);
             if (next == kNoBlock)
-                index_damaged("the \"" + std::string(index_code) + "\" index is damaged (block " +
-                              std::to_string(b + 1) + ")");
+                index_fault(std::uint64_t{b + 1} * block_size,
+                            "the \"" + std::string(index_code) + "\" index is damaged there");
             b = next;
             block = read_block(b, block_size);
             pos = 0;
@@ -471,7 +466,7 @@ void collect_postings(ResultList* list, std::uint32_t index_offset, std::uint32_
 {
     const std::uint32_t b = index_offset / block_size;
     const std::uint8_t* block = read_block(b, block_size);
-    const Entry entry = parse_entry(block, block_size, index_offset % block_size);
+    const Entry entry = parse_entry(block, b, block_size, index_offset % block_size);
     const std::uint8_t* end = block + block_size;
     const std::uint8_t* p = block + entry.data_pos;
     const bool is_long = !data_in_block(entry, block_size);
@@ -494,9 +489,9 @@ void collect_postings(ResultList* list, std::uint32_t index_offset, std::uint32_
     }
     const std::uint32_t used = static_cast<std::uint32_t>(p - (block + entry.data_pos));
     if (entry.data_len < used || (entry.data_len - used) % block_size != 0)
-        engine_fatal("residual offset not a multiple of block_size");
+        index_fault(index_offset, "a long entry's length does not end at a block's end");
     if (expected <= collected)
-        engine_fatal("multi_block_count too small");
+        index_fault(index_offset, "a long entry counts fewer postings than it holds");
     list->next_block = b + 1;
     list->total += expected;
 }
@@ -550,10 +545,11 @@ std::int16_t list_neighbours(ResultList* list, const char* word, const char* ind
     if (read_block(b, block_size)[0] != 0)
         return 0;
     bool after_seen = false;
+    const CompareRoutine compare = searches().compare;
     walk_entries_from(
         b, last, block_size,
         [&](const std::uint8_t* block, std::uint32_t n, std::uint32_t pos) {
-            if (state.compare(block + pos, word) > 0)
+            if (compare(block + pos, word) > 0)
                 after_seen = true;
             list->append(n * block_size + pos);
             return true;
@@ -583,10 +579,11 @@ void collect_equal(ResultList* list, const char* word, const char* index_code,
     const std::uint32_t b = start_block(word, first, last, block_size);
     if (read_block(b, block_size)[0] != 0)
         return;
+    const CompareRoutine compare = searches().compare;
     walk_entries_from(
         b, last, block_size,
         [&](const std::uint8_t* block, std::uint32_t n, std::uint32_t pos) {
-            const int c = state.compare(block + pos, word);
+            const int c = compare(block + pos, word);
             if (c == 0) {
                 list->append(n * block_size + pos);
                 ++list->total;
@@ -607,7 +604,7 @@ void list_block_entries(ResultList* list, std::uint32_t index_offset, std::uint3
         std::uint32_t pos = 0;
         while (!is_end_mark(block, block_size, pos)) {
             list->append(n * block_size + pos);
-            const Entry entry = parse_entry(block, block_size, pos);
+            const Entry entry = parse_entry(block, n, block_size, pos);
             if (!data_in_block(entry, block_size))
                 break;
             pos = entry.data_pos + entry.data_len;
@@ -676,17 +673,6 @@ std::uint32_t WordWalker::padded_suffix_length(const std::uint8_t* suffix) const
     }
 }
 
-bool WordWalker::enter_word_block(std::uint32_t n)
-{
-    const std::uint32_t b = seek_in_range(n, itsBlockSize, itsLast);
-    if (b == kNoBlock) {
-        itsDone = true;
-        return false;
-    }
-    load(b);
-    return true;
-}
-
 bool WordWalker::next()
 {
     if (itsDone)
@@ -697,8 +683,10 @@ bool WordWalker::next()
             itsDone = true;
             return false;
         }
-        if (!enter_word_block(itsBlock))
-            return false;
+        // An index begins with a word block: a walk of one that does not meets damage.
+        load(itsBlock);
+        if (itsData[0] != 0)
+            index_fault(std::uint64_t{itsBlock} * itsBlockSize, "the index begins with no word block");
     } else if (std::uint64_t{itsDataPos} + itsDataLength < itsBlockSize) {
         itsPos = itsDataPos + itsDataLength;
     } else {
@@ -711,10 +699,9 @@ bool WordWalker::next()
             return false;
         }
         load(itsBlock);
-        if (itsData[0] != 0) {
-            itsDone = true;
-            return false;
-        }
+        if (itsData[0] != 0)
+            index_fault(std::uint64_t{itsBlock} * itsBlockSize,
+                        "the block after a long entry's postings is no word block");
     }
     const std::uint8_t* block = itsData.data();
     while (is_end_mark(block, itsBlockSize, itsPos)) {
@@ -722,9 +709,13 @@ bool WordWalker::next()
             itsDone = true;
             return false;
         }
-        if (!enter_word_block(itsBlock + 1))
-            return false;
+        // Only a long entry's postings run on into the blocks after its own, and the walk
+        // steps over them: the block after a word block's end is another word block.
+        load(itsBlock + 1);
         block = itsData.data();
+        if (block[0] != 0)
+            index_fault(std::uint64_t{itsBlock} * itsBlockSize,
+                        "a word block is followed by no word block");
     }
     if (itsPos == 0) {
         itsWord[0] = 0;
@@ -745,8 +736,8 @@ bool WordWalker::next()
         itsDataPos = itsPos + length + 3;
         itsDataLength = at[length + 2];
     } else {
-        const Entry entry = parse_entry(block, itsBlockSize, itsPos);
-        rebuild(itsWord, entry);
+        const Entry entry = parse_entry(block, itsBlock, itsBlockSize, itsPos);
+        rebuild(itsWord, entry, itsBlock, itsBlockSize, itsPos);
         suffix_length = entry.suffix_len;
         itsDataPos = entry.data_pos;
         itsDataLength = entry.data_len;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/word_rule.h"
 #include "engine/wordkeys.h"
 
 struct ResultList;
@@ -19,7 +20,10 @@ struct ResultList;
 inline constexpr std::size_t kLongestWordChars = 79;
 inline constexpr std::size_t kWordBufferSize = 256; // the longest word and its terminator
 // The most bytes a word may take under the rule in force: 79, or 255 under kUnicode.
-std::size_t longest_word_bytes();
+inline std::size_t longest_word_bytes()
+{
+    return word_rule() == WordRule::kUnicode ? kWordBufferSize - 1 : kLongestWordChars;
+}
 // Whether word is short enough for an index under the rule in force.
 bool word_fits(std::string_view word);
 
@@ -38,10 +42,7 @@ struct RoutineRow {
     std::uint32_t flag;
 };
 
-// The row of index_code. An unknown code is fatal ("unable to find routine table entry
-// for: " + code): internal callers name only codes of the table.
-const RoutineRow* find_routine(const char* index_code);
-// The row of index_code or null, with no report: for codes a user typed.
+// The row of index_code or null.
 const RoutineRow* lookup_routine(const char* index_code);
 
 // A comparison routine compares the word entry at entry (a pointer into the block buffer,
@@ -59,8 +60,8 @@ int bracket_compare(const std::uint8_t* entry, const char* word);
 int loose_compare(const char* a, const char* b);
 
 // Rebuilds the word of the entry at index_offset into destination (capacity bytes, at
-// least kWordBufferSize). An offset that is not the start of an entry is fatal
-// ("invalid offset in get_word").
+// least kWordBufferSize). An offset that is not the start of an entry is a read fault (a
+// damaged posting or key table names it).
 void get_word(char* destination, std::size_t capacity, std::uint32_t index_offset,
               std::uint32_t block_size);
 
@@ -119,9 +120,10 @@ void list_block_entries(ResultList* list, std::uint32_t index_offset, std::uint3
 // Every word of an index with its postings in hexadecimal, on standard output.
 void dump_index(const char* index_code, std::uint32_t block_size);
 
-// Walks the word entries of blocks first..last in order, rebuilding each word; long
-// entries are stepped over. Reads blocks through the block cache into a copy of its own,
-// so that what runs between two steps may use the cache.
+// Walks the word entries of blocks first..last (a whole index: its first block is a word
+// block) in order, rebuilding each word; long entries are stepped over. A block where a
+// word block must be that is none is a read fault. Reads blocks through the block cache
+// into a copy of its own, so that what runs between two steps may use the cache.
 class WordWalker {
 public:
     WordWalker(std::uint32_t first, std::uint32_t last, std::uint32_t block_size);
@@ -134,9 +136,6 @@ public:
     std::uint32_t offset() const { return itsBlock * itsBlockSize + itsPos; }
 
 private:
-    // Moves to the word block n, or to the one its continuation chain resumes in, and
-    // reads it; false (and done) when there is none within the range.
-    bool enter_word_block(std::uint32_t n);
     // Reads block n into the walker's copy and moves to its start.
     void load(std::uint32_t n);
     // Bytes before the first 0 at suffix, a position in the walker's copy.

@@ -20,6 +20,7 @@
 #include "engine/wordindex.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 

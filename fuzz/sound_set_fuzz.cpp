@@ -18,6 +18,7 @@
 #include "fuzz/fuzz_support.h"
 #include "vkobase/testing.h"
 #include "win32/testing.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 

@@ -51,22 +51,30 @@ std::string text_of(const WordItem* item) { return std::string(item->data(), ite
 // copied in its place (pictures, tables) opens as a pair like any other, and every word
 // would then seem to have no sound: the first records of its first, middle and last
 // blocks must hold one sound at least, unless they are damaged (told when played).
-std::string OpenSoundSet(const configDict& description)
+std::string OpenSoundSet(const configDict& description, std::unique_ptr<Dictionary>* opened)
 {
-    if (OpenDictionary(description.sound_dir().data(), kSoundSetName) == 0)
-        return FileFault(data_files_problem());
+    std::string problem;
+    std::unique_ptr<Dictionary> sounds =
+        Dictionary::Open(description.sound_dir().data(), kSoundSetName, &problem);
+    if (!sounds)
+        return FileFault(problem);
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!index_block_range("hw", kBlock, &first, &last))
-        return std::string();
+    bool holds_sounds = !sounds->IndexBlockRange("hw", &first, &last);
     for (const std::uint32_t block : {first, first + (last - first) / 2, last}) {
-        const std::uint32_t position = block * kBlock;
-        const std::uint32_t length = entry_length(position, kBlock);
-        const char* record = LoadRecord(position, kBlock);
-        if (IsSoundImage(record, length) || entry_block_damaged())
-            return std::string();
+        if (holds_sounds)
+            break;
+        const std::string record = sounds->EntryText(block * kBlock);
+        holds_sounds = IsSoundImage(record.data(), static_cast<std::uint32_t>(record.size())) ||
+                       sounds->EntryBlockDamaged();
     }
-    return "the file " + ShownName(data_file_path()) + " holds no sounds.";
+    if (const DictionaryFault* fault = sounds->Fault())
+        return "the file " + ShownName(fault->file) + " is damaged.";
+    if (!holds_sounds)
+        return "the file " + ShownName(sounds->DataPath()) + " holds no sounds.";
+    if (opened != nullptr)
+        *opened = std::move(sounds);
+    return std::string();
 }
 
 void set_text(WordItem* item, const std::string& text)
@@ -170,58 +178,56 @@ EntryKeyTable::EntryKeyTable()
         itsParts[k] = new WordItem("");
 }
 
-namespace {
-// The table whose data set the dictionary engine has open.
-const EntryKeyTable* theCurrentTable = nullptr;
-} // namespace
-
 EntryKeyTable::~EntryKeyTable()
 {
-    if (theCurrentTable == this)
-        theCurrentTable = nullptr;
     for (WordItem* part : itsParts)
         delete part;
 }
 
-bool EntryKeyTable::OpenMainSet() const
+std::unique_ptr<Dictionary> EntryKeyTable::OpenMainSet(const configDict* description,
+                                                       std::string* problem)
 {
-    if (itsDescription == nullptr)
-        return false;
+    if (description == nullptr)
+        return nullptr;
     // Every search type the description offers must have its index in the pair.
     std::vector<std::string> codes;
-    const RWOrdered& names = itsDescription->SearchNames();
+    const RWOrdered& names = description->SearchNames();
     for (std::size_t i = 0; i < names.entries(); ++i)
         if (const auto* code = static_cast<const RWCollectableString*>(names[i]);
             code != nullptr && !code->isNull())
             codes.emplace_back(code->data());
-    return OpenDictionary(itsDescription->base_dir().data(), itsDescription->base_name().data(),
-                          codes) != 0;
+    return Dictionary::Open(description->base_dir().data(), description->base_name().data(),
+                            codes, problem);
 }
 
 std::unique_ptr<FRM_CImage> EntryKeyTable::ShowReference(EntryPainter* painter) const
 {
     if (painter == nullptr || itsReferenceOffset == 0)
         return nullptr;
+    painter->SetWordRule(itsWordRule);
     return painter->LoadIllustration(itsReferenceRecord, *itsParts[kArtPart]);
 }
 
-bool EntryKeyTable::Matches(const configDict* description)
+bool EntryKeyTable::Matches(const configDict* description, std::string* problem)
 {
-    itsDescription = description;
-    const bool opened = OpenMainSet();
-    theCurrentTable = opened ? this : nullptr;
-    if (opened)
-        itsWordRule = word_rule();
-    return opened;
+    std::unique_ptr<Dictionary> opened = OpenMainSet(description, problem);
+    if (!opened)
+        return false;
+    Take(description, std::move(opened));
+    return true;
 }
 
-void EntryKeyTable::ResetForTests() { theCurrentTable = nullptr; }
-
-bool EntryKeyTable::MakeCurrent()
+void EntryKeyTable::Take(const configDict* description, std::unique_ptr<Dictionary> dictionary)
 {
-    if (theCurrentTable == this)
-        return true;
-    return Matches(itsDescription);
+    itsDescription = description;
+    itsMain = std::move(dictionary);
+    itsWordRule = itsMain ? itsMain->Rule() : WordRule::kAscii;
+}
+
+void EntryKeyTable::Close()
+{
+    itsMain.reset();
+    itsSoundSet.reset();
 }
 
 void EntryKeyTable::Label(WordItem* part)
@@ -298,25 +304,24 @@ void EntryKeyTable::ClearEntry(const RWOrdered* highlightWords)
 void EntryKeyTable::FormatEntryText(const WordItem* word, EntryDisplayTarget* target,
                                     const RWOrdered* highlightWords)
 {
-    MakeCurrent();
     ClearEntry(highlightWords);
-    if (word == nullptr)
+    if (word == nullptr || !itsMain)
         return;
     std::uint32_t position = static_cast<std::uint32_t>(word->entry_offset());
     if (word->entry_offset() == -1)
-        position = LookUpWord(word->data(), kBlock);
+        position = itsMain->LookUpWord(word->data());
     if (word->entry_offset() == 0 || position == 0)
         return;  // no entry: nothing to expand, nothing to show
 
-    // A private copy: resolving a reference expands other records into the dictionary
-    // engine's one entry buffer while the walk is still going on.
-    const char* text = ExpandEntry(position, kBlock);
-    const std::string stream(text, entry_length(position, kBlock));
+    const std::string stream = itsMain->EntryText(position);
+    // A dictionary whose files failed a read is told by its owner, and shows nothing.
+    if (itsMain->Fault() != nullptr)
+        return;
     // An entry whose text does not decode (damaged data) is said to be so, rather than
     // shown blank or cut short as if it were the dictionary's.
-    if (stream.empty() || entry_block_damaged())
+    if (stream.empty() || itsMain->EntryBlockDamaged())
         vko_dm_post_warning("The entry \"%s\" cannot be read: the dictionary file %s is damaged.",
-                            word->data(), ShownName(data_file_path()).c_str());
+                            word->data(), ShownName(itsMain->DataPath()).c_str());
     FormatFields(stream, target);
 }
 
@@ -329,6 +334,8 @@ void EntryKeyTable::FormatFieldStream(const std::string& stream, EntryDisplayTar
 
 void EntryKeyTable::FormatFields(const std::string& stream, EntryDisplayTarget* target)
 {
+    // The entry's letters are its dictionary's (without one, those of the rule in force).
+    const ScopedWordRule rule(itsMain ? itsWordRule : word_rule());
     const auto* start = reinterpret_cast<const std::uint8_t*>(stream.data());
     const std::uint8_t* end = start + stream.size();
     reset_records();
@@ -349,6 +356,7 @@ void EntryKeyTable::FormatFields(const std::string& stream, EntryDisplayTarget* 
 
     if (target == nullptr || itsDescription == nullptr)
         return;
+    target->SetWordRule(word_rule());
     RWOrdered layoutTexts;
     RWOrdered order;
     for (int slot = 0; slot < kPartSlots; ++slot) {
@@ -579,27 +587,30 @@ bool EntryKeyTable::ResolveReference(WordItem* artPart)
     itsReferenceData.clear();
     const std::string named =
         std::string(itsIsTable ? "The table \"" : "The illustration \"") + itsReferenceKey + "\" ";
+    std::string problem;
+    std::unique_ptr<Dictionary> set;
     if (itsReferenceKey.empty()) {
         // No record is named: nothing to read.
-    } else if (OpenDictionary(directory.data(), name.data()) == 0) {
-        itsReferenceProblem = named + "cannot be read: " + FileFault(data_files_problem());
+    } else if (!(set = Dictionary::Open(directory.data(), name.data(), &problem))) {
+        itsReferenceProblem = named + "cannot be read: " + FileFault(problem);
     } else {
-        itsReferenceData = data_file_path();
-        const std::uint32_t position = LookUpWord(itsReferenceKey.c_str(), kBlock);
-        if (position == 0) {
+        itsReferenceData = set->DataPath();
+        const std::uint32_t position = set->LookUpWord(itsReferenceKey.c_str());
+        if (set->Fault() != nullptr) {
+            itsReferenceProblem = named + "cannot be read: the file " +
+                                  ShownName(set->Fault()->file) + " is damaged.";
+        } else if (position == 0) {
             itsReferenceProblem =
-                named + "is not in the file " + ShownName(index_file_path()) + ".";
+                named + "is not in the file " + ShownName(set->IndexPath()) + ".";
         } else {
             itsReferenceOffset = position;
-            const char* record = LoadRecord(position, kBlock);
-            itsReferenceRecord.assign(record, entry_length(position, kBlock));
-            if (itsReferenceRecord.empty() || entry_block_damaged())
+            itsReferenceRecord = set->EntryText(position);
+            if (itsReferenceRecord.empty() || set->EntryBlockDamaged() || set->Fault() != nullptr)
                 itsReferenceProblem =
                     named + "cannot be read: the file " + ShownName(itsReferenceData) +
                     " is damaged.";
         }
     }
-    OpenMainSet();
     return itsReferenceOffset != 0;
 }
 
@@ -641,13 +652,14 @@ std::vector<std::string> EntryKeyTable::MediaSetProblems() const
         problems.push_back(std::string("The ") + what + " of " + d.ref_name().data() +
                            " cannot be shown: " + fault);
     };
-    for (const auto& set : sets)
-        if (set.named && OpenDictionary(set.directory.data(), set.name) == 0)
-            cannot_be_shown(set.what, FileFault(data_files_problem()));
+    for (const auto& set : sets) {
+        std::string problem;
+        if (set.named && !Dictionary::Open(set.directory.data(), set.name, &problem))
+            cannot_be_shown(set.what, FileFault(problem));
+    }
     if (d.sound_exist() != 0)
-        if (const std::string fault = OpenSoundSet(d); !fault.empty())
+        if (const std::string fault = OpenSoundSet(d, nullptr); !fault.empty())
             cannot_be_shown("pronunciations", fault);
-    OpenMainSet();
     return problems;
 }
 
@@ -663,19 +675,19 @@ const char* EntryKeyTable::SoundData(const char* word, std::uint32_t* length)
         return nullptr;
     const std::string named =
         std::string("The pronunciation of \"") + word + "\" cannot be played: ";
-    if (const std::string fault = OpenSoundSet(*sounds); !fault.empty()) {
+    if (const std::string fault = OpenSoundSet(*sounds, &itsSoundSet); !fault.empty()) {
         itsSoundProblem = named + fault;
-        OpenMainSet();
         return nullptr;
     }
-    const std::uint32_t position = LookUpWord(word, kBlock);
-    if (position == 0)
+    const std::uint32_t position = itsSoundSet->LookUpWord(word);
+    if (position == 0 && itsSoundSet->Fault() == nullptr)
         return nullptr;
-    *length = entry_length(position, kBlock);
-    char* sound = ExpandEntry(position, kBlock);
-    if (entry_block_damaged() || !IsSoundImage(sound, *length))
-        itsSoundProblem = named + "the file " + ShownName(data_file_path()) + " is damaged.";
-    return sound;
+    itsSoundRecord = position != 0 ? itsSoundSet->EntryText(position) : std::string();
+    *length = static_cast<std::uint32_t>(itsSoundRecord.size());
+    if (itsSoundSet->Fault() != nullptr || itsSoundSet->EntryBlockDamaged() ||
+        !IsSoundImage(itsSoundRecord.data(), *length))
+        itsSoundProblem = named + "the file " + ShownName(itsSoundSet->DataPath()) + " is damaged.";
+    return itsSoundRecord.data();
 }
 
 bool EntryKeyTable::PlaySoundRecord(const char* sound, std::uint32_t length)
@@ -692,7 +704,6 @@ int EntryKeyTable::PlaySound(const char* word)
     // is told too, or the click seems to do nothing.
     const std::string problem = itsSoundProblem;
     const bool failed = problem.empty() && sound != nullptr && !PlaySoundRecord(sound, length);
-    OpenMainSet();
     if (!problem.empty())
         vko_dm_post_warning("%s", problem.c_str());
     else if (failed)

@@ -1,18 +1,15 @@
 // entry_key_table.h: EntryKeyTable, which turns one stored entry into the ten part
 // strings of the display form and hands them to the entry painter, and which finds the
 // entry's illustration or table and the spoken sound of a word in the dictionary's other
-// data sets. One per open dictionary (the reference document owns it); it owns its eleven
-// part records, its reference record and nothing else.
-//
-// Every data-set switch (art, tables, sounds) ends with the main data set open again,
-// except SoundData, whose caller (PlaySound) reopens it. The formatter walks a private
-// copy of the entry's field stream, so a data-set switch in the middle of an entry does
-// not disturb the walk.
+// data sets. One per open dictionary (the reference document owns it); it owns the
+// dictionary (its main data set), its eleven part records, its reference record and the
+// sound set it played from last. The picture and table sets are opened as they are read.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/dictionary.h"
 #include "engine/word_rule.h"
 
 #include <memory>
@@ -35,6 +32,9 @@ public:
     // The ten parts, parts[1] to parts[10]; parts[0] is not read. The records stay the
     // table's.
     virtual void ShowEntry(WordItem* const* parts) = 0;
+    // The rule the entry's dictionary was written by: what its letters and words are.
+    // Called before SetDisplayOrder.
+    virtual void SetWordRule(WordRule rule) { (void)rule; }
 };
 
 class EntryKeyTable {
@@ -44,18 +44,22 @@ public:
     EntryKeyTable(const EntryKeyTable&) = delete;
     EntryKeyTable& operator=(const EntryKeyTable&) = delete;
 
-    // Stores the description and opens its main data set; true when it opened.
-    bool Matches(const configDict* description);
-    // Makes this table's data set the dictionary engine's again when another table opened
-    // its own since (the engine holds one data set at a time); true when it is open.
-    bool MakeCurrent();
-    // The rule the dictionary's words were written by, as its data set told when it opened:
-    // what its words are where they meet the toolkit (shown_word.h), whichever data set the
-    // engine has open now.
+    // Opens the main data set of description (every search type it offers must have its
+    // index there): null when it cannot be opened, with *problem naming the file.
+    static std::unique_ptr<Dictionary> OpenMainSet(const configDict* description,
+                                                   std::string* problem = nullptr);
+    // Opens the main data set of description and takes it in place of the one it had; false
+    // (and the one it had stays) when it cannot be opened.
+    bool Matches(const configDict* description, std::string* problem = nullptr);
+    // Takes description and its dictionary, opened (OpenMainSet), in place of the ones it had.
+    void Take(const configDict* description, std::unique_ptr<Dictionary> dictionary);
+    // Closes the dictionary (a damaged one): the table then has none.
+    void Close();
+    // The dictionary, null when none is open.
+    Dictionary* GetDictionary() const { return itsMain.get(); }
+    // The rule the dictionary's words were written by: what its words are where they meet
+    // the toolkit (shown_word.h).
     WordRule wordRule() const { return itsWordRule; }
-    // Forgets which table's data set the dictionary engine has open, as if none had been
-    // made (tests).
-    static void ResetForTests();
 
     // Formats the entry of word (its entry offset: the "hw" index offset; -1: look its
     // text up as a head word) into the ten parts and hands them to target. An entry that
@@ -83,15 +87,15 @@ public:
     // entry has none.
     std::string ReferenceShown() const;
     // One line for each picture, table or sound set the description names that cannot be
-    // opened, naming the file and what is wrong; the main set is open again after.
+    // opened, naming the file and what is wrong.
     std::vector<std::string> MediaSetProblems() const;
 
     // The sound record of word in the "sound" data set of the dictionary the entry shown came
-    // from (else the table's): its bytes (a WAV image) and their
-    // count, or null (nothing found, or no sound data set: then the main set is open again).
+    // from (else the table's): its bytes (a WAV image, valid until the next call) and their
+    // count, or null (nothing found, or no sound data set).
     const char* SoundData(const char* word, std::uint32_t* length);
-    // Plays the sound of word, when there is one whose image lies wholly inside its record;
-    // reopens the main data set. Answers 0, or -1 when the word has a sound that could not be
+    // Plays the sound of word, when there is one whose image lies wholly inside its record.
+    // Answers 0, or -1 when the word has a sound that could not be
     // played or read (the user has been told, naming a damaged file).
     int PlaySound(const char* word);
     // Plays a sound record of length bytes when the RIFF image it starts with lies wholly
@@ -115,8 +119,10 @@ private:
     void RenderField(std::uint8_t code, const std::string& text, std::uint8_t nextCode);
     std::string Marked(const std::string& text) const;
     void Label(WordItem* part);
-    bool OpenMainSet() const;
 
+    std::unique_ptr<Dictionary> itsMain;         // the main data set
+    std::unique_ptr<Dictionary> itsSoundSet;     // the sound set played from last
+    std::string itsSoundRecord;                  // a copy of the sound record read last
     WordItem* itsParts[11] = {};                 // owned; slot 0 unused
     std::string itsReferenceKey;
     std::uint32_t itsReferenceOffset = 0;

@@ -78,6 +78,7 @@ EntryPainter::EntryPainter(const EntryPainter& other)
       itsSettings(other.itsSettings), itsEntryStart(other.itsEntryStart), itsJob(other.itsJob),
       itsPenX(other.itsPenX), itsPenY(other.itsPenY), itsRuns(other.itsRuns),
       itsLines(other.itsLines), itsWidthCache(other.itsWidthCache),
+      itsWordRule(other.itsWordRule),
       itsSelection(other.itsSelection), itsGroups(other.itsGroups),
       itsCurrentGroup(other.itsCurrentGroup), itsSearchWords(other.itsSearchWords),
       itsLayoutTokens(other.itsLayoutTokens), itsDisplayParts(other.itsDisplayParts)
@@ -256,7 +257,7 @@ float EntryPainter::Measure(const std::string& text)
         return 0;
     SyncFont(itsSettings, false);
     ++itsMeasureCount;
-    const std::string shown = ToolkitText(text);
+    const std::string shown = ToolkitText(text, itsWordRule);
     const std::int32_t width =
         vko_dwin_get_text_width(window, shown.data(), static_cast<std::int32_t>(shown.size()));
     return width > 0 ? static_cast<float>(width) : 0.0f;
@@ -271,7 +272,7 @@ float EntryPainter::CachedWidth(const std::string& text)
                  itsSettings.baseline_shift,
                  itsSettings.size_step,
                  itsSettings.font_style,
-                 word_rule() == WordRule::kUnicode};
+                 itsWordRule == WordRule::kUnicode};
     const auto found = itsWidthCache.find(key);
     if (found != itsWidthCache.end())
         return found->second;

@@ -99,6 +99,7 @@ public:
     void SetDisplayOrder(const RWOrdered& layoutTokenTexts, const RWOrdered& displayParts,
                          const RWOrdered* searchWords) override;
     void ShowEntry(WordItem* const* parts) override;
+    void SetWordRule(WordRule rule) override { itsWordRule = rule; }
 
     // The user's colours and text size; on screen only.
     void SetColors(const Prefs& prefs);
@@ -305,6 +306,8 @@ private:
     std::vector<Run> itsRuns;
     std::vector<Line> itsLines;
     std::unordered_map<WidthKey, float, WidthKeyHash> itsWidthCache;
+    // The rule the entry's dictionary was written by (its text is UTF-8 under kUnicode).
+    WordRule itsWordRule = WordRule::kAscii;
     std::size_t itsMeasureCount = 0;
     std::vector<int> itsSelection;
     int itsKeyAnchor = -1, itsKeyEnd = -1;      // the ends of a selection made by keys

@@ -74,7 +74,7 @@ void EntryPainter::DrawRunRange(std::size_t from, std::size_t to, float originY,
     std::int32_t pendingX = 0, pendingY = 0, pendingEnd = 0;
     const auto flush = [&]() {
         if (pendingInk != 0) {
-            const std::string shown = ToolkitText(pending.substr(0, pendingInk));
+            const std::string shown = ToolkitText(pending.substr(0, pendingInk), itsWordRule);
             vko_dwin_draw_text(window, pendingX, pendingY, shown.data(),
                                static_cast<std::int32_t>(shown.size()));
         }
@@ -116,7 +116,7 @@ void EntryPainter::DrawRunRange(std::size_t from, std::size_t to, float originY,
                 // No ink of its own; it may join the texts on either side. Not in a text of
                 // other scripts: a blank there is drawn in the face of the letters around it,
                 // whose width is not the one the layout measured alone.
-                if (follows && ToolkitText(pending) == pending) {
+                if (follows && ToolkitText(pending, itsWordRule) == pending) {
                     pending += run.text;
                     pendingEnd += ToInt(std::floor(run.width));
                 }

@@ -29,10 +29,10 @@ inline std::string MarkerLabel(const std::string& marker)
 // A run's text as the toolkit draws and measures it: a dictionary written under kUnicode holds
 // UTF-8, which goes to the toolkit marked (vkobase/name_text.h). The marks are put on here, at
 // the toolkit's door, never in the display text, where 0x0E and 0x0F are style bytes.
-inline std::string ToolkitText(const std::string& text)
+inline std::string ToolkitText(const std::string& text, WordRule rule)
 {
     const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-    if (word_rule() != WordRule::kUnicode || std::all_of(text.begin(), text.end(), ascii))
+    if (rule != WordRule::kUnicode || std::all_of(text.begin(), text.end(), ascii))
         return text;
     return vkobase::name_text::marked(text);
 }

@@ -378,6 +378,8 @@ void EntryPainter::Wrap(Run* run, std::int32_t indent, bool* stop)
 
 void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool noHitItems)
 {
+    // Letters, words and case are those of the entry's dictionary.
+    const ScopedWordRule rule(itsWordRule);
     const std::string text = TextOf(item);
     if (text.empty())
         return;

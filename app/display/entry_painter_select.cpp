@@ -444,7 +444,7 @@ std::string EntryPainter::SelectedText() const
 std::string EntryPainter::SelectedTextUtf8() const
 {
     std::string out;
-    const bool utf8 = word_rule() == WordRule::kUnicode; // the text is UTF-8 already
+    const bool utf8 = itsWordRule == WordRule::kUnicode; // the text is UTF-8 already
     for (const auto& [piece, phonetic] : SelectedPieces()) {
         if (utf8) {
             out += piece;

@@ -58,7 +58,7 @@ void ImageWin::SetUp(FRM_CView* opener)
         return;
     // Named after the entry it illustrates: the window list, the window manager and the
     // printed file's name show that word.
-    SetTitle(FRM_CStringRW(ShownWord(itsTable->currentEntryWord()).c_str()));
+    SetTitle(FRM_CStringRW(ShownWord(itsTable->currentEntryWord(), itsTable->wordRule()).c_str()));
     const std::unique_ptr<FRM_CImage> image = itsTable->ShowReference(itsPainter.get());
     if (image == nullptr)
         return;

@@ -134,15 +134,14 @@ const FRM_CTypeInfo* KQListBox::GetRunTimeTypeInfo() const { return &kListBoxTyp
 
 void KQListBox::ResumeList() { Resume(0); }
 
-short KQListBox::AddItems(const std::vector<std::string>& lines, int start)
+short KQListBox::AddItems(const std::vector<std::string>& lines, int start, WordRule rule)
 {
     if (start < 0 || start > GetCount() || itsTextEdit == 0)
         return 0;
     // Straight into the text edit: a list is filled on every search, with up to tens of
     // thousands of lines, and nothing is bound to its text. A line is a word of the
     // dictionary, shown in its own script.
-    // A search has just made the engine's data set the list's dictionary.
-    itsWordRule = word_rule();
+    itsWordRule = rule;
     std::uint16_t at = static_cast<std::uint16_t>(start);
     for (const std::string& line : lines)
         if (vko_tx_add_par(itsTextEdit, at, ShownWord(line, itsWordRule).c_str()))

@@ -30,9 +30,9 @@ public:
     // Drawing waits between Suspend and ResumeList (while a page fills the list).
     virtual void ResumeList();
     // Inserts lines from line start on; answers 1, 0 for a start beyond the end. The lines
-    // are the open dictionary's words, and GetItem and GetSelectedText give them back as such
-    // (shown_word.h).
-    virtual short AddItems(const std::vector<std::string>& lines, int start);
+    // are words of a dictionary written by rule, and GetItem and GetSelectedText give them
+    // back as such (shown_word.h).
+    virtual short AddItems(const std::vector<std::string>& lines, int start, WordRule rule);
     virtual std::string GetItem(int index) const;
     virtual int GetCount() const;
     // Selects line index whole (scrolled into view); 0 for an index outside the list.

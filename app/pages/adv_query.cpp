@@ -112,20 +112,20 @@ int MaskAfterTokens(const std::vector<std::string>& tokens, int* depth)
 
 std::string ComposeQuery(const std::vector<std::string>& tokens,
                          const std::vector<std::string>& labels,
-                         const std::vector<std::string>& names)
+                         const std::vector<std::string>& names, WordRule rule)
 {
     std::string query;
     for (std::string line : tokens) {
         const std::size_t equals = line.find('=');
         if (equals != std::string::npos) {
-            const std::string before = LowerCase(line.substr(0, equals));
+            const std::string before = LowerCase(line.substr(0, equals), rule);
             for (std::size_t i = 0; i < labels.size() && i < names.size(); ++i) {
-                const std::size_t at = before.find(LowerCase(labels[i]));
+                const std::size_t at = before.find(LowerCase(labels[i], rule));
                 if (labels[i].empty() || at == std::string::npos)
                     continue;
                 line.replace(at, labels[i].size(), names[i]);
                 if (names[i] == "va")
-                    line = LowerCase(line);
+                    line = LowerCase(line, rule);
                 break;
             }
         }
@@ -134,7 +134,7 @@ std::string ComposeQuery(const std::vector<std::string>& tokens,
     return query;
 }
 
-std::vector<std::string> CollectHighlightWords(const std::string& query)
+std::vector<std::string> CollectHighlightWords(const std::string& query, WordRule rule)
 {
     static const std::vector<std::string> kCodes = {"df", "vi", "aq", "sy", "sl", "us"};
     std::vector<std::string> words;
@@ -153,7 +153,7 @@ std::vector<std::string> CollectHighlightWords(const std::string& query)
             break;
         const std::string code = Trim(piece.substr(0, equals));
         if (std::find(kCodes.begin(), kCodes.end(), code) != kCodes.end())
-            words.push_back(LowerCase(Trim(piece.substr(equals + 1))));
+            words.push_back(LowerCase(Trim(piece.substr(equals + 1)), rule));
         if (end == query.size())
             break;
     }

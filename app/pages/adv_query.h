@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/word_rule.h"
+
 // What may come next in a query, one bit a token kind; the advanced page's buttons follow it.
 namespace querymask {
 constexpr int kWord = 0x01, kAnd = 0x02, kOr = 0x04, kNot = 0x08, kOpen = 0x10, kClose = 0x20,
@@ -45,10 +47,10 @@ QueryCheck CheckQueryText(const std::string& text, const std::string& currentLab
 // line lower-cased for "va"); other lines stay; joined without separators.
 std::string ComposeQuery(const std::vector<std::string>& tokens,
                          const std::vector<std::string>& labels,
-                         const std::vector<std::string>& names);
+                         const std::vector<std::string>& names, WordRule rule);
 
 // The lower-cased words of the query's terms under "df", "vi", "aq", "sy", "sl" or "us".
-std::vector<std::string> CollectHighlightWords(const std::string& query);
+std::vector<std::string> CollectHighlightWords(const std::string& query, WordRule rule);
 
 // Token lines from an engine query: an operator a line of its own, a "name=word" term the
 // label at name's position in names (the first label when name is none of them) with "=" and

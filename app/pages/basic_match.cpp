@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kBestLineScan = 200;
 
 // Apostrophes do not count: "oclock" typed finds the line "o'clock", as "o'clock" does.
-// Letters and digits are those of the open dictionary's word rule.
+// Letters and digits are those of the word rule in force.
 bool Counts(char c)
 {
     const auto u = static_cast<unsigned char>(c);
@@ -48,8 +48,9 @@ bool HasPatternCharacter(const std::string& text)
     return text.find_first_of(kPatternCharacters) != std::string::npos;
 }
 
-std::string LowerCase(std::string text)
+std::string LowerCase(std::string text, WordRule rule)
 {
+    const ScopedWordRule in_force(rule);
     return rule_lower_word(text);
 }
 
@@ -101,12 +102,13 @@ int MatchTypedCharacters(const std::string& line, const std::string& typed, bool
 
 } // namespace
 
-int MatchTyped(const std::string& line, const std::string& typed, bool* equal)
+int MatchTyped(const std::string& line, const std::string& typed, bool* equal, WordRule rule)
 {
     *equal = false;
     if (HasPatternCharacter(typed))
         return 0;
-    if (word_rule() == WordRule::kUnicode)
+    const ScopedWordRule in_force(rule);
+    if (rule == WordRule::kUnicode)
         return MatchTypedCharacters(line, typed, equal);
     std::size_t l = 0, t = 0;
     int matched = 0;
@@ -127,20 +129,21 @@ int MatchTyped(const std::string& line, const std::string& typed, bool* equal)
     return matched;
 }
 
-int BestLine(const std::vector<std::string>& lines, const std::string& typedText)
+int BestLine(const std::vector<std::string>& lines, const std::string& typedText, WordRule rule)
 {
     // The comparison folds ASCII capitals byte by byte; the words of a UTF-8 dictionary are
     // lowered by character first, so that capitals of any script match.
-    const bool utf8 = word_rule() == WordRule::kUnicode;
-    const std::string typed = utf8 ? LowerCase(typedText) : typedText;
+    const ScopedWordRule in_force(rule);
+    const bool utf8 = rule == WordRule::kUnicode;
+    const std::string typed = utf8 ? LowerCase(typedText, rule) : typedText;
     int exact = -1, near = -1, partial = -1, longest = 0;
     int exactLikeness = -1;  // -1: the exact line covers the typed text but is longer
     const auto typedLength =
         static_cast<int>(utf8 ? utf8_char_count(typed.c_str()) : typed.size());
     for (std::size_t i = 0; i < lines.size() && i < kBestLineScan; ++i) {
         bool equal = false;
-        const std::string line = utf8 ? LowerCase(lines[i]) : lines[i];
-        const int matched = MatchTyped(line, typed, &equal);
+        const std::string line = utf8 ? LowerCase(lines[i], rule) : lines[i];
+        const int matched = MatchTyped(line, typed, &equal, rule);
         const int index = static_cast<int>(i);
         if (equal || (matched == typedLength && typedLength > 0)) {
             // A later equal line replaces the exact line, unless that one is nearer the

@@ -1,10 +1,12 @@
 // basic_match.h: the text rules of the basic search page: how a line of the hit list
 // matches the typed text (for the type-ahead selection), which line is the best one, and
 // how a comma-separated list of words splits into searches. Letters, digits and case are
-// those of the word rule of the dictionary open in the engine (engine/word_rule.h).
+// those of the word rule of the page's dictionary, given (engine/word_rule.h).
 #pragma once
 #include <string>
 #include <vector>
+
+#include "engine/word_rule.h"
 
 // Characters that make typed text a pattern rather than a word.
 inline constexpr char kPatternCharacters[] = "^$.*?[]";
@@ -15,7 +17,7 @@ bool HasPatternCharacter(const std::string& text);
 // typed character matches the line's character lower-cased. Answers how many typed
 // characters matched; *equal says whether both were used up. Typed text with a pattern
 // character matches nothing.
-int MatchTyped(const std::string& line, const std::string& typed, bool* equal);
+int MatchTyped(const std::string& line, const std::string& typed, bool* equal, WordRule rule);
 
 // The line to select for typed text among the first 200 lines: the exact line (equal, or
 // covering all of typed; a later equal line wins, unless the earlier one is the typed text
@@ -23,10 +25,10 @@ int MatchTyped(const std::string& line, const std::string& typed, bool* equal);
 // line equal only once skipped characters are left out), else a line one character short of
 // typed that matched all of itself (the last wins), else the longest partial match (the
 // first wins); -1 when no line matched at all.
-int BestLine(const std::vector<std::string>& lines, const std::string& typed);
+int BestLine(const std::vector<std::string>& lines, const std::string& typed, WordRule rule);
 
 // The pieces of a comma-separated list, in order, empty pieces left out; blanks stay.
 std::vector<std::string> SplitWordList(const std::string& text);
 
-// Lower case, byte by byte, as the word rule has it.
-std::string LowerCase(std::string text);
+// Lower case, byte by byte, as the word rule has it (under kUnicode by character).
+std::string LowerCase(std::string text, WordRule rule);

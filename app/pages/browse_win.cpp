@@ -19,16 +19,16 @@ BrowseWin::BrowseWin(SearchNotebook* notebook, short tab, RefDoc* document, Entr
 const FRM_CTypeInfo* BrowseWin::GetStaticTypeInfo() { return &kBrowseType; }
 const FRM_CTypeInfo* BrowseWin::GetRunTimeTypeInfo() const { return &kBrowseType; }
 
-std::string BrowseWin::BrowsePattern(const std::string& text, int position)
+std::string BrowseWin::BrowsePattern(const std::string& text, int position, WordRule rule)
 {
     if (text.empty() || text == "." || text == "*" || text == "?")
         return {};
-    return LowerCase(position == 0 ? text + "*" : "*" + text);
+    return LowerCase(position == 0 ? text + "*" : "*" + text, rule);
 }
 
 void BrowseWin::Search()
 {
-    const std::string pattern = BrowsePattern(GetTypedText(), GetSearchTypePosition());
+    const std::string pattern = BrowsePattern(GetTypedText(), GetSearchTypePosition(), itsWordRule);
     if (pattern.empty())
         return;
     SearchOne(pattern, GetIndexCode(), false);

@@ -14,7 +14,7 @@ public:
 
     // The pattern for text under chooser position: "text*" (starts with, position 0) or
     // "*text" (ends with), lower case; empty for text that is not searched.
-    static std::string BrowsePattern(const std::string& text, int position);
+    static std::string BrowsePattern(const std::string& text, int position, WordRule rule);
     // Searches the entry words by the pattern of the typed text.
     void Search() override;
 };

@@ -168,14 +168,15 @@ std::vector<std::string> KQAdvWin::GetTokens() const
     if (itsTokenList->IsEmpty())
         return tokens;
     for (std::uint16_t i = 0; i < itsTokenList->GetNParInText(); ++i)
-        tokens.emplace_back(DictionaryWord(itsTokenList->GetParagraph(i).data()));
+        tokens.emplace_back(DictionaryWord(itsTokenList->GetParagraph(i).data(),
+                                           itsDocument->GetKeyTable().wordRule()));
     return tokens;
 }
 
 void KQAdvWin::Append(const std::string& line)
 {
     itsTypedOpens = 0;
-    itsTokenList->AddParagraph(FRM_CStringRW(ShownWord(line).c_str()), FRM_CNativeTextEdit::kEnd);
+    itsTokenList->AddParagraph(FRM_CStringRW(ShownWord(line, itsDocument->GetKeyTable().wordRule()).c_str()), FRM_CNativeTextEdit::kEnd);
     // The last line shows.
     vko_tx_scroll_vert(itsTokenList->GetVKOTextEdit(),
                        static_cast<std::int16_t>(-itsTokenList->GetNLineInText()));
@@ -188,7 +189,7 @@ void KQAdvWin::SetTokens(const std::vector<std::string>& tokens)
     itsTypedOpens = 0;
     itsTokenList->Clear();
     for (std::size_t i = 0; i < tokens.size(); ++i)
-        itsTokenList->AddParagraph(FRM_CStringRW(ShownWord(tokens[i]).c_str()),
+        itsTokenList->AddParagraph(FRM_CStringRW(ShownWord(tokens[i], itsDocument->GetKeyTable().wordRule()).c_str()),
                                    static_cast<std::uint16_t>(i));
     ContentsChanged();
 }
@@ -279,7 +280,7 @@ std::string KQAdvWin::ComposeQuery() const
 {
     std::vector<std::string> labels, names;
     SearchTypes(&labels, &names);
-    return ::ComposeQuery(GetTokens(), labels, names);
+    return ::ComposeQuery(GetTokens(), labels, names, itsWordRule);
 }
 
 void KQAdvWin::Search()
@@ -289,7 +290,7 @@ void KQAdvWin::Search()
     const std::string query = ComposeQuery();
     if (query.empty())
         return;
-    const std::vector<std::string> highlights = CollectHighlightWords(query);
+    const std::vector<std::string> highlights = CollectHighlightWords(query, itsWordRule);
     SearchOne(query, "", false, &highlights);
     itsField->Activate();
 }
@@ -477,7 +478,7 @@ void KQAdvWin::SpellingHelp()
         return;
     const std::string& name = names[static_cast<std::size_t>(position)];
     SearchRequest request;
-    request.text = name + "=" + (name == "va" ? LowerCase(typed) : typed);
+    request.text = name + "=" + (name == "va" ? LowerCase(typed, itsWordRule) : typed);
     request.code = name;
     request.notebook = itsNotebook;
     request.face = itsKind;

@@ -77,9 +77,10 @@ const FRM_CTypeInfo* KQBasicWin::GetRunTimeTypeInfo() const { return &kBasicType
 std::string KQBasicWin::EntryWordTyped(const std::string& text) const
 {
     const std::string word = WithoutOuterBlanks(text);
-    if (word.empty() || !itsDocument->GetKeyTable().MakeCurrent())
+    Dictionary* dictionary = itsDocument->GetDictionary();
+    if (word.empty() || dictionary == nullptr)
         return std::string();
-    return TypedEntryWord(word.c_str());
+    return dictionary->TypedEntryWord(word.c_str());
 }
 
 void KQBasicWin::SearchWord(const std::string& text, const std::string& word, bool quiet)
@@ -100,7 +101,7 @@ void KQBasicWin::Search()
         for (const std::string& piece : SplitWordList(text)) {
             const std::string word = EntryWordTyped(piece);
             if (word.empty())
-                SearchOne(LowerCase(piece), GetIndexCode(), true);
+                SearchOne(LowerCase(piece, itsWordRule), GetIndexCode(), true);
             else
                 SearchWord(piece, word, true);
         }
@@ -136,7 +137,7 @@ void KQBasicWin::Search()
             picked = WithoutOuterBlanks(text);
     } else {
         if (GetIndexCode() == "va")
-            text = LowerCase(text);
+            text = LowerCase(text, itsWordRule);
         if (text.empty())
             return;
         if (text == "." || text == "*" || text == "?") {
@@ -174,13 +175,13 @@ void KQBasicWin::TypeAhead()
     std::vector<std::string> lines;
     itsHitList->Suspend();
     EmptyHitList();
-    if (!typed.empty()) {
-        itsDocument->GetKeyTable().MakeCurrent();
+    Dictionary* dictionary = itsDocument->GetDictionary();
+    if (!typed.empty() && dictionary != nullptr) {
         // The words of the index around the typed text: the binary search and the few
         // blocks around where it lands, whatever the size of the index.
-        itsTyped.reset(CollectTypedHits(typed.c_str(), code.c_str()));
+        itsTyped.reset(dictionary->CollectTypedHits(typed.c_str(), code.c_str()));
         lines = ListLines(*itsTyped, kTypeAheadLines);
-        itsHitList->AddItems(lines, 0);
+        itsHitList->AddItems(lines, 0, itsWordRule);
     }
     itsHitList->ResumeList();
     itIsPicking = true;
@@ -189,7 +190,7 @@ void KQBasicWin::TypeAhead()
     itsNotebook->ShowListCount(this, SearchNotebook::kWordsListed);
     ShowListedPart(lines.size(), static_cast<long>(lines.size()));
     // The lines just listed, not read back from the list: this runs on every key typed.
-    const int best = BestLine(lines, typed);
+    const int best = BestLine(lines, typed, itsWordRule);
     if (best >= 0) {
         itsHitList->SelectItem(best);
         // The words after the selected one are the ones the user looks for next: the

@@ -394,7 +394,7 @@ void SearchPageWin::ListKeptLines() const
     itsKeptLines.reset();
     itsHitList->Suspend();
     itsHitList->Clear();
-    itsHitList->AddItems(*lines, 0);
+    itsHitList->AddItems(*lines, 0, itsWordRule);
     itsHitList->ResumeList();
     if (itsKeptSelection >= 0)
         itsHitList->SelectItem(itsKeptSelection);
@@ -418,7 +418,7 @@ void SearchPageWin::EmptyHitList()
 std::vector<std::string> SearchPageWin::HighlightWords(const std::string& text) const
 {
     if (OneOf(GetIndexCode(), kHighlightCodes))
-        return {LowerCase(text)};
+        return {LowerCase(text, itsWordRule)};
     return {};
 }
 
@@ -466,7 +466,7 @@ void SearchPageWin::SpellingHelp()
         return;
     SetTypedText(picked);
     EndPicking();
-    SearchOne(code == "va" ? LowerCase(picked) : picked, code, false);
+    SearchOne(code == "va" ? LowerCase(picked, itsWordRule) : picked, code, false);
 }
 
 void SearchPageWin::ClickOnEntry(const FRM_CPoint& point)

@@ -1,4 +1,4 @@
-// shown_word.h: the open dictionary's words where they meet the toolkit. The toolkit's texts
+// shown_word.h: a dictionary's words where they meet the toolkit. The toolkit's texts
 // are Windows-1252; a dictionary written under WordRule::kUnicode holds UTF-8, which goes to a
 // list, a title or a menu as marked text (vkobase/name_text.h), drawn by the font layer in its
 // own script. What comes back from the toolkit (the search field, a list's line, a pasted
@@ -11,15 +11,14 @@
 
 #include "engine/word_rule.h"
 
-// A word of a dictionary written by rule (by default the open data set's) as the toolkit
-// shows it: under kUnicode marked when it is UTF-8 holding a character past ASCII, else as it
-// is.
-std::string ShownWord(const std::string& word, WordRule rule = word_rule());
+// A word of a dictionary written by rule as the toolkit shows it: under kUnicode marked when
+// it is UTF-8 holding a character past ASCII, else as it is.
+std::string ShownWord(const std::string& word, WordRule rule);
 
 // A text from the toolkit as a word of a dictionary written by rule: under kUnicode each
 // Windows-1252 byte becomes its character in UTF-8 and a marked run its own UTF-8, the marks
 // left out; else as it is.
-std::string DictionaryWord(const std::string& shown, WordRule rule = word_rule());
+std::string DictionaryWord(const std::string& shown, WordRule rule);
 
 // The first count characters of a UTF-8 word (all of it when it holds fewer): a cut that
 // never parts a character.

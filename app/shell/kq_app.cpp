@@ -23,7 +23,6 @@
 #include "app/shell/user_info_doc.h"
 #include "app/shell/web_launcher.h"
 #include "engine/engine.h"
-#include "engine/report.h"
 #include "frm/core/cstringrw.h"
 #include "frm/views/cwindow.h"
 #include "resources/menu_tags.h"
@@ -32,8 +31,6 @@
 
 namespace {
 KQedApp* theApplication = nullptr;
-// Set while the damaged-dictionary report is up.
-bool theDamageReported = false;
 
 // The toolkit attribute that names the image its windows show as their icon on a desktop, and
 // the program's own picture for it: the book of the main window's logo.
@@ -41,27 +38,6 @@ constexpr std::int32_t kAttrAppIcon = 10030;
 constexpr std::int32_t kLogoImage = 1007;
 constexpr char kCannotOpenOne[] = "Unable to find the dictionary file!";
 } // namespace
-
-void kq_app::ReportDamagedDictionary(std::string_view message)
-{
-    if (theDamageReported)
-        return;  // damage met again while the box is up: the engine ends the process now
-    theDamageReported = true;
-    KQedApp* application = KQedApp::Instance();
-    const bool saved = application == nullptr || application->SaveUserData();
-    std::string shownFile = ShownName(failed_read_path());
-    if (failed_read_path().empty())
-        shownFile = ShownName(data_file_path()) + " or " + ShownName(index_file_path());
-    const std::string text = "The dictionary file " + shownFile +
-                             " is damaged: " + std::string(message) + ".\n" +
-                             (saved ? "Your bookmarks and preferences are saved."
-                                    : "Your bookmarks or preferences could not be saved.") +
-                             " TavlinCD must close.";
-    // The engine ends the program once the box is answered: the keys of the word the user
-    // is typing must not answer it before it is read.
-    vkov_dm_program_ending();
-    vko_dm_post_error("%s", text.c_str());
-}
 
 KQedApp::KQedApp(const std::string& startWord) : itsStartWord(startWord)
 {
@@ -78,7 +54,6 @@ KQedApp::KQedApp(const std::string& startWord) : itsStartWord(startWord)
 
 KQedApp::~KQedApp()
 {
-    engine_set_fatal_hook(nullptr);
     itsDictionaries.Clear();
     if (theApplication == this)
         theApplication = nullptr;
@@ -89,7 +64,6 @@ KQedApp* KQedApp::Instance() { return theApplication; }
 void KQedApp::ResetForTests()
 {
     theApplication = nullptr;
-    theDamageReported = false;
 }
 
 bool KQedApp::RememberReference(const std::string& name, std::string* why)
@@ -165,7 +139,6 @@ void KQedApp::ShutDown()
     itsWindows.Clear();
     FRM_CApplication::ShutDown();
     itsDictionaries.Clear();
-    ReleaseEngineBuffers();
 }
 
 short KQedApp::DoNew() { return OpenNewWindow(nullptr); }
@@ -356,6 +329,10 @@ void KQedApp::DoTimer(long timerId)
         vko_timer_destroy(itsScriptTimer);
         itsScriptTimer = -1;
         RunScriptedLookUp();
+        return;
+    }
+    if (timerId == itsDamagedTimer && itsDamagedTimer >= 0) {
+        TakeDamaged();
         return;
     }
     if (itsDictionaries.OwnsTimer(timerId)) {

@@ -21,6 +21,7 @@
 #pragma once
 #include <cstdint>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "app/shell/help_keeper.h"
 #include "app/shell/id_data.h"
 #include "app/shell/one_program.h"
+#include "engine/dictionary.h"
 #include "app/shell/window_ring.h"
 #include "frm/core/ccmdnums.h"
 #include "frm/core/ccommand.h"
@@ -149,6 +151,11 @@ public:
     // A dictionary converted while the program runs, by its folder's name under the converted
     // folder: its description joins the list, and every main window offers it.
     void DictionaryConverted(const std::string& name);
+    // A dictionary whose files failed a read (fault names the file, the place and what was
+    // wrong): once no search runs, the user is told, every window that shows it shows another
+    // one (or none), and a converted one is offered to be converted again
+    // (dictionary_damage.cpp).
+    void DictionaryDamaged(const configDict* description, const DictionaryFault& fault);
 
     // A new reference document with its main window; with a request, the window goes on
     // from it. A dictionary passed over because it could not be opened is told once a run.
@@ -175,6 +182,10 @@ public:
     void RemoveDocument(FRM_CDocument* document) override;
 
 private:
+    // Tells and closes the dictionaries found damaged, once no search runs.
+    void TakeDamaged();
+    // Converts the damaged converted dictionary description again, when the user wants it.
+    void OfferConversionAgain(const configDict* description, const std::string& told);
     void RegisterWindow(FRM_CWindow* window);
     void OpenWebPage(int addressStringId);
     void DeleteDeferred();
@@ -213,6 +224,9 @@ private:
     BookmarkKeeper itsBookmarks;
     WindowRing itsWindows;
     DictionaryList itsDictionaries{itsPlaces, itsWindows};
+    // Dictionaries found damaged, with what was wrong, not yet told and closed.
+    std::vector<std::pair<const configDict*, DictionaryFault>> itsDamaged;
+    std::int32_t itsDamagedTimer = -1;
     std::vector<FRM_CDocument*> itsDeferred;  // deleted on the next timer
     std::int32_t itsDeleteTimer = -1;
     std::int32_t itsQuitTimer = -1;

@@ -19,9 +19,4 @@ inline WINDOW TaskWindow()
     return reinterpret_cast<WINDOW>(vko_vobj_get_attr(nullptr, VKO_ATTR_TASK_WINDOW));
 }
 
-// The engine's report of damaged data met after start (a file cut or changed under the
-// program): the engine's fatal stays fatal, but first the user's bookmarks and preferences
-// are saved, and the user reads which dictionary file is damaged and what was being read.
-// The engine ends the process when this returns.
-void ReportDamagedDictionary(std::string_view message);
 } // namespace kq_app

@@ -16,7 +16,6 @@
 #include "app/shell/ref_doc.h"
 #include "app/shell/system_dictionaries.h"
 #include "app/shell/web_launcher.h"
-#include "engine/report.h"
 #include "frm/core/cobjrwc.h"
 #include "frm/core/cstringrw.h"
 #include "frm/runtime/cdesktop.h"
@@ -72,7 +71,6 @@ void TellDescriptionProblems(const DescriptionsFound& found)
 void KQedApp::StartUp()
 {
     FRM_CApplication::StartUp();
-    engine_set_fatal_hook(kq_app::ReportDamagedDictionary);
     KQedAppFactory::Instance().InitializeApplication(this, KQedAppFactory::kApplication);
     // Web pages open only when a browser answers all three kinds of address.
     const WebLauncher browser;

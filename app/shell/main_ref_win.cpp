@@ -431,8 +431,9 @@ void MainRefWin::CopySelection()
 {
     // A kUnicode dictionary's text goes on the clipboard marked: other programs get its
     // UTF-8, and Paste here the characters it holds.
-    if (word_rule() == WordRule::kUnicode) {
-        CopyText(ShownWord(itsPainter->SelectedTextUtf8()));
+    const WordRule rule = itsDocument->GetKeyTable().wordRule();
+    if (rule == WordRule::kUnicode) {
+        CopyText(ShownWord(itsPainter->SelectedTextUtf8(), rule));
         return;
     }
     // Pronunciations are in the phonetic font's code page: other programs get the IPA
@@ -456,7 +457,8 @@ void MainRefWin::NameNoEntryInWindowMenu()
 
 void MainRefWin::PasteText()
 {
-    const std::string pasted = DictionaryWord(ReadClipboardText(ClipboardTrim::kLineEnds));
+    const std::string pasted = DictionaryWord(ReadClipboardText(ClipboardTrim::kLineEnds),
+                                               itsDocument->GetKeyTable().wordRule());
     if (pasted.empty())
         return;
     // Pasted text is typed text: the page answers it as it answers keys (the basic page's
@@ -807,7 +809,7 @@ void MainRefWin::CopyCurrentWord()
     std::string word;
     SearchNotebook::CmdCurrentWord::Send(*itsNotebook, word);
     if (!word.empty())
-        CopyText(ShownWord(word.substr(0, word.find('['))));
+        CopyText(ShownWord(word.substr(0, word.find('[')), itsDocument->GetKeyTable().wordRule()));
 }
 
 void MainRefWin::OpenPopUpWordInNewWindow()

@@ -29,9 +29,29 @@
 
 #include "app/settings/shown_word.h"
 
+namespace {
+
+// The rule a word kept with the name of its dictionary was written by, which no open
+// dictionary tells (the history and the bookmarks run through every dictionary): UTF-8 that
+// holds a character past ASCII is a kUnicode dictionary's, any other text is shown as it is.
+WordRule RuleOfListedWord(const std::string& word)
+{
+    bool past_ascii = false;
+    for (const char* at = word.c_str(); *at != 0;) {
+        const std::size_t length = utf8_char_length(at);
+        if (length == 1 && static_cast<unsigned char>(*at) >= 0x80)
+            return WordRule::kWestern;  // a byte that starts no UTF-8 character
+        past_ascii = past_ascii || length > 1;
+        at += length;
+    }
+    return past_ascii ? WordRule::kUnicode : WordRule::kWestern;
+}
+
+} // namespace
+
 std::string EntryWithDictionary(const std::string& word, const std::string& dictionary)
 {
-    const std::string shown = ShownWord(word);
+    const std::string shown = ShownWord(word, RuleOfListedWord(word));
     return dictionary.empty() ? shown : shown + " (" + dictionary + ")";
 }
 
@@ -49,14 +69,40 @@ RefDoc::RefDoc(FRM_CApplication* application, std::int32_t id) : FRM_CDocument(a
     for (const configDict* description : order) {
         if (description == nullptr)
             continue;
-        if (itsKeyTable.Matches(description)) {
-            itsDescription = description;
-            itIsOpen = true;
+        std::string problem;
+        if (Open(description, &problem))
             return;
-        }
-        itsPassedOver.push_back({description, data_files_problem()});
+        itsPassedOver.push_back({description, problem});
     }
     itsDescription = preferred;
+}
+
+bool RefDoc::Open(const configDict* description, std::string* problem)
+{
+    std::unique_ptr<Dictionary> dictionary = EntryKeyTable::OpenMainSet(description, problem);
+    if (!dictionary)
+        return false;
+    // A read fault met later is told by the application, which closes the dictionary
+    // in every window once the call that met it is over.
+    dictionary->SetFaultListener([description](const DictionaryFault& fault) {
+        if (KQedApp* application = KQedApp::Instance())
+            application->DictionaryDamaged(description, fault);
+    });
+    itsKeyTable.Take(description, std::move(dictionary));
+    itsDescription = description;
+    itIsOpen = true;
+    return true;
+}
+
+void RefDoc::CloseDamaged()
+{
+    itsKeyTable.Close();
+    itIsOpen = false;
+}
+
+Dictionary* RefDoc::GetDictionary() const
+{
+    return itIsOpen ? itsKeyTable.GetDictionary() : nullptr;
 }
 
 RefDoc::~RefDoc()
@@ -247,8 +293,7 @@ void RefDoc::NoteShownReference(FRM_CWindow& window)
 void RefDoc::RunSearch(SearchRequest* request)
 {
     request->reference = GetReferencePosition();
-    // Another window's dictionary may be the engine's now.
-    if (!itIsOpen || !itsKeyTable.MakeCurrent())
+    if (GetDictionary() == nullptr)
         return;
     SearchWin::Run(this, request);
 }
@@ -272,7 +317,7 @@ void RefDoc::ShowEntry(const EntryToShow& shown)
         bar->SetEnabled(menutag::kCopy, 0);
     // The Window menu names the entry after the window's title.
     if (KQedApp* application = KQedApp::Instance()) {
-        const std::string title = ShownWord(shown.word->data());
+        const std::string title = ShownWord(shown.word->data(), itsKeyTable.wordRule());
         KQedApp::CmdRetitleWindow::Send(*application,
                                         KQedApp::WindowTitle{itsMainWindow, title.c_str()});
     }
@@ -288,20 +333,17 @@ bool RefDoc::OpenReference(const std::string& name)
     if (wanted == itsDescription)
         return true;
     itsOpenProblem.clear();
-    if (!itsKeyTable.Matches(wanted)) {
-        itsOpenProblem = data_files_problem();  // before the open dictionary opens again
-        itIsOpen = itsDescription != nullptr && itsKeyTable.Matches(itsDescription);
+    // The dictionary open stays open when the one wanted cannot be opened.
+    if (!Open(wanted, &itsOpenProblem))
         return false;
-    }
-    itsDescription = wanted;
-    itIsOpen = true;
     TellMediaSetProblems();
     return true;
 }
 
 bool RefDoc::Reopen()
 {
-    itIsOpen = itsDescription != nullptr && itsKeyTable.Matches(itsDescription);
+    if (itsDescription == nullptr || !Open(itsDescription, nullptr))
+        CloseDamaged();
     return itIsOpen;
 }
 
@@ -322,7 +364,8 @@ void RefDoc::LookUpClipboard()
 {
     if (itsMainWindow == nullptr)
         return;
-    std::string word = DictionaryWord(ReadClipboardText(ClipboardTrim::kLineEndsAndSpaces));
+    std::string word =
+        DictionaryWord(ReadClipboardText(ClipboardTrim::kLineEndsAndSpaces), itsKeyTable.wordRule());
     if (!word.empty())
         CmdLookUp::Send(*this, word);
 }

@@ -47,6 +47,10 @@ public:
     ~RefDoc() override;
 
     bool IsOpen() const { return itIsOpen; }
+    // The open dictionary, null when none is (none could be opened, or it was damaged).
+    Dictionary* GetDictionary() const;
+    // Closes the dictionary, whose files failed a read: the document then has none.
+    void CloseDamaged();
     // The descriptions passed over before the one that opened (the application's preferred
     // one first, then the others in their order), each with why its data could not be opened;
     // all of them when none opened.
@@ -115,7 +119,7 @@ public:
     // open stays) when there is no such description or it cannot be opened.
     bool OpenReference(const std::string& name);
     // Opens the dictionary open again from its files, made again meanwhile; false (and the
-    // document closed) when they no longer open.
+    // document without a dictionary) when they no longer open.
     bool Reopen();
     // Why the last OpenReference could not open its dictionary, naming the file ("" when
     // it opened, or there was no such description).
@@ -144,6 +148,9 @@ private:
     // A new window shows the entry's illustration or table.
     void NoteShownReference(FRM_CWindow& window);
     void RunSearch(SearchRequest* request);
+    // Opens description's dictionary in place of the one open; false, with *problem (when
+    // given), when it cannot be opened.
+    bool Open(const configDict* description, std::string* problem);
     void ShowEntry(const EntryToShow& shown);
 
     const configDict* itsDescription = nullptr;  // the application's

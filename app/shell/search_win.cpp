@@ -153,16 +153,21 @@ void SearchWin::RunSearch()
     else
         query = code + "=" + itsRequest->text;
     vkov_probe_mark(VKO_PROBE_SEARCH, TRUE);
-    ResultList* found = nullptr;
-    if (itsRequest->asWord)
-        found = eval_word(code.c_str(), itsRequest->text.c_str());
-    else
-        RunQuery(&found, query.c_str());
-    std::unique_ptr<ResultList> owned(found);
+    auto* document = dynamic_cast<RefDoc*>(GetDocument());
+    Dictionary* dictionary = document != nullptr ? document->GetDictionary() : nullptr;
+    std::unique_ptr<ResultList> owned;
     auto hits = std::make_unique<RWOrdered>();
     long all = 0;
-    if (owned)
-        CollectHits(owned.get(), 0, hits.get(), &all);
+    if (dictionary != nullptr) {
+        owned.reset(itsRequest->asWord
+                        ? dictionary->EvalWord(code.c_str(), itsRequest->text.c_str())
+                        : dictionary->RunQuery(query.c_str()));
+        if (owned)
+            dictionary->CollectHits(owned.get(), 0, hits.get(), &all);
+    }
+    // A dictionary whose files failed a read is told by the application, not as a search
+    // that found nothing.
+    const bool damaged = dictionary != nullptr && dictionary->Fault() != nullptr;
     vkov_probe_mark(VKO_PROBE_SEARCH, FALSE);
     set_status_sink(nullptr);
     set_pending_events_pump(nullptr);
@@ -170,7 +175,9 @@ void SearchWin::RunSearch()
     StopTimer(&itsTimerB); // a short search never shows the window
     theCurrent = nullptr;
     application->EndSearch();
-    if (hits->entries() == 0) {
+    if (damaged) {
+        // Nothing is told here: the damage is, once this search is over.
+    } else if (hits->entries() == 0) {
         // A text the engine cannot read as a query is the text's fault, not a search that
         // found nothing.
         const QueryFault fault =

@@ -73,26 +73,34 @@ SpHelpWin* SpHelpWin::Make(RefDoc* document, const std::string& query,
     window->itsQuery = SplitQuery(query, names);
     if (window->itsField == nullptr || window->itsList == nullptr)
         return window;
-    window->itsField->SetTitle(FRM_CStringRW(ShownWord(window->itsQuery.word).c_str()));
+    window->itsField->SetTitle(
+        FRM_CStringRW(ShownWord(window->itsQuery.word, window->WordRuleOf()).c_str()));
     window->FillList();
     return window;
+}
+
+WordRule SpHelpWin::WordRuleOf() const
+{
+    const auto* document = dynamic_cast<const RefDoc*>(GetDocument());
+    return document != nullptr ? const_cast<RefDoc*>(document)->GetKeyTable().wordRule()
+                               : WordRule::kAscii;
 }
 
 void SpHelpWin::FillList()
 {
     if (itsField == nullptr || itsList == nullptr)
         return;
-    const std::string typed = DictionaryWord(itsField->GetTitle().data());
+    const std::string typed = DictionaryWord(itsField->GetTitle().data(), WordRuleOf());
     RWOrdered words;
-    if (auto* document = dynamic_cast<RefDoc*>(GetDocument()))
-        document->GetKeyTable().MakeCurrent();
-    CollectHitsInto(&words, typed.c_str());
+    auto* document = dynamic_cast<RefDoc*>(GetDocument());
+    CollectHitsInto(document != nullptr ? document->GetDictionary() : nullptr, &words,
+                    typed.c_str());
     int selected = -1;
     const std::vector<std::string> lines = ListLines(words, typed, &selected);
     words.clearAndDestroy();
     itsList->Clear();
     for (const std::string& line : lines)
-        itsList->Insert(FRM_CStringRW(ShownWord(line).c_str()), -1);
+        itsList->Insert(FRM_CStringRW(ShownWord(line, WordRuleOf()).c_str()), -1);
     if (selected >= 0)
         itsList->SelectItem(selected);
     else if (!lines.empty())
@@ -104,7 +112,8 @@ std::string SpHelpWin::Confirmed() const
     if (itsList == nullptr || itsList->GetSelectPosition() < 0)
         return {};
     const std::string picked =
-        DictionaryWord(itsList->GetFirstSelectedItem(FRM_CNativeList::kMaxItemLength).data());
+        DictionaryWord(itsList->GetFirstSelectedItem(FRM_CNativeList::kMaxItemLength).data(),
+                       WordRuleOf());
     if (picked.empty())
         return {};
     return itsQuery.code.empty() ? picked : itsQuery.code + "=" + picked;

@@ -3,6 +3,7 @@
 // picks one (Return in the field looks the field's text up again) and confirms with OK (or
 // Return on it or on the list) or a double click; the page then searches the word picked.
 #pragma once
+#include "engine/word_rule.h"
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
     void DoKey(const FRM_CKey& key) override;
 
 private:
+    // The word rule of the document's dictionary: what its words are in the field and list.
+    WordRule WordRuleOf() const;
     ModalAnswer<std::string> itsModal;
     SpHelpWinIDData itsIDData;
     CodedWord itsQuery;

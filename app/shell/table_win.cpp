@@ -47,7 +47,8 @@ void TableWin::ShowTable()
         return;
     itsTable = std::make_unique<EntryPainter>(nullptr, nullptr);
     // Named after the entry whose table it shows, as the printed file is.
-    SetTitle(FRM_CStringRW(ShownWord(document->GetKeyTable().currentEntryWord()).c_str()));
+    SetTitle(FRM_CStringRW(ShownWord(document->GetKeyTable().currentEntryWord(),
+                                            document->GetKeyTable().wordRule()).c_str()));
     if (std::unique_ptr<FRM_CImage> image = document->GetKeyTable().ShowReference(itsTable.get())) {
         std::int32_t width = 0, height = 0;
         image->GetDimensions(&width, &height);

@@ -23,6 +23,7 @@
 #include "engine/resultlist.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ void BM_And_TheOf_Scaling(benchmark::State& state)
 {
     const auto entries = static_cast<std::size_t>(state.range(0));
     const std::string dir = folder_of(entries);
-    if (dir.empty() || OpenDictionary(dir.c_str(), kName) == 0) {
+    if (dir.empty() || test_support::open_dictionary(dir.c_str(), kName) == 0) {
         state.SkipWithError("cannot write or open the scaling dictionary");
         return;
     }
@@ -121,7 +122,7 @@ void BM_And_TheOf_Scaling(benchmark::State& state)
     // Seconds per hit, shown in ns by the counter's inverted rate.
     state.counters["per_hit"] = benchmark::Counter(
         queries * hits, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    ReleaseEngineBuffers();
+    close_data_files();
 }
 
 void sizes(benchmark::internal::Benchmark* bench)

@@ -23,6 +23,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace demo_dictionary {
 
@@ -135,7 +136,7 @@ inline const Demo& demo()
 inline bool open_demo(benchmark::State& state)
 {
     const Demo& d = demo();
-    if (d.data_dir.empty() || OpenDictionary(d.data_dir.c_str(), kMainName) == 0) {
+    if (d.data_dir.empty() || test_support::open_dictionary(d.data_dir.c_str(), kMainName) == 0) {
         state.SkipWithError(("no demo dictionary: " + d.problem).c_str());
         return false;
     }

@@ -42,6 +42,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tools/dictimport/converter.h"
 #include "tools/dictimport/sources.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 

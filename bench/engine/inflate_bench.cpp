@@ -26,6 +26,7 @@
 #include "engine/inflate.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/dictwriter/scale_fixture.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "demo_dictionary.h"
 #include "engine/decoded_words.h"
 #include "engine/report.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "engine/wordindex.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/dictwriter/scale_fixture.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -149,8 +150,9 @@ void BM_LookupHeap_1000(benchmark::State& state)
     long long engine_bytes = 0;
     long long engine_peak = 0;
     for (auto _ : state) {
-        close_engine();
         close_data_files();
+        release_entry_buffers();
+        idlist_release_pool();
         const long long baseline = live_bytes.load();
         peak_bytes = baseline;
         if (DataFilesPresent("", (f.dir + "/scale").c_str()) != 0) {

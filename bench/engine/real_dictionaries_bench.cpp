@@ -31,6 +31,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tools/dictimport/converter.h"
 #include "tools/dictimport/sources.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ std::size_t look_up_with_text(const std::string& word)
 // The type-ahead fill for one key: the words around the text, and the lines the list shows.
 std::size_t type_key(const std::string& text)
 {
-    const std::unique_ptr<RWOrdered> words(CollectTypedHits(text.c_str(), "va"));
+    const std::unique_ptr<RWOrdered> words(test_support::asked_dictionary().CollectTypedHits(text.c_str(), "va"));
     std::size_t lines = 0;
     std::size_t total = 0;
     for (std::size_t i = 0; i < words->entries() && i < kListLines; ++i) {

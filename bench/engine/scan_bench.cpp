@@ -27,6 +27,7 @@
 #include "tools/dictwriter/dictwriter.h"
 #include "vkocoll/cstring.h"
 #include "vkocoll/regexp.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -131,8 +132,7 @@ void engine_scan(benchmark::State& state, const char* pattern)
 void vector_scan(benchmark::State& state, const char* pattern,
                  const std::vector<std::string>& words, std::size_t first, std::size_t last)
 {
-    scratch_reset();
-    const RWCRegexp regex(wildcard_to_regex(pattern));
+    const RWCRegexp regex(wildcard_to_regex(pattern).c_str());
     std::size_t found = 0;
     RWCString candidate;
     for (auto _ : state) {

@@ -21,6 +21,7 @@
 #include "engine/engine.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/dictwriter/dictwriter.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ std::vector<std::string> SampleWords(std::size_t count)
 }
 
 // The two fills for one key.
-RWOrdered* WordWheelFill(const std::string& text) { return CollectTypedHits(text.c_str(), "va"); }
+RWOrdered* WordWheelFill(const std::string& text) { return test_support::asked_dictionary().CollectTypedHits(text.c_str(), "va"); }
 
 RWOrdered* QueryFill(const std::string& text)
 {

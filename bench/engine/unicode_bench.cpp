@@ -24,6 +24,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ std::size_t look_up(const std::string& word)
 // The type-ahead fill for one key: the words around the text, and the lines listed.
 std::size_t type_key(const std::string& text)
 {
-    std::unique_ptr<RWOrdered> words(CollectTypedHits(text.c_str(), "va"));
+    std::unique_ptr<RWOrdered> words(test_support::asked_dictionary().CollectTypedHits(text.c_str(), "va"));
     std::size_t lines = 0;
     for (std::size_t i = 0; i < words->entries() && i < kListLines; ++i) {
         const auto* word = static_cast<const RWCollectableString*>((*words)[i]);

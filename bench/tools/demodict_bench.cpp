@@ -17,6 +17,7 @@
 #include "tools/demodict/demo_entries.h"
 #include "tools/demodict/wordnet.h"
 #include "tools/dictwriter/dictwriter.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Tests of the file pair, the block cache, the descriptor table and packed numbers.
 #include "engine/datafiles.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include "engine/resultlist.h"
 #include "engine/wordindex.h"
 #include "index_fixture.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -155,15 +157,15 @@ TEST(PackedNumbers, FixedWidthWritersAndTheirLimits)
     EXPECT_EQ(store_in_three(buffer, 0x123456), buffer + 3);
     EXPECT_EQ(buffer[0], 0x12);
     EXPECT_EQ(buffer[2], 0x56);
-    EXPECT_EXIT(store_in_two(buffer, 65536), ::testing::ExitedWithCode(255),
-                "data too large in store_in_two\\(\\) \\(exiting\\)");
-    EXPECT_EXIT(store_in_three(buffer, 0x1000000), ::testing::ExitedWithCode(255),
-                "data too large in store_in_three\\(\\) \\(exiting\\)");
+    EXPECT_EQ(store_in_two(buffer, 65536), nullptr) << "too large: nothing written";
+    EXPECT_EQ(store_in_three(buffer, 0x1000000), nullptr);
+    EXPECT_EQ(buffer[0], 0x12);
     // A number whose last byte would lie past the block is damaged data.
     const std::uint8_t open_ended[] = {0x81, 0x82};
     std::uint32_t value = 0;
-    EXPECT_EXIT(unpack_number_bounded(open_ended, open_ended + 2, &value),
-                ::testing::ExitedWithCode(255), "packed number runs past its block");
+    EXPECT_THAT(test_support::fault_of(
+                    [&] { unpack_number_bounded(open_ended, open_ended + 2, &value); }),
+                ::testing::HasSubstr("a packed number runs past its block"));
 }
 
 TEST(DataFiles, PairInTheWorkingDirectoryWins)
@@ -202,12 +204,13 @@ TEST(DataFiles, ANameInTheWorkingDirectoryThatIsNoFileIsPassedOver)
     for (const char* name : {"folders.cmp", "folders.ndx"})
         ASSERT_TRUE(std::filesystem::create_directory(here.file(name)));
     EXPECT_EQ(probe_data_files("nowhere/", "folders"), 1) << "folders are no files";
-    EXPECT_EQ(DataFilesPresent(folder.c_str(), "dict"), 0) << data_files_problem();
+    std::string problem;
+    EXPECT_EQ(DataFilesPresent(folder.c_str(), "dict", &problem), 0) << problem;
     EXPECT_EQ(data_file_path(), folder + "dict.cmp");
     EXPECT_EQ(index_file_path(), folder + "dict.ndx");
     EXPECT_TRUE(finds("remote"));
-    EXPECT_EQ(DataFilesPresent("nowhere/", "dict"), 1);
-    EXPECT_EQ(data_files_problem(), "dict.cmp: a folder, not a data file; cannot open \"nowhere/dict.cmp\" "
+    EXPECT_EQ(DataFilesPresent("nowhere/", "dict", &problem), 1);
+    EXPECT_EQ(problem, "dict.cmp: a folder, not a data file; cannot open \"nowhere/dict.cmp\" "
                                     "(No such file or directory)");
     EXPECT_FALSE(deadline.Expired()) << "an open waited on the FIFO for a writer";
     close_data_files();
@@ -320,16 +323,17 @@ TEST(DataFiles, DescriptorLookups)
     close_data_files();
 }
 
-TEST(DataFiles, ReadPastTheIndexFileIsFatal)
+TEST(DataFiles, ReadPastTheIndexFileIsAFaultOfTheIndex)
 {
     TempDir dir;
     index_fixture::open(small_source({"one"}), dir, "tiny");
-    EXPECT_EXIT(read_block(1000, kBlockSize), ::testing::ExitedWithCode(255),
-                "unable to read file at offset 512000 \\(exiting\\)");
+    EXPECT_EQ(test_support::fault_of([] { read_block(1000, kBlockSize); }),
+              dir.file("tiny.ndx") +
+                  ", byte 512000: the block cannot be read (the file ends before it)");
     close_data_files();
 }
 
-TEST(DataFiles, AnIndexFileCutWhileOpenGivesTheFatalReportNotACrash)
+TEST(DataFiles, AnIndexFileCutWhileOpenGivesAFaultNotACrash)
 {
     // Many pages, so that the cut leaves whole mapped pages past the file's new end.
     std::vector<std::string> words;
@@ -338,12 +342,10 @@ TEST(DataFiles, AnIndexFileCutWhileOpenGivesTheFatalReportNotACrash)
     TempDir dir;
     index_fixture::open(small_source(words), dir, "cut");
     ASSERT_GT(std::filesystem::file_size(dir.file("cut.ndx")), 4u * 4096);
-    EXPECT_EXIT(
-        {
-            std::filesystem::resize_file(dir.file("cut.ndx"), 1024);
-            read_block(20, kBlockSize);
-        },
-        ::testing::ExitedWithCode(255), "unable to read file at offset 10240 \\(exiting\\)");
+    std::filesystem::resize_file(dir.file("cut.ndx"), 1024);
+    EXPECT_EQ(test_support::fault_of([] { read_block(20, kBlockSize); }),
+              dir.file("cut.ndx") +
+                  ", byte 10240: the block cannot be read (the file ends before it)");
     close_data_files();
 }
 

@@ -22,6 +22,7 @@
 #include "vkocoll/regexp.h"
 #include "index_fixture.h"
 #include "search_fixture.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -226,8 +227,7 @@ TEST(DecodedWords, ScanFindsWhatAPlainMatcherFindsOverEveryWord)
     };
     for (const char* pattern : patterns) {
         SCOPED_TRACE(pattern);
-        scratch_reset();
-        const RWCRegexp plain(wildcard_to_regex(pattern));
+        const RWCRegexp plain(wildcard_to_regex(pattern).c_str());
         std::vector<std::string> expected;
         for (const std::string& head : heads) {
             if (plain.index(RWCString(head.c_str())) != RW_NPOS)
@@ -281,11 +281,6 @@ TEST_F(DecodedWordsScan, KeepsItsWordsWhenItsProgressReportOpensAnotherPair)
     EXPECT_EQ(data_file_path(), other + ".cmp");
 }
 
-[[noreturn]] void throw_on_fatal(std::string_view message)
-{
-    throw std::string(message);
-}
-
 // An index of two blocks whose second is damaged: the first use decodes it whole, meets
 // the damage and reports it; so does every later use, and nothing half decoded stays.
 TEST(DecodedWords, DamageMetWhileDecodingIsReportedAtEachUse)
@@ -296,25 +291,18 @@ TEST(DecodedWords, DamageMetWhileDecodingIsReportedAtEachUse)
     TempDir dir;
     index_fixture::open_raw(dir, "bad", {{"va", 512, 1536}},
                             {block({0, 'a', 0, 1, 5, 1, 'b', 0, 1, 6, 0, 0}), unterminated});
-    engine_set_reports_silent(true);
-    engine_set_fatal_hook(throw_on_fatal);
     for (int use = 0; use < 3; ++use) {
         SCOPED_TRACE(use);
-        std::string reported;
-        try {
+        const std::string reported = test_support::fault_of([&] {
             ResultList list;
             if (use == 1)
                 regex_scan(&list, "*b", "va", kBlockSize);
             else
                 find_word(&list, "a", "va", kBlockSize);
-        } catch (const std::string& message) {
-            reported = message;
-        }
-        EXPECT_EQ(reported, "word entry runs past its block");
+        });
+        EXPECT_EQ(reported, dir.file("bad.ndx") + ", byte 1024: a word entry runs past its block");
         EXPECT_EQ(kept_words_holding(512, kBlockSize), nullptr);
     }
-    engine_set_fatal_hook(nullptr);
-    engine_set_reports_silent(false);
     // The undamaged block still reads as it did.
     char word[kWordBufferSize];
     get_word(word, sizeof word, 517, kBlockSize);

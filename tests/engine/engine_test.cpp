@@ -1,21 +1,38 @@
-// Tests of the engine's facade: the dictionary open, the word lookup, hit collection for
-// typed text and the buffer release.
+// Tests of the dictionary object: its open, the word lookup, hit collection for typed text,
+// two dictionaries asked in turn, and a read fault told to the caller.
 #include "engine/engine.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/resultlist.h"
 #include "engine/wordindex.h"
 #include "index_fixture.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
 using index_fixture::entry;
 using index_fixture::TempDir;
+
+// The words a dictionary lists around text in index code, as CollectTypedHits gives them.
+std::vector<std::string> TypedHits(Dictionary& dictionary, const char* text, const char* code)
+{
+    std::unique_ptr<RWOrdered> hits(dictionary.CollectTypedHits(text, code));
+    std::vector<std::string> words;
+    for (std::size_t i = 0; hits && i < hits->entries(); ++i)
+        words.emplace_back(static_cast<const WordItem*>((*hits)[i])->data());
+    if (hits)
+        hits->clearAndDestroy();
+    return words;
+}
 
 TEST(EngineFacade, OpensLooksUpCollectsAndReleases)
 {
@@ -29,12 +46,15 @@ TEST(EngineFacade, OpensLooksUpCollectsAndReleases)
     const dictwriter::WrittenDictionary written = index_fixture::write(source, dir, "facade");
     const std::string folder = dir.path() + "/";
 
-    EXPECT_EQ(OpenDictionary(folder.c_str(), "missing"), 0);
-    ASSERT_NE(OpenDictionary(folder.c_str(), "facade"), 0);
-    EXPECT_EQ(LookUpWord("dog", kBlockSize), written.hw_offsets[1]);
-    EXPECT_EQ(LookUpWord("table[2]", kBlockSize), written.hw_offsets[2]);
-    EXPECT_EQ(LookUpWord("table", kBlockSize), 0u);
-    EXPECT_EQ(LookUpWord("cow", kBlockSize), 0u);
+    std::string problem;
+    EXPECT_EQ(Dictionary::Open(folder.c_str(), "missing", &problem), nullptr);
+    EXPECT_NE(problem.find("missing.cmp"), std::string::npos) << problem;
+    std::unique_ptr<Dictionary> dictionary = Dictionary::Open(folder.c_str(), "facade", &problem);
+    ASSERT_NE(dictionary, nullptr) << problem;
+    EXPECT_EQ(dictionary->LookUpWord("dog"), written.hw_offsets[1]);
+    EXPECT_EQ(dictionary->LookUpWord("table[2]"), written.hw_offsets[2]);
+    EXPECT_EQ(dictionary->LookUpWord("table"), 0u);
+    EXPECT_EQ(dictionary->LookUpWord("cow"), 0u);
 
     // The words of an index around the typed text, plain words of no entry, in the
     // index's order; an index with no words of its own gives none.
@@ -57,7 +77,7 @@ TEST(EngineFacade, OpensLooksUpCollectsAndReleases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        RWOrdered* hits = CollectTypedHits(c.text, c.code);
+        std::unique_ptr<RWOrdered> hits(dictionary->CollectTypedHits(c.text, c.code));
         ASSERT_NE(hits, nullptr);
         std::vector<std::string> words;
         for (std::size_t i = 0; i < hits->entries(); ++i) {
@@ -67,15 +87,13 @@ TEST(EngineFacade, OpensLooksUpCollectsAndReleases)
         }
         EXPECT_EQ(words, c.words);
         hits->clearAndDestroy();
-        delete hits;
     }
+    EXPECT_EQ(dictionary->Fault(), nullptr);
 
-    ReleaseEngineBuffers();
-    EXPECT_FALSE(data_files_open());
-    ReleaseEngineBuffers();   // nothing open: nothing to do
-    ASSERT_NE(OpenDictionary(folder.c_str(), "facade"), 0) << "the engine opens again";
-    EXPECT_EQ(LookUpWord("cat", kBlockSize), written.hw_offsets[0]);
-    ReleaseEngineBuffers();
+    dictionary.reset();
+    dictionary = Dictionary::Open(folder.c_str(), "facade", &problem);
+    ASSERT_NE(dictionary, nullptr) << "the pair opens again";
+    EXPECT_EQ(dictionary->LookUpWord("cat"), written.hw_offsets[0]);
 }
 
 // Typed text that is the last word of an index block: the list goes on past the next block
@@ -93,7 +111,7 @@ TEST(EngineFacade, TypedWordEndingABlockListsMoreThanTwentyWordsAfterIt)
     for (int i = 0; i < 760; ++i)
         source.entries.push_back(entry(word(i < 20 ? 'f' : 'p', i), {{"va", i % 20 < 8 ? "l" : "m"}}));
     index_fixture::write(source, dir, "blocks");
-    ASSERT_NE(OpenDictionary((dir.path() + "/").c_str(), "blocks"), 0);
+    ASSERT_EQ(DataFilesPresent((dir.path() + "/").c_str(), "blocks"), 0);
 
     // Where the words lie: "m" ends its block, and the block after it holds few words.
     ResultList around;
@@ -117,18 +135,185 @@ TEST(EngineFacade, TypedWordEndingABlockListsMoreThanTwentyWordsAfterIt)
     });
     ASSERT_LE(inNextBlock, 20) << "the block after m holds fewer than 21 words";
 
-    RWOrdered* hits = CollectTypedHits("m", "va");
-    ASSERT_NE(hits, nullptr);
-    std::vector<std::string> words;
-    for (std::size_t i = 0; i < hits->entries(); ++i)
-        words.emplace_back(static_cast<const WordItem*>((*hits)[i])->data());
-    hits->clearAndDestroy();
-    delete hits;
+    const std::unique_ptr<Dictionary> blocks =
+        Dictionary::Open((dir.path() + "/").c_str(), "blocks", nullptr);
+    ASSERT_NE(blocks, nullptr);
+    const std::vector<std::string> words = TypedHits(*blocks, "m", "va");
     const auto typed = std::find(words.begin(), words.end(), "m");
     ASSERT_NE(typed, words.end());
     EXPECT_GT(words.size(), 20u);
     EXPECT_GT(words.end() - typed - 1, 20) << words.size() << " words listed";
-    ReleaseEngineBuffers();
+}
+
+// An entry of head and a second field holding text.
+dictwriter::SourceEntry entry_with_text(const std::string& head, const std::string& text)
+{
+    dictwriter::SourceEntry e = entry(head);
+    e.fields = dictwriter::encode_field_stream({{0xD8, head}, {0x82, text}});
+    return e;
+}
+
+// Two dictionaries open at once and asked in turn: each answers from its own files, words,
+// rule and buffers, whichever was asked before.
+TEST(EngineFacade, TwoDictionariesAnswerInterleavedLookUpsEachItsOwn)
+{
+    TempDir dir;
+    dictwriter::DictionarySource western;
+    western.header = "western";
+    western.word_rule = dictwriter::WordRule::kWestern;
+    for (const char* word : {"cat", "chat", "dog", "\xE9t\xE9"})
+        western.entries.push_back(entry_with_text(word, std::string("west:") + word));
+    dictwriter::DictionarySource unicode;
+    unicode.header = "unicode";
+    unicode.word_rule = dictwriter::WordRule::kUnicode;
+    for (const char* word : {"cat", "bird", "\xD0\xBA\xD0\xBE\xD1\x82", "\xD0\xBF\xD1\x91\xD1\x81"})
+        unicode.entries.push_back(entry_with_text(word, std::string("uni:") + word));
+    const dictwriter::WrittenDictionary west_written = index_fixture::write(western, dir, "west");
+    const dictwriter::WrittenDictionary uni_written = index_fixture::write(unicode, dir, "uni");
+    const std::string folder = dir.path() + "/";
+    std::string problem;
+    const std::unique_ptr<Dictionary> west = Dictionary::Open(folder.c_str(), "west", &problem);
+    ASSERT_NE(west, nullptr) << problem;
+    const std::unique_ptr<Dictionary> uni = Dictionary::Open(folder.c_str(), "uni", &problem);
+    ASSERT_NE(uni, nullptr) << problem;
+    EXPECT_EQ(west->Rule(), WordRule::kWestern);
+    EXPECT_EQ(uni->Rule(), WordRule::kUnicode);
+
+    // Twice, the second time in the other order: nothing one leaves behind answers for the
+    // other.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Dictionary& first = round == 0 ? *west : *uni;
+        Dictionary& second = round == 0 ? *uni : *west;
+        const auto& first_offsets = round == 0 ? west_written.hw_offsets : uni_written.hw_offsets;
+        const auto& second_offsets = round == 0 ? uni_written.hw_offsets : west_written.hw_offsets;
+        const std::string first_mark = round == 0 ? "west:cat" : "uni:cat";
+        const std::string second_mark = round == 0 ? "uni:cat" : "west:cat";
+        // "cat" is in both, at its own place in each; the entries hold their own texts.
+        const std::uint32_t first_cat = first.LookUpWord("cat");
+        const std::uint32_t second_cat = second.LookUpWord("cat");
+        EXPECT_NE(std::find(first_offsets.begin(), first_offsets.end(), first_cat),
+                  first_offsets.end());
+        EXPECT_NE(std::find(second_offsets.begin(), second_offsets.end(), second_cat),
+                  second_offsets.end());
+        const std::string first_text = first.EntryText(first_cat);
+        const std::string second_text = second.EntryText(second_cat);
+        EXPECT_NE(first_text.find(first_mark), std::string::npos);
+        EXPECT_NE(second_text.find(second_mark), std::string::npos);
+        EXPECT_EQ(first_text.find(second_mark), std::string::npos);
+        // Typed words are cased by each dictionary's own rule: a capital of Windows-1252 in
+        // the one, a Cyrillic capital in the UTF-8 other.
+        EXPECT_EQ(west->TypedEntryWord("\xC9T\xC9"), "\xE9t\xE9");
+        EXPECT_EQ(uni->TypedEntryWord("\xD0\x9A\xD0\x9E\xD0\xA2"), "\xD0\xBA\xD0\xBE\xD1\x82");
+        EXPECT_EQ(TypedHits(*west, "c", "va"),
+                  (std::vector<std::string>{"cat", "chat", "dog", "\xE9t\xE9"}));
+        EXPECT_EQ(TypedHits(*uni, "c", "va"),
+                  (std::vector<std::string>{"bird", "cat", "\xD0\xBA\xD0\xBE\xD1\x82",
+                                            "\xD0\xBF\xD1\x91\xD1\x81"}));
+        // A query's hits are its own dictionary's words.
+        const std::unique_ptr<ResultList> found(uni->RunQuery("va=\xD0\xBF\xD1\x91\xD1\x81"));
+        ASSERT_NE(found, nullptr);
+        const std::unique_ptr<RWOrdered> hits(uni->CollectHits(found.get(), 0));
+        ASSERT_EQ(hits->entries(), 1u);
+        EXPECT_STREQ(static_cast<const WordItem*>((*hits)[0])->data(),
+                     "\xD0\xBF\xD1\x91\xD1\x81");
+        hits->clearAndDestroy();
+        EXPECT_EQ(west->LookUpWord("\xD0\xBA\xD0\xBE\xD1\x82"), 0u);
+    }
+    EXPECT_EQ(west->Fault(), nullptr);
+    EXPECT_EQ(uni->Fault(), nullptr);
+}
+
+// Writes count pseudo-random bytes over file from offset on (the same bytes every run).
+void write_random_bytes(const std::string& file, std::uint64_t offset, std::size_t count)
+{
+    std::vector<unsigned char> bytes(count);
+    std::uint32_t state = 2463534242u;
+    for (unsigned char& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<unsigned char>(state >> 24);
+    }
+    const int fd = ::open(file.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0) << file;
+    ASSERT_EQ(pwrite(fd, bytes.data(), count, static_cast<off_t>(offset)),
+              static_cast<ssize_t>(count));
+    ::close(fd);
+}
+
+// Random bytes written over the middle of an index after it opened: the search that meets
+// them answers nothing, and the dictionary tells its caller which file, where and what;
+// asked again it reads nothing, and another dictionary goes on answering.
+TEST(EngineFacade, ReadFaultIsReturnedNamingTheFileAndThePlace)
+{
+    TempDir dir;
+    dictwriter::DictionarySource source;
+    source.header = "damaged";
+    for (int i = 0; i < 3000; ++i)
+        source.entries.push_back(entry("word" + std::to_string(100000 + i)));
+    index_fixture::write(source, dir, "damaged");
+    dictwriter::DictionarySource other;
+    other.header = "other";
+    other.entries.push_back(entry("cat"));
+    index_fixture::write(other, dir, "sound");
+    const std::string folder = dir.path() + "/";
+    std::string problem;
+    const std::unique_ptr<Dictionary> damaged = Dictionary::Open(folder.c_str(), "damaged", &problem);
+    ASSERT_NE(damaged, nullptr) << problem;
+    const std::unique_ptr<Dictionary> sound = Dictionary::Open(folder.c_str(), "sound", &problem);
+    ASSERT_NE(sound, nullptr) << problem;
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    ASSERT_TRUE(damaged->IndexBlockRange("va", &first, &last));
+    ASSERT_GT(last, first + 8);
+    int told = 0;
+    DictionaryFault heard;
+    damaged->SetFaultListener([&](const DictionaryFault& fault) {
+        ++told;
+        heard = fault;
+    });
+
+    const std::uint32_t middle = (first + last) / 2;
+    write_random_bytes(dir.file("damaged.ndx"), std::uint64_t{middle} * kBlockSize,
+                       4 * kBlockSize);
+    EXPECT_EQ(damaged->TypedEntryWord("word101234"), "");
+    const DictionaryFault* fault = damaged->Fault();
+    ASSERT_NE(fault, nullptr) << "random bytes in the index are not told";
+    EXPECT_EQ(fault->file, dir.file("damaged.ndx"));
+    EXPECT_GE(fault->offset, std::uint64_t{middle - 1} * kBlockSize) << fault->Describe();
+    EXPECT_LT(fault->offset, std::uint64_t{middle + 5} * kBlockSize) << fault->Describe();
+    EXPECT_FALSE(fault->what.empty());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(heard.Describe(), fault->Describe());
+
+    // Damaged, it answers nothing more, and tells no more; the other goes on.
+    EXPECT_EQ(damaged->LookUpWord("word100000"), 0u);
+    EXPECT_TRUE(TypedHits(*damaged, "word1", "va").empty());
+    EXPECT_EQ(told, 1);
+    EXPECT_NE(sound->LookUpWord("cat"), 0u);
+    EXPECT_EQ(TypedHits(*sound, "c", "va"), std::vector<std::string>{"cat"});
+    EXPECT_EQ(sound->Fault(), nullptr);
+}
+
+// A file cut short under an open dictionary: the read past its new end is a fault of that
+// file, never the end of the process.
+TEST(EngineFacade, FileCutShortAfterOpeningIsAFaultNotTheEnd)
+{
+    TempDir dir;
+    dictwriter::DictionarySource source;
+    source.header = "cut";
+    for (int i = 0; i < 2000; ++i)
+        source.entries.push_back(entry("word" + std::to_string(100000 + i)));
+    const dictwriter::WrittenDictionary written = index_fixture::write(source, dir, "cut");
+    const std::unique_ptr<Dictionary> cut =
+        Dictionary::Open((dir.path() + "/").c_str(), "cut", nullptr);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_EQ(truncate(dir.file("cut.cmp").c_str(), 64), 0);
+    EXPECT_EQ(cut->EntryText(written.hw_offsets.back()), "");
+    ASSERT_NE(cut->Fault(), nullptr);
+    EXPECT_EQ(cut->Fault()->file, dir.file("cut.cmp"));
+    EXPECT_GT(cut->Fault()->offset, 64u) << cut->Fault()->Describe();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -21,6 +22,7 @@
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
 #include "tools/dictwriter/scale_fixture.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -184,8 +186,8 @@ TEST_F(EntryTextTest, PositionPastTheExpandedTextGivesEmptyText)
         EXPECT_EQ(entry_length(hw(i), kBlockSize), 0u);
     }
     // A block offset past the end of the data file is damaged data.
-    EXPECT_EXIT(entry_text(hw(kEntriesPerBlock), kBlockSize), ::testing::ExitedWithCode(255),
-                "unable to read file at offset");
+    EXPECT_THAT(test_support::fault_of([&] { entry_text(hw(kEntriesPerBlock), kBlockSize); }),
+                ::testing::HasSubstr("dict.cmp, byte "));
 }
 
 TEST_F(EntryTextTest, AnotherPairIsDecodedWithItsOwnHeaderAndBlocks)

@@ -1,4 +1,4 @@
-// Tests of IdList, its node pool and the scratch buffer.
+// Tests of IdList and its node pool.
 #include "engine/idlist.h"
 
 #include <gtest/gtest.h>
@@ -172,17 +172,6 @@ TEST(IdList, AppendValuesMatchesPushBackWithAndWithoutPooledNodes)
         expect_linked(list);
     }
     idlist_release_pool();
-}
-
-TEST(Scratch, AllocatesForwardAndRefusesOverrun)
-{
-    char* start = scratch_reset();
-    EXPECT_EQ(scratch_alloc(0), start);
-    EXPECT_EQ(scratch_alloc(100), start + 100);
-    EXPECT_EQ(scratch_remaining(), kScratchSize - 100);
-    EXPECT_EQ(scratch_reset(), start);
-    EXPECT_EXIT(scratch_alloc(kScratchSize + 1), ::testing::ExitedWithCode(255),
-                "buffer overrun \\(exiting\\)");
 }
 
 } // namespace

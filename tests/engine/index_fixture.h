@@ -19,6 +19,7 @@
 #include "engine/scramble.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace index_fixture {
 

@@ -1,5 +1,5 @@
 // Tests of the key-table and friends searches on a written dictionary, and of damaged
-// friends matrices: a record number outside the matrix is fatal, a ring that never comes
+// friends matrices: a record number outside the matrix is a read fault, a ring that never comes
 // back is left after one lap.
 #include "engine/keytable.h"
 
@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/datafiles.h"
 #include "search_fixture.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -174,13 +176,13 @@ TEST_F(DamagedFriendsTest, RecordNumberOutsideTheMatrixIsFatal)
     std::uint32_t count = 0;
     const std::uint32_t record = record_of("reed", &start, &count);
     const std::string copy = patched_copy(start + 6 * record + 3, count + 5);
-    EXPECT_EXIT(
-        {
-            DataFilesPresent("", copy.c_str());
-            ResultList list;
-            friends_search(&list, "reed", "pr", kBlockSize);
-        },
-        testing::ExitedWithCode(255), "invalid record number [0-9]+ in friends matrix");
+    ASSERT_EQ(DataFilesPresent("", copy.c_str()), 0);
+    EXPECT_THAT(test_support::fault_of([] {
+                    ResultList list;
+                    friends_search(&list, "reed", "pr", kBlockSize);
+                }),
+                testing::ContainsRegex("the friends matrix names record [0-9]+, which it does "
+                                       "not hold"));
 }
 
 TEST_F(DamagedFriendsTest, RingThatNeverReturnsStopsAfterOneLap)

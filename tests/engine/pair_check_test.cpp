@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/report.h"
 #include "index_fixture.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -73,9 +74,12 @@ TEST(PairCheck, ADamagedPairIsRefusedNamingItsFileAndThePairBeforeStaysOpen)
     TempDir dir;
     const dictwriter::WrittenDictionary good = index_fixture::write(Source(), dir, "good");
     const std::string folder = dir.path() + "/";
-    ASSERT_NE(OpenDictionary(folder.c_str(), "good"), 0) << data_files_problem();
-    EXPECT_EQ(data_files_problem(), "");
-    const std::uint32_t va_start = IndexStart("va");
+    std::string problem = "not opened";
+    const std::unique_ptr<Dictionary> good_pair = Dictionary::Open(folder.c_str(), "good", &problem);
+    ASSERT_NE(good_pair, nullptr) << problem;
+    EXPECT_EQ(problem, "");
+    std::uint32_t va_start = 0;
+    good_pair->Ask([&] { va_start = IndexStart("va"); });
     ASSERT_GT(fs::file_size(dir.file("good.cmp")), 16384u);
     ASSERT_GE(fs::file_size(dir.file("good.ndx")), 8192u);
 
@@ -120,14 +124,12 @@ TEST(PairCheck, ADamagedPairIsRefusedNamingItsFileAndThePairBeforeStaysOpen)
         fs::copy_file(dir.file("good.ndx"), dir.file("bad.ndx"), fs::copy_options::overwrite_existing);
         c.damage(dir.file("bad"), va_start);
 
-        EXPECT_EQ(OpenDictionary(folder.c_str(), "bad"), 0);
-        const std::string problem = data_files_problem();
+        EXPECT_EQ(Dictionary::Open(folder.c_str(), "bad", &problem), nullptr);
         EXPECT_NE(problem.find(dir.file(std::string("bad") + c.file)), std::string::npos) << problem;
         EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
-        // The good dictionary is still the one open, and reads.
-        EXPECT_EQ(LookUpWord("word1005", kBlockSize), good.hw_offsets[5]);
+        // The good dictionary is still open, and reads.
+        EXPECT_EQ(good_pair->LookUpWord("word1005"), good.hw_offsets[5]);
     }
-    ReleaseEngineBuffers();
 }
 
 // A pair that is whole but does not belong together, or lacks an index the description's
@@ -143,28 +145,21 @@ TEST(PairCheck, AnIndexThatDoesNotFitItsDataOrLacksASearchIndexIsRefused)
                                                      {{"df", "sense" + std::to_string(i)}}));
     index_fixture::write(other, dir, "other");
     const std::string folder = dir.path() + "/";
-    ASSERT_NE(OpenDictionary(folder.c_str(), "good", {"va", "df"}), 0) << data_files_problem();
+    std::string problem;
+    const std::unique_ptr<Dictionary> good_pair =
+        Dictionary::Open(folder.c_str(), "good", {"va", "df"}, &problem);
+    ASSERT_NE(good_pair, nullptr) << problem;
 
     fs::copy_file(dir.file("good.cmp"), dir.file("mixed.cmp"));
     fs::copy_file(dir.file("other.ndx"), dir.file("mixed.ndx"));
-    EXPECT_EQ(OpenDictionary(folder.c_str(), "mixed"), 0);
-    EXPECT_EQ(data_files_problem(), dir.file("mixed.ndx") + ": it does not belong with the data file " +
-                                        dir.file("mixed.cmp") + " (its head words lead to no entries there)");
+    EXPECT_EQ(Dictionary::Open(folder.c_str(), "mixed", &problem), nullptr);
+    EXPECT_EQ(problem, dir.file("mixed.ndx") + ": it does not belong with the data file " +
+                           dir.file("mixed.cmp") + " (its head words lead to no entries there)");
 
-    EXPECT_EQ(OpenDictionary(folder.c_str(), "good", {"va", "sc"}), 0);
-    EXPECT_EQ(data_files_problem(), dir.file("good.ndx") +
-                                        ": it has no \"sc\" index, which a search type of the description names");
-    EXPECT_EQ(LookUpWord("word1005", kBlockSize), good.hw_offsets[5]) << "the good pair stays open";
-    ReleaseEngineBuffers();
-}
-
-struct DamageReport {
-    std::string message;
-};
-
-[[noreturn]] void ThrowDamage(std::string_view message)
-{
-    throw DamageReport{std::string(message)};
+    EXPECT_EQ(Dictionary::Open(folder.c_str(), "good", {"va", "sc"}, &problem), nullptr);
+    EXPECT_EQ(problem, dir.file("good.ndx") +
+                           ": it has no \"sc\" index, which a search type of the description names");
+    EXPECT_EQ(good_pair->LookUpWord("word1005"), good.hw_offsets[5]) << "the good pair stays open";
 }
 
 // Random bytes written over the head-word index after the pair opened: every word looked up
@@ -174,29 +169,23 @@ TEST(PairCheck, RandomBytesOverAnOpenIndexAreReportedAsDamageNotAsNothingFound)
     TempDir dir;
     const dictwriter::WrittenDictionary good = index_fixture::write(Source(), dir, "good");
     const std::string folder = dir.path() + "/";
-    ASSERT_NE(OpenDictionary(folder.c_str(), "good"), 0) << data_files_problem();
+    std::string problem;
+    const std::unique_ptr<Dictionary> pair = Dictionary::Open(folder.c_str(), "good", &problem);
+    ASSERT_NE(pair, nullptr) << problem;
     std::uint32_t start = 0;
     std::uint32_t end = 0;
-    ASSERT_TRUE(find_descriptor("hw", &start, &end));
+    ASSERT_TRUE(pair->Ask([&] { return find_descriptor("hw", &start, &end); }, false));
     ASSERT_GE(end - start, 8 * kBlockSize);
     // The middle of the index; its first and last blocks stay whole.
     Scribble(dir.file("good.ndx"), start + 2 * kBlockSize, end - start - 4 * kBlockSize);
-    engine_set_fatal_hook(ThrowDamage);
-    int reported = 0;
     for (int i = 0; i < 400; ++i) {
         const std::string word = "word" + std::to_string(1000 + i);
         SCOPED_TRACE(word);
-        try {
-            const std::uint32_t found = LookUpWord(word.c_str(), kBlockSize);
-            EXPECT_NE(found, 0u) << "not found, with no damage told";
-        } catch (const DamageReport&) {
-            EXPECT_EQ(failed_read_path(), dir.file("good.ndx"));
-            ++reported;
-        }
+        const std::uint32_t found = pair->LookUpWord(word.c_str());
+        EXPECT_TRUE(found != 0 || pair->Fault() != nullptr) << "not found, with no damage told";
     }
-    engine_set_fatal_hook(nullptr);
-    EXPECT_GT(reported, 0);
-    ReleaseEngineBuffers();
+    ASSERT_NE(pair->Fault(), nullptr);
+    EXPECT_EQ(pair->Fault()->file, dir.file("good.ndx"));
 }
 
 TEST(PairCheck, ThePathTriedJoinsTheFolderAndNameAsTheyStand)
@@ -205,10 +194,10 @@ TEST(PairCheck, ThePathTriedJoinsTheFolderAndNameAsTheyStand)
     TempDir dir;
     index_fixture::write(Source(), dir, "demo");
     const std::string no_slash = dir.path();
-    EXPECT_EQ(OpenDictionary(no_slash.c_str(), "demo"), 0);
-    EXPECT_NE(data_files_problem().find("cannot open \"" + dir.path() + "demo.cmp\""), std::string::npos)
-        << data_files_problem();
-    ReleaseEngineBuffers();
+    std::string problem;
+    EXPECT_EQ(Dictionary::Open(no_slash.c_str(), "demo", &problem), nullptr);
+    EXPECT_NE(problem.find("cannot open \"" + dir.path() + "demo.cmp\""), std::string::npos)
+        << problem;
 }
 
 } // namespace

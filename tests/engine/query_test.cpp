@@ -15,6 +15,7 @@
 #include "engine/query_internal.h"
 #include "engine/resultlist.h"
 #include "search_fixture.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "engine/wordindex.h"
 #include "engine/worditem.h"
 #include "index_fixture.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 

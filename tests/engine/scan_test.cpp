@@ -12,6 +12,7 @@
 #include "engine/idlist.h"
 #include "search_fixture.h"
 #include "vkocoll/regexp.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -37,24 +38,18 @@ const PatternCase kPatternCases[] = {
 
 TEST(WildcardToRegex, TranslatesWildcardsAndKeepsRegularExpressions)
 {
-    scratch_reset();
     for (const PatternCase& c : kPatternCases) {
         SCOPED_TRACE(c.why);
-        const char* const regex = wildcard_to_regex(c.word);
-        ASSERT_NE(regex, nullptr);
-        EXPECT_STREQ(regex, c.regex);
+        EXPECT_EQ(wildcard_to_regex(c.word), c.regex);
     }
 }
 
-TEST(WildcardToRegex, RefusesAPatternLargerThanTheScratchBuffer)
+TEST(WildcardToRegex, RefusesAPatternLongerThanTheLongestRegularExpression)
 {
-    scratch_reset();
-    const std::string stars(kScratchSize / 2, '*');   // each star doubles
-    EXPECT_EQ(wildcard_to_regex(stars.c_str()), nullptr);
-    const std::string fits(kScratchSize / 2 - 8, '*');
-    const char* const regex = wildcard_to_regex(fits.c_str());
-    ASSERT_NE(regex, nullptr);
-    EXPECT_EQ(std::string(regex).size(), fits.size() * 2 + 2);
+    const std::string stars(kLongestRegex / 2, '*');   // each star doubles
+    EXPECT_EQ(wildcard_to_regex(stars.c_str()), "");
+    const std::string fits(kLongestRegex / 2 - 8, '*');
+    EXPECT_EQ(wildcard_to_regex(fits.c_str()).size(), fits.size() * 2 + 2);
 }
 
 class ScanTest : public SearchTest {
@@ -62,8 +57,7 @@ protected:
     // The words of "va" that the pattern matches, found by matching every word.
     static std::vector<std::string> brute_force(const char* word)
     {
-        scratch_reset();
-        const RWCRegexp regex(wildcard_to_regex(word));
+        const RWCRegexp regex(wildcard_to_regex(word).c_str());
         std::vector<std::string> matches;
         for (const std::string& w : va_words()) {
             if (regex.index(RWCString(w.c_str())) != RW_NPOS)

@@ -20,6 +20,7 @@
 #include "engine/wordindex.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace search_fixture {
 

@@ -21,6 +21,7 @@
 #include "tools/dictwriter/dictwriter.h"
 
 #include "../support/temp_dir.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
     void SetUp() override { set_word_rule(WordRule::kUnicode); }
     void TearDown() override
     {
-        set_word_order(0);
+        test_support::set_word_order(0);
         set_word_rule(WordRule::kAscii);
     }
 };
@@ -80,7 +81,7 @@ TEST_F(UnicodeRuleTest, LooseOrderFoldsEveryScript)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         // A Turkish dictionary sorts by its collation; the loose forms fold its way.
-        set_word_order(language_number(c.language));
+        test_support::set_word_order(language_number(c.language));
         EXPECT_EQ(sign(utf8_loose_compare(c.a, c.b)), c.sign);
         EXPECT_EQ(sign(utf8_loose_compare(c.b, c.a)), -c.sign);
         EXPECT_EQ(utf8_loose_equal(c.a, c.b), c.sign == 0);
@@ -141,12 +142,12 @@ TEST_F(UnicodeRuleTest, WordsHoldSeventyNineCharacters)
 
 TEST_F(UnicodeRuleTest, CollationTakesUtf8)
 {
-    set_word_order(language_number("cs"));
+    test_support::set_word_order(language_number("cs"));
     // Czech sorts r caron after r, h before ch, and ignores case.
     EXPECT_LT(loose_compare("ruka", "řeka"), 0);
     EXPECT_LT(loose_compare("hrad", "chata"), 0);
     EXPECT_EQ(loose_compare("ŘEKA", "řeka"), 0);
-    set_word_order(language_number("ru"));
+    test_support::set_word_order(language_number("ru"));
     EXPECT_LT(loose_compare("дом", "ель"), 0);
     EXPECT_EQ(loose_compare("Дом", "дом"), 0);
     EXPECT_NE(loose_compare("do\xFF", "do"), 0);
@@ -155,7 +156,7 @@ TEST_F(UnicodeRuleTest, CollationTakesUtf8)
 TEST_F(UnicodeRuleTest, WordsLowerCaseByCharacter)
 {
     EXPECT_EQ(rule_lower_word("ДОМ Σπίτι"), "дом σπίτι");
-    set_word_order(language_number("tr"));
+    test_support::set_word_order(language_number("tr"));
     EXPECT_EQ(rule_lower_word("ISIK İz"), "ısık iz");
     const ScopedWordRule western(WordRule::kWestern);
     EXPECT_EQ(rule_lower_word("\xC4rger"), "\xE4rger");
@@ -209,9 +210,9 @@ TEST_F(UnicodeRuleTest, WildcardsMatchCharacters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " on " + c.word);
-        const char* const regex = wildcard_to_regex(c.pattern);
-        ASSERT_NE(regex, nullptr);
-        WordMatcher matcher(regex);
+        const std::string regex = wildcard_to_regex(c.pattern);
+        ASSERT_FALSE(regex.empty());
+        WordMatcher matcher(regex.c_str());
         EXPECT_EQ(matcher.matches(c.word, std::strlen(c.word)), c.matches);
     }
 }
@@ -334,12 +335,12 @@ TEST_F(UnicodeDictionaryTest, EverySearchFindsTheWordsOfEveryScript)
 
 TEST_F(UnicodeDictionaryTest, TypedTextNamesItsWord)
 {
-    EXPECT_EQ(TypedEntryWord("ДОМ"), "дом");
-    EXPECT_EQ(TypedEntryWord("σπιτι"), "σπίτι");
-    EXPECT_EQ(TypedEntryWord("reka"), "řeka");
-    EXPECT_EQ(TypedEntryWord("ŁODZ"), "łódź");
-    EXPECT_EQ(TypedEntryWord("ISIK"), ""); // dotless i is not i outside Turkish
-    EXPECT_EQ(TypedEntryWord("Дума"), "");
+    EXPECT_EQ(typed_entry_word("ДОМ"), "дом");
+    EXPECT_EQ(typed_entry_word("σπιτι"), "σπίτι");
+    EXPECT_EQ(typed_entry_word("reka"), "řeka");
+    EXPECT_EQ(typed_entry_word("ŁODZ"), "łódź");
+    EXPECT_EQ(typed_entry_word("ISIK"), ""); // dotless i is not i outside Turkish
+    EXPECT_EQ(typed_entry_word("Дума"), "");
 }
 
 // The words around a typed text are in loose order: the accented word beside its base
@@ -380,12 +381,12 @@ TEST_F(UnicodeRuleTest, TurkishDictionaryFoldsItsWay)
     set_word_rule(WordRule::kAscii);
     ASSERT_TRUE(dictwriter::write_dictionary(source, dir.path() + "/tr", nullptr, &error)) << error;
     ASSERT_EQ(DataFilesPresent("", (dir.path() + "/tr").c_str()), 0);
-    EXPECT_EQ(TypedEntryWord("IŞIK"), "ışık");
-    EXPECT_EQ(TypedEntryWord("ISIK"), ""); // s is not s cedilla in Turkish
-    EXPECT_EQ(TypedEntryWord("İŞİK"), "işik");
-    EXPECT_EQ(TypedEntryWord("İZ"), "iz");
+    EXPECT_EQ(typed_entry_word("IŞIK"), "ışık");
+    EXPECT_EQ(typed_entry_word("ISIK"), ""); // s is not s cedilla in Turkish
+    EXPECT_EQ(typed_entry_word("İŞİK"), "işik");
+    EXPECT_EQ(typed_entry_word("İZ"), "iz");
     ResultList list;
-    find_routine("tr")->search(&list, "KILI", "tr", kBlockSize);
+    lookup_routine("tr")->search(&list, "KILI", "tr", kBlockSize);
     EXPECT_EQ(words_of(list), std::vector<std::string>{"ılık"});
     // Dotless i sorts before i in Turkish.
     ASSERT_EQ(list_neighbours(&list, "ı", "va", kBlockSize), 1);
@@ -418,7 +419,7 @@ TEST_F(UnicodeRuleTest, CollatedDictionaryFindsItsWords)
         ResultList list;
         ASSERT_EQ(find_word(&list, rule_lower_word(head).c_str(), "va", kBlockSize), 1);
     }
-    EXPECT_EQ(TypedEntryWord("ŘEKA"), "řeka");
+    EXPECT_EQ(typed_entry_word("ŘEKA"), "řeka");
     ResultList list;
     ASSERT_EQ(list_neighbours(&list, "h", "va", kBlockSize), 1);
     EXPECT_EQ(words_of(list),

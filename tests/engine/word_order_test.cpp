@@ -19,6 +19,7 @@
 #include "tools/dictwriter/dictwriter.h"
 
 #include "../support/temp_dir.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ protected:
     void TearDown() override
     {
         close_data_files();
-        set_word_order(0);
+        test_support::set_word_order(0);
         set_word_rule(WordRule::kAscii);
     }
 
@@ -123,7 +124,7 @@ TEST_F(WordOrderTest, EveryWordIsFoundAndEveryPrefixScanFindsAllItsWords)
 {
     const std::vector<std::string> words = french_words();
     for (const std::string& word : words) {
-        const std::uint32_t position = LookUpWord(word.c_str(), kBlockSize);
+        const std::uint32_t position = entry_offset(word.c_str(), kBlockSize);
         ASSERT_NE(position, 0u) << word;
         char found[kWordBufferSize];
         get_word(found, sizeof found, position, kBlockSize);
@@ -173,7 +174,7 @@ std::vector<std::string> listed_order(dictwriter::WordRule rule, const char* lan
         }
     }
     close_data_files();
-    set_word_order(0);
+    test_support::set_word_order(0);
     set_word_rule(WordRule::kAscii);
     return listed;
 }

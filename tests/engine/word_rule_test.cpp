@@ -24,6 +24,7 @@
 #include "tools/dictwriter/dictwriter.h"
 
 #include "../support/temp_dir.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -403,7 +404,7 @@ TEST_F(RuleDictionaryTest, WesternDictionarySearchesItsLetters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         ResultList list;
-        const RoutineRow* row = find_routine(c.code);
+        const RoutineRow* row = lookup_routine(c.code);
         ASSERT_NE(row->search, nullptr);
         row->search(&list, c.word, c.code, kBlockSize);
         EXPECT_EQ(words_of(list), c.words);
@@ -458,7 +459,7 @@ TEST_F(RuleDictionaryTest, AsciiWordsAnswerAlikeUnderBothRules)
             const std::string& word = words[i];
             ResultList list;
             for (const char* code : {"va", "df", "tr", "is", "lb", "sc", "pr", "rh", "pt"}) {
-                const RoutineRow* row = find_routine(code);
+                const RoutineRow* row = lookup_routine(code);
                 row->search(&list, word.c_str(), code, kBlockSize);
                 all.push_back(words_of(list));
             }

@@ -2,6 +2,7 @@
 // the browse scan, and damaged blocks.
 #include "engine/wordindex.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/datafiles.h"
 #include "engine/resultlist.h"
 #include "index_fixture.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -415,28 +417,26 @@ TEST(WordIndexDamage, DamagedBlocksEndInTheFatalReport)
     const std::vector<Case> cases = {
         {"long entry whose count is not above the postings of its first block",
          block({0, 'a', 'b', 0, 0x84, 0x03, 1, 0x85, 0x00, 0, 0}), "ab",
-         "multi_block_count too small \\(exiting\\)"},
+         "a long entry counts fewer postings than it holds"},
         {"long entry whose length leaves a part block",
          block({0, 'a', 'b', 0, 0x84, 0x5B, 9, 0x85, 0x00, 0, 0}), "ab",
-         "residual offset not a multiple of block_size \\(exiting\\)"},
+         "a long entry's length does not end at a block's end"},
         {"word without its terminator", unterminated, "a",
-         "word entry runs past its block \\(exiting\\)"},
+         "a word entry runs past its block"},
         {"word longer than the word buffer", too_long, "b",
-         "word too long in index \\(exiting\\)"},
+         "a word of the index is too long"},
         {"data length running past the block", open_number, "c",
-         "packed number runs past its block \\(exiting\\)"},
+         "a packed number runs past its block"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         TempDir dir;
         index_fixture::open_raw(dir, "bad", {{"va", 512, 1024}}, {c.block});
-        EXPECT_EXIT(
-            {
-                ResultList list;
-                find_word(&list, c.word, "va", kBlockSize);
-                std::exit(0);
-            },
-            ::testing::ExitedWithCode(255), c.message);
+        EXPECT_THAT(test_support::fault_of([&] {
+                        ResultList list;
+                        find_word(&list, c.word, "va", kBlockSize);
+                    }),
+                    ::testing::HasSubstr(std::string("bad.ndx, byte 512: ") + c.message));
         close_data_files();
     }
 }
@@ -449,10 +449,10 @@ TEST(WordIndexDamage, OffsetThatIsNoEntryIsFatalInGetWord)
     EXPECT_EQ(word_at(512), "a");
     EXPECT_EQ(word_at(517), "ab");
     char word[kWordBufferSize];
-    EXPECT_EXIT(get_word(word, sizeof word, 514, kBlockSize), ::testing::ExitedWithCode(255),
-                "invalid offset in get_word \\(exiting\\)");
-    EXPECT_EXIT(get_word(word, sizeof word, 522, kBlockSize), ::testing::ExitedWithCode(255),
-                "invalid offset in get_word \\(exiting\\)");
+    for (const std::uint32_t offset : {514u, 522u})
+        EXPECT_THAT(test_support::fault_of([&] { get_word(word, sizeof word, offset, kBlockSize); }),
+                    ::testing::HasSubstr(", byte " + std::to_string(offset) +
+                                         ": a word offset names no entry of the index"));
     close_data_files();
 }
 
@@ -471,17 +471,15 @@ TEST(RoutineTable, KnownCodesAndUnknownOnes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        const RoutineRow* row = find_routine(c.code);
+        const RoutineRow* row = lookup_routine(c.code);
         ASSERT_NE(row, nullptr);
         EXPECT_STREQ(row->code, c.code);
         EXPECT_EQ(row->search != nullptr, c.searchable);
         EXPECT_EQ(row->normalise != nullptr, c.normalised);
         EXPECT_EQ(row->key != nullptr, c.keyed);
     }
-    EXPECT_EQ(find_routine("aq")->search, &find_word);
+    EXPECT_EQ(lookup_routine("aq")->search, &find_word);
     EXPECT_EQ(lookup_routine("zz"), nullptr);
-    EXPECT_EXIT(find_routine("zz"), ::testing::ExitedWithCode(255),
-                "unable to find routine table entry for: zz \\(exiting\\)");
 }
 
 TEST(LooseCompare, SkipsPunctuationAndCase)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "search_fixture.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 

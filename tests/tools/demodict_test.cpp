@@ -26,6 +26,7 @@
 #include "tools/demodict/wordnet.h"
 
 #include "../support/temp_dir.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -589,7 +590,7 @@ TEST_F(MiniDemo, EveryIndexFindsItsEntries)
     std::string error;
     ASSERT_TRUE(dictwriter::write_dictionary(itsSource, out.path() + "/mini", &written, &error))
         << error;
-    ASSERT_NE(OpenDictionary((out.path() + "/").c_str(), "mini"), 0);
+    ASSERT_NE(test_support::open_dictionary((out.path() + "/").c_str(), "mini"), 0);
     struct Case {
         const char* why;
         const char* text;
@@ -627,7 +628,7 @@ TEST_F(MiniDemo, EveryIndexFindsItsEntries)
         SCOPED_TRACE(c.why);
         EXPECT_EQ(hit_entries(c.text, c.code), c.entries);
     }
-    ReleaseEngineBuffers();
+    close_data_files();
 }
 
 TEST(DemoDescription, NamesTheDataSetsAndSearchTypes)
@@ -657,8 +658,8 @@ TEST(DemoDictionary, OpensAndAnswersEverySearchType)
     if (!fs::exists(dir + "/demo.dct"))
         GTEST_SKIP() << "no demo dictionary in " << dir << " (the run command writes it)";
     const std::string data = dir + "/data/";
-    ASSERT_NE(OpenDictionary(data.c_str(), "demo"), 0);
-    const std::uint32_t dog = LookUpWord("dog[1]", kBlockSize);
+    ASSERT_NE(test_support::open_dictionary(data.c_str(), "demo"), 0);
+    const std::uint32_t dog = entry_offset("dog[1]", kBlockSize);
     ASSERT_NE(dog, 0u);
     const Fields fields = decode_fields(std::string(ExpandEntry(dog, kBlockSize),
                                                      entry_length(dog, kBlockSize)));
@@ -695,13 +696,13 @@ TEST(DemoDictionary, OpensAndAnswersEverySearchType)
     };
     for (const Record& r : records) {
         SCOPED_TRACE(r.set);
-        ASSERT_NE(OpenDictionary(data.c_str(), r.set), 0);
-        const std::uint32_t position = LookUpWord(r.key, kBlockSize);
+        ASSERT_NE(test_support::open_dictionary(data.c_str(), r.set), 0);
+        const std::uint32_t position = entry_offset(r.key, kBlockSize);
         ASSERT_NE(position, 0u);
         const std::string bytes(LoadRecord(position, kBlockSize), entry_length(position, kBlockSize));
         EXPECT_EQ(bytes.substr(0, std::string(r.starts).size()), r.starts);
     }
-    ReleaseEngineBuffers();
+    close_data_files();
 }
 
 } // namespace

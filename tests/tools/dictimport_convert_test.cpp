@@ -29,6 +29,7 @@
 #include "tools/importfixture/fixture_writer.h"
 
 #include "../support/temp_dir.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -355,7 +356,7 @@ bool convert(const std::string& path, const std::string& out, Converted* convert
            dictimport::build_conversion(converted->source, &loaded, options, &converted->conversion,
                                         &converted->error) &&
            dictimport::write_conversion(&converted->conversion, base, &converted->error) &&
-           OpenDictionary((out + "/").c_str(), converted->source.name.c_str()) != 0;
+           test_support::open_dictionary((out + "/").c_str(), converted->source.name.c_str()) != 0;
 }
 
 class ConvertedFixture : public ::testing::Test {
@@ -380,7 +381,7 @@ TEST_F(ConvertedFixture, EveryHeadWordFindsItsOwnEntry)
         std::string listed = shown;
         std::replace(listed.begin(), listed.end(), '[', '(');
         std::replace(listed.begin(), listed.end(), ']', ')');
-        const std::uint32_t position = LookUpWord(listed.c_str(), kBlockSize);
+        const std::uint32_t position = entry_offset(listed.c_str(), kBlockSize);
         ASSERT_NE(position, 0u) << "the head word is in the head-word index";
         const auto fields = fields_at(position);
         ASSERT_FALSE(fields.empty());
@@ -397,7 +398,7 @@ TEST_F(ConvertedFixture, HomographsShareAnEntryAndIndexWordsFindTheTextThatNames
 {
     Converted c;
     ASSERT_TRUE(convert(itsDir.file("dictd/fixture.index"), itsDir.file("out"), &c)) << c.error;
-    const auto bank = fields_at(LookUpWord("Bank", kBlockSize));
+    const auto bank = fields_at(entry_offset("Bank", kBlockSize));
     std::size_t texts = 0;
     for (const auto& [code, text] : bank)
         texts += code == dictimport::kTextCode ? 1 : 0;
@@ -433,7 +434,7 @@ TEST_F(ConvertedFixture, TheFormatsLimitsAreToldAndNothingIsDropped)
     EXPECT_EQ(s.long_head_words, 1u);
     EXPECT_GE(s.continued, 1u);
     // The long entry goes on as Longword[2], and its last sense is there.
-    const std::uint32_t second = LookUpWord("Longword[2]", kBlockSize);
+    const std::uint32_t second = entry_offset("Longword[2]", kBlockSize);
     ASSERT_NE(second, 0u);
     std::string text;
     for (const auto& field : fields_at(second))
@@ -446,7 +447,7 @@ TEST_F(ConvertedFixture, TheFormatsLimitsAreToldAndNothingIsDropped)
     const std::string long_word =
         "Pneumonoultramicroscopicsilicovolcanoconiosis-and-its-even-longer-companion-word";
     const std::string listed = long_word.substr(0, 78) + "\x85";
-    const std::uint32_t position = LookUpWord(listed.c_str(), kBlockSize);
+    const std::uint32_t position = entry_offset(listed.c_str(), kBlockSize);
     ASSERT_NE(position, 0u);
     const auto long_fields = fields_at(position);
     ASSERT_GE(long_fields.size(), 2u);
@@ -493,7 +494,7 @@ TEST_F(ConvertedFixture, StarDictRecordsOfOneWordShareAnEntry)
     ASSERT_TRUE(convert(itsDir.file("stardict/fixture-sd/fixture-sd.ifo"), itsDir.file("out"), &c))
         << c.error;
     EXPECT_EQ(c.conversion.summary.reference_name, "StarDict Fixture");
-    const auto bank = fields_at(LookUpWord("Bank", kBlockSize));
+    const auto bank = fields_at(entry_offset("Bank", kBlockSize));
     std::string text;
     for (const auto& field : bank)
         text += field.second;
@@ -554,7 +555,7 @@ TEST(DictimportConvert, MisEncodedHeadWordsAreKeptInWindows1252)
     Converted c;
     ASSERT_TRUE(convert(dir.file("english-german.index"), dir.file("out"), &c)) << c.error;
     for (const char* head : {"I\x96V curve", "it\x92s"}) {
-        const std::uint32_t position = LookUpWord(head, kBlockSize);
+        const std::uint32_t position = entry_offset(head, kBlockSize);
         ASSERT_NE(position, 0u) << head;
         EXPECT_EQ(fields_at(position)[0].second, head);
     }
@@ -605,7 +606,7 @@ TEST(DictimportConvert, ADictionaryOfLongHeadWordsPassesTheProgramsOpeningChecks
     ASSERT_TRUE(importfixture::write_dictd(dir.path(), "long", db));
     Converted c;
     EXPECT_TRUE(convert(dir.file("long.index"), dir.file("out"), &c))
-        << c.error << data_files_problem();
+        << c.error << test_support::last_open_problem();
     EXPECT_EQ(c.conversion.summary.long_head_words, 300u);
     close_data_files();
 }
@@ -634,7 +635,7 @@ TEST(DictimportConvert, EveryHeadWordOfJargonFindsItsOwnEntry)
         std::string listed = head;
         std::replace(listed.begin(), listed.end(), '[', '(');
         std::replace(listed.begin(), listed.end(), ']', ')');
-        const std::uint32_t position = LookUpWord(listed.c_str(), kBlockSize);
+        const std::uint32_t position = entry_offset(listed.c_str(), kBlockSize);
         ASSERT_NE(position, 0u);
         EXPECT_EQ(fields_at(position)[0].second, dictimport::literal_word(head));
         const std::vector<std::uint32_t> found =
@@ -765,10 +766,10 @@ TEST(DictimportLimits, WordsOfExactly79LettersAreKeptWholeAnd80AreCounted)
                     {index79, 2},
                     {index80, 2}};
         Converted c;
-        ASSERT_TRUE(convert_dictd(dir, "limits", db, &c)) << c.error << data_files_problem();
+        ASSERT_TRUE(convert_dictd(dir, "limits", db, &c)) << c.error << test_support::last_open_problem();
 
         // A head word of 79 letters is its entry's name as it stands, on one line.
-        const std::uint32_t at79 = LookUpWord(head79.c_str(), kBlockSize);
+        const std::uint32_t at79 = entry_offset(head79.c_str(), kBlockSize);
         ASSERT_NE(at79, 0u);
         const auto fields79 = fields_at(at79);
         ASSERT_FALSE(fields79.empty());
@@ -778,7 +779,7 @@ TEST(DictimportLimits, WordsOfExactly79LettersAreKeptWholeAnd80AreCounted)
         // One of 80 is listed shortened, and shown whole below its name.
         const std::string listed80 =
             std::string(dictimport::utf8_start(head80, 78, head80.size())) + script.ellipsis;
-        const std::uint32_t at80 = LookUpWord(listed80.c_str(), kBlockSize);
+        const std::uint32_t at80 = entry_offset(listed80.c_str(), kBlockSize);
         ASSERT_NE(at80, 0u);
         const auto fields80 = fields_at(at80);
         ASSERT_GE(fields80.size(), 2u);
@@ -826,7 +827,7 @@ TEST(DictimportLimits, AWordLongerOnceLoweredIsShortenedInTheWordList)
     db.lines = {{head, 0}};
     Converted c;
     ASSERT_TRUE(convert_dictd(dir, "freedict-rus-eng", db, &c)) << c.error;
-    const std::uint32_t position = LookUpWord(head.c_str(), kBlockSize);
+    const std::uint32_t position = entry_offset(head.c_str(), kBlockSize);
     ASSERT_NE(position, 0u);
     EXPECT_EQ(fields_at(position)[0].second, head);
     close_data_files();
@@ -839,7 +840,7 @@ TEST(DictimportScripts, EveryScriptIsWrittenAsTheSourceWritesIt)
         TempDir dir;
         Converted c;
         ASSERT_TRUE(convert_dictd(dir, script.name, script.db, &c))
-            << c.error << data_files_problem();
+            << c.error << test_support::last_open_problem();
         const dictimport::ImportSummary& s = c.conversion.summary;
         EXPECT_TRUE(s.utf8);
         EXPECT_EQ(s.characters_replaced, 0u);
@@ -850,7 +851,7 @@ TEST(DictimportScripts, EveryScriptIsWrittenAsTheSourceWritesIt)
         EXPECT_EQ(word_rule(), WordRule::kUnicode);
         EXPECT_EQ(language_code(word_order()), script.language);
         for (const auto& [head, text] : script.entries) {
-            const std::uint32_t position = LookUpWord(head.c_str(), kBlockSize);
+            const std::uint32_t position = entry_offset(head.c_str(), kBlockSize);
             ASSERT_NE(position, 0u) << head;
             EXPECT_EQ(fields_at(position)[0].second, head);
             EXPECT_EQ(text_of(position), text);
@@ -889,15 +890,15 @@ TEST(DictimportScripts, OneCharacterPastWindows1252MakesTheWholeDictionaryUtf8)
         SCOPED_TRACE(k.why);
         TempDir dir;
         Converted c;
-        ASSERT_TRUE(convert_dictd(dir, "past", k.db, &c)) << c.error << data_files_problem();
+        ASSERT_TRUE(convert_dictd(dir, "past", k.db, &c)) << c.error << test_support::last_open_problem();
         const dictimport::ImportSummary& s = c.conversion.summary;
         EXPECT_TRUE(s.utf8);
         EXPECT_EQ(word_rule(), WordRule::kUnicode);
         EXPECT_EQ(s.characters_replaced, 0u);
         EXPECT_EQ(s.head_words_left_out, 0u);
         EXPECT_EQ(hits(k.typed, "va"), std::vector<std::string>{k.head});
-        EXPECT_EQ(text_of(LookUpWord(k.head.c_str(), kBlockSize)), "Logos\nword");
-        EXPECT_NE(text_of(LookUpWord("Sophia", kBlockSize)).find("wisdom"), std::string::npos);
+        EXPECT_EQ(text_of(entry_offset(k.head.c_str(), kBlockSize)), "Logos\nword");
+        EXPECT_NE(text_of(entry_offset("Sophia", kBlockSize)).find("wisdom"), std::string::npos);
         close_data_files();
     }
 }
@@ -924,7 +925,7 @@ TEST(DictimportIndex, OffsetsAndSizesHoldingPlusAndSlashFindTheirWholeTexts)
     for (std::size_t i = 0; i < db.bodies.size(); ++i) {
         const std::string head = db.bodies[i].substr(0, db.bodies[i].find('\n'));
         SCOPED_TRACE(head);
-        const std::uint32_t position = LookUpWord(head.c_str(), kBlockSize);
+        const std::uint32_t position = entry_offset(head.c_str(), kBlockSize);
         ASSERT_NE(position, 0u);
         const std::string shown = db.bodies[i];
         EXPECT_EQ(text_of(position), shown) << "the text from its first letter to its last";
@@ -945,7 +946,7 @@ TEST(DictimportIndex, FourFieldLinesGiveTheHeadWordAsWritten)
     dir.write("src/four.index", index);
     Converted c;
     ASSERT_TRUE(convert(dir.file("src/four.index"), dir.file("out"), &c)) << c.error;
-    const std::uint32_t position = LookUpWord("Akut-Zeichen", kBlockSize);
+    const std::uint32_t position = entry_offset("Akut-Zeichen", kBlockSize);
     ASSERT_NE(position, 0u);
     EXPECT_EQ(fields_at(position)[0].second, "Akut-Zeichen");
     EXPECT_EQ(hits("akutzeichen", "va"), std::vector<std::string>{"Akut-Zeichen"});
@@ -1021,7 +1022,7 @@ TEST(DictimportSearches, EveryEntryOfABigDictionaryIsFoundByItsOwnWords)
     std::vector<std::string> wrong;
     for (int i = 0; i < kEntries && wrong.size() < 5; ++i) {
         const std::string head = "Entry" + number(i);
-        const std::uint32_t position = LookUpWord(head.c_str(), kBlockSize);
+        const std::uint32_t position = entry_offset(head.c_str(), kBlockSize);
         if (position == 0 || text_of(position).find("t" + number(i) + "x") == std::string::npos)
             wrong.push_back(head + ": its entry or its text is not found");
         if (hits("t" + number(i) + "x", "df") != std::vector<std::string>{head})
@@ -1084,9 +1085,9 @@ TEST(DictimportStarDict, EveryVariantOfItsFilesConvertsWhole)
         ASSERT_TRUE(convert(dir.file("src/variants.ifo"), dir.file("out"), &c)) << c.error;
         EXPECT_EQ(c.conversion.summary.reference_name, "Variants");
         EXPECT_EQ(c.conversion.summary.head_words_left_out, 0u);
-        EXPECT_EQ(text_of(LookUpWord("Haus", kBlockSize)), "house, " + std::string(300, 'h'));
-        EXPECT_EQ(text_of(LookUpWord("Ufer", kBlockSize)), "shore");
-        EXPECT_EQ(text_of(LookUpWord("λόγος", kBlockSize)), "word");
+        EXPECT_EQ(text_of(entry_offset("Haus", kBlockSize)), "house, " + std::string(300, 'h'));
+        EXPECT_EQ(text_of(entry_offset("Ufer", kBlockSize)), "shore");
+        EXPECT_EQ(text_of(entry_offset("λόγος", kBlockSize)), "word");
         EXPECT_EQ(hits("heim", "va"), std::vector<std::string>{"Haus"});
         EXPECT_EQ(hits("logos", "va"), std::vector<std::string>{"λόγος"});
         close_data_files();
@@ -1121,8 +1122,8 @@ TEST(DictimportConvert, AnEmptyRecordAfterTheOthersIsConverted)
     ASSERT_TRUE(importfixture::write_stardict(dir.file("src"), "empty", sd));
     Converted c;
     ASSERT_TRUE(convert(dir.file("src/empty.ifo"), dir.file("out"), &c)) << c.error;
-    EXPECT_EQ(text_of(LookUpWord("apple", kBlockSize)), "an apple");
-    EXPECT_EQ(text_of(LookUpWord("banana", kBlockSize)), "a banana");
+    EXPECT_EQ(text_of(entry_offset("apple", kBlockSize)), "an apple");
+    EXPECT_EQ(text_of(entry_offset("banana", kBlockSize)), "a banana");
     close_data_files();
 }
 
@@ -1199,7 +1200,7 @@ TEST(DictimportConvert, OneIpaSpellingAmongRespellingsMakesNoPronunciations)
     EXPECT_EQ(c.conversion.summary.pronunciations_written, 0u);
     for (const char* head : {"Kludge", "Hack", "Cruft", "Grep"}) {
         SCOPED_TRACE(head);
-        for (const auto& [code, text] : fields_at(LookUpWord(head, kBlockSize)))
+        for (const auto& [code, text] : fields_at(entry_offset(head, kBlockSize)))
             EXPECT_NE(code, dictimport::kPronunciationCode);
     }
     close_data_files();
@@ -1214,7 +1215,7 @@ TEST(DictimportConvert, APronunciationHoldingATildeShowsWhole)
     Converted c;
     ASSERT_TRUE(convert_dictd(dir, "freedict-fra-eng", db, &c)) << c.error;
     std::string pronunciation;
-    for (const auto& [code, text] : fields_at(LookUpWord("Bon", kBlockSize)))
+    for (const auto& [code, text] : fields_at(entry_offset("Bon", kBlockSize)))
         if (code == dictimport::kPronunciationCode)
             pronunciation = text;
     EXPECT_NE(pronunciation.find("b\x84\x10~"), std::string::npos)
@@ -1240,7 +1241,7 @@ TEST(DictimportConvert, OlderMetaEntriesGiveTheNameAndAboutTextAndAreNoEntries)
     EXPECT_EQ(s.reference_name, "Old Style Name");
     EXPECT_EQ(c.conversion.about, "About these words.\nA second line.\nhttp://example.org/");
     EXPECT_EQ(s.entries, 1u);
-    EXPECT_EQ(LookUpWord("00databaseshort", kBlockSize), 0u);
+    EXPECT_EQ(entry_offset("00databaseshort", kBlockSize), 0u);
     EXPECT_EQ(s.head_words_left_out, 1u);
     EXPECT_EQ(s.left_out_scripts.count("control characters"), 1u);
     close_data_files();
@@ -1253,7 +1254,7 @@ std::string whole_text_of(const std::string& head, bool* cut_in_escape)
     std::string text;
     for (int number = 1;; ++number) {
         const std::string name = number == 1 ? head : head + "[" + std::to_string(number) + "]";
-        const std::uint32_t position = LookUpWord(name.c_str(), kBlockSize);
+        const std::uint32_t position = entry_offset(name.c_str(), kBlockSize);
         if (position == 0)
             return text;
         const std::string piece = text_of(position);
@@ -1279,7 +1280,7 @@ TEST(DictimportLimits, ALongTextIsCutNearTheEntrysEndAndNeverInsideAnEscape)
     db.lines = {{"intro", 0}, {"tilde", 1}, {"tildes", 2}};
     Converted c;
     ASSERT_TRUE(convert_dictd(dir, "long", db, &c)) << c.error;
-    const std::uint32_t intro = LookUpWord("Intro", kBlockSize);
+    const std::uint32_t intro = entry_offset("Intro", kBlockSize);
     ASSERT_NE(intro, 0u);
     EXPECT_GT(text_of(intro).size(), 60000u) << "the first part is full, not cut at its start";
     for (const char* head : {"Intro", "Tilde", "Tildes"}) {
@@ -1305,7 +1306,7 @@ bool espeak_installed()
 // The pronunciation an entry shows, as the phonetic font's bytes; "" when it has none.
 std::string pronunciation_of(const std::string& head)
 {
-    for (const auto& [code, text] : fields_at(LookUpWord(head.c_str(), kBlockSize)))
+    for (const auto& [code, text] : fields_at(entry_offset(head.c_str(), kBlockSize)))
         if (code == dictimport::kPronunciationCode)
             return text;
     return {};
@@ -1360,7 +1361,7 @@ TEST(DictimportConvert, PronunciationsAreMadeInTheLanguageTheSourceSays)
         EXPECT_TRUE(has(shown, demodict::encode_ipa(c.reads)));
         EXPECT_FALSE(has(shown, demodict::encode_ipa(c.never)));
         std::string text;
-        for (const auto& field : fields_at(LookUpWord(c.head.c_str(), kBlockSize)))
+        for (const auto& field : fields_at(entry_offset(c.head.c_str(), kBlockSize)))
             text += field.second;
         EXPECT_TRUE(has(text, cp1252(c.own_words)));
         close_data_files();

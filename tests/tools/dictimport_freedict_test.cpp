@@ -19,6 +19,7 @@
 #include "tools/dictwriter/data_writer.h"
 
 #include "../support/temp_dir.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -88,9 +89,9 @@ TEST(DictimportFreedict, DictionariesInOtherScriptsLoseNothing)
         EXPECT_EQ(summary.find("Replaced"), std::string::npos) << summary;
         EXPECT_EQ(summary.rfind(k.title, 0), 0u) << summary;
 
-        ASSERT_NE(OpenDictionary((dir.path() + "/").c_str(), source.name.c_str()), 0);
+        ASSERT_NE(test_support::open_dictionary((dir.path() + "/").c_str(), source.name.c_str()), 0);
         EXPECT_EQ(word_rule(), WordRule::kUnicode);
-        const std::uint32_t position = LookUpWord(k.head, kBlockSize);
+        const std::uint32_t position = entry_offset(k.head, kBlockSize);
         ASSERT_NE(position, 0u) << k.head;
         const std::string text = fields_at(position, dictimport::kTextCode);
         EXPECT_NE(text.find(k.shown), std::string::npos) << text;

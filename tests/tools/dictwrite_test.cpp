@@ -19,6 +19,7 @@
 #include "engine/wordindex.h"
 
 #include "../support/temp_dir.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST(Dictwrite, ManualPageExample_WritesADictionaryThatAnswersAsThePageSays)
                              {"hat", "the sign \x10~ in a text, not the word"}};
     for (const Quoted& q : quoted) {
         SCOPED_TRACE(q.entry);
-        const std::uint32_t position = LookUpWord(q.entry, kBlockSize);
+        const std::uint32_t position = entry_offset(q.entry, kBlockSize);
         ASSERT_NE(position, 0u);
         const std::string text(entry_text(position, kBlockSize),
                                entry_length(position, kBlockSize));

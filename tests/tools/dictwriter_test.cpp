@@ -28,6 +28,7 @@
 #include "tools/dictwriter/text_source.h"
 
 #include "../support/temp_dir.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "tools/dictwriter/dictwriter.h"
 
 #include "../support/temp_dir.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace {
 

@@ -125,7 +125,7 @@ void ShowEntry(benchmark::State& state, const char* head_word, bool cold = false
     prefs.highlight_color = kDefaultHighlightColor;
     painter.SetColors(prefs);
     WordItem word(head_word);
-    word.set_entry_offset(static_cast<std::int32_t>(LookUpWord(head_word, 512)));
+    word.set_entry_offset(static_cast<std::int32_t>(f.table.GetDictionary()->LookUpWord(head_word)));
 
     // The same runs drawn by cairo alone, timed here in the same run.
     vkov_debug_draw_log_clear(window);

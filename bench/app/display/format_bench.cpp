@@ -25,8 +25,9 @@ void format(benchmark::State& state, const char* head_word)
         return;
     }
     WordItem word(head_word);
-    word.set_entry_offset(static_cast<std::int32_t>(LookUpWord(head_word, 512)));
-    const std::uint32_t bytes = entry_length(static_cast<std::uint32_t>(word.entry_offset()), 512);
+    word.set_entry_offset(static_cast<std::int32_t>(f.table.GetDictionary()->LookUpWord(head_word)));
+    const auto bytes = static_cast<std::uint32_t>(
+        f.table.GetDictionary()->EntryText(static_cast<std::uint32_t>(word.entry_offset())).size());
     NullTarget target;
     for (auto _ : state)
         f.table.FormatEntryText(&word, &target, nullptr);

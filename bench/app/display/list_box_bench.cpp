@@ -51,7 +51,7 @@ void Fill(benchmark::State& state)
     for (auto _ : state) {
         fixture.list->Suspend();
         fixture.list->Clear();
-        fixture.list->AddItems(words, 0);
+        fixture.list->AddItems(words, 0, WordRule::kAscii);
         fixture.list->ResumeList();
         fixture.list->SelectItem(0);
         vkok_app_process_pending_events();
@@ -63,7 +63,7 @@ BENCHMARK(Fill)->Arg(3)->Arg(32000)->Unit(benchmark::kMicrosecond);
 void ReadBack(benchmark::State& state)
 {
     Fixture fixture;
-    fixture.list->AddItems(Words(2000), 0);
+    fixture.list->AddItems(Words(2000), 0, WordRule::kAscii);
     for (auto _ : state)
         for (int i = 0; i < fixture.list->GetCount(); ++i)
             benchmark::DoNotOptimize(fixture.list->GetItem(i));

@@ -116,6 +116,7 @@ protected:
         for (int k = 1; k <= 10; ++k)
             parts[k] = table.part(k);
         entrytest::HandDisplayOrder(*painter);
+        painter->SetWordRule(word_rule());
         painter->ShowEntry(parts);
         // A picture of it for a person to look at, when asked for.
         if (const char* png = std::getenv("VKO_LAYOUT_PNG"))

@@ -135,7 +135,6 @@ TEST(ConvertedPictures, AnImgShowsItsPictureWhenTheDictionaryHasIt)
         vkok_vobj_destroy(window);
     }
     descriptions.clearAndDestroy();
-    ReleaseEngineBuffers();
 }
 
 } // namespace

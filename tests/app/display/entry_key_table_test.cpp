@@ -74,9 +74,11 @@ struct Entry {
 };
 
 void write_set(const TempDir& dir, const std::string& name, const std::vector<Entry>& entries,
-               std::size_t block_text_bytes = 8192)
+               std::size_t block_text_bytes = 8192,
+               dictwriter::WordRule rule = dictwriter::WordRule::kAscii)
 {
     dictwriter::DictionarySource source;
+    source.word_rule = rule;
     source.block_text_bytes = block_text_bytes;
     for (const Entry& e : entries)
         source.entries.push_back({e.head, dictwriter::encode_field_stream(e.fields), {}, {}});
@@ -120,14 +122,14 @@ protected:
     }
     void TearDown() override
     {
-        ReleaseEngineBuffers();
         win32_test_reset();
     }
 
     // Writes the main set and opens it.
-    void WriteMain(const std::vector<Entry>& entries)
+    void WriteMain(const std::vector<Entry>& entries,
+                   dictwriter::WordRule rule = dictwriter::WordRule::kAscii)
     {
-        write_set(itsDir, "main", entries);
+        write_set(itsDir, "main", entries, 8192, rule);
         ASSERT_TRUE(itsTable.Matches(&itsDescription));
     }
     std::map<int, std::string> Format(const std::string& head, const RWOrdered* highlights = nullptr)
@@ -223,10 +225,10 @@ TEST_F(Formatter, HighlightsMarkWholeWordsOnly)
 {
     WriteMain({{"dog",
                 {{0xEC, "a dog, hotdog, dogs, dog\xE4; Dog \xE4"
-                        "dog dog."}}}});
+                        "dog dog."}}}},
+              dictwriter::WordRule::kWestern);
     RWOrdered words;
     words.insert(new RWCollectableString("dog"));
-    const ScopedWordRule western(WordRule::kWestern);
     EXPECT_EQ(Format("dog", &words)[9], "\x01"
                                         "a \x0F"
                                         "dog\x0F, hotdog, dogs, dog\xE4; Dog \xE4"
@@ -288,12 +290,12 @@ TEST_F(Formatter, TableReferencesAndTheMainSetAfterThem)
     EXPECT_NE(itsTable.referenceOffset(), 0u);
     EXPECT_EQ(parts.count(10), 0u) << "the table text is not shown";
     EXPECT_EQ(itsTable.part(10)->kind(), kKindTable);
-    EXPECT_NE(LookUpWord("greek", 512), 0u) << "the main set is open again";
+    EXPECT_NE(itsTable.GetDictionary()->LookUpWord("greek"), 0u) << "the main set is open again";
 
     Format("nokey");
     EXPECT_EQ(itsTable.referenceKey(), "NONE") << "a key without ';' is used whole";
     EXPECT_EQ(itsTable.referenceOffset(), 0u);
-    EXPECT_NE(LookUpWord("nokey", 512), 0u);
+    EXPECT_NE(itsTable.GetDictionary()->LookUpWord("nokey"), 0u);
 }
 
 // The part that holds the sound-word run is the one a click on that run plays from.
@@ -419,7 +421,7 @@ TEST_F(Formatter, ASoundThatCannotBePlayedIsTold)
             EXPECT_STREQ(vkov_dm_test_text(before), "Unable to play the pronunciation.");
         else
             EXPECT_EQ(bin.read("aplay.heard"), wav(20)) << "the player got the whole image";
-        EXPECT_NE(LookUpWord("dog", 512), 0u) << "the main set is open again";
+        EXPECT_NE(itsTable.GetDictionary()->LookUpWord("dog"), 0u) << "the main set is open again";
     }
 }
 
@@ -460,7 +462,7 @@ TEST_F(Formatter, DamagedOrMissingPictureTableAndSoundSetsAreToldNamingTheFile)
         char told[512];
         std::snprintf(told, sizeof told, c.told, dir.c_str());
         EXPECT_EQ(itsTable.ReferenceProblem(), std::string("The illustration \"circle\" ") + told);
-        EXPECT_NE(LookUpWord("a", 512), 0u) << "the main set is open again";
+        EXPECT_NE(itsTable.GetDictionary()->LookUpWord("a"), 0u) << "the main set is open again";
     }
 
     std::filesystem::remove(dir + "tables.ndx");
@@ -479,7 +481,7 @@ TEST_F(Formatter, DamagedOrMissingPictureTableAndSoundSetsAreToldNamingTheFile)
                   "The illustrations of Test cannot be shown: the file " + dir + "art.cmp cannot be opened.",
                   "The tables of Test cannot be shown: the file " + dir + "tables.ndx cannot be opened.",
                   "The pronunciations of Test cannot be shown: the file " + dir + "sound.cmp is damaged."}));
-    EXPECT_NE(LookUpWord("dog", 512), 0u) << "the main set is open again";
+    EXPECT_NE(itsTable.GetDictionary()->LookUpWord("dog"), 0u) << "the main set is open again";
 }
 
 // The picture or table set copied over the sound set opens as a pair like any other: it is
@@ -504,7 +506,7 @@ TEST_F(Formatter, AnotherSetInThePlaceOfTheSoundsIsTold)
         EXPECT_EQ(vkov_dm_test_text(before),
                   "The pronunciation of \"dog\" cannot be played: the file " + dir + "sound.cmp holds no sounds.");
         EXPECT_EQ(win32_test_sound_count(), 0);
-        EXPECT_NE(LookUpWord("dog", 512), 0u) << "the main set is open again";
+        EXPECT_NE(itsTable.GetDictionary()->LookUpWord("dog"), 0u) << "the main set is open again";
     }
     itsDir.write("sound.cmp", sound_cmp);
     itsDir.write("sound.ndx", sound_ndx);
@@ -535,11 +537,11 @@ TEST_F(Formatter, SoundsArePlayedWhenTheyFitTheirRecords)
     ASSERT_TRUE(win32_test_sound(0, &record));
     EXPECT_EQ(record.image_bytes, wav(20).size());
     EXPECT_EQ(record.sample_rate, 11025u);
-    EXPECT_NE(LookUpWord("dog", 512), 0u) << "the main set is open again";
+    EXPECT_NE(itsTable.GetDictionary()->LookUpWord("dog"), 0u) << "the main set is open again";
 
     itsDescription.SetSoundDir("/nowhere/");
     EXPECT_EQ(itsTable.SoundData("dog", &length), nullptr);
-    EXPECT_NE(LookUpWord("dog", 512), 0u) << "no sound set: the main set is reopened";
+    EXPECT_NE(itsTable.GetDictionary()->LookUpWord("dog"), 0u) << "no sound set: the main set is reopened";
 }
 
 // The window switched to another dictionary keeps the entry shown: a word clicked in it sounds
@@ -559,7 +561,7 @@ TEST_F(Formatter, TheEntryShownSoundsFromItsOwnDictionaryAfterASwitch)
     std::uint32_t length = 0;
     ASSERT_NE(itsTable.SoundData("dog", &length), nullptr) << "the shown entry's own sound";
     EXPECT_EQ(length, wav(20).size());
-    EXPECT_NE(LookUpWord("dog", 512), 0u) << "the open dictionary's main set is open again";
+    EXPECT_NE(itsTable.GetDictionary()->LookUpWord("dog"), 0u) << "the open dictionary's main set is open again";
     Format("dog");
     EXPECT_EQ(itsTable.SoundData("dog", &length), nullptr) << "an entry of the other has none";
 }
@@ -576,17 +578,17 @@ TEST_F(Formatter, QueriesCollectIntoTheCallersList)
     ASSERT_TRUE(dictwriter::write_dictionary(source, itsDir.path() + "/main", nullptr, &error));
     ASSERT_TRUE(itsTable.Matches(&itsDescription));
     RWOrdered hits;
-    EXPECT_GT(FormatKeyValue(&hits, "name", "df"), 0);
+    EXPECT_GT(FormatKeyValue(itsTable.GetDictionary(), &hits, "name", "df"), 0);
     const std::size_t after_key_value = hits.entries();
-    EXPECT_GT(CollectHitsOnce(&hits, "va=robert"), 0);
-    EXPECT_GT(CollectHitsInto(&hits, "robert"), 0) << "robert and rupert sound alike";
-    EXPECT_GT(CollectHitsScan(&hits, "robert", "sc"), 0);
+    EXPECT_GT(CollectHitsOnce(itsTable.GetDictionary(), &hits, "va=robert"), 0);
+    EXPECT_GT(CollectHitsInto(itsTable.GetDictionary(), &hits, "robert"), 0) << "robert and rupert sound alike";
+    EXPECT_GT(CollectHitsScan(itsTable.GetDictionary(), &hits, "robert", "sc"), 0);
     EXPECT_GT(hits.entries(), after_key_value);
     const std::size_t before = hits.entries();
     const std::string long_word(250, 'a');
-    EXPECT_EQ(FormatKeyValue(&hits, long_word.c_str(), "df"), 0) << "past the query buffer";
+    EXPECT_EQ(FormatKeyValue(itsTable.GetDictionary(), &hits, long_word.c_str(), "df"), 0) << "past the query buffer";
     const std::string fits(256 - 4, 'a');  // "df=" + word + terminator = 256
-    FormatKeyValue(&hits, fits.c_str(), "df");
+    FormatKeyValue(itsTable.GetDictionary(), &hits, fits.c_str(), "df");
     EXPECT_EQ(hits.entries(), before);
     hits.clearAndDestroy();
 }

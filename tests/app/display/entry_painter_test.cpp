@@ -85,6 +85,7 @@ TEST_F(EntryPainterTest, LayOutText_TakesTheDictionarysOwnLettersAsLetters)
          {"\x0B" "d", "d", "\xE4", "g"}},
     };
     const ScopedWordRule western(WordRule::kWestern);
+    painter->SetWordRule(WordRule::kWestern);
     // Such a word that does not fit wraps to the margin as any word does, not hanging into
     // the margin as a high character would.
     painter->Reset();

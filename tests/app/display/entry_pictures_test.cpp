@@ -139,7 +139,6 @@ TEST(EntryPictures, DrawsWordNetEntries)
         vkok_vobj_destroy(window);
     }
     descriptions.clearAndDestroy();
-    ReleaseEngineBuffers();
     fs::current_path(home);
 }
 

@@ -18,6 +18,11 @@ using entrytest::Parts;
 
 class EveryScriptPainterTest : public PainterFixture {
 protected:
+    void SetUp() override
+    {
+        PainterFixture::SetUp();
+        painter->SetWordRule(WordRule::kUnicode);
+    }
     ScopedWordRule itsRule{WordRule::kUnicode};
 };
 
@@ -288,6 +293,7 @@ TEST_F(EveryScriptPainterTest, WordsAreDrawnAsTheirGlyphs)
     for (const char* family : kEntryFontFamilies)
         vkov_font_add_family_mapping(family, "DejaVu Sans");
     painter = std::make_unique<EntryPainter>(&pane, window);
+    painter->SetWordRule(WordRule::kUnicode);
     const std::vector<std::string> words = {"дом", "σπίτι", "كتاب", "本", "घर"};
     std::string text;
     for (const std::string& word : words)

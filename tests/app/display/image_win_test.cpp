@@ -89,7 +89,6 @@ protected:
     }
     void TearDown() override
     {
-        ReleaseEngineBuffers();
         AppFixture::TearDown();
     }
 

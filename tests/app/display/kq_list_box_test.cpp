@@ -39,7 +39,7 @@ protected:
         itsWindow = NewWindow("list", 300, 300);
         itsPage = new RecordingPage(itsWindow, FRM_CRect(0, 0, 300, 300));
         itsList = new KQListBox(itsPage, FRM_CRect(10, 20, 210, 220));
-        itsList->AddItems({"cat", "catalog", "caterpillar", "dog"}, 0);
+        itsList->AddItems({"cat", "catalog", "caterpillar", "dog"}, 0, WordRule::kAscii);
         itsList->SelectItem(0);
         itsPage->commands.clear();
     }
@@ -111,16 +111,16 @@ TEST_F(ListBoxTest, LinesByIndex)
     EXPECT_EQ(itsList->GetItem(1), "catalog");
     EXPECT_EQ(itsList->GetItem(-1), "");
     EXPECT_EQ(itsList->GetItem(4), "");
-    EXPECT_EQ(itsList->AddItems({"cow", "crow"}, 3), 1) << "inserted before dog";
+    EXPECT_EQ(itsList->AddItems({"cow", "crow"}, 3, WordRule::kAscii), 1) << "inserted before dog";
     EXPECT_EQ(itsList->GetItem(3), "cow");
     EXPECT_EQ(itsList->GetItem(5), "dog");
-    EXPECT_EQ(itsList->AddItems({"x"}, 7), 0) << "a start beyond the end";
+    EXPECT_EQ(itsList->AddItems({"x"}, 7, WordRule::kAscii), 0) << "a start beyond the end";
     EXPECT_EQ(itsList->GetCount(), 6);
     itsList->Clear();
     EXPECT_EQ(itsList->GetCount(), 0);
     EXPECT_STREQ(itsList->GetSelectedText().data(), "");
     // Lines with no line selected (a caret at the start): no selected text either.
-    itsList->AddItems({"cat", "dog"}, 0);
+    itsList->AddItems({"cat", "dog"}, 0, WordRule::kAscii);
     EXPECT_STREQ(itsList->GetSelectedText().data(), "");
     itsList->SelectItem(1);
     EXPECT_STREQ(itsList->GetSelectedText().data(), "dog");
@@ -162,7 +162,7 @@ TEST_F(ListBoxTest, ShowLineAfterBringsTheNextLineIntoViewButKeepsTheSelectedLin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         itsList->Clear();
-        itsList->AddItems(c.lines, 0);
+        itsList->AddItems(c.lines, 0, WordRule::kAscii);
         itsList->SetScrollPosition(0, 0);
         itsList->SelectItem(c.selected);
         itsList->ShowLineAfter(c.selected);

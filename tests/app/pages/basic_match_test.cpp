@@ -37,7 +37,7 @@ TEST(BasicMatch, MatchTyped_SkipsPunctuationAndComparesCaseOneWay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         bool equal = !c.equal;
-        EXPECT_EQ(MatchTyped(c.line, c.typed, &equal), c.matched);
+        EXPECT_EQ(MatchTyped(c.line, c.typed, &equal, word_rule()), c.matched);
         EXPECT_EQ(equal, c.equal);
     }
 }
@@ -70,14 +70,14 @@ TEST(BasicMatch, BestLine_PrefersExactThenNearThenLongestPartial)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(BestLine(c.lines, c.typed), c.best);
+        EXPECT_EQ(BestLine(c.lines, c.typed, word_rule()), c.best);
     }
     // Only the first 200 lines are looked at.
     std::vector<std::string> many(250, "dog");
     many[220] = "cat";
-    EXPECT_EQ(BestLine(many, "cat"), -1);
+    EXPECT_EQ(BestLine(many, "cat", word_rule()), -1);
     many[199] = "cat";
-    EXPECT_EQ(BestLine(many, "cat"), 199);
+    EXPECT_EQ(BestLine(many, "cat", word_rule()), 199);
 }
 
 TEST(BasicMatch, SplitWordList_KeepsBlanksAndDropsEmptyPieces)
@@ -86,7 +86,7 @@ TEST(BasicMatch, SplitWordList_KeepsBlanksAndDropsEmptyPieces)
     EXPECT_EQ(SplitWordList("dog, cat"), (std::vector<std::string>{"dog", " cat"}));
     EXPECT_EQ(SplitWordList(",dog,,cat,"), (std::vector<std::string>{"dog", "cat"}));
     EXPECT_EQ(SplitWordList(","), std::vector<std::string>{});
-    EXPECT_EQ(LowerCase("DoG's"), "dog's");
+    EXPECT_EQ(LowerCase("DoG's", word_rule()), "dog's");
 }
 
 // A UTF-8 dictionary's words are lower-cased by character, in every script: the highlighted
@@ -94,11 +94,11 @@ TEST(BasicMatch, SplitWordList_KeepsBlanksAndDropsEmptyPieces)
 TEST(BasicMatch, UnicodeDictionary_LowersAndMatchesCapitalsOfEveryScript)
 {
     const ScopedWordRule rule(WordRule::kUnicode);
-    EXPECT_EQ(LowerCase("ДОМ"), "дом");
-    EXPECT_EQ(LowerCase("ΣΠΊΤΙ Ok"), "σπίτι ok");
+    EXPECT_EQ(LowerCase("ДОМ", word_rule()), "дом");
+    EXPECT_EQ(LowerCase("ΣΠΊΤΙ Ok", word_rule()), "σπίτι ok");
     // The type-ahead selects the word typed in capitals.
-    EXPECT_EQ(BestLine({"дно", "дом", "домик"}, "ДОМ"), 1);
-    EXPECT_EQ(BestLine({"дно", "дом", "домик"}, "ДОМИ"), 2);
+    EXPECT_EQ(BestLine({"дно", "дом", "домик"}, "ДОМ", word_rule()), 1);
+    EXPECT_EQ(BestLine({"дно", "дом", "домик"}, "ДОМИ", word_rule()), 2);
 }
 
 // The type-ahead is as tolerant of accents as the look-up a Return makes: the word typed
@@ -107,17 +107,17 @@ TEST(BasicMatch, UnicodeDictionary_TypedWithoutAccentsSelectsTheAccentedWord)
 {
     const ScopedWordRule rule(WordRule::kUnicode);
     const std::vector<std::string> greek = {"σπιρτόκουτο", "σπίτι", "σπιτόγατος"};
-    EXPECT_EQ(BestLine(greek, "σπιτι"), 1);
-    EXPECT_EQ(BestLine(greek, "ΣΠΙΤΙ"), 1);
-    EXPECT_EQ(BestLine(greek, "σπιτο"), 2) << "the first letters typed in full";
-    EXPECT_EQ(BestLine({"rada", "řeka", "řekl"}, "reka"), 1);
+    EXPECT_EQ(BestLine(greek, "σπιτι", word_rule()), 1);
+    EXPECT_EQ(BestLine(greek, "ΣΠΙΤΙ", word_rule()), 1);
+    EXPECT_EQ(BestLine(greek, "σπιτο", word_rule()), 2) << "the first letters typed in full";
+    EXPECT_EQ(BestLine({"rada", "řeka", "řekl"}, "reka", word_rule()), 1);
     // Typed with its accent, the accented word is preferred to an unaccented twin.
-    EXPECT_EQ(BestLine({"ano", "año"}, "año"), 1);
-    EXPECT_EQ(BestLine({"ano", "año"}, "ano"), 0);
+    EXPECT_EQ(BestLine({"ano", "año"}, "año", word_rule()), 1);
+    EXPECT_EQ(BestLine({"ano", "año"}, "ano", word_rule()), 0);
     // A word one letter shorter than the typed text is the nearest.
-    EXPECT_EQ(BestLine({"домик", "дом"}, "дома"), 1);
+    EXPECT_EQ(BestLine({"домик", "дом"}, "дома", word_rule()), 1);
     bool equal = false;
-    EXPECT_EQ(MatchTyped("σπίτι", "σπιτ", &equal), 4) << "characters, not bytes";
+    EXPECT_EQ(MatchTyped("σπίτι", "σπιτ", &equal, word_rule()), 4) << "characters, not bytes";
     EXPECT_FALSE(equal);
 }
 

@@ -768,10 +768,10 @@ TEST_F(BasicPageTest, Tab_RunsFromTheFieldThroughThePageAndTheWindowAndBack)
 
 TEST(BrowsePattern, StartsOrEndsWithTheLowerCasedText)
 {
-    EXPECT_EQ(BrowseWin::BrowsePattern("Gar", 0), "gar*");
-    EXPECT_EQ(BrowseWin::BrowsePattern("ing", 1), "*ing");
+    EXPECT_EQ(BrowseWin::BrowsePattern("Gar", 0, WordRule::kAscii), "gar*");
+    EXPECT_EQ(BrowseWin::BrowsePattern("ing", 1, WordRule::kAscii), "*ing");
     for (const char* never : {"", ".", "*", "?"})
-        EXPECT_EQ(BrowseWin::BrowsePattern(never, 0), "") << never;
+        EXPECT_EQ(BrowseWin::BrowsePattern(never, 0, WordRule::kAscii), "") << never;
 }
 
 TEST_F(BasicPageTest, BrowsePage_ListsEntryWordsByTheirBeginningOrEnd)

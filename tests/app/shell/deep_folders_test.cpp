@@ -231,7 +231,6 @@ TEST_F(DeepFolders, EveryFileTheProgramFindsIsFoundInADeepFolder)
             Stop();
             fs::current_path(itsDir.path());
             fs::remove_all(itsDir.path() + "/deep");
-            ReleaseEngineBuffers();
         }
     }
 }

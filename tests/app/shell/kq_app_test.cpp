@@ -1,6 +1,7 @@
 // Tests of the application shell, headless against the real framework: start-up and the
 // dictionary it opens, the main window's menus from the program's resources, the Window
 // menu, the application's menu items, and the quit after the last reference window.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -418,35 +420,63 @@ TEST_F(StartUpProblem, EachProblemNamesItsFileAndTheLineFieldOrPathAtFault)
 
 #undef SEARCH_LINE
 
-// The dialogs shown so far, one a line, each line's breaks shown as " | ".
-void PrintDialogs()
-{
-    for (int i = 0; i < vkov_dm_test_count(); ++i) {
-        std::string text = vkov_dm_test_text(i);
-        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
-            text.replace(at, 1, " | ");
-        std::fprintf(stderr, "%s: %s\n", vkov_dm_test_kind(i), text.c_str());
-    }
-}
-
-TEST_F(Shell, DamageMetAfterStart_NamesTheFileSavesTheBookmarksAndEnds)
+// Bytes written over a dictionary's index while the program runs: the search that meets them
+// finds nothing, and, once it is over, the user reads which dictionary is damaged and what was
+// read; the window that showed it goes on with another dictionary, and the other window, on
+// that other dictionary, goes on as it was. The program does not end.
+TEST_F(Shell, DamageMetAfterStart_IsToldTheDictionaryClosedAndTheOtherWindowGoesOn)
 {
     Start();
-    // A bookmark whose save failed, waiting for the next one.
-    std::filesystem::create_directories(itsDir.path() + "/BookMark.kq/in");
-    ASSERT_NE(itsApplication->GetBookmarks().AddBookmark(nullptr, "dog", "Alpha"), nullptr);
-    std::filesystem::remove_all(itsDir.path() + "/BookMark.kq");
-    // The data file is cut under the running program; the first entry shown reads past it.
-    EXPECT_EXIT(
-        {
-            std::atexit(PrintDialogs);
-            std::filesystem::resize_file("data/alpha.cmp", 64);
-            FrontPage()->SearchFor("caterpillar");
-        },
-        ::testing::ExitedWithCode(255),
-        "error: The dictionary file data/alpha\\.cmp is damaged: unable to read file at offset [0-9]+\\. \\| "
-        "Your bookmarks and preferences are saved\\. TavlinCD must close\\.");
-    EXPECT_EQ(itsDir.read("BookMark.kq"), "Alpha:<>:dog\n");
+    ASSERT_TRUE(itsApplication->IsStarted());
+    const WindowRequest request{nullptr, "Beta", "red"};
+    ASSERT_NE(itsApplication->OpenNewWindow(&request), 0);
+    vkok_app_process_pending_events();
+    ASSERT_EQ(ReferenceDocuments().size(), 2u);
+    MainRefWin* alphaWindow = ReferenceDocuments()[0]->GetMainWindow();
+    MainRefWin* betaWindow = ReferenceDocuments()[1]->GetMainWindow();
+    ASSERT_EQ(ReferenceDocuments()[1]->GetDescription()->ref_name(), RWCString("Beta"));
+    EXPECT_EQ(HitLines(betaWindow->GetFrontPage()), std::vector<std::string>{"red"});
+
+    // Every index of Alpha, after its descriptor table, written over while it is open.
+    const std::uintmax_t size = std::filesystem::file_size("data/alpha.ndx");
+    std::string scribble(size - 512, '\0');
+    std::uint32_t state = 2463534242u;
+    for (char& byte : scribble) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<char>(state >> 24);
+    }
+    {
+        std::fstream ndx("data/alpha.ndx", std::ios::in | std::ios::out | std::ios::binary);
+        ndx.seekp(512);
+        ndx.write(scribble.data(), static_cast<std::streamsize>(scribble.size()));
+    }
+    const int before = vkov_dm_test_count();
+    alphaWindow->GetFrontPage()->SearchFor("cat");
+    vkov_test_advance_clock(10);
+    vkok_app_process_pending_events();
+
+    ASSERT_TRUE(vkov_vobj_is_valid(itsTaskWindow)) << "the program goes on";
+    std::string boxes;
+    for (int i = before; i < vkov_dm_test_count(); ++i)
+        boxes += std::string(vkov_dm_test_kind(i)) + ": " + vkov_dm_test_text(i) + "\n";
+    ASSERT_EQ(vkov_dm_test_count(), before + 1) << "one box, and no \"No Entries Found!\":\n"
+                                                << boxes;
+    EXPECT_STREQ(vkov_dm_test_kind(before), "error");
+    EXPECT_THAT(vkov_dm_test_text(before),
+                ::testing::MatchesRegex("The dictionary Alpha is damaged: reading data/alpha\\.ndx at "
+                                        "byte [0-9]+, .+\\.\nIt is closed; the other dictionaries "
+                                        "and windows go on\\."));
+    // The damaged dictionary's window shows the other one now, and searches it.
+    EXPECT_EQ(ReferenceDocuments()[0]->GetDescription()->ref_name(), RWCString("Beta"));
+    EXPECT_STREQ(alphaWindow->GetTitle().data(), "Beta");
+    alphaWindow->GetFrontPage()->SearchFor("blue");
+    EXPECT_EQ(HitLines(alphaWindow->GetFrontPage()), std::vector<std::string>{"blue"});
+    // The other window goes on with its own dictionary.
+    betaWindow->GetFrontPage()->SearchFor("blue");
+    EXPECT_EQ(HitLines(betaWindow->GetFrontPage()), std::vector<std::string>{"blue"});
+    EXPECT_EQ(vkov_dm_test_count(), before + 1);
 }
 
 TEST_F(Shell, AnEntryThatDoesNotDecode_SaysSoRatherThanShowingABlankPane)

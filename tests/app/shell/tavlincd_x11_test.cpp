@@ -601,7 +601,6 @@ std::string PaneShows(const std::string& headword, MainRefWin* window = FrontWin
             words.insert(new RWCollectableString(highlight.c_str()));
         table.FormatEntryText(&word, &drawn, words.entries() != 0 ? &words : nullptr);
         words.clearAndDestroy();
-        document->GetKeyTable().MakeCurrent();
         lacking = test_support::MissingInOrder(ShownText(drawn), EntryWords(headword));
         vkov_debug_surface_write_png(pixmap, (name + "_expected.png").c_str());
         // Every run of letters lying wholly in the text area has pixels of another colour than
@@ -2008,13 +2007,12 @@ constexpr char kWordNet[] = "/usr/share/wordnet";
 // The sound record of word in the demo's sound set, as the program hands it to the player.
 std::string SoundRecord(const std::string& folder, const char* word)
 {
-    constexpr std::uint32_t kBlock = 512;
     std::string record;
-    if (OpenDictionary((folder + "/" + demodict::kDataDirectory).c_str(), demodict::kSoundName) != 0) {
-        if (const std::uint32_t position = LookUpWord(word, kBlock); position != 0)
-            record.assign(ExpandEntry(position, kBlock), entry_length(position, kBlock));
+    if (const std::unique_ptr<Dictionary> sounds = Dictionary::Open(
+            (folder + "/" + demodict::kDataDirectory).c_str(), demodict::kSoundName, nullptr)) {
+        if (const std::uint32_t position = sounds->LookUpWord(word); position != 0)
+            record = sounds->EntryText(position);
     }
-    ReleaseEngineBuffers();
     return record;
 }
 

@@ -107,7 +107,6 @@ protected:
         KQAdvWin::ResetForTests();
         HelpKeeper::ResetForTests();
         SearchWin::ResetForTests();
-        EntryKeyTable::ResetForTests();
         progress_reset();
         std::filesystem::create_directories(itsDir.path() + "/data");
         WriteDictionary(itsDir, "alpha", Animals());
@@ -127,7 +126,6 @@ protected:
     {
         Stop();
         std::filesystem::current_path(itsOldDir);
-        ReleaseEngineBuffers();
         FRM_CFont::GetRegistry()->ResetForTests();
         vkov_test_reset_all();
     }

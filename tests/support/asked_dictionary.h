@@ -1,0 +1,69 @@
+// asked_dictionary.h: for the tests, benchmarks and fuzz targets that reach below the calls
+// of a dictionary object (dictionary.h) into the engine's insides: one dictionary, asked from
+// the first use of this header's variable to the end of the program, in which they open
+// pairs (DataFilesPresent) and search them as the engine's calls do. A read fault met there
+// is thrown to the test (DictionaryFault), as no call of the dictionary catches it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/datafiles.h"
+#include "engine/dictionary.h"
+#include "engine/pair_check.h"
+#include "engine/word_order.h"
+
+namespace test_support {
+
+inline Dictionary& asked_dictionary()
+{
+    static const std::unique_ptr<Dictionary> dictionary = Dictionary::Unopened();
+    static const Dictionary::Asking asking(*dictionary);
+    return *dictionary;
+}
+
+// Asks the dictionary as the program starts.
+inline const bool kDictionaryAsked = (asked_dictionary(), true);
+
+// Why the last open_dictionary failed, naming the file; "" after a success.
+inline std::string& last_open_problem()
+{
+    static std::string problem;
+    return problem;
+}
+
+// Opens the pair in the asked dictionary and runs the open-time checks on it, as
+// Dictionary::Open does: nonzero when it opened and passed them.
+inline int open_dictionary(const char* directory, const char* base_name,
+                           const std::vector<std::string>& search_codes = {})
+{
+    std::string& problem = last_open_problem();
+    problem.clear();
+    if (DataFilesPresent(directory, base_name, &problem) != 0)
+        return 0;
+    return check_open_pair(&problem, search_codes) ? 1 : 0;
+}
+
+// Puts the collation of language in force (0: loose order) until the next call, as a
+// dictionary's calls put its own in force: for tests of the comparisons themselves.
+inline void set_word_order(std::uint32_t language)
+{
+    static std::unique_ptr<Collation> kept;
+    kept = language != 0 ? std::make_unique<Collation>(language) : nullptr;
+    use_collation(kept.get());
+}
+
+// The read fault call meets, described (DictionaryFault::Describe); "" when it meets none.
+template <typename Call>
+std::string fault_of(Call&& call)
+{
+    try {
+        call();
+    } catch (const DictionaryFault& fault) {
+        return fault.Describe();
+    }
+    return std::string();
+}
+
+} // namespace test_support
