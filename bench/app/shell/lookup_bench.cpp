@@ -78,10 +78,9 @@ void lookup(benchmark::State& state, const char* word)
         const double t0 = bench::thread_cpu_seconds();
         p.page->SearchFor(word);
         const double t1 = bench::thread_cpu_seconds();
-        ResultList* found = nullptr;
-        RunQuery(&found, query.c_str());
-        std::unique_ptr<ResultList> owned(found);
-        RWOrdered* hits = owned ? CollectHits(nullptr, owned.get(), 0) : new RWOrdered;
+        Dictionary& dictionary = *p.document->GetDictionary();
+        std::unique_ptr<ResultList> owned(dictionary.RunQuery(query.c_str()));
+        RWOrdered* hits = owned ? dictionary.CollectHits(owned.get(), 0) : new RWOrdered;
         if (hits->entries() != 0)
             p.document->GetKeyTable().FormatEntryText(static_cast<WordItem*>((*hits)[0]), &target, nullptr);
         hits->clearAndDestroy();
