@@ -24,20 +24,13 @@
 
 namespace {
 
-struct EngineFatal {};
-
-void throw_on_fatal(std::string_view)
-{
-    throw EngineFatal{};
-}
-
 // Runs one operation; a fatal report inside it ends only that operation.
 template <typename Operation>
 void attempt(Operation operation)
 {
     try {
         operation();
-    } catch (const EngineFatal&) {
+    } catch (const DictionaryFault&) {
     }
 }
 
@@ -124,7 +117,6 @@ void run_engine(const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string& dir = fuzzsupport::work_dir();
-    engine_set_fatal_hook(throw_on_fatal);
     engine_set_reports_silent(true);
     const FuzzPair pair = split_fuzz_input(data, size);
     // The decoder alone: the data file's bytes as one compressed block, the index file's

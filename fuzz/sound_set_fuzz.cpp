@@ -22,13 +22,6 @@
 
 namespace {
 
-struct EngineFatal {};
-
-void throw_on_fatal(std::string_view)
-{
-    throw EngineFatal{};
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -36,7 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool test_mode = (vkov_test_reset_all(), true);
     (void)test_mode;
     const std::string& dir = fuzzsupport::work_dir();
-    engine_set_fatal_hook(throw_on_fatal);
     engine_set_reports_silent(true);
     win32_test_reset();
     const FuzzPair pair = split_fuzz_input(data, size);
@@ -65,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     __builtin_trap();
             }
         }
-    } catch (const EngineFatal&) {
+    } catch (const DictionaryFault&) {
     }
     close_data_files();
     return 0;
