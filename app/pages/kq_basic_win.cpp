@@ -8,8 +8,10 @@
 #include "app/pages/basic_match.h"
 #include "app/pages/search_notebook.h"
 #include "app/display/kq_list_box.h"
+#include "app/shell/main_ref_win.h"
 #include "app/shell/ref_doc.h"
 #include "engine/engine.h"
+#include "engine/word_rule.h"
 #include "frm/controls/nctrls.h"
 #include "ruk/static/vkoruk.h"
 
@@ -52,6 +54,15 @@ std::string LonePatternNote(char wildcard)
     return std::string("A \"") + wildcard + "\" alone is not searched: it stands for " +
            (any ? "any letters" : "any one letter") + ". Type some letters with it, as in " +
            example + ".";
+}
+
+// Whether a line the type-ahead listed is the word typed, as the list's selection compares
+// them, case aside.
+bool EqualsTyped(const std::string& line, const std::string& typed)
+{
+    bool equal = false;
+    MatchTyped(LowerCase(line), LowerCase(typed), &equal);
+    return equal;
 }
 
 void Destroy(std::unique_ptr<RWOrdered>& words)
@@ -109,11 +120,17 @@ void KQBasicWin::Search()
         FocusHitList();
         return;
     }
+    std::string unfound; // the text typed, when the index has no word equal to it
     if (itIsPicking && !HasPatternCharacter(text)) {
         // The type-ahead's selected line is a word of the index searched: Return searches
         // it, and the field shows it. Without a selected line the typed text is searched.
         const std::string selected = itsHitList->GetSelectedText().data();
         if (!selected.empty()) {
+            // A word the index lacks: the nearest word stands in for it. (Where a dictionary
+            // records the inflected forms of its words, the form typed is to be looked for
+            // among them here first.)
+            if (!EqualsTyped(selected, text))
+                unfound = text;
             SetTypedText(selected);
             text = selected;
         }
@@ -158,6 +175,11 @@ void KQBasicWin::Search()
         itsHitList->SelectItem(show);
         ShowHit(show);
     }
+    // The user learns that the word typed is not the dictionary's, and which one is shown.
+    if (!unfound.empty())
+        if (auto* window = dynamic_cast<MainRefWin*>(HolderWindow()))
+            window->Tell("No entry of \"" + unfound + "\": \"" + text +
+                         "\", the nearest word, is shown.");
     FocusHitList();
 }
 

@@ -284,10 +284,10 @@ void MainRefWin::ShowCount(const std::string& text)
 {
     if (auto* count = itsIDData.Get<FRM_NText>(kCountTextId))
         count->SetTitle(FRM_CStringRW(text.c_str()));
-    // Where the last print went is old news once another list is counted: the help line
-    // gives the help of the part under the pointer again.
-    if (itIsTellingPrint) {
-        itIsTellingPrint = false;
+    // What the help line told is old news once another list is counted: it gives the help
+    // of the part under the pointer again.
+    if (itIsTelling) {
+        itIsTelling = false;
         ShowHelpLine(itsPointerHelp.empty() ? FRM_CStringRW(1141).data() : itsPointerHelp);
     }
 }
@@ -313,10 +313,15 @@ void MainRefWin::ShowPrinted(const std::string& file)
     // line where a full path would run past its end; one elsewhere by its path.
     const std::filesystem::path path(file);
     if (path.is_relative() && !path.has_parent_path())
-        ShowHelpLine("Printed to " + ShownName(file) + " in the working folder");
+        Tell("Printed to " + ShownName(file) + " in the working folder");
     else
-        ShowHelpLine("Printed to " + ShownName(file));
-    itIsTellingPrint = true;
+        Tell("Printed to " + ShownName(file));
+}
+
+void MainRefWin::Tell(const std::string& text)
+{
+    ShowHelpLine(text);
+    itIsTelling = true;
 }
 
 std::string MainRefWin::GetHelpLine() const

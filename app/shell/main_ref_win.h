@@ -111,8 +111,10 @@ public:
     std::string GetCountText() const;
     void ShowHelpLine(const std::string& text);
     std::string GetHelpLine() const;
-    // Tells in the help line where a print job wrote its file; the line stays until the
-    // pointer reaches a part of the window with another help line.
+    // Tells text in the help line (where a print went, a word not found), until the next list
+    // is counted or the pointer reaches a part of the window with another help line.
+    void Tell(const std::string& text);
+    // Tells in the help line where a print job wrote its file.
     void ShowPrinted(const std::string& file);
     // Empties the entry pane: the entry shown is gone (its dictionary left, with nothing
     // found in the one open now); the pages keep their lists.
@@ -178,5 +180,5 @@ private:
     SearchNotebook* itsNotebook = nullptr;            // the view tree's; holds the pages
     int itsFrontPage = 0;
     std::string itsPointerHelp;                       // the help line of the part last pointed at
-    bool itIsTellingPrint = false;                    // the help line tells where a print went
+    bool itIsTelling = false;                         // the help line tells news (Tell)
 };

@@ -148,13 +148,17 @@ TEST_F(BasicPageTest, TypeAhead_SelectsTheBestWordAndReturnSearchesIt)
         const char* selected;  // "": nothing
         const char* field;     // after Return
         std::vector<std::string> hits;
+        const char* told;      // the status bar's help line after Return
     };
     const Case cases[] = {
-        {"half a word", "cate", "caterpillar", "caterpillar", {"caterpillar"}},
-        {"a word of the index", "dog", "dog", "dog", {"dog"}},
-        {"a typed capital must match as typed: no line does", "DOG", "", "DOG", {"dog"}},
-        {"a word one letter short of the typed text", "catx", "cat", "cat", {"cat"}},
-        {"a wildcard typed", "ca?", "", "ca?", {"cat"}},
+        {"half a word", "cate", "caterpillar", "caterpillar", {"caterpillar"},
+         "No entry of \"cate\": \"caterpillar\", the nearest word, is shown."},
+        {"a word of the index", "dog", "dog", "dog", {"dog"}, "Current Help"},
+        {"a typed capital must match as typed: no line does", "DOG", "", "DOG", {"dog"},
+         "Current Help"},
+        {"a word one letter short of the typed text", "catx", "cat", "cat", {"cat"},
+         "No entry of \"catx\": \"cat\", the nearest word, is shown."},
+        {"a wildcard typed", "ca?", "", "ca?", {"cat"}, "Current Help"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -174,6 +178,7 @@ TEST_F(BasicPageTest, TypeAhead_SelectsTheBestWordAndReturnSearchesIt)
         EXPECT_EQ(MainWindow()->GetCountText(),
                   c.hits.size() == 1 ? "1 Entry Found"
                                      : std::to_string(c.hits.size()) + " Entries Found");
+        EXPECT_EQ(MainWindow()->GetHelpLine(), c.told) << "a word not found is told";
     }
 }
 
