@@ -17,6 +17,7 @@ namespace {
 
 ConvertWin* theCurrent = nullptr;
 ConvertWin::Watcher theWatcher = nullptr;
+bool theProgramCloses = false;
 
 constexpr unsigned long kBarColor = 0x030000FFul;
 constexpr unsigned long kBlack = 0x07000000ul;
@@ -105,6 +106,11 @@ std::unique_ptr<ConvertWin::Work>& ConvertWin::LeftGoingOn()
 ConvertWin* ConvertWin::Current()
 {
     return theCurrent;
+}
+
+void ConvertWin::ProgramCloses(bool closes)
+{
+    theProgramCloses = closes;
 }
 
 void ConvertWin::SetWatcherForTests(Watcher watcher)
@@ -359,6 +365,10 @@ void ConvertWin::DoTimer(long timerId)
     // again.
     if (const KQedApp* application = KQedApp::Instance();
         application != nullptr && application->IsSearching())
+        return;
+    // The program closes: whatever the converter tells now (its end by the same signal as
+    // the program's) waits for the next start.
+    if (theProgramCloses)
         return;
     for (const ConverterStatus& status : itsWork->run.Take(kWaitForLinesMs))
         Take(status);

@@ -74,6 +74,11 @@ public:
     static void GoOnBehind();
     // The window of the run going on, or null.
     static ConvertWin* Current();
+    // The program's close has begun (true), or was called off (false). A run that ends
+    // meanwhile is told to no one: its converter ends with the program (a logout ends both at
+    // once), and what it left is converted again at the next start. Told in a box then, the
+    // end would hold the closing program behind it, with no quit left to answer it.
+    static void ProgramCloses(bool closes);
 
     // Tests: called with the window each time what it shows has changed (null: nobody).
     using Watcher = void (*)(const ConvertWin& window);

@@ -106,9 +106,12 @@ short KQedApp::DoClose()
 {
     if (!SaveBookmarksBeforeTheEnd())
         return 0;
+    ConvertWin::ProgramCloses(true);
     const short closed = FRM_CApplication::DoClose();
-    if (closed == 0)
+    if (closed == 0) {
+        ConvertWin::ProgramCloses(false);
         itsBookmarks.EndCalledOff();  // the program goes on: a later end asks again
+    }
     return closed;
 }
 

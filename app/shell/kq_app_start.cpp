@@ -71,6 +71,7 @@ void TellDescriptionProblems(const DescriptionsFound& found)
 void KQedApp::StartUp()
 {
     FRM_CApplication::StartUp();
+    ConvertWin::ProgramCloses(false);  // an application made again (the tests') starts afresh
     KQedAppFactory::Instance().InitializeApplication(this, KQedAppFactory::kApplication);
     // Web pages open only when a browser answers all three kinds of address.
     const WebLauncher browser;
