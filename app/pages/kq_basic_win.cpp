@@ -58,10 +58,10 @@ std::string LonePatternNote(char wildcard)
 
 // Whether a line the type-ahead listed is the word typed, as the list's selection compares
 // them, case aside.
-bool EqualsTyped(const std::string& line, const std::string& typed)
+bool EqualsTyped(const std::string& line, const std::string& typed, WordRule rule)
 {
     bool equal = false;
-    MatchTyped(LowerCase(line), LowerCase(typed), &equal);
+    MatchTyped(LowerCase(line, rule), LowerCase(typed, rule), &equal, rule);
     return equal;
 }
 
@@ -129,7 +129,7 @@ void KQBasicWin::Search()
             // A word the index lacks: the nearest word stands in for it. (Where a dictionary
             // records the inflected forms of its words, the form typed is to be looked for
             // among them here first.)
-            if (!EqualsTyped(selected, text))
+            if (!EqualsTyped(selected, text, itsWordRule))
                 unfound = text;
             SetTypedText(selected);
             text = selected;
