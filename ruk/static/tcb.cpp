@@ -47,6 +47,14 @@ bool check_vko_cb_put_text_utf8(ApiFrame &frame, const char *utf8, uint32_t) {
     return frame.not_null(utf8, __LINE__);
 }
 
+bool check_vko_cb_put_primary_utf8(ApiFrame &frame, const char *utf8, uint32_t) {
+    return frame.not_null(utf8, __LINE__);
+}
+
+bool check_vko_cb_get_selection_utf8(ApiFrame &frame, BOOLEAN, char *buffer, uint32_t) {
+    return frame.not_null(buffer, __LINE__);
+}
+
 } // namespace
 
 #define VKO_ENTRY VKO_RUK_FORWARDER

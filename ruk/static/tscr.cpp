@@ -31,6 +31,25 @@ bool check_vko_scr_list_wins(ApiFrame &) {
 bool check_vko_scr_set_busy_cursor(ApiFrame &) {
     return true;
 }
+bool check_vko_scr_release_key(ApiFrame &) {
+    return true;
+}
+
+// A key is named, and its presses go to a live window.
+bool check_vko_scr_grab_key(ApiFrame &frame, const char *keysym_name, uint32_t, WINDOW win,
+                            int32_t) {
+    if (!frame.not_null(keysym_name, __LINE__))
+        return false;
+    return frame.live_window(win, __LINE__);
+}
+
+bool check_vko_scr_pointer_at(ApiFrame &frame, s_pnt *where) {
+    return frame.not_null(where, __LINE__);
+}
+
+bool check_vko_scr_make_glance(ApiFrame &frame, WINDOW win, int32_t) {
+    return frame.live_window(win, __LINE__);
+}
 
 // The task window takes the focus only while the application lets it be active.
 bool check_vko_scr_set_focus_vobj(ApiFrame &frame, WINDOW win) {

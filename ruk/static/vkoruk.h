@@ -6,6 +6,7 @@
 #pragma once
 
 #include "vkobase/vkobase.h"
+#include "vkobase/app_host.h"
 #include "vkohelp/help.h"
 #include "vkotext/tx.h"
 

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "cb_internal.h"
 #include "ctl_internal.h"
 #include "edit_text.h"
 #include "font_internal.h"
@@ -602,6 +603,30 @@ void copy_selection(WINDOW win, const Ui &st) {
     vkok_cb_close();
 }
 
+// A selection made in the field is the system's PRIMARY selection, as in every X program:
+// another program pastes it with the middle button. A password's never is.
+void offer_primary(WINDOW win, const Ui &st) {
+    const int32_t first = std::min(st.anchor, st.caret);
+    const int32_t last = std::max(st.anchor, st.caret);
+    if (first == last || password(win))
+        return;
+    const std::string utf8 = cb::text_to_system(
+        name_text::piece(text_of(win), static_cast<size_t>(first), static_cast<size_t>(last)));
+    vkov_cb_put_primary_utf8(utf8.data(), static_cast<uint32_t>(utf8.size()));
+}
+
+// The PRIMARY selection's text, as the middle button pastes it (empty when nobody offers it,
+// or it is longer than any field holds).
+std::string primary_text() {
+    constexpr uint32_t kMost = 64 * 1024;
+    std::string utf8(kMost, '\0');
+    const int32_t length = vkov_cb_get_selection_utf8(TRUE, utf8.data(), kMost);
+    if (length <= 0 || static_cast<uint32_t>(length) > kMost)
+        return std::string();
+    utf8.resize(static_cast<size_t>(length));
+    return cb::text_from_system(utf8);
+}
+
 std::string clipboard_text() {
     std::string text;
     if (!vkok_cb_open(FALSE))
@@ -717,6 +742,17 @@ bool field_mouse(WINDOW win, const EVENT &event, const s_rct &area) noexcept {
         const s_pnt where = event.v.mouse.where;
         switch (event.type) {
         case E_MOUSE_DOWN: {
+            // The middle button pastes the PRIMARY selection where it is pressed.
+            if (event.v.mouse.button == 2 && !read_only(win)) {
+                focus_on_click(win);
+                if (!win_is_live(win))
+                    return true;
+                const int32_t at = pos_at(win, *st, area, where);
+                set_sel(win, st, at, at);
+                replace_selection(win, st, primary_text(), area);
+                place_caret(win, st, area);
+                return true;
+            }
             if (event.v.mouse.button != 0)
                 return false;
             const bool had_focus = has_focus(win);
@@ -743,6 +779,7 @@ bool field_mouse(WINDOW win, const EVENT &event, const s_rct &area) noexcept {
             set_sel(win, st, static_cast<int32_t>(t.offset(from)),
                     static_cast<int32_t>(t.offset(to)));
             place_caret(win, st, area);
+            offer_primary(win, *st);
             return true;
         }
         case E_MOUSE_MOVE:
@@ -752,6 +789,8 @@ bool field_mouse(WINDOW win, const EVENT &event, const s_rct &area) noexcept {
             }
             return true;
         case E_MOUSE_UP:
+            if (st->pressed)
+                offer_primary(win, *st);
             st->pressed = false;
             return true;
         default:
@@ -777,6 +816,8 @@ bool field_key(WINDOW win, const s_char &key, const s_rct &area) noexcept {
         auto move = [&](int32_t to) {
             set_sel(win, st, shift ? st->anchor : to, to);
             place_caret(win, st, area);
+            if (shift)
+                offer_primary(win, *st);
             return true;
         };
         if (key.virt != 0) {

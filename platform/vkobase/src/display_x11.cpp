@@ -169,6 +169,9 @@ void display_close() noexcept {
     surface_set_drawn_hook(nullptr);
     for (Shown &s : st.shown)
         destroy_shown(s);
+    close_glances();
+    close_root_keys();
+    close_selection();
     close_input_method();
     for (Cursor c : st.cursors)
         if (c != 0)
@@ -224,7 +227,8 @@ void display_pump() noexcept {
     while (XPending(st.dpy) > 0) {
         XEvent xe;
         XNextEvent(st.dpy, &xe);
-        if (!note_clipboard_news(xe))
+        if (!note_clipboard_news(xe) && !selection_event(xe) && !root_key_event(xe) &&
+            !glance_event(xe))
             handle_event(xe);
     }
 }
@@ -243,6 +247,7 @@ void display_flush() noexcept {
     if (st.dpy == nullptr)
         return;
     sync_windows();
+    sync_glances();
     sync_grab();
     sync_focus();
     const bool busy = scr_busy_cursor();

@@ -176,6 +176,7 @@ void on_button_press(Shown &s, const XButtonEvent &xb) noexcept {
     // Without a window manager the program stacks its own windows: a press brings the window
     // it lands in to the front, unless a modal window holds it back, and gives it the keys
     // where they were last in it (a control under the press takes them afterwards).
+    glance_clicked(s);
     if (!vkobase::app_input_blocked(s.owner) && !vkobase::ctl::is_drop_down(s.owner) &&
         !manager_running()) {
         vkok_vobj_raise(s.owner);
@@ -301,7 +302,7 @@ void sync_focus() noexcept {
         return;
     }
     WINDOW top = holder->owner;
-    if (top == st.focus_top)
+    if (top == st.focus_top || !takes_keyboard(top))
         return;
     st.focus_top = top;
     if (!holder->mapped)
@@ -890,7 +891,7 @@ void handle_event(XEvent &xe) noexcept {
                             nullptr, 0);
         }
         if (s->owner->internal->modal_running ||
-            (is_within(vkok_scr_get_focus_vobj(), s->owner) &&
+            (is_within(vkok_scr_get_focus_vobj(), s->owner) && takes_keyboard(s->owner) &&
              (!manager_running() || keyboard_is_ours())))
             XSetInputFocus(st.dpy, s->xwin, RevertToPointerRoot, CurrentTime);
         break;

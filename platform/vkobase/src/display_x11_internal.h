@@ -157,4 +157,34 @@ void close_input_method() noexcept;
 // Destroys a window's input context, before its X window goes.
 void drop_input_context(Shown& s) noexcept;
 
+// display_x11_selection.cpp: the PRIMARY selection. Takes an event about the program's
+// selections (another program asks for PRIMARY, or took it); false for any other.
+bool selection_event(XEvent &xe) noexcept;
+void close_selection() noexcept;
+
+// display_x11_root_keys.cpp: keys taken on the root window, whatever program has the
+// keyboard. Takes a key pressed on the root (the program's own key, Escape for a glance);
+// false for any other event.
+bool root_key_event(XEvent &xe) noexcept;
+// Escape for the glances while one shows; false when another program holds it.
+bool grab_escape() noexcept;
+void release_escape() noexcept;
+void close_root_keys() noexcept;
+
+// display_x11_glance.cpp: glances (vkov_display_make_glance).
+bool is_glance(WINDOW win) noexcept;
+// False for a glance the user has not clicked since it showed: it leaves the keyboard where
+// it is. True for every other window.
+bool takes_keyboard(WINDOW win) noexcept;
+// A press in a glance: it takes the keyboard.
+void glance_clicked(Shown &s) noexcept;
+// Escape typed anywhere while a glance shows: the glance in front gets it as its key.
+void glance_escape() noexcept;
+// After the X windows follow the records: a glance that shows hears the pointer's crossings,
+// and while one shows Escape and the presses of buttons anywhere are the program's.
+void sync_glances() noexcept;
+// Takes a raw button press or a crossing of a glance; false for any other event.
+bool glance_event(XEvent &xe) noexcept;
+void close_glances() noexcept;
+
 } // namespace vkobase::x11

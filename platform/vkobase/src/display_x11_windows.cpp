@@ -76,9 +76,11 @@ void refresh_under(const Shown &leaving, const s_rct &gone) noexcept {
     }
 }
 
-// Menu levels and drop-down lists: placed by the program, never framed by a window manager.
+// Menu levels, drop-down lists and glances: placed by the program, never framed by a window
+// manager.
 bool placed_by_program(WINDOW win) noexcept {
-    return vkobase::menu::is_level_window(win) || vkobase::ctl::is_drop_down(win);
+    return vkobase::menu::is_level_window(win) || vkobase::ctl::is_drop_down(win) ||
+           is_glance(win);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 /* app_host.h: what a program asks of the base library about the system it runs on, outside the
  * toolkit's families: whether the display opens before anything else is done, a window brought
- * forward over other programs' windows, and an event when a file descriptor of the program's
- * own (a socket another process writes to) has something to read. */
+ * forward over other programs' windows, an event when a file descriptor of the program's own
+ * (a socket another process writes to) has something to read, a key of its own whatever
+ * program has the keyboard, where the pointer is, and a glance: a small window shown over the
+ * program the user reads in without taking its keyboard. */
 #ifndef VKOBASE_APP_HOST_H
 #define VKOBASE_APP_HOST_H
 
@@ -28,6 +30,27 @@ VKOBASE_API BOOLEAN vkov_display_bring_forward(WINDOW win) VKOBASE_NOEXCEPT;
  * longer looked at until this is called for it again (the handler reads, then watches again).
  * A null win, or a window that is gone, ends the watch of fd. */
 VKOBASE_API void vkov_app_watch_fd(int32_t fd, WINDOW win, int32_t id) VKOBASE_NOEXCEPT;
+
+/* What vkov_display_grab_key answers. */
+typedef int32_t e_key_grab;
+enum {
+    VKO_KEY_GRABBED = 0,    /* the key is the program's from now on */
+    VKO_KEY_TAKEN = 1,      /* another program holds the key (or part of its combinations) */
+    VKO_KEY_UNKNOWN = 2,    /* no key of the keyboard makes that keysym */
+    VKO_KEY_NO_DISPLAY = 3  /* no display is open */
+};
+
+/* The E_USER events a glance hears, its id plus these. */
+enum {
+    VKO_GLANCE_CLICKED_AWAY = 0,  /* a button (not the wheel) was pressed outside it, anywhere */
+    VKO_GLANCE_POINTER_LEFT = 1,  /* the pointer left it */
+    VKO_GLANCE_POINTER_BACK = 2   /* the pointer came into it */
+};
+
+/* The program's key, the pointer's place and glances, declared from their table (which the
+ * checking layer's test double expands too). */
+#define VKOBASE_FN(ret, name, params, args, neutral) VKOBASE_API ret name params VKOBASE_NOEXCEPT;
+#include "vkobase/app_host.def"
 
 #ifdef __cplusplus
 }

@@ -3,6 +3,8 @@
 // layer's list of base operations still missing from the base library.
 #include "base_double.h"
 
+#include "vkobase/app_host.h"
+
 #include <cstring>
 #include <utility>
 #include <type_traits>
@@ -327,6 +329,8 @@ const Report* BaseDouble::LastReport() const {
 #include "vkobase/iostr.def"
 #define VKOBASE_FN VKOBASE_FN_DOUBLE
 #include "vkobase/cb.def"
+#define VKOBASE_FN VKOBASE_FN_DOUBLE
+#include "vkobase/app_host.def"
 #undef VKO_DOUBLE_NOEXCEPT
 #define VKO_DOUBLE_NOEXCEPT
 #define VKOBASE_FN VKOBASE_FN_DOUBLE
