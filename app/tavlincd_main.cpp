@@ -91,7 +91,8 @@ int TavlinMain(int argc, char** argv)
     if (!folder.empty() && !EnterWorkingFolder(folder, &problem))
         return TellCannotStart(problem, argv);
     const char* png = line.snapshot.empty() ? nullptr : line.snapshot.c_str();
-    switch (one_program::ClaimFolder(line.word, one_program::Patience{}, &why)) {
+    switch (one_program::ClaimFolder(one_program::LaterStart{line.word, line.selection},
+                                     one_program::Patience{}, &why)) {
     case one_program::Claim::kHandedOver:
         if (png == nullptr)
             return 0;
@@ -111,6 +112,9 @@ int TavlinMain(int argc, char** argv)
     }
     // A scripted run looks its word up itself, before it writes the picture.
     KQedApp application(png != nullptr ? "" : line.word);
+    // Started for the selection: it is looked up beside the pointer once started.
+    if (line.selection)
+        application.LookUpSelectionOnceStarted();
     if (png != nullptr)
         application.SetScriptedLookUp(line.word.empty() ? "dictionary" : line.word, png);
     // The framework sees the program's name alone: the word is the application's.

@@ -112,6 +112,10 @@ void ImageWin::DoCommand(long command, void* data)
             itsPainter->SelectRange((*points)[0].H(), (*points)[0].V(), (*points)[1].H(),
                                    (*points)[1].V());
         return;
+    case kPaneSelected:
+        if (itsPainter != nullptr)
+            OfferSelection(*itsPainter);
+        return;
     case ImageSetUp::kNumber:
         if (FRM_CView* opener = ImageSetUp::Read(data))
             SetUp(opener);

@@ -69,12 +69,21 @@ void ScrollPaneWin::DoMouseMove(FRM_CPoint point, short, short, short)
     PaneDrag::Send(*this, points);
 }
 
+void OfferSelection(const EntryPainter& painter)
+{
+    const std::string utf8 = painter.SelectedTextUtf8();
+    if (!utf8.empty())
+        vko_cb_put_primary_utf8(utf8.c_str(), static_cast<std::uint32_t>(utf8.size()));
+}
+
 void ScrollPaneWin::DoMouseUp(FRM_CPoint, short, short, short)
 {
     if (!itIsDragging)
         return;
     vko_win_release_pointer();
     itIsDragging = false;
+    if (itsTarget != nullptr)
+        itsTarget->DoCommand(kPaneSelected, nullptr);
 }
 
 void ScrollPaneWin::DoMouseDouble(FRM_CPoint point, short, short, short)
@@ -164,6 +173,8 @@ void ScrollPaneWin::SelectByKey(EntryPainter::KeyStep step, std::int32_t times)
     PaneKeyStep move{step};
     for (std::int32_t i = 0; i < times; ++i)
         PaneSelectKey::Send(*this, move);
+    if (move.found && itsTarget != nullptr)
+        itsTarget->DoCommand(kPaneSelected, nullptr);
     if (!move.found || itsLineStep <= 0 || itsBar == nullptr)
         return;
     // The moving end comes into sight a line at a time, as the text view's caret would.

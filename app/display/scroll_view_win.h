@@ -25,6 +25,7 @@ enum EntryPaneCommand : long {
     kPaneDraw = 63,        // draw the area the clip is set to
     kPaneDrag = 65,        // data: two FRM_CPoints, press point and current point
     kPaneSelectKey = 66,   // data: the PaneKeyStep; answered with the moving end's place
+    kPaneSelected = 141,   // a selection made with the mouse or the keys is done
     kPaneDoubleClick = 77, // data: the FRM_CPoint
     kPaneOtherButton = 128 // data: two FRM_CPoints, both the press point
 };
@@ -40,6 +41,10 @@ struct PaneKeyStep {
     s_rct end{};
 };
 using PaneSelectKey = FRM_TCommand<kPaneSelectKey, PaneKeyStep>;
+
+// What the painter selected becomes the system's PRIMARY selection, as a selection in any X
+// program does (its owner answers kPaneSelected so); nothing when nothing is selected.
+void OfferSelection(const EntryPainter& painter);
 
 class ScrollPaneWin : public FRM_CWindow {
 public:

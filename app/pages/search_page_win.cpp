@@ -717,6 +717,9 @@ void SearchPageWin::DoCommand(long command, void* data)
                 bar->SetEnabled(menutag::kCopy, selected ? 1 : 0);
         return;
     }
+    case kPaneSelected:
+        OfferSelection(*itsPainter);
+        return;
     case kPaneSelectKey:
         if (PaneKeyStep* move = PaneSelectKey::Read(data)) {
             const bool selected = itsPainter->SelectByKey(move->step, &move->end);

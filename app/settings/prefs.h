@@ -23,16 +23,20 @@ public:
     RWCString reference;               // ref_name of the chosen dictionary description
     std::int32_t search_type = 0;      // position in the search-type list of the mode
     std::int32_t search_mode = 0;      // 0 basic, 1 advanced, 2 browse
+    // The key that looks up what the user selected in any program ("Ctrl+Alt+L"); empty: none.
+    RWCString selection_key;
 };
 
 // The application's defaults: 12 points, white, black, red, blue, not in results, the
-// demo dictionary's reference, the first search type of the basic mode.
+// demo dictionary's reference, the first search type of the basic mode, Ctrl+Alt+L for the
+// selection.
 inline constexpr std::int32_t kDefaultFontSize = 12;
 inline constexpr std::uint32_t kDefaultBackColor = 0x0BFFFFFF;
 inline constexpr std::uint32_t kDefaultTextColor = 0x07000000;
 inline constexpr std::uint32_t kDefaultHighlightColor = 0x01FF0000;
 inline constexpr std::uint32_t kDefaultAudioColor = 0x030000FF;
 inline constexpr char kDefaultReference[] = "Dorvane-Kestle's Orlesse Dictionary";
+inline constexpr char kDefaultSelectionKey[] = "Ctrl+Alt+L";
 
 // The text sizes entries can be drawn in; a size outside them (a hand-edited or damaged
 // preferences file) gives way to the default.
@@ -53,6 +57,7 @@ inline Prefs DefaultPrefs()
     prefs.highlight_color = kDefaultHighlightColor;
     prefs.audio_color = kDefaultAudioColor;
     prefs.reference = kDefaultReference;
+    prefs.selection_key = kDefaultSelectionKey;
     return prefs;
 }
 

@@ -388,6 +388,8 @@ int SettingsFiles::ReadPrefs(Prefs* prefs, const std::string& directory, std::st
             read.search_type = int_value(value);
         else if (key == "search_mode")
             read.search_mode = int_value(value);
+        else if (key == "selection_key")
+            read.selection_key = value.c_str(); // empty: the user turned it off
     });
     const int error = errno;
     std::fclose(file);
@@ -424,6 +426,7 @@ int SettingsFiles::WritePrefs(const Prefs& prefs, const std::string& directory, 
     text += "reference=" + QuotedValue(prefs.reference.data()) + "\n";
     text += "search_type=" + decimal(prefs.search_type) + "\n";
     text += "search_mode=" + decimal(prefs.search_mode) + "\n";
+    text += "selection_key=" + QuotedValue(prefs.selection_key.data()) + "\n";
 
     return ReplaceFileContents(path, text, why, parted);
 }

@@ -18,7 +18,9 @@
 #include "app/shell/kq_app_internal.h"
 #include "app/shell/kq_factory.h"
 #include "app/shell/main_ref_win.h"
+#include "app/shell/glance_win.h"
 #include "app/shell/ref_doc.h"
+#include "app/shell/selection_look_up.h"
 #include "app/shell/system_dictionaries.h"
 #include "app/shell/user_info_doc.h"
 #include "app/shell/web_launcher.h"
@@ -390,6 +392,10 @@ void KQedApp::DoUser(long id, void* data)
         TellWatchProblem();
         return;
     }
+    if (id == selection_look_up::kKeyEvent) {
+        LookUpSelection();
+        return;
+    }
     if (id != one_program::kLaterStartEvent) {
         FRM_CApplication::DoUser(id, data);
         return;
@@ -425,6 +431,8 @@ void KQedApp::EndSearch()
 void KQedApp::RemoveDocument(FRM_CDocument* document)
 {
     FRM_CApplication::RemoveDocument(document);
+    if (GlanceWin* glance = GlanceWin::Existing())
+        glance->Forget(dynamic_cast<const RefDoc*>(document));
     // A document deleted before its deferred delete came (closing the application deletes
     // every document at once) must not be deleted a second time.
     itsDeferred.erase(std::remove(itsDeferred.begin(), itsDeferred.end(), document),

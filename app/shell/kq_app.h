@@ -148,6 +148,15 @@ public:
     // whose picture could not be written.
     int ExitStatus() const { return itsExitStatus; }
 
+    // The key that looks up the selection (selection_look_up.h) follows the preferences: at
+    // start, and whenever they are applied.
+    void ArmSelectionKey();
+    // A start with --selection: once started, what the user selected is looked up.
+    void LookUpSelectionOnceStarted() { itLooksUpSelection = true; }
+    // Looks what the user selected up in the reference of the last main window, beside the
+    // pointer (the selection's key, a later start with --selection).
+    void LookUpSelection();
+
     // A dictionary converted while the program runs, by its folder's name under the converted
     // folder: its description joins the list, and every main window offers it.
     void DictionaryConverted(const std::string& name);
@@ -176,8 +185,9 @@ public:
     void DoMenuCommand(short tag, short shift, short control) override;
     void DoCommand(long command, void* data) override;
     void DoTimer(long timerId) override;
-    // A later start called (one_program::kLaterStartEvent), or the dictionaries' folders
-    // changed (dictionary_watch::kChangedEvent).
+    // A later start called (one_program::kLaterStartEvent), the dictionaries' folders
+    // changed (dictionary_watch::kChangedEvent), or the selection's key was pressed
+    // (selection_look_up::kKeyEvent).
     void DoUser(long id, void* data) override;
     void RemoveDocument(FRM_CDocument* document) override;
 
@@ -236,6 +246,8 @@ private:
     SplashWin* itsSplash = nullptr;        // the framework's
     bool itIsAboutShown = false;           // itsSplash is the About box the user asked for
     std::string itsStartWord;
+    bool itLooksUpSelection = false; // --selection: once started
+    std::string itsSelectionKey;     // the key held for the selection, "" for none
     std::vector<one_program::LaterStart> itsLaterStarts;
     std::int32_t itsLaterStartTimer = -1;
     std::string itsScriptedWord;

@@ -103,6 +103,9 @@ void KQedApp::StartUp()
     if (!itsStartWord.empty())
         if (auto* first = itsIDData.Get<RefDoc>(KQedAppFactory::kReferenceDocument))
             RefDoc::CmdLookUp::Send(*first, itsStartWord);
+    ArmSelectionKey();
+    if (itLooksUpSelection)
+        LookUpSelection();
     if (!itsScriptedPng.empty())
         itsScriptTimer = vko_timer_create(kq_app::TaskWindow(), kq_app::kQuitDelayMs);
     // The system's new dictionaries are converted once the main window has been drawn: made
@@ -187,6 +190,10 @@ void KQedApp::RunLaterStarts()
         if (IsEnding())
             return;
         FRM_CDesktop* desktop = FRM_CObjectRWC::GetG()->GetDesktop();
+        if (start.selection) {
+            LookUpSelection();
+            continue;
+        }
         if (start.word.empty()) {
             // The window the user was in, else the current one of the Window menu.
             FRM_CWindow* front = desktop != nullptr ? desktop->GetFrontWindow() : nullptr;

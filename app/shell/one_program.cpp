@@ -27,6 +27,7 @@ constexpr char kSocketName[] = ".tavlincd.socket";
 constexpr char kHello[] = "TavlinCD\n";
 constexpr char kShow[] = "show\n";
 constexpr char kLook[] = "look\n";
+constexpr char kSelection[] = "selection\n";
 constexpr char kTaken[] = "ok\n";
 // A word longer than any search field takes is cut; a request longer than this is refused.
 constexpr std::size_t kLongestWord = 4096;
@@ -142,11 +143,13 @@ Answer Ask(const std::string& request, Clock::time_point deadline)
     return result;
 }
 
-std::string Request(const std::string& word)
+std::string Request(const LaterStart& start)
 {
-    if (word.empty())
+    if (start.selection)
+        return std::string(kHello) + kSelection;
+    if (start.word.empty())
         return std::string(kHello) + kShow;
-    return std::string(kHello) + kLook + word.substr(0, kLongestWord);
+    return std::string(kHello) + kLook + start.word.substr(0, kLongestWord);
 }
 
 // The later start a whole request asks for; false for anything else.
@@ -156,8 +159,9 @@ bool ReadRequest(const std::string& request, LaterStart* start)
     if (request.compare(0, hello.size(), hello) != 0)
         return false;
     const std::string what = request.substr(hello.size());
-    if (what == kShow) {
+    if (what == kShow || what == kSelection) {
         start->word.clear();
+        start->selection = what == kSelection;
         return true;
     }
     const std::string look = kLook;
@@ -216,7 +220,7 @@ bool ReadCaller(Caller& caller, bool* whole)
 
 } // namespace
 
-Claim ClaimFolder(const std::string& word, const Patience& patience, std::string* why)
+Claim ClaimFolder(const LaterStart& asked, const Patience& patience, std::string* why)
 {
     Owner& owner = TheOwner();
     vkobase::UniqueFd dir(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -227,7 +231,7 @@ Claim ClaimFolder(const std::string& word, const Patience& patience, std::string
             std::string("its lock file ") + kLockName + " cannot be made: " + std::strerror(errno);
         return Claim::kUnguarded;
     }
-    const std::string request = Request(word);
+    const std::string request = Request(asked);
     const Clock::time_point began = Clock::now();
     Clock::time_point busySince{};
     const auto saidNothing = [&](int ms) {

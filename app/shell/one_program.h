@@ -8,8 +8,9 @@
 //
 // The program listens once it is started (its first main window up); until then, and once it
 // ends, a later start waits for it to listen or for the lock to come free. The exchange on
-// the socket: the later start sends "TavlinCD\nshow\n", or "TavlinCD\nlook\n" and the word,
-// and closes its side; the program answers "ok\n" when it takes the request, or closes
+// the socket: the later start sends "TavlinCD\nshow\n", "TavlinCD\nselection\n" (look up
+// what the user selected, beside the pointer), or "TavlinCD\nlook\n" and the word, and closes
+// its side; the program answers "ok\n" when it takes the request, or closes
 // without a word when it is ending (the later start then waits for the lock).
 #pragma once
 
@@ -37,14 +38,20 @@ enum class Claim {
                  // alone as before, with no hand-over
 };
 
-// A later start's request: its word, empty when it only brings the window forward.
+// A later start's request: its word, empty when it only brings the window forward; or the
+// look-up of what the user selected (the word then empty).
 struct LaterStart {
     std::string word;
+    bool selection = false;
 };
 
-// Claims the current folder for this process, or hands word over to the program that holds
-// it. kNoAnswer and kUnguarded put what happened in *why.
-Claim ClaimFolder(const std::string& word, const Patience& patience, std::string* why);
+// Claims the current folder for this process, or hands the request over to the program that
+// holds it. kNoAnswer and kUnguarded put what happened in *why.
+Claim ClaimFolder(const LaterStart& request, const Patience& patience, std::string* why);
+inline Claim ClaimFolder(const std::string& word, const Patience& patience, std::string* why)
+{
+    return ClaimFolder(LaterStart{word, false}, patience, why);
+}
 
 // The owner's side, from its event loop, once it is started: later starts are answered from
 // now on; the task window gets an E_USER event with id kLaterStartEvent when one calls

@@ -237,6 +237,13 @@ ReferencePage::ReferencePage(PrefWin* window, FRM_CSubview* enclosure, const FRM
     itsList =
         new FRM_NListButton(this, FRM_CRect(10, 96, 275, 216), FRM_CStringCollection(), -1, 0);
     itsList->SetCommand(kCmdChosen);
+    itsSelectionKeyOn = new FRM_NCheckBox(this, FRM_CRect(10, 126, 270, 146),
+                                          FRM_CStringRW("Look up the selection with:"), 0);
+    itsSelectionKeyOn->SetSelectCommand(kCmdSelectionKeyOn);
+    itsSelectionKeyOn->SetDeselectCommand(kCmdSelectionKeyOff);
+    itsSelectionKey = new FRM_NEditControl(this, FRM_CRect(28, 148, 150, 170),
+                                           FRM_CStringRW(kDefaultSelectionKey), 0);
+    itsSelectionKey->SetTextCommand(kCmdSelectionKeyTyped);
     if (const KQedApp* application = KQedApp::Instance()) {
         const RWOrdered& descriptions = application->GetDescriptions();
         for (std::size_t i = 0; i < descriptions.entries(); ++i)
@@ -246,18 +253,34 @@ ReferencePage::ReferencePage(PrefWin* window, FRM_CSubview* enclosure, const FRM
     AddRestoreButton();
 }
 
-void ReferencePage::ShowPrefs(const Prefs& prefs) { SelectText(itsList, prefs.reference.data()); }
+void ReferencePage::ShowPrefs(const Prefs& prefs)
+{
+    SelectText(itsList, prefs.reference.data());
+    // Off, the field keeps the key last chosen, ready to be turned on again.
+    const std::string key = prefs.selection_key.data();
+    if (key.empty()) {
+        itsSelectionKeyOn->Deselect();
+    } else {
+        itsSelectionKeyOn->Select();
+        itsSelectionKey->SetTitle(FRM_CStringRW(key.c_str()));
+    }
+}
 
 void ReferencePage::ApplyTo(Prefs& prefs) const
 {
     if (itsList->GetSelectPosition() >= 0)
         prefs.reference = SelectedText(itsList).c_str();
+    prefs.selection_key =
+        itsSelectionKeyOn->IsSelected() ? itsSelectionKey->GetTitle().data() : "";
 }
 
 void ReferencePage::DoCommand(long command, void* data)
 {
     switch (command) {
     case kCmdChosen:
+    case kCmdSelectionKeyOn:
+    case kCmdSelectionKeyOff:
+    case kCmdSelectionKeyTyped:
         MarkChanged();
         return;
     case kCmdRestore:

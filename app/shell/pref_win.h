@@ -1,6 +1,7 @@
 // pref_win.h: PrefWin, the "Preferences" window of the preferences document, with its three
 // pages: Appearance (definition colours, text size, whether result lists use them),
-// Reference (the dictionary new windows open) and Browse Search (the search mode and type
+// Reference (the dictionary new windows open, and the key that looks up the selection of any
+// program) and Browse Search (the search mode and type
 // new windows start with). The pages show the document's working record; OK and Apply copy
 // the controls into it and hand it to the document (command 10013), which writes it. A
 // change marks the document changed and enables OK and Apply. The window factory makes it
@@ -94,6 +95,9 @@ class ReferencePage : public PrefPage {
 public:
     static constexpr long kCmdChosen = 10007;
     static constexpr long kCmdRestore = 10008;
+    static constexpr long kCmdSelectionKeyOn = 10020;
+    static constexpr long kCmdSelectionKeyOff = 10021;
+    static constexpr long kCmdSelectionKeyTyped = 10022;
 
     ReferencePage(PrefWin* window, FRM_CSubview* enclosure, const FRM_CRect& frame);
 
@@ -101,9 +105,14 @@ public:
     void ApplyTo(Prefs& prefs) const override;
     void DoCommand(long command, void* data) override;
     FRM_NListButton* GetList() const { return itsList; }
+    // The key that looks up the selection in any program: on or off, and which.
+    FRM_NCheckBox* GetSelectionKeyBox() const { return itsSelectionKeyOn; }
+    FRM_NEditControl* GetSelectionKeyField() const { return itsSelectionKey; }
 
 private:
     FRM_NListButton* itsList = nullptr;
+    FRM_NCheckBox* itsSelectionKeyOn = nullptr;
+    FRM_NEditControl* itsSelectionKey = nullptr;
 };
 
 class BrowseSearchPage : public PrefPage {

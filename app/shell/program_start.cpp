@@ -57,6 +57,8 @@ CommandLine ReadCommandLine(int argc, char** argv)
                 return answer(Action::kWrong, "--snapshot= names no file");
         } else if (!optionsEnded && arg == "--without-display") {
             line.withoutDisplay = true;
+        } else if (!optionsEnded && arg == "--selection") {
+            line.selection = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             return answer(Action::kWrong, "unknown option '" + arg + "'");
         } else if (++words > 1) {
@@ -66,18 +68,23 @@ CommandLine ReadCommandLine(int argc, char** argv)
             line.word = arg;
         }
     }
+    if (line.selection && !line.word.empty())
+        return answer(Action::kWrong, "--selection looks up the selection, not '" + line.word + "'");
     return line;
 }
 
 std::string HelpText()
 {
     return "Usage: tavlincd [WORD]\n"
+           "       tavlincd --selection\n"
            "       tavlincd --import PATH...\n"
            "Starts TavlinCD, the dictionary program, in your working folder,\n"
            "$XDG_DATA_HOME/tavlincd (~/.local/share/tavlincd when XDG_DATA_HOME is not set),\n"
            "with WORD looked up when it is given. When TavlinCD already runs in that folder,\n"
            "its window comes forward instead, and a new window shows WORD.\n"
            "\n"
+           "  --selection       look up the text selected in any program (or, when none\n"
+           "                    is, the clipboard's) in a small window beside the pointer\n"
            "  --import PATH...  convert the dictd or StarDict dictionaries at each PATH (a\n"
            "                    dictionary's file, or a folder of them) for TavlinCD\n"
            "  --help            show this text\n"

@@ -100,8 +100,10 @@ bool UserInfoDoc::Apply()
     // Told once: from now on the working folder's name is a file of its own.
     if (!parted.empty())
         vko_dm_post_note("Preferences saved (Pref.kq).%s", WhyLine(kPrefsFileName, parted).c_str());
-    if (KQedApp* app = KQedApp::Instance())
+    if (KQedApp* app = KQedApp::Instance()) {
         app->GetPrefs() = itsWorkingPrefs;
+        app->ArmSelectionKey();
+    }
     SetModified(0);
     return true;
 }
