@@ -455,7 +455,7 @@ std::string dump(const Prefs& p)
            std::to_string(p.search_mode);
 }
 
-TEST(Preferences, WritesNineLinesAndReadsThemBack)
+TEST(Preferences, WritesTenLinesAndReadsThemBack)
 {
     TempDir dir;
     Prefs prefs = defaults();
@@ -465,14 +465,17 @@ TEST(Preferences, WritesNineLinesAndReadsThemBack)
     prefs.reference = "My Dictionary";
     prefs.search_type = 3;
     prefs.search_mode = 2;
+    prefs.selection_key = "Ctrl+Shift+F9";
     ASSERT_EQ(SettingsFiles().WritePrefs(prefs, dir.path()), 1);
     EXPECT_EQ(dir.read(kPrefsFileName),
               "font_size=14\nback_color=-15584170\ntext_color=117440512\n"
               "highlight_color=33488896\naudio_color=50331903\nuse_in_results=1\n"
-              "reference=My Dictionary\nsearch_type=3\nsearch_mode=2\n");
+              "reference=My Dictionary\nsearch_type=3\nsearch_mode=2\n"
+              "selection_key=Ctrl+Shift+F9\n");
     Prefs read = defaults();
     EXPECT_EQ(SettingsFiles().ReadPrefs(&read, dir.path()), 1);
     EXPECT_EQ(dump(read), dump(prefs));
+    EXPECT_EQ(std::string(read.selection_key.data()), "Ctrl+Shift+F9");
     EXPECT_EQ(dir.names(), std::vector<std::string>{kPrefsFileName}) << "no temporary file left";
     const fs::path file = fs::path(dir.path()) / kPrefsFileName;
     EXPECT_EQ(fs::status(file).permissions(),
@@ -666,8 +669,24 @@ TEST(Preferences, AKillWhileSavingLeavesTheOldFileOrTheNewOneWhole)
         EXPECT_EQ(std::string(read.reference.data()),
                   std::string(200000, static_cast<char>('a' + read.font_size % 26)));
         const std::string text = dir.read(kPrefsFileName);
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);
     }
+}
+
+TEST(Preferences, TheSelectionsKeyTurnedOffStaysOffAndAnOlderFileKeepsTheDefault)
+{
+    TempDir dir;
+    Prefs off = defaults();
+    off.selection_key = "";
+    ASSERT_EQ(SettingsFiles().WritePrefs(off, dir.path()), 1);
+    Prefs read = DefaultPrefs();
+    ASSERT_EQ(SettingsFiles().ReadPrefs(&read, dir.path()), 1);
+    EXPECT_EQ(std::string(read.selection_key.data()), "") << "the key the user turned off";
+    // A file written before the key existed has no line of it: the default key holds.
+    dir.write(kPrefsFileName, "font_size=14\nsearch_mode=2\n");
+    Prefs older = DefaultPrefs();
+    ASSERT_EQ(SettingsFiles().ReadPrefs(&older, dir.path()), 1);
+    EXPECT_EQ(std::string(older.selection_key.data()), kDefaultSelectionKey);
 }
 
 TEST(Preferences, CopiesAreIndependent)

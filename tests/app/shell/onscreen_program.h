@@ -30,6 +30,7 @@
 #include "app/shell/kq_app.h"
 #include "app/display/kq_list_box.h"
 #include "app/shell/main_ref_win.h"
+#include "app/shell/one_program.h"
 #include "app/shell/program_start.h"
 #include "app/shell/ref_doc.h"
 #include "frm/controls/nctrls.h"
@@ -146,6 +147,9 @@ inline int TavlinMain(int argc, char** argv)
     if (chdir(folder.c_str()) != 0)
         _exit(2);
     theReportFd = reportFd;
+    // As the program's main does: later starts in the folder hand over to it.
+    std::string why;
+    one_program::ClaimFolder("", one_program::Patience{}, &why);
     vkov_probe_set_sink(OnProbe);
     char name[] = "TavlinCD";
     char* argv[] = {name, nullptr};
