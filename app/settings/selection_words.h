@@ -22,4 +22,4 @@ SelectedWords ReadSelectedWords(const std::string& utf8);
 // A UTF-8 text as a word of a dictionary written by rule: under kUnicode as it is, else in
 // Windows-1252; empty when that code page lacks one of its characters (no word of such a
 // dictionary holds it).
-std::string SelectedDictionaryWord(const std::string& utf8, WordRule rule = word_rule());
+std::string SelectedDictionaryWord(const std::string& utf8, WordRule rule);

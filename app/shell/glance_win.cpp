@@ -134,7 +134,9 @@ void GlanceWin::LookUp(RefDoc* reference, const std::vector<std::string>& words)
         ShowNearPointer();
         return;
     }
-    Tell("Not found: " + ShownWord(words.empty() ? std::string() : words.front()));
+    Tell("Not found: " + ShownWord(words.empty() ? std::string() : words.front(),
+                                   reference != nullptr ? reference->GetKeyTable().wordRule()
+                                                        : WordRule::kAscii));
 }
 
 void GlanceWin::Tell(const std::string& text)
@@ -151,12 +153,12 @@ void GlanceWin::Tell(const std::string& text)
 
 bool GlanceWin::Search(const std::string& word)
 {
-    if (itsReference == nullptr || !itsReference->IsOpen() ||
-        !itsReference->GetKeyTable().MakeCurrent())
+    Dictionary* dictionary = itsReference != nullptr ? itsReference->GetDictionary() : nullptr;
+    if (dictionary == nullptr)
         return false;
     // The entry word as the index files it (a word typed differing only in case, or under
     // the Unicode rule in accents, finds it).
-    const std::string entryWord = TypedEntryWord(word.c_str());
+    const std::string entryWord = dictionary->TypedEntryWord(word.c_str());
     if (entryWord.empty())
         return false;
     SearchRequest request;
@@ -172,12 +174,14 @@ bool GlanceWin::Search(const std::string& word)
     for (std::size_t i = 0; i < hits->entries(); ++i)
         itsHits.insert((*hits)[i]);
     itsShownWord = word;
-    itsWordText->SetTitle(FRM_CStringRW(ShownWord(word).c_str()));
+    itsWordText->SetTitle(
+        FRM_CStringRW(ShownWord(word, itsReference->GetKeyTable().wordRule()).c_str()));
     const bool several = itsHits.entries() > 1;
     itsHitList->Suspend();
     itsHitList->Clear();
     if (several)
-        itsHitList->AddItems(SearchPageWin::ListLines(itsHits), 0);
+        itsHitList->AddItems(SearchPageWin::ListLines(itsHits), 0,
+                             itsReference->GetKeyTable().wordRule());
     itsHitList->ResumeList();
     Arrange(several);
     // Of the entries, the one spelt as selected comes first when there is one.
@@ -195,9 +199,8 @@ bool GlanceWin::Search(const std::string& word)
 
 void GlanceWin::ShowHit(int index)
 {
-    if (itsReference == nullptr || index < 0 || static_cast<std::size_t>(index) >= itsHits.entries())
-        return;
-    if (!itsReference->GetKeyTable().MakeCurrent())
+    if (itsReference == nullptr || itsReference->GetDictionary() == nullptr || index < 0 ||
+        static_cast<std::size_t>(index) >= itsHits.entries())
         return;
     const auto* word = static_cast<const WordItem*>(itsHits[static_cast<std::size_t>(index)]);
     itsReference->GetKeyTable().FormatEntryText(word, itsPainter.get(), nullptr);

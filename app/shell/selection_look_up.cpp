@@ -192,11 +192,10 @@ void LookUp(RefDoc* reference)
         return;
     }
     // The dictionary's words: the phrase as it stands, then its first word.
-    if (!reference->GetKeyTable().MakeCurrent())
-        return;
+    const WordRule rule = reference->GetKeyTable().wordRule();
     std::vector<std::string> tried;
     for (const std::string& candidate : {words.phrase, words.firstWord}) {
-        const std::string word = SelectedDictionaryWord(candidate);
+        const std::string word = SelectedDictionaryWord(candidate, rule);
         if (!word.empty() && (tried.empty() || tried.back() != word))
             tried.push_back(word);
     }
