@@ -6,7 +6,7 @@
 // clipboard's text is taken when nothing is selected; a later start with --selection has the
 // running program look the selection up, and a click elsewhere closes it; the pointer leaving it
 // for a moment closes it too; a selection dragged in the entry pane is what
-// `xclip -o` reads.
+// `xclip -o` reads; a key another client holds is told, and the key offered instead taken.
 // gtest first: Xlib's macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,15 +63,15 @@ TEST_P(SelectionX11, PrimaryIsLookedUpBesideThePointerAndEscapeLeavesTheKeys)
         << "Escape did not close the glance";
     EXPECT_TRUE(vkotest::has_keys(s.dpy, reader)) << "the reader lost the keyboard";
     // Gone, the glance leaves the program asleep with its key armed: it hears nothing more of
-    // the user's clicks elsewhere. (A window manager tells its clients of the clicks it takes.)
-    if (GetParam() != Session::Manager::kNone)
-        return;
+    // the user's clicks elsewhere, with or without a window manager.
     s.Settle(0.5, 0.5);
+    // Where the reader is: a window manager places it where it likes.
+    const s_pnt inReader = onscreen::Centre(s.ScreenArea(reader));
     const long before = s.WakeUps();
     ASSERT_GE(before, 0);
     // Twice as many clicks as the wakes allowed for whatever the server may still send.
     for (int i = 0; i < 40; ++i)
-        s.Click(s_pnt{580, 700}); // in the reader
+        s.Click(inReader);
     s.Settle(2, 2);
     const long woken = s.WakeUps() - before;
     EXPECT_LE(woken, 20) << "the program woke " << woken << " times over 40 clicks in another "
@@ -111,7 +113,7 @@ TEST_P(SelectionX11, LaterStartWithSelectionHasTheRunningProgramLookItUp)
     if (s.missing)
         GTEST_SKIP() << s.why;
     ASSERT_EQ(s.why, "");
-    OpenReader(s);
+    const Window reader = OpenReader(s);
     Owner xclip{Offer(s.server.display(), "cat", kPrimary)};
     ASSERT_TRUE(vkotest::wait_until([&] { return Read(s.server.display(), kPrimary) == "cat"; },
                                     Session::kDeadline));
@@ -124,7 +126,7 @@ TEST_P(SelectionX11, LaterStartWithSelectionHasTheRunningProgramLookItUp)
     EXPECT_EQ(tavlintest::ExitOf(later), static_cast<int>(one_program::Claim::kHandedOver));
     EXPECT_NE(GlanceWithEntry(s), 0u) << "the running program did not look the selection up";
     // A click in another program closes it, and that program has the click.
-    s.Click(s_pnt{580, 700}); // in the reader
+    s.Click(onscreen::Centre(s.ScreenArea(reader)));
     EXPECT_TRUE(vkotest::wait_until([&] { return Glance(s.dpy) == 0; }, Session::kDeadline))
         << "a click elsewhere did not close the glance";
 }
@@ -157,6 +159,70 @@ TEST_P(SelectionX11, SelectionDraggedInTheEntryPaneIsPrimary)
         primary = Read(s.server.display(), kPrimary);
         return primary.find("cat") != std::string::npos;
     }, Session::kDeadline)) << "xclip -o read '" << primary << "'";
+}
+
+// Takes a key on the root for the observer; false when another client holds it.
+bool Grab(Display* dpy, KeySym sym, unsigned modifiers)
+{
+    XSync(dpy, False);
+    const int before = vkotest::x_errors().count;
+    XGrabKey(dpy, XKeysymToKeycode(dpy, sym), modifiers, DefaultRootWindow(dpy), False,
+             GrabModeAsync, GrabModeAsync);
+    XSync(dpy, False);
+    return vkotest::x_errors().count == before;
+}
+
+// Whether the observer could take the key: false when another client holds it.
+bool CanGrab(Display* dpy, KeySym sym, unsigned modifiers)
+{
+    if (!Grab(dpy, sym, modifiers))
+        return false;
+    XUngrabKey(dpy, XKeysymToKeycode(dpy, sym), modifiers, DefaultRootWindow(dpy));
+    XSync(dpy, False);
+    return true;
+}
+
+TEST_P(SelectionX11, KeyAnotherClientHoldsIsToldAndAnotherOffered)
+{
+    Session s({"cat"}, {}, GetParam());
+    if (s.missing)
+        GTEST_SKIP() << s.why;
+    ASSERT_EQ(s.why, "");
+    EXPECT_FALSE(CanGrab(s.dpy, XK_l, ControlMask | Mod1Mask)) << "the program has no key";
+    // The program ends; another client takes its key; the program starts again.
+    kill(s.program, SIGTERM);
+    vkotest::wait_for(s.program, Session::kDeadline);
+    s.program = -1;
+    // The server lets the ended program's key go once it has seen it go.
+    ASSERT_TRUE(vkotest::wait_until([&] { return Grab(s.dpy, XK_l, ControlMask | Mod1Mask); },
+                                    Session::kDeadline));
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
+    s.program = vkotest::fork_child();
+    if (s.program == 0) {
+        close(reports[0]);
+        onscreen::RunTavlinCD(s.server.display(), s.folder, reports[1]);
+    }
+    close(reports[1]);
+    // The program reports to this end as it starts: it stays open while the program runs.
+    close(s.reports);
+    s.reports = reports[0];
+    // It says so, and offers another key: taken, the program holds it and keeps it.
+    ASSERT_TRUE(vkotest::wait_until([&] {
+        for (const auto& [window, title] : s.TopWindows())
+            if (title == "Question")
+                return true;
+        return false;
+    }, Session::kDeadline)) << "nothing told that another program holds Ctrl+Alt+L";
+    s.ManagerCaughtUp();
+    s.Key(XK_Return);
+    std::string prefs;
+    EXPECT_TRUE(vkotest::wait_until([&] {
+        std::ifstream file(s.folder + "/Pref.kq");
+        prefs.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        return prefs.find("selection_key=Ctrl+Alt+K\n") != std::string::npos;
+    }, Session::kDeadline)) << prefs;
+    EXPECT_FALSE(CanGrab(s.dpy, XK_k, ControlMask | Mod1Mask)) << "the key offered is not held";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, SelectionX11,
