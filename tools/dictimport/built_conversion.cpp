@@ -82,6 +82,10 @@ class Output {
 public:
     explicit Output(int fd) : itsFd(fd) { itsBuffer.reserve(kBufferBytes); }
 
+    // The entries' field streams are put whole, read back from the source's field store where
+    // it keeps them.
+    void fields_from(const dictwriter::DictionarySource& source) { itsSource = &source; }
+
     void bytes(const char* data, std::size_t size)
     {
         if (itsBuffer.size() + size > kBufferBytes)
@@ -155,7 +159,15 @@ private:
     void put_item(const dictwriter::SourceEntry& entry)
     {
         put(entry.head_word);
-        put(entry.fields);
+        if (entry.fields.empty() && entry.stored_size != 0) {
+            std::string stored, error;
+            if (itsSource == nullptr ||
+                !dictwriter::append_fields(*itsSource, entry, &stored, &error))
+                itsWritten = false;
+            put(stored);
+        } else {
+            put(entry.fields);
+        }
         put(entry.terms);
         put(entry.pronunciations);
         put(entry.shared_terms);
@@ -173,6 +185,7 @@ private:
     }
 
     int itsFd;
+    const dictwriter::DictionarySource* itsSource = nullptr;
     std::string itsBuffer;
     bool itsWritten = true;
     uLong itsCrc = crc32_z(0, nullptr, 0);
@@ -336,6 +349,7 @@ void put_conversion(const Conversion& conversion, Output& out)
 {
     const dictwriter::DictionarySource& source = conversion.source;
     out.put(source.header);
+    out.fields_from(source);
     out.put(source.entries);
     out.put(source.markers);
     out.put(source.key_tables);

@@ -251,6 +251,8 @@ void Builder::gather_entries()
     WordTable entry_of_head;
     std::map<std::string, const char*> left_out; // head word -> its script
     std::vector<std::size_t> entry_of_record(loaded->records.size(), SIZE_MAX);
+    // No more entries than records: the list is never grown, which would hold it twice.
+    entries.reserve(records.size());
     for (const SourceRecord* record : records) {
         const std::size_t b = body_of(*record);
         const std::u32string index_word =

@@ -3,6 +3,8 @@
 // one continued as WORD[2], WORD[3], ...
 #include "tools/dictimport/conversion_builder.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "engine/datafiles.h"
@@ -15,6 +17,8 @@
 
 namespace dictimport::builder {
 namespace {
+
+constexpr std::size_t kTrimStride = 1 << 15; // entries written between two trims
 
 // The pronunciation in the phonetic font: in its own code page, or written in UTF-8 as the
 // UTF-8 it is.
@@ -177,6 +181,11 @@ void Builder::write_entries()
     dictwriter::DictionarySource& source = conversion->source;
     source.shared_terms.codes = {kWordList, kDefiningText, kCrossReference};
     terms.shared = &source.shared_terms;
+    if (!options.work_dir.empty()) {
+        auto store = std::make_shared<dictwriter::FieldStore>();
+        if (store->open(options.work_dir))
+            source.field_store = std::move(store);
+    }
     source.entries.reserve(entries.size() + entries.size() / 64);
     for (const Entry& entry : entries)
         for (const std::size_t b : entry.bodies)
@@ -189,6 +198,10 @@ void Builder::write_entries()
         release(entries[e]);
         if (e % 1024 == 0)
             progress(static_cast<std::uint32_t>(850 + 50 * e / entries.size()));
+        // The pages of the texts given back go back to the system now and then: the entries'
+        // terms, taking their place, would otherwise add to the conversion's peak.
+        if (e % kTrimStride == kTrimStride - 1)
+            malloc_trim(0);
     }
 }
 
@@ -329,6 +342,13 @@ void Builder::finish_part(Stream& stream)
         }
     }
     current.fields = dictwriter::encode_field_stream(stream.fields);
+    // Kept in the field store where there is one: the entries' texts are the most the
+    // conversion holds, a text shown under each of its head words.
+    dictwriter::FieldStore* const store = conversion->source.field_store.get();
+    if (store != nullptr && store->add(current.fields, &current.stored_at)) {
+        current.stored_size = static_cast<std::uint32_t>(current.fields.size());
+        std::string().swap(current.fields);
+    }
     std::vector<std::uint32_t>& found = stream.found;
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());

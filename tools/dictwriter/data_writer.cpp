@@ -96,6 +96,20 @@ bool build_data_file(std::string_view header, const std::vector<std::string_view
                      const DataFileOptions& options, std::string* file,
                      std::vector<EntryPlace>* places, std::string* error)
 {
+    EntryTexts texts;
+    texts.count = entry_texts.size();
+    texts.size = [&entry_texts](std::size_t i) { return entry_texts[i].size(); };
+    texts.append = [&entry_texts](std::size_t i, std::string* block, std::string*) {
+        block->append(entry_texts[i]);
+        return true;
+    };
+    return build_data_file(header, texts, options, file, places, error);
+}
+
+bool build_data_file(std::string_view header, const EntryTexts& entry_texts,
+                     const DataFileOptions& options, std::string* file,
+                     std::vector<EntryPlace>* places, std::string* error)
+{
     if (header.size() > kMaxHeaderBytes) {
         *error = "dictionary header longer than " + std::to_string(kMaxHeaderBytes) + " bytes";
         return false;
@@ -104,8 +118,8 @@ bool build_data_file(std::string_view header, const std::vector<std::string_view
         *error = "block text size must be 1 to 65535 bytes";
         return false;
     }
-    for (std::size_t i = 0; i < entry_texts.size(); ++i) {
-        if (entry_texts[i].size() > kMaxBlockBytes) {
+    for (std::size_t i = 0; i < entry_texts.count; ++i) {
+        if (entry_texts.size(i) > kMaxBlockBytes) {
             *error = "entry " + std::to_string(i) + " is longer than 65535 bytes";
             return false;
         }
@@ -114,22 +128,22 @@ bool build_data_file(std::string_view header, const std::vector<std::string_view
     places->clear();
     append_u16_be(file, header.size());
     file->append(header);
-    places->resize(entry_texts.size());
+    places->resize(entry_texts.count);
 
     // Which entries share a block depends on their sizes alone: the blocks are laid out
     // first, then a batch of them compressed on several cores and appended in order, so that
     // the file is the same however many cores did the work.
     std::vector<std::size_t> block_starts;
-    for (std::size_t i = 0, filled = 0; i < entry_texts.size(); ++i) {
-        if (block_starts.empty() ||
-            (filled > 0 && filled + entry_texts[i].size() > options.block_text_bytes)) {
+    for (std::size_t i = 0, filled = 0; i < entry_texts.count; ++i) {
+        const std::size_t size = entry_texts.size(i);
+        if (block_starts.empty() || (filled > 0 && filled + size > options.block_text_bytes)) {
             block_starts.push_back(i);
             filled = 0;
         }
         (*places)[i].text_position = static_cast<std::uint32_t>(filled);
-        filled += entry_texts[i].size();
+        filled += size;
     }
-    block_starts.push_back(entry_texts.size());
+    block_starts.push_back(entry_texts.count);
 
     struct Batch {
         std::string_view header;
@@ -157,7 +171,8 @@ bool build_data_file(std::string_view header, const std::vector<std::string_view
         batch.done.assign(count, 0);
         for (std::size_t k = 0; k < count; ++k)
             for (std::size_t i = block_starts[first + k]; i < block_starts[first + k + 1]; ++i)
-                batch.texts[k] += entry_texts[i];
+                if (!entry_texts.append(i, &batch.texts[k], error))
+                    return false;
         run_parallel(count, compress, &batch, kCompressingThreads);
         for (std::size_t k = 0; k < count; ++k) {
             const std::string& compressed = batch.compressed[k];

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,18 @@ bool build_data_file(std::string_view header, const std::vector<std::string>& en
                      std::vector<EntryPlace>* places, std::string* error);
 // The same over texts held elsewhere.
 bool build_data_file(std::string_view header, const std::vector<std::string_view>& entry_texts,
+                     const DataFileOptions& options, std::string* file,
+                     std::vector<EntryPlace>* places, std::string* error);
+
+// Texts that are fetched as their blocks are compressed, so that no more than a batch of
+// blocks is held at once: how many, the size of text i, and text i appended to *block (false,
+// with *error, when it cannot be had).
+struct EntryTexts {
+    std::size_t count = 0;
+    std::function<std::size_t(std::size_t i)> size;
+    std::function<bool(std::size_t i, std::string* block, std::string* error)> append;
+};
+bool build_data_file(std::string_view header, const EntryTexts& entry_texts,
                      const DataFileOptions& options, std::string* file,
                      std::vector<EntryPlace>* places, std::string* error);
 

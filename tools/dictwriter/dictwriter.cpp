@@ -120,16 +120,19 @@ bool write_data_file(const DictionarySource& source, const std::vector<std::size
                      const std::string& path, std::vector<EntryPlace>* places,
                      std::uint32_t* data_bytes, std::string* error)
 {
-    std::vector<std::string_view> texts;
-    texts.reserve(order.size());
     for (const std::size_t i : order) {
-        if (source.entries[i].fields.size() > kEntryBufBytes) {
+        if (field_bytes(source.entries[i]) > kEntryBufBytes) {
             *error = "entry " + source.entries[i].head_word + " is longer than " +
                      std::to_string(kEntryBufBytes) + " bytes";
             return false;
         }
-        texts.push_back(source.entries[i].fields);
     }
+    EntryTexts texts;
+    texts.count = order.size();
+    texts.size = [&](std::size_t k) { return field_bytes(source.entries[order[k]]); };
+    texts.append = [&](std::size_t k, std::string* block, std::string* why) {
+        return append_fields(source, source.entries[order[k]], block, why);
+    };
     DataFileOptions options;
     options.block_text_bytes = source.block_text_bytes;
     options.level = source.level;
@@ -328,6 +331,20 @@ bool put_in_place(const std::vector<std::uint8_t>& index_file, const std::string
 }
 
 } // namespace
+
+bool append_fields(const DictionarySource& source, const SourceEntry& entry, std::string* to,
+                   std::string* error)
+{
+    if (!entry.fields.empty() || entry.stored_size == 0) {
+        to->append(entry.fields);
+        return true;
+    }
+    if (source.field_store != nullptr &&
+        source.field_store->append(entry.stored_at, entry.stored_size, to))
+        return true;
+    *error = "cannot read back the text of entry " + entry.head_word;
+    return false;
+}
 
 int loose_compare(const std::string& a, const std::string& b)
 {

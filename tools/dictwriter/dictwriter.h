@@ -4,9 +4,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tools/dictwriter/field_store.h"
 
 namespace dictwriter {
 
@@ -47,6 +50,9 @@ struct SourceEntry {
     // the head word as spelt (without its "[n]") and lower-cased, each that "va" holds.
     std::vector<std::string> pronunciations;
     std::vector<std::uint32_t> shared_terms = {}; // numbers of DictionarySource::shared_terms
+    // Or, while fields is empty, where the source's field store holds it (stored_size bytes).
+    std::uint64_t stored_at = 0;
+    std::uint32_t stored_size = 0;
 };
 
 enum class WordRule { kAscii, kWestern, kUnicode };
@@ -60,6 +66,8 @@ struct DictionarySource {
     // Terms that many entries share, each stored once and named by its number in the
     // entries' shared_terms: a large dictionary's terms then take a few bytes each.
     SharedTerms shared_terms;
+    // Where the entries with stored fields keep them.
+    std::shared_ptr<FieldStore> field_store;
     std::size_t block_text_bytes = 8192;  // expanded text per compressed data block
     int level = 9;                        // zlib level of the data file
     // How the dictionary's words compare, sort and key: kAscii as every dictionary written
@@ -70,6 +78,17 @@ struct DictionarySource {
     // else the language (language_number, engine/word_order.h) whose collation it is.
     std::uint32_t word_order = 0;
 };
+
+// The size of an entry's field stream, held or stored.
+inline std::size_t field_bytes(const SourceEntry& entry)
+{
+    return entry.fields.empty() ? entry.stored_size : entry.fields.size();
+}
+
+// Appends an entry's field stream to *to, from the source's field store when it is kept
+// there; false with *error when it cannot be read back.
+bool append_fields(const DictionarySource& source, const SourceEntry& entry, std::string* to,
+                   std::string* error);
 
 // Loose order of the engine: letters and digits only, case-blind (loose_compare).
 int loose_compare(const std::string& a, const std::string& b);
