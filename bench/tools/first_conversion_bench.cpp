@@ -16,6 +16,9 @@
 // Times on the clock are given as counters. Without dict-gcide, dict-jargon or
 // dict-freedict-deu-eng the benchmark says which is missing and measures nothing.
 //
+// BM_JapanesePeak checks the same peak on a dictionary of many short texts, each shown under
+// several head words, in the shape of freedict's Japanese-English, written here.
+//
 // VKO_BENCH_SMOKE=1 converts slices instead (the first texts of each, a small French one):
 // neither times nor peaks are checked on them, being mostly the converter's start. The
 // memory is checked in every run as the growth of the peak from a French dictionary of 2,000
@@ -45,6 +48,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tools/dictimport/sources.h"
 #include "tools/importfixture/fixture_writer.h"
+#include "tools/importfixture/japanese_dictionary.h"
 
 extern char** environ;
 
@@ -62,6 +66,9 @@ constexpr std::uint64_t kCheckedTextBytes = 8u << 20;
 constexpr std::size_t kFrenchEntries = 78000;
 constexpr std::size_t kSliceTexts = 300;
 constexpr std::size_t kSmallSlice = 2000, kLargeSlice = 8000; // the smoke run's memory check
+// freedict's Japanese-English has 173,753 texts under 375,795 words of its index.
+constexpr std::size_t kJapaneseTexts = 173753;
+constexpr std::size_t kSmallJapanese = 3000, kLargeJapanese = 12000;
 
 // A build with AddressSanitizer, whose converter keeps freed memory aside and its shadow.
 #if defined(__SANITIZE_ADDRESS__)
@@ -133,6 +140,23 @@ bool french_source(const std::string& folder, std::size_t entries, Source* sourc
     if (importfixture::write_stardict(folder + "/littre", "littre", dictionary))
         return true;
     *error = "cannot write the French dictionary into " + folder;
+    return false;
+}
+
+// The Japanese-English database of texts texts, written into folder/jpn-eng.
+bool japanese_source(const std::string& folder, std::size_t texts, Source* source,
+                     std::string* error)
+{
+    const importfixture::DictdDatabase db = importfixture::japanese_dictionary(texts);
+    source->name = "jpn-eng";
+    source->index = folder + "/jpn-eng.index";
+    source->text_bytes = 0;
+    for (const std::string& body : db.bodies)
+        source->text_bytes += body.size();
+    // dictzip's own chunk length: its table holds no more than 32,767 chunks.
+    if (importfixture::write_dictd(folder, "jpn-eng", db, 58315))
+        return true;
+    *error = "cannot write the Japanese dictionary into " + folder;
     return false;
 }
 
@@ -463,5 +487,67 @@ void BM_ConversionPeakGrowth(benchmark::State& state)
 }
 
 BENCHMARK(BM_ConversionPeakGrowth)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The converter's peak over a dictionary of many short texts each shown under several head
+// words, in the shape of freedict's Japanese-English: its entries hold three times its text.
+// The whole of it (kJapaneseTexts) peaks at most kMaxPeakPerText times its text; the smoke
+// run checks the peak's growth from a small one to one four times as large instead.
+void BM_JapanesePeak(benchmark::State& state)
+{
+    test_support::ScratchDir dir("japanese_peak_bench");
+    const std::string folder = dir.path();
+    std::vector<Source> made;
+    std::vector<Run> runs;
+    std::string error;
+    const std::vector<std::size_t> sizes =
+        smoke() ? std::vector<std::size_t>{kSmallJapanese, kLargeJapanese}
+                : std::vector<std::size_t>{kJapaneseTexts};
+    const auto write = [&folder, &sizes](std::vector<Source>* sources, std::string* why) {
+        Source source;
+        for (const std::size_t texts : sizes) {
+            if (!japanese_source(folder + "/" + std::to_string(texts), texts, &source, why))
+                return false;
+            sources->push_back(source);
+        }
+        return true;
+    };
+    for (auto _ : state) {
+        if (!prepare(write, &made, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        runs.assign(made.size(), Run{});
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            if (!convert({made[i]}, folder + "/converted", &runs[i], &error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+        }
+    }
+    const Source& large = made.back();
+    const Run& large_run = runs.back();
+    state.counters["text_mb"] = megabytes(large.text_bytes);
+    state.counters["peak_mb"] = large_run.peak_mb;
+    state.counters["peak_per_text"] = large_run.peak_mb / megabytes(large.text_bytes);
+    state.counters["cpu_s"] = large_run.own_cpu + large_run.children_cpu;
+    double checked = state.counters["peak_per_text"];
+    if (smoke()) {
+        checked = (large_run.peak_mb - runs[0].peak_mb) /
+                  megabytes(large.text_bytes - made[0].text_bytes);
+        state.counters["peak_growth_per_text"] = checked;
+    }
+    if (kSanitized) {
+        state.SetLabel("peak not checked: AddressSanitizer holds freed memory");
+    } else if (checked > kMaxPeakPerText) {
+        char why[160];
+        std::snprintf(why, sizeof why,
+                      "the converter's peak is %.2f times the text%s (at most %.0f)", checked,
+                      smoke() ? " it grows by" : "", kMaxPeakPerText);
+        print_counters(state);
+        state.SkipWithError(why);
+    }
+}
+
+BENCHMARK(BM_JapanesePeak)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
