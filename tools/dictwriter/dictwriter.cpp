@@ -2,6 +2,7 @@
 // lays out the "hw" index, the search indexes, the key tables and the friends matrices.
 #include "tools/dictwriter/dictwriter.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -99,6 +100,14 @@ private:
     const double itsTotal;
     double itsDone = 0;
 };
+
+// The pages of what was freed go back to the system: the terms' tables of words, their
+// records and the index's blocks come and go by the million, and the holes they leave would
+// otherwise add to a big dictionary's peak beside the next step's allocations.
+void give_back_pages()
+{
+    malloc_trim(0);
+}
 
 // The entries' numbers in head-word order.
 std::vector<std::size_t> head_word_order(const DictionarySource& source)
@@ -256,6 +265,7 @@ bool add_word_indexes(TermIndex& terms, IndexWriter& index, StepProgress& steps,
         std::vector<std::uint32_t> offsets;
         if (!index.add_word_index(code, records, &offsets, error))
             return false;
+        give_back_pages();
         if (code == "va") {
             for (std::size_t k = 0; k < records.size(); ++k)
                 va_words->push_back({records[k].word, offsets[k]});
@@ -390,6 +400,7 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
         TermIndex terms;
         if (!place_terms(source, order, hw_offsets, terms, error))
             return false;
+        give_back_pages();
         steps.add(StepProgress::kTerms);
         if (!add_word_indexes(terms, index, steps, &va_words, error))
             return false;
