@@ -12,6 +12,7 @@
 
 #include "tools/dictimport/sources.h"
 #include "tools/importfixture/fixture_writer.h"
+#include "tools/importfixture/japanese_dictionary.h"
 
 #include "../support/temp_dir.h"
 
@@ -41,6 +42,9 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(importfixture::write_all(itsDir.path(), &error)) << error;
+        // Text enough that the build keeps its entries' field streams in a file.
+        ASSERT_TRUE(importfixture::write_dictd(file("jpn"), "jpn-eng",
+                                               importfixture::japanese_dictionary(5000), 58315));
     }
     std::string file(const std::string& name) const { return itsDir.path() + "/" + name; }
     test_support::TempDir itsDir{"vko_built_"};
@@ -48,12 +52,14 @@ protected:
 
 TEST_F(BuiltConversion, TakenUpItWritesTheFilesItsBuildWrites)
 {
-    for (const char* source_path : {"dictd/fixture.index", "stardict/fixture-sd/fixture-sd.ifo"}) {
+    for (const char* source_path : {"dictd/fixture.index", "stardict/fixture-sd/fixture-sd.ifo",
+                                    "jpn/jpn-eng.index"}) {
         SCOPED_TRACE(source_path);
         dictimport::SourceDictionary source;
         dictimport::Conversion built;
         std::string error;
         ASSERT_TRUE(build(file(source_path), itsDir.path(), &source, &built, &error)) << error;
+        EXPECT_EQ(built.source.field_store != nullptr, source.name == "jpn-eng");
         ASSERT_TRUE(dictimport::keep_built_conversion(built, "stamp\n", file("kept"),
                                                       file("kept.writing"), &error))
             << error;

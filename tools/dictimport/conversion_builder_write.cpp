@@ -19,6 +19,9 @@ namespace dictimport::builder {
 namespace {
 
 constexpr std::size_t kTrimStride = 1 << 15; // entries written between two trims
+// A dictionary of less text keeps its field streams in memory: they weigh less than the
+// converter's own code, and a file for them would be one more for the folder to hold.
+constexpr std::uint64_t kStoredTextBytes = 1 << 20;
 
 // The pronunciation in the phonetic font: in its own code page, or written in UTF-8 as the
 // UTF-8 it is.
@@ -181,7 +184,10 @@ void Builder::write_entries()
     dictwriter::DictionarySource& source = conversion->source;
     source.shared_terms.codes = {kWordList, kDefiningText, kCrossReference};
     terms.shared = &source.shared_terms;
-    if (!options.work_dir.empty()) {
+    std::uint64_t text_bytes = 0;
+    for (const Body& body : bodies)
+        text_bytes += body.size;
+    if (!options.work_dir.empty() && text_bytes >= kStoredTextBytes) {
         auto store = std::make_shared<dictwriter::FieldStore>();
         if (store->open(options.work_dir))
             source.field_store = std::move(store);
