@@ -68,7 +68,9 @@ constexpr std::size_t kSliceTexts = 300;
 constexpr std::size_t kSmallSlice = 2000, kLargeSlice = 8000; // the smoke run's memory check
 // freedict's Japanese-English has 173,753 texts under 375,795 words of its index.
 constexpr std::size_t kJapaneseTexts = 173753;
-constexpr std::size_t kSmallJapanese = 3000, kLargeJapanese = 12000;
+// The smoke run's: the growth of the peak between two sizes, whose tables' doublings blur it
+// below some thousands of texts. A build with AddressSanitizer converts the small one alone.
+constexpr std::size_t kSmallJapanese = 10000, kLargeJapanese = 40000;
 
 // A build with AddressSanitizer, whose converter keeps freed memory aside and its shadow.
 #if defined(__SANITIZE_ADDRESS__)
@@ -500,8 +502,9 @@ void BM_JapanesePeak(benchmark::State& state)
     std::vector<Run> runs;
     std::string error;
     const std::vector<std::size_t> sizes =
-        smoke() ? std::vector<std::size_t>{kSmallJapanese, kLargeJapanese}
-                : std::vector<std::size_t>{kJapaneseTexts};
+        !smoke()     ? std::vector<std::size_t>{kJapaneseTexts}
+        : kSanitized ? std::vector<std::size_t>{kSmallJapanese}
+                     : std::vector<std::size_t>{kSmallJapanese, kLargeJapanese};
     const auto write = [&folder, &sizes](std::vector<Source>* sources, std::string* why) {
         Source source;
         for (const std::size_t texts : sizes) {
@@ -531,7 +534,7 @@ void BM_JapanesePeak(benchmark::State& state)
     state.counters["peak_per_text"] = large_run.peak_mb / megabytes(large.text_bytes);
     state.counters["cpu_s"] = large_run.own_cpu + large_run.children_cpu;
     double checked = state.counters["peak_per_text"];
-    if (smoke()) {
+    if (smoke() && !kSanitized) {
         checked = (large_run.peak_mb - runs[0].peak_mb) /
                   megabytes(large.text_bytes - made[0].text_bytes);
         state.counters["peak_growth_per_text"] = checked;
