@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "app/settings/config_dict.h"
+#include "app/settings/dictionary_sets.h"
 #include "app/settings/file_replace.h"
 #include "app/settings/prefs.h"
 #include "app/settings/shown_text.h"
@@ -404,6 +405,72 @@ int SettingsFiles::ReadPrefs(Prefs* prefs, const std::string& directory, std::st
     }
     *prefs = read;
     return 1;
+}
+
+int SettingsFiles::ReadSets(DictionarySets* sets, const std::string& directory, std::string* why,
+                            std::string* left)
+{
+    const std::string path = in_directory(directory, kSetsFileName);
+    if (NothingNamed(path))
+        return 1;  // the program's order, every dictionary searched, no group
+    std::string failed;
+    std::string leftNote;
+    std::FILE* file = OpenSettingsToRead(path, &failed, &leftNote);
+    if (left != nullptr)
+        *left = leftNote;
+    if (file == nullptr) {
+        if (why != nullptr)
+            *why = std::move(failed);
+        return 0;
+    }
+    DictionarySets read;
+    int stopped = 0;
+    const LineRead end = for_each_line(file, &stopped, [&](const std::string& line, int) {
+        const std::vector<std::string> tokens = tokens_of(line);
+        if (tokens.size() < 2)
+            return;
+        const std::string& key = tokens[0];
+        const std::string& value = tokens[1];
+        if (key == "order")
+            read.order.push_back(value);
+        else if (key == "left_out")
+            read.leftOut.push_back(value);
+        else if (key == "group")
+            read.groups.push_back({value, {}});
+        else if (key == "member" && !read.groups.empty())
+            read.groups.back().members.push_back(value);
+    });
+    const int error = errno;
+    std::fclose(file);
+    if (end != LineRead::kEnd) {
+        if (why != nullptr)
+            *why = "line " + std::to_string(stopped) +
+                   (end == LineRead::kTooLong
+                        ? " is longer than " + std::to_string(kLongestSettingsLine) + " bytes"
+                        : " cannot be read: " + std::string(std::strerror(error)));
+        return 0;
+    }
+    *sets = std::move(read);
+    return 1;
+}
+
+int SettingsFiles::WriteSets(const DictionarySets& sets, const std::string& directory,
+                             std::string* why, std::string* parted)
+{
+    const auto line = [](const char* key, const std::string& name) {
+        return std::string(key) + "=" + QuotedValue(vkobase::name_text::unmarked(name)) + "\n";
+    };
+    std::string text;
+    for (const std::string& name : sets.order)
+        text += line("order", name);
+    for (const std::string& name : sets.leftOut)
+        text += line("left_out", name);
+    for (const DictionaryGroup& group : sets.groups) {
+        text += line("group", group.name);
+        for (const std::string& name : group.members)
+            text += line("member", name);
+    }
+    return ReplaceFileContents(in_directory(directory, kSetsFileName), text, why, parted);
 }
 
 std::string QuotedValue(const std::string& value)

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class DictionarySets;
 class Prefs;
 class RWOrdered;
 
@@ -68,14 +69,27 @@ public:
     // (hard links), which keep the old settings (see ReplaceFileContents), or is "".
     int WritePrefs(const Prefs& prefs, const std::string& directory = "",
                    std::string* why = nullptr, std::string* parted = nullptr);
+
+    // Reads "Sets.kq" in directory into *sets (the user's order of the dictionaries, those
+    // "All dictionaries" leaves out, the groups), in the lines WriteSets writes; unknown keys
+    // are passed over. Answers and tells as ReadPrefs does: 1 also without a file (sets then
+    // as it was), 0 when the file is there but cannot be read (sets as it was).
+    int ReadSets(DictionarySets* sets, const std::string& directory = "",
+                 std::string* why = nullptr, std::string* left = nullptr);
+    // Writes sets to "Sets.kq" in directory as WritePrefs writes its file: one "order=",
+    // "left_out=" line a dictionary, a "group=" line a group with a "member=" line for each of
+    // its dictionaries after it; names as their UTF-8, without the toolkit's marks.
+    int WriteSets(const DictionarySets& sets, const std::string& directory = "",
+                  std::string* why = nullptr, std::string* parted = nullptr);
 };
 
 // The longest line the settings files may hold, far past any that the program or a
 // dictionary's writer makes; a longer one is refused rather than read into memory whole.
 inline constexpr std::size_t kLongestSettingsLine = 1024 * 1024;
 
-// The preferences file's name.
+// The preferences file's name, and the name of the file of the dictionaries' order and sets.
 inline constexpr char kPrefsFileName[] = "Pref.kq";
+inline constexpr char kSetsFileName[] = "Sets.kq";
 
 // value as a settings line writes it: in double quotes when it holds a separator or opens
 // with '"', so that it reads back whole; else as it is.

@@ -2,6 +2,9 @@
 #include "app/settings/shown_word.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include <unicode/utf8.h>
 
 #include "ruk/static/vkoruk.h"
 #include "vkobase/name_text.h"
@@ -80,6 +83,30 @@ std::string DictionaryWord(const std::string& shown, WordRule rule)
         }
     }
     return out;
+}
+
+bool WordInRule(const std::string& utf8, WordRule rule, std::string* out)
+{
+    out->clear();
+    if (rule == WordRule::kUnicode) {
+        *out = utf8;
+        return true;
+    }
+    // Each character as the code page writes it (the toolkit's own conversion).
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const auto length = static_cast<std::int32_t>(utf8.size());
+    for (std::int32_t at = 0; at < length;) {
+        UChar32 code = 0;
+        U8_NEXT(bytes, at, length, code);
+        char written[4] = {};
+        if (code < 0 || code > 0xFFFF ||
+            vko_str_convert_wc_to_mb(written, static_cast<VKO_WCHAR>(code)) != 1) {
+            out->clear();
+            return false;
+        }
+        *out += written[0];
+    }
+    return true;
 }
 
 std::string FirstCharacters(const std::string& utf8, std::size_t count)
