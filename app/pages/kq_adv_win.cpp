@@ -169,14 +169,14 @@ std::vector<std::string> KQAdvWin::GetTokens() const
         return tokens;
     for (std::uint16_t i = 0; i < itsTokenList->GetNParInText(); ++i)
         tokens.emplace_back(DictionaryWord(itsTokenList->GetParagraph(i).data(),
-                                           itsDocument->GetKeyTable().wordRule()));
+                                           itsWordRule));
     return tokens;
 }
 
 void KQAdvWin::Append(const std::string& line)
 {
     itsTypedOpens = 0;
-    itsTokenList->AddParagraph(FRM_CStringRW(ShownWord(line, itsDocument->GetKeyTable().wordRule()).c_str()), FRM_CNativeTextEdit::kEnd);
+    itsTokenList->AddParagraph(FRM_CStringRW(ShownWord(line, itsWordRule).c_str()), FRM_CNativeTextEdit::kEnd);
     // The last line shows.
     vko_tx_scroll_vert(itsTokenList->GetVKOTextEdit(),
                        static_cast<std::int16_t>(-itsTokenList->GetNLineInText()));
@@ -189,7 +189,7 @@ void KQAdvWin::SetTokens(const std::vector<std::string>& tokens)
     itsTypedOpens = 0;
     itsTokenList->Clear();
     for (std::size_t i = 0; i < tokens.size(); ++i)
-        itsTokenList->AddParagraph(FRM_CStringRW(ShownWord(tokens[i], itsDocument->GetKeyTable().wordRule()).c_str()),
+        itsTokenList->AddParagraph(FRM_CStringRW(ShownWord(tokens[i], itsWordRule).c_str()),
                                    static_cast<std::uint16_t>(i));
     ContentsChanged();
 }

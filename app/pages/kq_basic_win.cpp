@@ -18,6 +18,8 @@
 namespace {
 
 constexpr std::size_t kTypeAheadLines = 2000;
+// On a set, the lines around the typed text: a page of them and more.
+constexpr std::size_t kSetTypeAheadLines = 64;
 const std::string kTypeAheadCodes[] = {"va", "df", "fl", "sl", "vi", "et", "aq", "us"};
 
 const FRM_CTypeInfo* const kBasicBases[] = {&frm_type::CFaceWindow, nullptr};
@@ -88,6 +90,9 @@ const FRM_CTypeInfo* KQBasicWin::GetRunTimeTypeInfo() const { return &kBasicType
 std::string KQBasicWin::EntryWordTyped(const std::string& text) const
 {
     const std::string word = WithoutOuterBlanks(text);
+    // On a set each dictionary names its own word for it: the text stands for them.
+    if (itsDocument->IsSet())
+        return !word.empty() && itsDocument->NamesEntryWord(word) ? word : std::string();
     Dictionary* dictionary = itsDocument->GetDictionary();
     if (word.empty() || dictionary == nullptr)
         return std::string();
@@ -99,6 +104,10 @@ void KQBasicWin::SearchWord(const std::string& text, const std::string& word, bo
     const std::string code = GetIndexCode();
     const RoutineRow* row = lookup_routine(code.c_str());
     const bool byEntryWords = code == "va" || (row != nullptr && row->key != nullptr);
+    if (itsDocument->IsSet()) {
+        SearchOne(WithoutOuterBlanks(text), code, quiet, nullptr, true, byEntryWords);
+        return;
+    }
     SearchOne(byEntryWords ? word : WithoutOuterBlanks(text), code, quiet, nullptr, true);
 }
 
@@ -198,7 +207,11 @@ void KQBasicWin::TypeAhead()
     itsHitList->Suspend();
     EmptyHitList();
     Dictionary* dictionary = itsDocument->GetDictionary();
-    if (!typed.empty() && dictionary != nullptr) {
+    if (!typed.empty() && itsDocument->IsSet()) {
+        // Every dictionary's words around the typed text, each once.
+        lines = itsDocument->TypedWords(typed, code, kSetTypeAheadLines);
+        itsHitList->AddItems(lines, 0, itsWordRule);
+    } else if (!typed.empty() && dictionary != nullptr) {
         // The words of the index around the typed text: the binary search and the few
         // blocks around where it lands, whatever the size of the index.
         itsTyped.reset(dictionary->CollectTypedHits(typed.c_str(), code.c_str()));

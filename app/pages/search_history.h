@@ -9,8 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/word_rule.h"
 #include "engine/worditem.h"
 #include "vkocoll/ordered.h"
+
+// Where one hit of a list searched across several dictionaries came from: the dictionary's
+// place among the application's descriptions (a line that names a dictionary has that
+// dictionary's), and the rule its words are written by (its hit's text is that dictionary's).
+// The kind of a line of such a list that names the dictionary whose hits follow it (no
+// entry: its entry offset is -1, and it stands for the first entry after it).
+inline constexpr std::int16_t kKindDictionaryName = 3;
+
+struct HitSource {
+    int reference = -1;
+    WordRule rule = WordRule::kAscii;
+};
 
 // One search's results: its hits (owned, with their items), what was searched, on which
 // page and under which search type, and the words its entries highlight.
@@ -30,6 +43,12 @@ struct ResultsRecord {
     int searchType = 0;
     std::vector<std::string> highlights;
     int reference = -1;  // the dictionary's place among the application's descriptions
+    // A list searched across a set of dictionaries: the set's name (reference is then -1),
+    // and where each hit came from, one a hit. Empty for one dictionary's list.
+    std::string set;
+    std::vector<HitSource> sources;
+    // The dictionaries that had hits, of a set's list.
+    int answered = 0;
     // The index searched and whether text was one word of it, as the search ran: what it
     // takes to run the same search again.
     std::string code;
@@ -48,6 +67,9 @@ struct ResultsRecord {
         copy->searchType = searchType;
         copy->highlights = highlights;
         copy->reference = reference;
+        copy->set = set;
+        copy->sources = sources;
+        copy->answered = answered;
         copy->code = code;
         copy->asWord = asWord;
         return copy;
@@ -55,12 +77,14 @@ struct ResultsRecord {
 };
 
 // One entry viewed: its word, its entry offset (-1: look the word up), highlights and the
-// place of its dictionary among the application's descriptions.
+// place of its dictionary among the application's descriptions; set names the set of
+// dictionaries the window searched when the entry was one of its hits ("" for none).
 struct EntryRecord {
     std::string word;
     std::int32_t entry = -1;
     std::vector<std::string> highlights;
     int reference = -1;
+    std::string set;
 
     std::unique_ptr<EntryRecord> Copy() const { return std::make_unique<EntryRecord>(*this); }
 };

@@ -43,15 +43,19 @@ const RWOrdered* SearchNotebook::GetCurrentHits() const
 void SearchNotebook::ShowResultsList(const ResultsRecord& record)
 {
     // One list of lines for every page; a page lists them when it is seen.
-    const SearchPageWin::SharedLines lines =
-        std::make_shared<const std::vector<std::string>>(SearchPageWin::ListLines(*record.hits));
+    const SearchPageWin::SharedLines lines = std::make_shared<const std::vector<std::string>>(
+        SearchPageWin::ListLines(*record.hits, record.sources));
     // The count is of every hit, also of those the lists had no room for; the pages say
     // when they list only the first ones.
-    const long found = std::max(record.found, static_cast<long>(record.hits->entries()));
+    // A list of several dictionaries holds a line naming each: its count is what was found.
+    const long found = record.set.empty()
+                           ? std::max(record.found, static_cast<long>(record.hits->entries()))
+                           : record.found;
+    const int answered = record.set.empty() ? 0 : record.answered;
     for (SearchPageWin* page : itsPages) {
         SearchPageWin::CmdFillHitList::Send(*page, lines);
         page->ShowListedPart(lines->size(), found);
-        ShowListCount(page, found);
+        ShowListCount(page, found, answered);
     }
 }
 
@@ -65,13 +69,29 @@ void SearchNotebook::ShowNoHits(const SearchPageWin* emptied)
     itsWindow->UpdatePrintItems();
 }
 
-void SearchNotebook::ShowListCount(const SearchPageWin* page, long found)
+void SearchNotebook::ShowListCount(const SearchPageWin* page, long found, int answered)
 {
     for (std::size_t i = 0; i < itsPages.size(); ++i)
-        if (itsPages[i] == page)
+        if (itsPages[i] == page) {
             itsCounts[i] = found;
+            itsAnswered[i] = answered;
+        }
     if (page == GetFrontPage())
         ShowFrontCount();
+}
+
+std::string SearchNotebook::CountText(long found, int answered)
+{
+    if (found == kWordsListed)
+        return std::string();
+    if (found == 0)
+        return FRM_CStringRW(kNoHitsString).data();
+    std::string text = std::to_string(found) + (found == 1 ? " Entry Found" : " Entries Found");
+    // A list of several dictionaries says how many of them answered.
+    if (answered > 0)
+        text += " in " + std::to_string(answered) +
+                (answered == 1 ? " Dictionary" : " Dictionaries");
+    return text;
 }
 
 void SearchNotebook::FrontPageChanged()
@@ -86,11 +106,7 @@ void SearchNotebook::ShowFrontCount()
     const SearchPageWin* front = GetFrontPage();
     for (std::size_t i = 0; i < itsPages.size(); ++i)
         if (front != nullptr && itsPages[i] == front)
-            itsWindow->ShowCount(itsCounts[i] == kWordsListed ? std::string()
-                                 : itsCounts[i] == 0
-                                     ? std::string(FRM_CStringRW(kNoHitsString).data())
-                                     : std::to_string(itsCounts[i]) +
-                                           (itsCounts[i] == 1 ? " Entry Found" : " Entries Found"));
+            itsWindow->ShowCount(CountText(itsCounts[i], itsAnswered[i]));
 }
 
 void SearchNotebook::ShowMoves()
@@ -131,6 +147,9 @@ void SearchNotebook::EnterResults(SearchRequest& request)
     record->searchType = request.searchType;
     record->highlights = request.highlights;
     record->reference = request.reference;
+    record->set = request.set;
+    record->sources = std::move(request.sources);
+    record->answered = request.answered;
     record->code = request.code;
     record->asWord = request.asWord;
     ShowResults(*itsHistories.results.Enter(std::move(record)));
@@ -139,19 +158,70 @@ void SearchNotebook::EnterResults(SearchRequest& request)
 void SearchNotebook::DictionaryGone(int reference)
 {
     const ResultsRecord* current = itsHistories.results.Current();
-    const bool listed = current != nullptr && current->reference == reference;
+    const bool listed = current != nullptr && Holds(*current, reference);
+    // A list of several dictionaries keeps the others' hits.
+    itsHistories.results.ForEach([reference](ResultsRecord& record) {
+        if (!record.sources.empty())
+            DropHitsOf(&record, reference);
+    });
     const auto of = [reference](const auto& record) { return record.reference == reference; };
-    itsHistories.results.RemoveIf(of);
+    itsHistories.results.RemoveIf([reference](const ResultsRecord& record) {
+        return record.reference == reference || (!record.set.empty() && record.hits->isEmpty());
+    });
     itsHistories.entries.RemoveIf(of);
-    const auto follow = [reference](auto& record) {
-        if (record.reference > reference)
-            --record.reference;
+    const auto follow = [reference](int* place) {
+        if (*place > reference)
+            --*place;
     };
-    itsHistories.results.ForEach(follow);
-    itsHistories.entries.ForEach(follow);
-    if (listed)
-        EmptyResultsLists();
+    itsHistories.results.ForEach([&](ResultsRecord& record) {
+        follow(&record.reference);
+        for (HitSource& source : record.sources)
+            follow(&source.reference);
+    });
+    itsHistories.entries.ForEach([&](EntryRecord& record) { follow(&record.reference); });
+    if (listed) {
+        // The list shown goes, or shows what the other dictionaries found.
+        const ResultsRecord* now = itsHistories.results.Current();
+        if (now != nullptr && now == current && !now->set.empty())
+            ShowResultsList(*now);
+        else
+            EmptyResultsLists();
+    }
     ShowMoves();
+}
+
+bool SearchNotebook::Holds(const ResultsRecord& record, int reference)
+{
+    if (record.reference == reference)
+        return true;
+    return std::any_of(record.sources.begin(), record.sources.end(),
+                       [reference](const HitSource& source) { return source.reference == reference; });
+}
+
+void SearchNotebook::DropHitsOf(ResultsRecord* record, int reference)
+{
+    // Its hits go, and the line that names it; the count and the dictionaries that answered
+    // follow.
+    RWOrdered kept;
+    std::vector<HitSource> sources;
+    for (std::size_t i = 0; i < record->hits->entries() && i < record->sources.size(); ++i) {
+        auto* hit = static_cast<WordItem*>((*record->hits)[i]);
+        const HitSource& source = record->sources[i];
+        if (source.reference != reference) {
+            kept.insert(hit);
+            sources.push_back(source);
+            continue;
+        }
+        if (hit->kind() == kKindDictionaryName && record->answered > 0)
+            --record->answered;
+        else if (hit->entry_offset() >= 0)
+            record->found = std::max(0L, record->found - 1);
+        delete hit;
+    }
+    record->hits->clear();
+    for (std::size_t i = 0; i < kept.entries(); ++i)
+        record->hits->insert(kept[i]);
+    record->sources = std::move(sources);
 }
 
 void SearchNotebook::EmptyResultsLists()
@@ -169,7 +239,7 @@ void SearchNotebook::DictionaryRemade(int reference, bool open)
     // The hits and entries the histories hold point into the dictionary's old files, whose
     // entries lie elsewhere in the new ones: they go.
     const ResultsRecord* current = itsHistories.results.Current();
-    const bool listed = current != nullptr && current->reference == reference;
+    const bool listed = current != nullptr && Holds(*current, reference);
     SearchRequest again;
     int selected = -1;
     if (listed) {
@@ -183,9 +253,10 @@ void SearchNotebook::DictionaryRemade(int reference, bool open)
         if (front != nullptr && !front->IsPicking() && front->GetHitList() != nullptr)
             selected = front->GetHitList()->GetSelectedIndex();
     }
-    const auto of = [reference](const auto& record) { return record.reference == reference; };
-    itsHistories.results.RemoveIf(of);
-    itsHistories.entries.RemoveIf(of);
+    itsHistories.results.RemoveIf(
+        [reference](const ResultsRecord& record) { return Holds(record, reference); });
+    itsHistories.entries.RemoveIf(
+        [reference](const EntryRecord& record) { return record.reference == reference; });
     if (!listed) {
         ShowMoves();
         return;
@@ -247,29 +318,42 @@ void SearchNotebook::ShowHit(int index)
     entry->word = word->data();
     entry->entry = word->entry_offset();
     entry->highlights = results->highlights;
-    entry->reference = results->reference;
-    // The list may be another dictionary's than the one open (a move back through the
-    // entries went there): its hits are read from their own, or not at all when it no
-    // longer opens (the user was told).
-    itsWindow->SwitchReference(results->reference);
-    const auto* document = dynamic_cast<const RefDoc*>(itsWindow->GetDocument());
-    if (document != nullptr && results->reference >= 0 &&
-        document->GetReferencePosition() != results->reference)
+    // A list of several dictionaries: the hit's own dictionary, read by the window's set.
+    entry->reference = at < results->sources.size() ? results->sources[at].reference
+                                                    : results->reference;
+    entry->set = results->set;
+    // The list may be another dictionary's (or set's) than the one open (a move back
+    // through the entries went there): its hits are read from their own, or not at all
+    // when it no longer opens (the user was told).
+    itsWindow->SwitchReference(results->reference, results->set);
+    if (!IsOpenHere(*entry))
         return;
-    ShowEntry(*word, results->highlights);
+    ShowEntry(*word, results->highlights, *entry);
     // The entry history holds the entries viewed: the entry shown again (its line chosen
     // once more) is not a new one.
     const EntryRecord* current = itsHistories.entries.Current();
     if (current == nullptr || current->entry != entry->entry ||
-        current->reference != entry->reference || current->word != entry->word)
+        current->reference != entry->reference || current->word != entry->word ||
+        current->set != entry->set)
         itsHistories.entries.Enter(std::move(entry));
     ShowMoves();
 }
 
-void SearchNotebook::ShowEntry(const WordItem& word, const std::vector<std::string>& highlights)
+bool SearchNotebook::IsOpenHere(const EntryRecord& entry) const
+{
+    const auto* document = dynamic_cast<const RefDoc*>(itsWindow->GetDocument());
+    if (document == nullptr)
+        return true;
+    if (!entry.set.empty())
+        return document->GetSetName() == entry.set && document->MemberAt(entry.reference);
+    return entry.reference < 0 || document->GetReferencePosition() == entry.reference;
+}
+
+void SearchNotebook::ShowEntry(const WordItem& word, const std::vector<std::string>& highlights,
+                               const EntryRecord& entry)
 {
     if (auto* document = dynamic_cast<RefDoc*>(itsWindow->GetDocument())) {
-        RefDoc::EntryToShow shown{&word, &highlights, &itsWindow->GetPainter()};
+        RefDoc::EntryToShow shown{&word, &highlights, &itsWindow->GetPainter(), entry.reference};
         RefDoc::CmdShowEntry::Send(*document, shown);
     }
 }
@@ -284,11 +368,13 @@ bool SearchNotebook::ShowEntryAt(long position)
     if (!itsHistories.entries.MoveTo(position))
         return false;
     const EntryRecord& record = *itsHistories.entries.Current();
-    // The entry is shown in its own dictionary.
-    itsWindow->SwitchReference(record.reference);
+    // The entry is shown in its own dictionary, in the set it was found in when it was.
+    itsWindow->SwitchReference(record.reference, record.set);
+    if (!IsOpenHere(record))
+        itsWindow->SwitchReference(record.reference);
     WordItem word(record.word.c_str());
     word.set_entry_offset(record.entry);
-    ShowEntry(word, record.highlights);
+    ShowEntry(word, record.highlights, record);
     ShowMoves();
     return true;
 }
@@ -308,7 +394,7 @@ void SearchNotebook::ShowCurrentResults()
         return;
     // The list goes back to its dictionary and to the page that searched it, with its text
     // and search type.
-    itsWindow->SwitchReference(record->reference);
+    itsWindow->SwitchReference(record->reference, record->set);
     SearchPageWin* page = itsWindow->ShowPage(record->page);
     SearchPageWin::RestoredSearch restored{record->text, record->searchType};
     SearchPageWin::CmdRestoreSearch::Send(*page, restored);
@@ -316,8 +402,11 @@ void SearchNotebook::ShowCurrentResults()
     // An entry of another dictionary than the list's does not stay beside it: its first
     // line's entry is shown, read from the list's own dictionary.
     const EntryRecord* shown = itsHistories.entries.Current();
-    if (shown != nullptr && shown->reference != record->reference &&
-        record->hits->entries() != 0) {
+    const bool beside = shown != nullptr && (record->set.empty()
+                                                 ? shown->set.empty() &&
+                                                       shown->reference == record->reference
+                                                 : shown->set == record->set);
+    if (shown != nullptr && !beside && record->hits->entries() != 0) {
         ShowHit(0);
         return;
     }

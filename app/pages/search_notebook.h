@@ -98,8 +98,11 @@ public:
     // page's hit list now stands for found entries, or holds words (kWordsListed: the basic
     // page's type-ahead lines, which are no entries, so no count is shown). The status bar
     // counts the list of the page in front, whichever filled it.
-    void ShowListCount(const SearchPageWin* page, long found);
+    // answered: the dictionaries that had hits, of a list of several (0: one dictionary's).
+    void ShowListCount(const SearchPageWin* page, long found, int answered = 0);
     static constexpr long kWordsListed = -1;
+    // What the status bar says of found hits ("3 Entries Found in 2 Dictionaries").
+    static std::string CountText(long found, int answered);
     // The page in front changed: it lists the results sent while it was hidden, and the
     // status bar counts its list.
     void FrontPageChanged();
@@ -149,10 +152,18 @@ private:
     void FillHistoryMenus(const HistoryMenus& menus) const;
     // How the history's menus and window name entries: "word (Dictionary)".
     std::vector<std::string> HistoryLines(const std::vector<const EntryRecord*>& records) const;
-    void ShowEntry(const WordItem& word, const std::vector<std::string>& highlights);
+    // Whether the window has the entry's dictionary open (in the entry's set when it has one).
+    bool IsOpenHere(const EntryRecord& entry) const;
+    void ShowEntry(const WordItem& word, const std::vector<std::string>& highlights,
+                   const EntryRecord& entry);
+    // Whether record holds hits of the dictionary at reference.
+    static bool Holds(const ResultsRecord& record, int reference);
+    // A list of several dictionaries lets go of the hits of the one at reference.
+    static void DropHitsOf(ResultsRecord* record, int reference);
 
     MainRefWin* itsWindow;                              // the window holding the notebook
     SearchHistories itsHistories;
     std::array<SearchPageWin*, kPageCount> itsPages{};  // on the faces, the view tree's
     std::array<long, kPageCount> itsCounts{};           // what each page's list stands for
+    std::array<int, kPageCount> itsAnswered{};          // and the dictionaries that answered
 };

@@ -86,17 +86,23 @@ bool AsksOverlongWord(const std::string& text, bool asWord)
 }
 
 // The texts of words for a list, at most limit of them and no more than the list's text
-// budget (each line counts its length and two).
-std::vector<std::string> Lines(const RWOrdered& words, std::size_t limit)
+// budget (each line counts its length and two). Words of several dictionaries (sources, one a
+// word) are each made UTF-8 from their own dictionary's code page.
+std::vector<std::string> Lines(const RWOrdered& words, std::size_t limit,
+                               const std::vector<HitSource>* sources = nullptr)
 {
     std::vector<std::string> lines;
     std::size_t total = 0;
     for (std::size_t i = 0; i < words.entries() && i < limit; ++i) {
         const auto* word = static_cast<const RWCollectableString*>(words[i]);
-        total += word->length() + 2;
+        std::string line = word->data();
+        if (sources != nullptr && i < sources->size() &&
+            (*sources)[i].rule != WordRule::kUnicode)
+            line = DictionaryWord(line, WordRule::kUnicode);
+        total += line.size() + 2;
         if (total >= SearchPageWin::kListBudget)
             break;
-        lines.emplace_back(word->data());
+        lines.push_back(std::move(line));
     }
     return lines;
 }
@@ -256,7 +262,7 @@ int SearchPageWin::GetSearchTypePosition() const { return itsChooser->GetSelectP
 
 void SearchPageWin::FillChooser(int kept)
 {
-    itsWordRule = itsDocument->GetKeyTable().wordRule();
+    itsWordRule = itsDocument->GetFieldRule();
     itsChooser->Clear();
     if (itsKind == kBrowse) {
         itsChooser->Insert(FRM_CStringCollection(1058, 1059), -1);
@@ -336,7 +342,8 @@ void SearchPageWin::FocusHitList()
 }
 
 void SearchPageWin::SearchOne(const std::string& text, const std::string& code, bool quiet,
-                              const std::vector<std::string>* highlights, bool asWord)
+                              const std::vector<std::string>* highlights, bool asWord,
+                              bool byEntryWord)
 {
     if (!asWord && (text == "." || text == "*" || text == "?"))
         return;
@@ -345,6 +352,7 @@ void SearchPageWin::SearchOne(const std::string& text, const std::string& code, 
     request.code = code;
     request.quiet = quiet;
     request.asWord = asWord;
+    request.byEntryWord = byEntryWord;
     request.highlights = highlights != nullptr ? *highlights : HighlightWords(text);
     request.notebook = itsNotebook;
     request.face = itsKind;
@@ -362,6 +370,12 @@ void SearchPageWin::SearchOne(const std::string& text, const std::string& code, 
 std::vector<std::string> SearchPageWin::ListLines(const RWOrdered& words, std::size_t limit)
 {
     return Lines(words, limit);
+}
+
+std::vector<std::string> SearchPageWin::ListLines(const RWOrdered& words,
+                                                  const std::vector<HitSource>& sources)
+{
+    return Lines(words, kListBudget, sources.empty() ? nullptr : &sources);
 }
 
 std::string SearchPageWin::GetListLabel() const { return itsSecondLabel->GetTitle().data(); }

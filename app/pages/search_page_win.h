@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pages/search_history.h"
 #include "engine/word_rule.h"
 #include "frm/controls/cfacewin.h"
 #include "frm/core/ccmdnums.h"
@@ -135,6 +136,11 @@ public:
     // as many as fit the list's budget of text, each counting its length and two.
     static std::vector<std::string> ListLines(const RWOrdered& words,
                                               std::size_t limit = kListBudget);
+    // The same for the hits of a list, whose sources (one a hit, or none for one
+    // dictionary's list) say whose code page each hit's text is in: the lines are the words
+    // of the page's rule, UTF-8 for a list of several dictionaries.
+    static std::vector<std::string> ListLines(const RWOrdered& words,
+                                              const std::vector<HitSource>& sources);
     static constexpr std::size_t kListBudget = 32000;
     // The label over the hit list says when the list holds only the first listed of found
     // hits; else it asks for a click on a word.
@@ -198,8 +204,11 @@ protected:
     // Searches text under index code (the empty code: text is a query as written) and shows
     // the hits; highlights: the words to mark in the entries, else the page's own. asWord:
     // text is one word of the index, searched whole rather than read as a query.
+    // byEntryWord: on a set, each dictionary searches the entry word text names in its own
+    // index (SearchRequest).
     void SearchOne(const std::string& text, const std::string& code, bool quiet,
-                   const std::vector<std::string>* highlights = nullptr, bool asWord = false);
+                   const std::vector<std::string>* highlights = nullptr, bool asWord = false,
+                   bool byEntryWord = false);
     // Shows the text of a results list gone back to: in the field.
     virtual void ShowSearchedText(const std::string& text) { SetTypedText(text); }
     // The hit list no longer holds type-ahead lines (the basic page's own state).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pages/search_history.h"
 #include "vkocoll/ordered.h"
 
 class SearchNotebook;
@@ -26,6 +27,8 @@ struct SearchRequest {
         if (hits)
             hits->clearAndDestroy();
         hits.reset();
+        sources.clear();
+        answered = 0;
     }
 
     std::string text;   // what to search
@@ -33,6 +36,13 @@ struct SearchRequest {
     // for the entry-word index "va" (the browse page's patterns); else the index's code.
     std::string code;
     int reference = -1;                    // the document's dictionary, set by the document
+    // A document on a set of dictionaries: the set's name (reference is -1), where each hit
+    // came from, how many dictionaries had hits, and the names of those that cannot answer
+    // the search (they have no such index), all set by the search.
+    std::string set;
+    std::vector<HitSource> sources;
+    int answered = 0;
+    std::vector<std::string> cannot;
     std::unique_ptr<RWOrdered> hits;       // WordItems in the engine's order, after the search
     long found = 0;                        // every hit, also those past the list's text limit
     std::vector<std::string> highlights;   // lower-cased words marked in the entries shown
@@ -46,4 +56,7 @@ struct SearchRequest {
     // text asks for a word longer than any word of an index: when nothing is found, the user
     // is told the limit.
     bool overlong = false;
+    // On a set: text names an entry word of some dictionaries, each searched under the word
+    // its own entry-word index files for it (a dictionary where it names none is not asked).
+    bool byEntryWord = false;
 };

@@ -68,11 +68,84 @@ void KQedApp::ResetForTests()
     theApplication = nullptr;
 }
 
+bool KQedApp::TakeSets(const DictionarySets& sets, std::string* why)
+{
+    const bool changed = !(sets == itsSets);
+    itsSets = sets;
+    if (changed)
+        for (MainRefWin* main : itsWindows.MainWindows())
+            main->SetsChanged();
+    if (!changed)
+        return true;
+    if (itsSetsUnread) {
+        *why = std::string(kSetsFileName) + " could not be read at start, and is left as it is";
+        return false;
+    }
+    SettingsFiles files;
+    std::string problem;
+    if (files.WriteSets(itsSets, "", &problem) == 0) {
+        *why = std::string(kSetsFileName) + " cannot be written" +
+               (problem.empty() ? "" : " (" + problem + ")");
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> KQedApp::ListedNames() const
+{
+    std::vector<std::string> names;
+    const RWOrdered& descriptions = itsDictionaries.Descriptions();
+    for (std::size_t i = 0; i < descriptions.entries(); ++i)
+        names.emplace_back(static_cast<const configDict*>(descriptions[i])->ref_name().data());
+    return names;
+}
+
+std::vector<const configDict*> KQedApp::GetSetMembers(const std::string& name) const
+{
+    std::vector<const configDict*> members;
+    for (const std::string& member : itsSets.MembersOf(name, ListedNames()))
+        if (const configDict* description = itsDictionaries.Find(member))
+            members.push_back(description);
+    return members;
+}
+
+std::vector<const configDict*> KQedApp::OrderedDescriptions() const
+{
+    std::vector<const configDict*> ordered;
+    for (const std::string& name : itsSets.Ordered(ListedNames()))
+        if (const configDict* description = itsDictionaries.Find(name))
+            ordered.push_back(description);
+    return ordered;
+}
+
+int KQedApp::PositionOf(const configDict* description) const
+{
+    const RWOrdered& descriptions = itsDictionaries.Descriptions();
+    for (std::size_t i = 0; i < descriptions.entries(); ++i)
+        if (descriptions[i] == description)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string KQedApp::PreferredReference() const
+{
+    const std::vector<std::string> sets = GetSetNames();
+    const std::string named = itsPrefs.reference.data();
+    // A user who never chose one searches every dictionary once there are several.
+    if (!itsReferenceNamed && !sets.empty())
+        return sets.front();
+    if (std::find(sets.begin(), sets.end(), named) != sets.end())
+        return named;
+    const configDict* preferred = PreferredDescription();
+    return preferred != nullptr ? preferred->ref_name().data() : std::string();
+}
+
 bool KQedApp::RememberReference(const std::string& name, std::string* why)
 {
-    if (name == itsPrefs.reference.data())
+    if (name == itsPrefs.reference.data() && itsReferenceNamed)
         return true;
     itsPrefs.reference = name.c_str();
+    itsReferenceNamed = true;
     // A file that could not be read holds the user's settings all the same: not replaced
     // by the defaults this run went on with.
     if (itsPrefsUnread) {

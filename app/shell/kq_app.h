@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings/dictionary_sets.h"
 #include "app/settings/prefs.h"
 #include "app/shell/bookmark_keeper.h"
 #include "app/shell/dictionary_list.h"
@@ -109,6 +110,29 @@ public:
     {
         return itsDictionaries.Preferred(itsPrefs.reference.data());
     }
+    // The reference a new window opens: the one the preferences name (a dictionary or a
+    // set), else "All dictionaries" once two or more dictionaries are listed, else the first
+    // dictionary. Empty when none is listed.
+    std::string PreferredReference() const;
+    // The user's order of the dictionaries, the ones "All dictionaries" leaves out and the
+    // groups.
+    const DictionarySets& GetSets() const { return itsSets; }
+    // Takes the user's new order, choice and groups of the dictionaries: written to
+    // "Sets.kq" at once (unless that file could not be read at start: it is then left as it
+    // is), and every main window lists them so; a window on a group that is gone goes to
+    // "All dictionaries". False, with *why, when they could not be written (they are taken
+    // for this run all the same).
+    bool TakeSets(const DictionarySets& sets, std::string* why);
+    // The names of the listed dictionaries, in the order of the list.
+    std::vector<std::string> ListedNames() const;
+    // The sets a window may search ("All dictionaries", the groups), none with fewer than two
+    // dictionaries listed; and the listed dictionaries of one, in the user's order.
+    std::vector<std::string> GetSetNames() const { return itsSets.SetNames(ListedNames()); }
+    std::vector<const configDict*> GetSetMembers(const std::string& name) const;
+    // The listed dictionaries in the user's order.
+    std::vector<const configDict*> OrderedDescriptions() const;
+    // The place of description among the listed ones, -1 when it is not listed.
+    int PositionOf(const configDict* description) const;
     // The dictionary the user chose in a main window: new windows and the next start open
     // it. It is the preferences' reference, written to "Pref.kq" at once, unless that file
     // could not be read at start (it is then left as it is). False, with *why, when it
@@ -231,6 +255,9 @@ private:
     DictionaryPlaces itsPlaces;
     Prefs itsPrefs;
     bool itsPrefsUnread = false; // "Pref.kq" is there but could not be read at start
+    bool itsReferenceNamed = false; // "Pref.kq" named the reference (the user chose one)
+    DictionarySets itsSets;
+    bool itsSetsUnread = false;  // "Sets.kq" is there but could not be read at start
     BookmarkKeeper itsBookmarks;
     WindowRing itsWindows;
     DictionaryList itsDictionaries{itsPlaces, itsWindows};

@@ -38,9 +38,15 @@ void KQedApp::RunScriptedLookUp()
         MainRefWin* window = reference != nullptr ? reference->GetMainWindow() : nullptr;
         if (window == nullptr)
             continue;
-        for (std::size_t n = 0; n < descriptions.entries(); ++n)
-            if (descriptions[n] == PreferredDescription())
-                window->SwitchReference(static_cast<int>(n));
+        // The preferred reference: every dictionary, as the conversion has made them, or the
+        // one preferred.
+        const std::string preferred = PreferredReference();
+        if (itsSets.IsSetName(preferred))
+            window->SwitchReference(-1, preferred);
+        else
+            for (std::size_t n = 0; n < descriptions.entries(); ++n)
+                if (descriptions[n] == FindDescription(preferred))
+                    window->SwitchReference(static_cast<int>(n));
         SearchPageWin* page = window->GetBasicPage();
         page->SearchFor(itsScriptedWord);
         const bool found = page->GetHitList()->GetCount() > 0;

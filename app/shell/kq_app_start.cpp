@@ -127,10 +127,31 @@ void KQedApp::ReadSettingsAtStart()
     SettingsFiles files;
     std::string why;
     std::string left;
-    itsPrefsUnread = !files.ReadPrefs(&itsPrefs, "", &why, &left);
+    // Read with no reference, to learn whether the file names one: a user who never chose
+    // one searches every dictionary.
+    Prefs read = itsPrefs;
+    read.reference = "";
+    itsPrefsUnread = !files.ReadPrefs(&read, "", &why, &left);
+    if (!itsPrefsUnread) {
+        itsReferenceNamed = read.reference.data()[0] != '\0';
+        if (!itsReferenceNamed)
+            read.reference = itsPrefs.reference;
+        itsPrefs = read;
+    }
     if (itsPrefsUnread)
         vko_dm_post_warning("%s%s", FRM_CStringRW(1188).data(),
                             WhyLine(kPrefsFileName, why).c_str());
+    // The user's order of the dictionaries and sets: one that cannot be read is kept as it
+    // is, and this run goes on with the program's order.
+    std::string setsWhy;
+    std::string setsLeft;
+    itsSetsUnread = !files.ReadSets(&itsSets, "", &setsWhy, &setsLeft);
+    if (itsSetsUnread)
+        vko_dm_post_warning("The order of the dictionaries and their groups cannot be read, "
+                            "and is left as it is.%s",
+                            WhyLine(kSetsFileName, setsWhy).c_str());
+    if (!setsLeft.empty())
+        left += (left.empty() ? "" : ".\n") + setsLeft;
     // A pending copy of a write in place that was not used is told once, naming it.
     if (const std::string bookmarksLeft = itsBookmarks.PendingNote(); !bookmarksLeft.empty())
         left += (left.empty() ? "" : ".\n") + bookmarksLeft;

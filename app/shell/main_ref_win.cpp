@@ -197,13 +197,16 @@ void MainRefWin::FillReferenceSelector()
     if (selector == nullptr || application == nullptr)
         return;
     selector->Clear();
-    const RWOrdered& descriptions = application->GetDescriptions();
+    // The sets first ("All dictionaries", then the groups), then each dictionary in the
+    // user's order.
+    itsSelectorItems = application->GetSetNames();
+    for (const configDict* description : application->OrderedDescriptions())
+        itsSelectorItems.emplace_back(description->ref_name().data());
     const configDict* open = itsDocument != nullptr ? itsDocument->GetDescription() : nullptr;
     int selected = -1;
-    for (std::size_t i = 0; i < descriptions.entries(); ++i) {
-        const auto* description = static_cast<const configDict*>(descriptions[i]);
-        selector->Insert(FRM_CStringRW(description->ref_name().data()), -1);
-        if (description == open)
+    for (std::size_t i = 0; i < itsSelectorItems.size(); ++i) {
+        selector->Insert(FRM_CStringRW(itsSelectorItems[i].c_str()), -1);
+        if (open != nullptr && selected < 0 && open->ref_name() == itsSelectorItems[i].c_str())
             selected = static_cast<int>(i);
     }
     if (selected >= 0)
@@ -233,12 +236,62 @@ void MainRefWin::ShowEntryMoves(bool previous, bool next)
     }
 }
 
-void MainRefWin::SwitchReference(int position)
+void MainRefWin::SwitchReference(int position, const std::string& set)
 {
-    if (position < 0 || itsDocument == nullptr || position == itsDocument->GetReferencePosition())
+    if (itsDocument == nullptr)
+        return;
+    if (!set.empty()) {
+        if (set != itsDocument->GetSetName())
+            SelectItemNamed(set);
+        return;
+    }
+    if (position < 0 || position == itsDocument->GetReferencePosition())
         return;
     const long place = position;
     CmdSelectReference::Send(*this, place);
+}
+
+void MainRefWin::SelectItemNamed(const std::string& name)
+{
+    auto* selector = itsIDData.Get<FRM_NListButton>(kSelectorId);
+    for (std::size_t i = 0; selector != nullptr && i < itsSelectorItems.size(); ++i)
+        if (itsSelectorItems[i] == name && static_cast<int>(i) < selector->GetNumItems())
+            selector->SelectItem(static_cast<int>(i));
+    ChooseReference();
+}
+
+void MainRefWin::SetsChanged()
+{
+    KQedApp* application = KQedApp::Instance();
+    if (itsDocument == nullptr || application == nullptr)
+        return;
+    FillReferenceSelector();
+    if (!itsDocument->IsSet())
+        return;
+    const std::vector<std::string> sets = application->GetSetNames();
+    const std::string name = itsDocument->GetSetName();
+    if (std::find(sets.begin(), sets.end(), name) != sets.end() &&
+        !application->GetSetMembers(name).empty()) {
+        // Its dictionaries, in their new order.
+        itsDocument->TakeMembersAgain();
+        itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
+        return;
+    }
+    // Its group is gone: every dictionary, or the first one when there is one only.
+    const std::vector<const configDict*> ordered = application->OrderedDescriptions();
+    SelectItemNamed(!sets.empty() ? sets.front()
+                    : !ordered.empty() ? std::string(ordered.front()->ref_name().data())
+                                       : std::string());
+}
+
+void MainRefWin::ReferencesChanged()
+{
+    // A set takes in the dictionaries listed since, and its pages their searches.
+    if (itsDocument != nullptr && itsDocument->IsSet()) {
+        itsDocument->TakeMembersAgain();
+        itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
+    }
+    FillReferenceSelector();
 }
 
 void MainRefWin::DictionaryRemade(const configDict* description)
@@ -251,7 +304,9 @@ void MainRefWin::DictionaryRemade(const configDict* description)
     for (std::size_t i = 0; i < descriptions.entries(); ++i)
         if (descriptions[i] == description)
             position = static_cast<int>(i);
-    const bool open = itsDocument->GetDescription() == description && itsDocument->Reopen();
+    const bool open = itsDocument->IsSet()
+                          ? itsDocument->ReopenMember(description)
+                          : itsDocument->GetDescription() == description && itsDocument->Reopen();
     if (open)
         itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
     itsNotebook->DictionaryRemade(position, open);
@@ -259,10 +314,28 @@ void MainRefWin::DictionaryRemade(const configDict* description)
 
 bool MainRefWin::LeaveDictionary(int position)
 {
-    if (itsDocument != nullptr && itsDocument->GetReferencePosition() == position) {
-        const std::string gone = itsDocument->GetDescription()->ref_name().data();
+    // A set goes on with its other dictionaries; the entry shown goes when it was the gone
+    // one's.
+    if (itsDocument != nullptr && itsDocument->IsSet() && itsDocument->MemberAt(position)) {
+        const EntryRecord* shown = itsNotebook->GetHistories().entries.Current();
+        const bool showing = shown != nullptr && shown->reference == position;
+        if (itsDocument->LeaveMember(position)) {
+            itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
+            if (showing)
+                ClearEntry();
+            return true;
+        }
+    }
+    if (itsDocument != nullptr &&
+        (itsDocument->GetReferencePosition() == position ||
+         (itsDocument->IsSet() && itsDocument->MemberAt(position)))) {
+        const std::vector<std::string> names = itsDocument->GetReferenceNames();
+        const std::string gone =
+            position >= 0 && static_cast<std::size_t>(position) < names.size()
+                ? names[static_cast<std::size_t>(position)]
+                : std::string(itsDocument->GetDescription()->ref_name().data());
         bool opened = false;
-        for (const std::string& name : itsDocument->GetReferenceNames())
+        for (const std::string& name : names)
             if (!opened && name != gone)
                 opened = itsDocument->OpenReference(name);
         if (!opened)
@@ -463,7 +536,7 @@ void MainRefWin::NameNoEntryInWindowMenu()
 void MainRefWin::PasteText()
 {
     const std::string pasted = DictionaryWord(ReadClipboardText(ClipboardTrim::kLineEnds),
-                                               itsDocument->GetKeyTable().wordRule());
+                                               itsDocument->GetFieldRule());
     if (pasted.empty())
         return;
     // Pasted text is typed text: the page answers it as it answers keys (the basic page's
@@ -683,9 +756,19 @@ void MainRefWin::ShowStatusHelp(const FRM_CPoint& point)
 
 void MainRefWin::SelectReference(long position)
 {
-    auto* selector = itsIDData.Get<FRM_NListButton>(kSelectorId);
-    if (selector != nullptr && position >= 0 && position < selector->GetNumItems())
-        selector->SelectItem(static_cast<int>(position));
+    // A dictionary's place among the application's descriptions: its item in the selector,
+    // which lists the sets first and the dictionaries in the user's order.
+    KQedApp* application = KQedApp::Instance();
+    const RWOrdered* descriptions =
+        application != nullptr ? &application->GetDescriptions() : nullptr;
+    if (descriptions != nullptr && position >= 0 &&
+        position < static_cast<long>(descriptions->entries())) {
+        SelectItemNamed(static_cast<const configDict*>(
+                            (*descriptions)[static_cast<std::size_t>(position)])
+                            ->ref_name()
+                            .data());
+        return;
+    }
     ChooseReference();
 }
 

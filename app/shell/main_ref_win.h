@@ -90,12 +90,16 @@ public:
     // Enables Edit > Clear while there is something to clear: an entry shown, or a page with
     // a word typed, a query built or hits listed.
     void UpdateClearItem();
-    // Switches to the dictionary at position among the application's descriptions, unless
-    // it is open already (-1: none).
-    void SwitchReference(int position);
-    // The application's list of dictionaries grew (one converted while the program runs): the
-    // reference selector lists it again.
-    void ReferencesChanged() { FillReferenceSelector(); }
+    // Switches to the set named set, or with none ("") to the dictionary at position among
+    // the application's descriptions, unless it is open already (-1: none).
+    void SwitchReference(int position, const std::string& set = std::string());
+    // The application's list of dictionaries changed (one converted while the program runs,
+    // one gone): the reference selector lists them again, and a set takes in its new members.
+    void ReferencesChanged();
+    // The user changed the order of the dictionaries, those "All dictionaries" leaves out or
+    // the groups: the selector lists them so, a set takes in its members again, and a window
+    // on a group that is gone goes to "All dictionaries".
+    void SetsChanged();
     // The dictionary of description was made again (its pronunciations added): open here, it
     // is opened again from its new files and the pages offer its new searches; the field,
     // the results list and the entry shown stay, read again from the new files.
@@ -148,6 +152,8 @@ public:
 
 private:
     void FillReferenceSelector();
+    // Selects the selector's item named name and opens it.
+    void SelectItemNamed(const std::string& name);
     void ShowPreferredSearch();
     // Opens the dictionary the selector names; true when another one was opened.
     bool ChooseReference();
@@ -178,6 +184,7 @@ private:
     MainRefWinIDData itsIDData;
     std::unique_ptr<EntryPainter> itsPainter;
     SearchNotebook* itsNotebook = nullptr;            // the view tree's; holds the pages
+    std::vector<std::string> itsSelectorItems;        // the names the selector lists
     int itsFrontPage = 0;
     std::string itsPointerHelp;                       // the help line of the part last pointed at
     bool itIsTelling = false;                         // the help line tells news (Tell)

@@ -1,6 +1,7 @@
 // ref_doc.cpp: the reference document.
 #include "app/shell/ref_doc.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/display/image_win.h"
@@ -19,6 +20,7 @@
 #include "app/shell/table_win.h"
 #include "app/shell/w_hist_win.h"
 #include "engine/engine.h"
+#include "engine/merged_words.h"
 #include "frm/core/cobjrwc.h"
 #include "frm/core/cstringrw.h"
 #include "frm/runtime/cdesktop.h"
@@ -30,6 +32,10 @@
 #include "app/settings/shown_word.h"
 
 namespace {
+
+// The words before the typed text that a set's type-ahead lists, as one dictionary's list
+// starts at the block the text lands in.
+constexpr std::size_t kTypedBefore = 8;
 
 // The rule a word kept with the name of its dictionary was written by, which no open
 // dictionary tells (the history and the bookmarks run through every dictionary): UTF-8 that
@@ -60,7 +66,15 @@ RefDoc::RefDoc(FRM_CApplication* application, std::int32_t id) : FRM_CDocument(a
     KQedApp* app = KQedApp::Instance();
     if (app == nullptr)
         return;
-    const configDict* preferred = app->PreferredDescription();
+    // A set (every dictionary, or a group) when the user prefers one, else the dictionary
+    // preferred; when it cannot be opened the first of the others that opens.
+    const std::string reference = app->PreferredReference();
+    if (app->GetSets().IsSetName(reference) && OpenSet(reference))
+        return;
+    itsPassedOver.clear();  // each told again below, when it still cannot be opened
+    const configDict* preferred = app->FindDescription(reference);
+    if (preferred == nullptr)
+        preferred = app->PreferredDescription();
     std::vector<const configDict*> order = {preferred};
     const RWOrdered& descriptions = app->GetDescriptions();
     for (std::size_t i = 0; i < descriptions.entries(); ++i)
@@ -77,32 +91,230 @@ RefDoc::RefDoc(FRM_CApplication* application, std::int32_t id) : FRM_CDocument(a
     itsDescription = preferred;
 }
 
-bool RefDoc::Open(const configDict* description, std::string* problem)
+std::unique_ptr<Dictionary> RefDoc::OpenWatched(const configDict* description,
+                                                std::string* problem)
 {
     std::unique_ptr<Dictionary> dictionary = EntryKeyTable::OpenMainSet(description, problem);
     if (!dictionary)
-        return false;
+        return nullptr;
     // A read fault met later is told by the application, which closes the dictionary
     // in every window once the call that met it is over.
     dictionary->SetFaultListener([description](const DictionaryFault& fault) {
         if (KQedApp* application = KQedApp::Instance())
             application->DictionaryDamaged(description, fault);
     });
+    return dictionary;
+}
+
+std::unique_ptr<EntryKeyTable> RefDoc::OpenMember(const configDict* description,
+                                                  std::string* problem)
+{
+    auto table = std::make_unique<EntryKeyTable>();
+    if (std::unique_ptr<Dictionary> dictionary = OpenWatched(description, problem))
+        table->Take(description, std::move(dictionary));
+    return table;
+}
+
+bool RefDoc::Open(const configDict* description, std::string* problem)
+{
+    std::unique_ptr<Dictionary> dictionary = OpenWatched(description, problem);
+    if (!dictionary)
+        return false;
     itsKeyTable.Take(description, std::move(dictionary));
+    itsMembers.clear();
+    itsSetDescription.reset();
+    itsShownTable = &itsKeyTable;
     itsDescription = description;
     itIsOpen = true;
+    return true;
+}
+
+bool RefDoc::OpenSet(const std::string& name)
+{
+    KQedApp* application = KQedApp::Instance();
+    if (application == nullptr)
+        return false;
+    std::vector<SetMember> members;
+    for (const configDict* description : application->GetSetMembers(name)) {
+        std::string problem;
+        std::unique_ptr<EntryKeyTable> table = OpenMember(description, &problem);
+        if (table->GetDictionary() != nullptr)
+            members.push_back({description, std::move(table)});
+        else
+            itsPassedOver.push_back({description, problem});
+    }
+    if (members.empty())
+        return false;
+    itsMembers = std::move(members);
+    itsKeyTable.Close();
+    itsShownTable = itsMembers.front().table.get();
+    DescribeSet(name);
+    itsDescription = itsSetDescription.get();
+    itIsOpen = true;
+    return true;
+}
+
+void RefDoc::DescribeSet(const std::string& name)
+{
+    // The search types of every member, each once (by its index's name), in the members'
+    // order: a search runs over the members that have it.
+    auto description = std::make_unique<configDict>();
+    description->InitSlots();
+    description->SetRefName(name.c_str());
+    std::vector<std::string> names;
+    for (const SetMember& member : itsMembers) {
+        const RWOrdered& labels = member.description->SearchLabels();
+        const RWOrdered& codes = member.description->SearchNames();
+        for (std::size_t i = 0; i < codes.entries() && i < labels.entries(); ++i) {
+            const std::string code = static_cast<const RWCollectableString*>(codes[i])->data();
+            if (std::find(names.begin(), names.end(), code) != names.end())
+                continue;
+            names.push_back(code);
+            description->AddSearchType(static_cast<const RWCollectableString*>(labels[i])->data(),
+                                       code.c_str());
+        }
+    }
+    itsSetDescription = std::move(description);
+}
+
+std::string RefDoc::GetSetName() const
+{
+    return itsSetDescription != nullptr ? itsSetDescription->ref_name().data() : std::string();
+}
+
+const configDict* RefDoc::GetDescription() const { return itsDescription; }
+
+const SetMember* RefDoc::MemberAt(int position) const
+{
+    const KQedApp* application = KQedApp::Instance();
+    if (application == nullptr || position < 0)
+        return nullptr;
+    for (const SetMember& member : itsMembers)
+        if (application->PositionOf(member.description) == position)
+            return &member;
+    return nullptr;
+}
+
+WordRule RefDoc::GetFieldRule() const
+{
+    return IsSet() ? WordRule::kUnicode : itsKeyTable.wordRule();
+}
+
+std::vector<std::string> RefDoc::TypedWords(const std::string& typed, const std::string& code,
+                                            std::size_t count)
+{
+    std::vector<std::string> words;
+    for (const SetMember& member : itsMembers) {
+        Dictionary* dictionary = member.table->GetDictionary();
+        std::string text;
+        if (dictionary == nullptr || !WordInRule(typed, dictionary->Rule(), &text))
+            continue;
+        std::unique_ptr<RWOrdered> listed(dictionary->CollectTypedHits(text.c_str(), code.c_str()));
+        const bool utf8 = dictionary->Rule() == WordRule::kUnicode;
+        for (std::size_t i = 0; listed && i < listed->entries(); ++i)
+            words.push_back(
+                WordAsUtf8(static_cast<const RWCollectableString*>((*listed)[i])->data(), utf8));
+        if (listed)
+            listed->clearAndDestroy();
+    }
+    // Around the typed text: the few before it that the lists held, then those after.
+    MergedWords merged;
+    merged.Add(std::move(words));
+    return merged.Around(typed, kTypedBefore, count);
+}
+
+bool RefDoc::NamesEntryWord(const std::string& typed)
+{
+    for (const SetMember& member : itsMembers) {
+        Dictionary* dictionary = member.table->GetDictionary();
+        std::string text;
+        if (dictionary != nullptr && WordInRule(typed, dictionary->Rule(), &text) &&
+            !dictionary->TypedEntryWord(text.c_str()).empty())
+            return true;
+    }
+    return false;
+}
+
+void RefDoc::TakeMembersAgain()
+{
+    KQedApp* application = KQedApp::Instance();
+    if (!IsSet() || application == nullptr)
+        return;
+    std::vector<SetMember> members;
+    for (const configDict* description : application->GetSetMembers(GetSetName())) {
+        auto kept = std::find_if(itsMembers.begin(), itsMembers.end(), [&](const SetMember& m) {
+            return m.description == description;
+        });
+        if (kept != itsMembers.end()) {
+            members.push_back(std::move(*kept));
+            continue;
+        }
+        // A dictionary listed since (converted while the set was open) joins it.
+        std::string problem;
+        std::unique_ptr<EntryKeyTable> table = OpenMember(description, &problem);
+        if (table->GetDictionary() != nullptr)
+            members.push_back({description, std::move(table)});
+    }
+    if (members.empty())
+        return;
+    const bool shownKept = std::any_of(members.begin(), members.end(), [&](const SetMember& m) {
+        return m.table.get() == itsShownTable;
+    });
+    itsMembers = std::move(members);
+    if (!shownKept)
+        itsShownTable = itsMembers.front().table.get();
+    DescribeSet(GetSetName());
+    itsDescription = itsSetDescription.get();
+}
+
+bool RefDoc::ReopenMember(const configDict* description)
+{
+    for (SetMember& member : itsMembers) {
+        if (member.description != description)
+            continue;
+        std::unique_ptr<Dictionary> dictionary = OpenWatched(description, nullptr);
+        if (!dictionary) {
+            const KQedApp* application = KQedApp::Instance();
+            LeaveMember(application != nullptr ? application->PositionOf(description) : -1);
+            return false;
+        }
+        member.table->Take(description, std::move(dictionary));
+        // Its searches may be new (its pronunciations added).
+        DescribeSet(GetSetName());
+        itsDescription = itsSetDescription.get();
+        return true;
+    }
+    return false;
+}
+
+bool RefDoc::LeaveMember(int position)
+{
+    const SetMember* leaving = MemberAt(position);
+    if (leaving == nullptr)
+        return true;
+    if (itsMembers.size() == 1)
+        return false;
+    if (leaving->table.get() == itsShownTable)
+        itsShownTable = nullptr;
+    std::erase_if(itsMembers, [&](const SetMember& member) { return &member == leaving; });
+    if (itsShownTable == nullptr)
+        itsShownTable = itsMembers.front().table.get();
+    DescribeSet(GetSetName());
+    itsDescription = itsSetDescription.get();
     return true;
 }
 
 void RefDoc::CloseDamaged()
 {
     itsKeyTable.Close();
+    itsMembers.clear();
+    itsShownTable = &itsKeyTable;
     itIsOpen = false;
 }
 
 Dictionary* RefDoc::GetDictionary() const
 {
-    return itIsOpen ? itsKeyTable.GetDictionary() : nullptr;
+    return itIsOpen && !IsSet() ? itsKeyTable.GetDictionary() : nullptr;
 }
 
 RefDoc::~RefDoc()
@@ -293,7 +505,8 @@ void RefDoc::NoteShownReference(FRM_CWindow& window)
 void RefDoc::RunSearch(SearchRequest* request)
 {
     request->reference = GetReferencePosition();
-    if (GetDictionary() == nullptr)
+    request->set = GetSetName();
+    if (GetDictionary() == nullptr && itsMembers.empty())
         return;
     SearchWin::Run(this, request);
 }
@@ -302,11 +515,20 @@ void RefDoc::ShowEntry(const EntryToShow& shown)
 {
     if (shown.word == nullptr || shown.painter == nullptr)
         return;
+    // On a set the entry is drawn by its own dictionary's formatter: its styles, its
+    // pronunciations, its pictures and sounds.
+    if (IsSet()) {
+        const SetMember* member = MemberAt(shown.reference);
+        if (member == nullptr)
+            return;
+        itsShownTable = member->table.get();
+    }
     RWOrdered words;
     if (shown.highlights != nullptr)
         for (const std::string& h : *shown.highlights)
             words.insert(new RWCollectableString(h.c_str()));
-    itsKeyTable.FormatEntryText(shown.word, shown.painter, words.entries() != 0 ? &words : nullptr);
+    itsShownTable->FormatEntryText(shown.word, shown.painter,
+                                   words.entries() != 0 ? &words : nullptr);
     words.clearAndDestroy();
     // An entry is shown: it can be cleared and its word copied; nothing of it is selected.
     if (itsMainWindow == nullptr)
@@ -317,7 +539,7 @@ void RefDoc::ShowEntry(const EntryToShow& shown)
         bar->SetEnabled(menutag::kCopy, 0);
     // The Window menu names the entry after the window's title.
     if (KQedApp* application = KQedApp::Instance()) {
-        const std::string title = ShownWord(shown.word->data(), itsKeyTable.wordRule());
+        const std::string title = ShownWord(shown.word->data(), itsShownTable->wordRule());
         KQedApp::CmdRetitleWindow::Send(*application,
                                         KQedApp::WindowTitle{itsMainWindow, title.c_str()});
     }
@@ -326,8 +548,15 @@ void RefDoc::ShowEntry(const EntryToShow& shown)
 bool RefDoc::OpenReference(const std::string& name)
 {
     KQedApp* application = KQedApp::Instance();
-    const configDict* wanted =
-        application != nullptr ? application->FindDescription(name) : nullptr;
+    if (application == nullptr)
+        return false;
+    if (application->GetSets().IsSetName(name)) {
+        if (GetSetName() == name)
+            return true;
+        itsOpenProblem.clear();
+        return OpenSet(name);
+    }
+    const configDict* wanted = application->FindDescription(name);
     if (wanted == nullptr)
         return false;
     if (wanted == itsDescription)
@@ -342,6 +571,8 @@ bool RefDoc::OpenReference(const std::string& name)
 
 bool RefDoc::Reopen()
 {
+    if (IsSet())
+        return itIsOpen;
     if (itsDescription == nullptr || !Open(itsDescription, nullptr))
         CloseDamaged();
     return itIsOpen;
@@ -350,7 +581,7 @@ bool RefDoc::Reopen()
 void RefDoc::TellMediaSetProblems()
 {
     KQedApp* application = KQedApp::Instance();
-    if (itsDescription == nullptr || application == nullptr ||
+    if (itsDescription == nullptr || IsSet() || application == nullptr ||
         !application->FirstTimeToldOf(itsDescription->ref_name().data()))
         return;
     std::string text;
@@ -365,7 +596,7 @@ void RefDoc::LookUpClipboard()
     if (itsMainWindow == nullptr)
         return;
     std::string word =
-        DictionaryWord(ReadClipboardText(ClipboardTrim::kLineEndsAndSpaces), itsKeyTable.wordRule());
+        DictionaryWord(ReadClipboardText(ClipboardTrim::kLineEndsAndSpaces), GetFieldRule());
     if (!word.empty())
         CmdLookUp::Send(*this, word);
 }

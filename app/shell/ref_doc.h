@@ -1,6 +1,8 @@
-// ref_doc.h: RefDoc, the reference document: one open dictionary (its description and the
-// entry formatter over its data set) and its main reference window. The searches of the
-// window's pages run through it.
+// ref_doc.h: RefDoc, the reference document: its reference, one open dictionary (its
+// description and the entry formatter over its data set) or a set of them searched together
+// ("All dictionaries", or a group the user named: each member with its own formatter), and
+// its main reference window. The searches of the window's pages run through it; an entry is
+// drawn by the formatter of the dictionary it came from.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -23,6 +25,13 @@ class MainRefWin;
 class RWOrdered;
 struct SearchRequest;
 class WordItem;
+
+// One dictionary of a set a document searches: its description (the application's) and
+// the formatter over its data set, which owns the open dictionary.
+struct SetMember {
+    const configDict* description;
+    std::unique_ptr<EntryKeyTable> table;
+};
 
 // What a new main window goes on from: the window whose histories and front page it takes
 // over (null: none), the reference it searches in ("": the one open) and the text it
@@ -47,8 +56,28 @@ public:
     ~RefDoc() override;
 
     bool IsOpen() const { return itIsOpen; }
-    // The open dictionary, null when none is (none could be opened, or it was damaged).
+    // The open dictionary, null when none is (none could be opened, or it was damaged) or
+    // the document is on a set.
     Dictionary* GetDictionary() const;
+    // Whether the document is on a set of dictionaries, its name ("" on one dictionary) and
+    // its members in the user's order, those that could be opened.
+    bool IsSet() const { return itsSetDescription != nullptr; }
+    std::string GetSetName() const;
+    const std::vector<SetMember>& GetMembers() const { return itsMembers; }
+    // The member of the set at position among the application's descriptions; null when
+    // the set has none there.
+    const SetMember* MemberAt(int position) const;
+    // On a set: the words of the index code of every member that has it around typed text
+    // (UTF-8), as the basic page types ahead: in the root collation's order, each word once,
+    // at most count of them.
+    std::vector<std::string> TypedWords(const std::string& typed, const std::string& code,
+                                        std::size_t count);
+    // On a set: whether typed text names an entry word of a member (engine.h,
+    // TypedEntryWord, each member in its own words).
+    bool NamesEntryWord(const std::string& typed);
+    // The rule the field's text is written by: the dictionary's, or on a set UTF-8 (the
+    // words of every script its members hold).
+    WordRule GetFieldRule() const;
     // Closes the dictionary, whose files failed a read: the document then has none.
     void CloseDamaged();
     // The descriptions passed over before the one that opened (the application's preferred
@@ -59,10 +88,15 @@ public:
         std::string problem;
     };
     const std::vector<PassedOver>& GetPassedOver() const { return itsPassedOver; }
-    const configDict* GetDescription() const { return itsDescription; }
-    EntryKeyTable& GetKeyTable() { return itsKeyTable; }
+    // The description of the dictionary open; on a set one made for it: its name and the
+    // search types of its members, each once, in their order.
+    const configDict* GetDescription() const;
+    // The formatter of the entry shown: the dictionary's, or on a set the one of the member
+    // whose entry was shown last (the first member's before any).
+    EntryKeyTable& GetKeyTable() { return *itsShownTable; }
     MainRefWin* GetMainWindow() const { return itsMainWindow; }
-    // The open dictionary's place among the application's descriptions; -1 for none.
+    // The open dictionary's place among the application's descriptions; -1 for none, or on a
+    // set.
     int GetReferencePosition() const;
     // The application's preferences, which the document's windows show; null without an
     // application.
@@ -91,10 +125,13 @@ public:
     // Command 103, data an EntryToShow*: the entry of word is formatted into painter, with
     // highlights marked; the main window's menus follow (it can be cleared and its word
     // copied, nothing of it is selected) and the Window menu names the entry.
+    // reference: the place of the entry's dictionary among the application's descriptions,
+    // read on a set from that member (-1: the document's dictionary).
     struct EntryToShow {
         const WordItem* word;
         const std::vector<std::string>* highlights;
         EntryPainter* painter;
+        int reference = -1;
     };
     using CmdShowEntry = FRM_TCommand<103, const EntryToShow>;
     // Command 108, data a HistoryRequest*: the history window lists names (the entries
@@ -115,9 +152,20 @@ public:
     // Looked up in the document's main windows.
     using CmdLookUp = FRM_TCommand<131, const std::string>;
 
-    // Opens the dictionary described under name instead of the one open; false (and the one
-    // open stays) when there is no such description or it cannot be opened.
+    // Opens the dictionary described under name, or the set of that name, instead of what is
+    // open; false (and what is open stays) when there is no such description or set, or
+    // nothing of it can be opened.
     bool OpenReference(const std::string& name);
+    // The application's list of dictionaries changed: a set takes in its members listed
+    // since (a dictionary converted while it was open joins it) and lets go of those gone.
+    void TakeMembersAgain();
+    // A set opens description's dictionary again from its files, made again meanwhile;
+    // false (and the set lets go of it) when they no longer open, or it is no member.
+    bool ReopenMember(const configDict* description);
+    // A set lets go of the member at position (its files gone or damaged); the entry shown
+    // goes back to the first member's formatter when it was that member's. False when it
+    // was the set's last member.
+    bool LeaveMember(int position);
     // Opens the dictionary open again from its files, made again meanwhile; false (and the
     // document without a dictionary) when they no longer open.
     bool Reopen();
@@ -151,11 +199,29 @@ private:
     // Opens description's dictionary in place of the one open; false, with *problem (when
     // given), when it cannot be opened.
     bool Open(const configDict* description, std::string* problem);
+    // Opens the set of that name in place of what is open; false (and what was open stays)
+    // when no member opens.
+    bool OpenSet(const std::string& name);
+    // Opens description's dictionary, its read faults told to the application; null when it
+    // cannot be opened (problem says why).
+    static std::unique_ptr<Dictionary> OpenWatched(const configDict* description,
+                                                   std::string* problem);
+    // Opens description's dictionary as a member of a set; an empty table when it cannot be
+    // opened (problem says why).
+    static std::unique_ptr<EntryKeyTable> OpenMember(const configDict* description,
+                                                     std::string* problem);
+    // The set's own description: its name and the search types of its members.
+    void DescribeSet(const std::string& name);
     void ShowEntry(const EntryToShow& shown);
 
     const configDict* itsDescription = nullptr;  // the application's
     RefDocIDData itsIDData;
     EntryKeyTable itsKeyTable;
+    // On a set: its members, the description made for it, and the formatter of the entry
+    // shown (a member's; itsKeyTable on one dictionary).
+    std::vector<SetMember> itsMembers;
+    std::unique_ptr<configDict> itsSetDescription;
+    EntryKeyTable* itsShownTable = &itsKeyTable;
     MainRefWin* itsMainWindow = nullptr;         // the framework's
     // The open illustration and table windows, each with what it shows (ReferenceShown).
     std::vector<std::pair<FRM_CWindow*, std::string>> itsReferenceWindows;

@@ -7,6 +7,7 @@
 #include "app/shell/kq_app.h"
 #include "app/shell/kq_factory.h"
 #include "app/shell/ref_doc.h"
+#include "app/shell/set_search.h"
 #include "engine/engine.h"
 #include "frm/controls/nctrls.h"
 #include "frm/drawing/cdrawctx.h"
@@ -164,6 +165,8 @@ void SearchWin::RunSearch()
                         : dictionary->RunQuery(query.c_str()));
         if (owned)
             dictionary->CollectHits(owned.get(), 0, hits.get(), &all);
+    } else if (document != nullptr && document->IsSet()) {
+        SearchSet(*document, *itsRequest, query, hits.get(), &all);
     }
     // A dictionary whose files failed a read is told by the application, not as a search
     // that found nothing.
@@ -196,6 +199,8 @@ void SearchWin::RunSearch()
         itsRequest->hits = std::move(hits);
         itsRequest->found = all;
     }
+    if (hits && hits->entries() == 0)
+        itsRequest->sources.clear();
     // A window that came into view stays at least a second: it closes when timer C fires.
     if (itsTimerC >= 0) {
         itIsClosingLater = true;

@@ -8,6 +8,7 @@
 #include "app/settings/shown_word.h"
 #include "app/shell/kq_factory.h"
 #include "app/shell/ref_doc.h"
+#include "engine/merged_words.h"
 #include "frm/controls/cnatlist.h"
 #include "frm/controls/nctrls.h"
 #include "frm/runtime/cnav.h"
@@ -25,6 +26,28 @@ std::vector<std::string> SearchNames(const RefDoc* document)
             names.emplace_back(static_cast<const RWCollectableString*>(list[i])->data());
     }
     return names;
+}
+
+// The words that sound like typed in every dictionary of document's set, UTF-8, each once, in
+// the root collation's order.
+void CollectSetSoundAlikes(RefDoc& document, const std::string& typed, RWOrdered* into)
+{
+    std::vector<std::string> words;
+    for (const SetMember& member : document.GetMembers()) {
+        Dictionary* dictionary = member.table->GetDictionary();
+        std::string text;
+        if (dictionary == nullptr || !WordInRule(typed, dictionary->Rule(), &text))
+            continue;
+        RWOrdered found;
+        CollectHitsInto(dictionary, &found, text.c_str());
+        for (std::size_t i = 0; i < found.entries(); ++i)
+            words.push_back(WordAsUtf8(static_cast<const RWCollectableString*>(found[i])->data(),
+                                       dictionary->Rule() == WordRule::kUnicode));
+        found.clearAndDestroy();
+    }
+    MergedWords::SortOnce(&words);
+    for (const std::string& word : words)
+        into->insert(new RWCollectableString(word.c_str()));
 }
 
 } // namespace
@@ -82,8 +105,7 @@ SpHelpWin* SpHelpWin::Make(RefDoc* document, const std::string& query,
 WordRule SpHelpWin::WordRuleOf() const
 {
     const auto* document = dynamic_cast<const RefDoc*>(GetDocument());
-    return document != nullptr ? const_cast<RefDoc*>(document)->GetKeyTable().wordRule()
-                               : WordRule::kAscii;
+    return document != nullptr ? document->GetFieldRule() : WordRule::kAscii;
 }
 
 void SpHelpWin::FillList()
@@ -93,8 +115,11 @@ void SpHelpWin::FillList()
     const std::string typed = DictionaryWord(itsField->GetTitle().data(), WordRuleOf());
     RWOrdered words;
     auto* document = dynamic_cast<RefDoc*>(GetDocument());
-    CollectHitsInto(document != nullptr ? document->GetDictionary() : nullptr, &words,
-                    typed.c_str());
+    if (document != nullptr && document->IsSet())
+        CollectSetSoundAlikes(*document, typed, &words);
+    else
+        CollectHitsInto(document != nullptr ? document->GetDictionary() : nullptr, &words,
+                        typed.c_str());
     int selected = -1;
     const std::vector<std::string> lines = ListLines(words, typed, &selected);
     words.clearAndDestroy();

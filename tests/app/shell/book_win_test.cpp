@@ -555,7 +555,7 @@ TEST_F(BookmarksTest, ABookmarkAddedAfterASwitchOfDictionaryKeepsTheEntrysDictio
     // Beta chosen in the reference selector, as the user does.
     auto* selector = dynamic_cast<FRM_NListButton*>(MainWindow()->FindSubview(1060));
     ASSERT_NE(selector, nullptr);
-    selector->SelectItem(1);
+    selector->SelectItem(2);
     MainWindow()->DoCommand(MainRefWin::kCmdReferenceChosen, nullptr);
     ASSERT_EQ(MainWindow()->GetReferenceName(), "Beta");
 

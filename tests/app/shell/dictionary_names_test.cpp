@@ -73,7 +73,7 @@ TEST_F(DictionaryNamesTest, TheNameIsShownInItsScriptWhereverADictionaryIsNamed)
     std::vector<std::string> lines;
     for (int i = 0; i < selector->GetNumItems(); ++i)
         lines.emplace_back(selector->GetItem(i, 510).data());
-    EXPECT_EQ(lines, (std::vector<std::string>{"Alpha", shown}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"All dictionaries", "Alpha", shown}));
 
     long position = 1;
     MainRefWin::CmdSelectReference::Send(*MainWindow(), position);
@@ -98,10 +98,10 @@ TEST_F(DictionaryNamesTest, TheNameIsShownInItsScriptWhereverADictionaryIsNamed)
         for (int i = 0; i < 8; ++i)
             replaced += replacement;
         ASSERT_TRUE(vkov_list_add(list, -1, nt::marked(replaced + "-English").c_str()));
-        ASSERT_TRUE(vkok_list_set_sel(list, 2, TRUE));
+        ASSERT_TRUE(vkok_list_set_sel(list, 3, TRUE));
         EXPECT_TRUE(Pixels(list) != drawn) << "drawn as replacements";
-        ASSERT_TRUE(vkok_list_rem(list, 2));
-        ASSERT_TRUE(vkok_list_set_sel(list, 1, TRUE));
+        ASSERT_TRUE(vkok_list_rem(list, 3));
+        ASSERT_TRUE(vkok_list_set_sel(list, 2, TRUE));
         EXPECT_TRUE(Pixels(list) == drawn) << "the name drawn again as before";
     }
 }

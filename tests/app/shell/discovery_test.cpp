@@ -240,13 +240,30 @@ protected:
         return runs;
     }
     // The lines of the main window's "Select a reference:" list.
-    std::vector<std::string> References() const
+    std::vector<std::string> Selector() const
     {
         std::vector<std::string> lines;
         const auto* selector = dynamic_cast<FRM_NListButton*>(MainWindow()->FindSubview(1060));
         for (int i = 0; selector != nullptr && i < selector->GetNumItems(); ++i)
             lines.emplace_back(selector->GetItem(i, 510).data());
         return lines;
+    }
+    // The dictionaries it lists, after "All dictionaries".
+    std::vector<std::string> References() const
+    {
+        std::vector<std::string> lines = Selector();
+        std::erase(lines, "All dictionaries");
+        return lines;
+    }
+    // "All dictionaries" chosen in the selector, as the user chooses it.
+    void ChooseAllDictionaries()
+    {
+        auto* selector = dynamic_cast<FRM_NListButton*>(MainWindow()->FindSubview(1060));
+        ASSERT_NE(selector, nullptr);
+        ASSERT_EQ(Selector().front(), "All dictionaries");
+        selector->SelectItem(0);
+        MainWindow()->DoCommand(MainRefWin::kCmdReferenceChosen, nullptr);
+        ASSERT_EQ(MainWindow()->GetReferenceName(), "All dictionaries");
     }
     // The boxes shown since box number since, each as "kind: text".
     static std::vector<std::string> BoxesSince(int since)
@@ -535,7 +552,7 @@ TEST_F(Discovery, EachConvertedDictionaryAppearsInEveryWindowAsSoonAsItIsConvert
         return lists;
     };
     using Lists = std::vector<std::string>;
-    std::string listed = "Alpha, Beta";
+    std::string listed = "All dictionaries, Alpha, Beta";
     for (const std::string name : {"small", "middle", "large"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(WaitWhileConverting([&] {

@@ -319,6 +319,8 @@ TEST(InstalledPlacesX11, TheNextStartAndANewWindowOpenTheDictionaryChosenLast)
     std::ofstream(colours / "colours.dct")
         << "ref_name=Installed Colours\nbase_dir=data/\nbase_name=words\n"
            "search_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n";
+    // The user chose Installed Animals at an earlier run, not every dictionary.
+    std::ofstream(installed.work / "Pref.kq") << "reference=Installed Animals\n";
     const fs::path log = installed.root / "choosing.log";
     const pid_t first = installed.Start("", "", log);
     Display* display = installed.screen.dpy();

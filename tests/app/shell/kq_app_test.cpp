@@ -75,7 +75,7 @@ TEST_F(Shell, StartUp_OpensTheDictionaryThePreferencesNameElseTheFirst)
         int searchType;
     };
     const Case cases[] = {
-        {"no preferences: the first description", nullptr, "Alpha", 0},
+        {"no preferences: every dictionary", nullptr, "All dictionaries", 0},
         {"named by the preferences (a CR LF description)", "reference=Beta\nsearch_type=0\n", "Beta", 0},
         {"a name no description has: the first", "reference=Gamma\nsearch_type=1\n", "Alpha", 1},
     };

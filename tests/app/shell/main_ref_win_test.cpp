@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, SwitchingDictionariesKeepsTheSearchTypeByItsName)
 // window open, kept in the preferences file beside the user's other settings.
 TEST_F(MainWindowTest, TheDictionaryChosenLastOpensAtTheNextStartAndInNewWindows)
 {
-    itsDir.write("Pref.kq", "font_size=14\n");
+    itsDir.write("Pref.kq", "font_size=14\nreference=Alpha\n");
     Start();
     ASSERT_EQ(MainWindow()->GetReferenceName(), "Alpha");
     long position = 1;
@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, UnusableDescriptionsAreToldOnceAtStartAndNotListed)
         std::vector<std::string> lines;
         for (int i = 0; i < selector->GetNumItems(); ++i)
             lines.emplace_back(selector->GetItem(i, 510).data());
-        EXPECT_EQ(lines, (std::vector<std::string>{"Alpha", "Beta"}));
+        EXPECT_EQ(lines, (std::vector<std::string>{"All dictionaries", "Alpha", "Beta"}));
     }
     EXPECT_EQ(warnings().size(), 1u);
 }
@@ -712,7 +712,7 @@ TEST_F(MainWindowTest, HistoryMovesShowEachListAndEntryInItsOwnDictionary)
     auto* selector = dynamic_cast<FRM_NListButton*>(MainWindow()->FindSubview(1060));
     ASSERT_NE(selector, nullptr);
     ASSERT_NE(Drawn().find("red"), std::string::npos) << Drawn();
-    selector->SelectItem(0);
+    selector->SelectItem(1);
     MainWindow()->DoCommand(MainRefWin::kCmdReferenceChosen, nullptr);
     EXPECT_EQ(MainWindow()->GetReferenceName(), "Alpha");
     EXPECT_EQ(Drawn(), "");

@@ -162,7 +162,8 @@ TEST_F(SpecialFiles, TheProgramStartsShowsItsWindowAndTellsWhatItRefused)
             Start();
             ASSERT_TRUE(itsApplication->IsStarted());
             ASSERT_NE(MainWindow(), nullptr);
-            EXPECT_STREQ(MainWindow()->GetTitle().data(), "Alpha");
+            // No preferences that could be read name a reference: every dictionary.
+            EXPECT_STREQ(MainWindow()->GetTitle().data(), "All dictionaries");
             EXPECT_EQ(ShownSince(before), std::vector<std::string>{c.told(kind.why)});
             Stop();
             EXPECT_EQ(WhatIsThere(c.file), there) << "left as it was";
@@ -217,12 +218,14 @@ TEST_F(SpecialFiles, ASettingsFileThatIsNoFileIsNeverReplacedAndTheSaveSaysWhy)
 TEST_F(SpecialFiles, SettingsFilesKeptAsLinksStayLinksAndTheirTargetsTakeEverySave)
 {
     test_support::TempDir shared;
-    shared.write(kPrefsFileName, "font_size=14\n");
+    shared.write(kPrefsFileName, "font_size=14\nreference=Alpha\n");
     shared.write(kBookmarkFileName, "Alpha:<>:dog\n");
     fs::permissions(shared.path() + "/" + kPrefsFileName, fs::perms(0640));
     fs::permissions(shared.path() + "/" + kBookmarkFileName, fs::perms(0600));
-    for (const char* file : {kPrefsFileName, kBookmarkFileName})
+    for (const char* file : {kPrefsFileName, kBookmarkFileName}) {
+        fs::remove(file);
         fs::create_symlink(fs::relative(shared.path() + "/" + file, itsDir.path()), file);
+    }
     const std::string prefsLink = WhatIsThere(kPrefsFileName);
     const std::string bookmarksLink = WhatIsThere(kBookmarkFileName);
 
@@ -537,8 +540,8 @@ TEST_F(SpecialFiles, AByteOrderMarkThatAnEditorWroteIsReadAsNothing)
     };
     const Case cases[] = {
         {"a description opening with a comment", "c.dct", mark + "; Gamma, saved by a text editor\r\n" + gamma,
-         "Alpha"},
-        {"a description opening with its name", "c.dct", mark + gamma, "Alpha"},
+         "All dictionaries"},
+        {"a description opening with its name", "c.dct", mark + gamma, "All dictionaries"},
         {"preferences naming the reference", "Pref.kq", mark + "reference=Beta\n", "Beta"},
     };
     for (const Case& c : cases) {
@@ -553,7 +556,8 @@ TEST_F(SpecialFiles, AByteOrderMarkThatAnEditorWroteIsReadAsNothing)
         ASSERT_TRUE(itsApplication->IsStarted());
         ASSERT_NE(MainWindow(), nullptr);
         EXPECT_EQ(ShownSince(before), std::vector<std::string>{}) << "nothing to tell";
-        EXPECT_EQ(ListedReferences(MainWindow()), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+        EXPECT_EQ(ListedReferences(MainWindow()),
+                  (std::vector<std::string>{"All dictionaries", "Alpha", "Beta", "Gamma"}));
         EXPECT_STREQ(MainWindow()->GetTitle().data(), c.title);
         Stop();
     }

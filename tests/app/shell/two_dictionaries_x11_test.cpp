@@ -398,6 +398,8 @@ bool WriteDictionaries(const std::string& folder, std::string* error)
     std::ofstream(folder + "/b.dct")
         << "ref_name=Beta\nbase_dir=data/\nbase_name=beta\n"
            "search_text=Entry word is...,va\nmain_entry=Entry:,N\ntext_entry=Senses:,N\n";
+    // The user chose Alpha at an earlier run: the window opens on it, not on every dictionary.
+    std::ofstream(folder + "/Pref.kq") << "reference=Alpha\n";
     return true;
 }
 

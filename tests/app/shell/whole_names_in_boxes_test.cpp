@@ -127,7 +127,11 @@ TEST_F(WholeNames, EveryCharacterOfALongPathIsDrawnInTheBox)
              itsApplication->GetHelp().Get();
          }},
         {"settings: a preferences file linked to a file in a deep folder that is gone", deep + "/Pref.kq",
-         [&] { fs::create_symlink(deep + "/Pref.kq", "Pref.kq"); }, [] {}},
+         [&] {
+             fs::remove("Pref.kq");
+             fs::create_symlink(deep + "/Pref.kq", "Pref.kq");
+         },
+         [] {}},
         {"data: choosing a dictionary whose files lie in a deep folder that is gone", deep + "/none.cmp",
          [&] {
              itsDir.write("c.dct", "ref_name=Gamma\nbase_dir=" + deep + "/\nbase_name=none\n"

@@ -1,6 +1,6 @@
 // tavlin_fixture.h: TavlinCD running headless in a fresh working folder: two small
 // dictionaries written by the project's writer ("Alpha" with animals, "Beta" with
-// colours, one description in CR LF lines), optional preferences, the application's
+// colours, one description in CR LF lines), preferences that chose Alpha, the application's
 // start-up over a test task window, and helpers to reach the first main window.
 #pragma once
 
@@ -118,6 +118,9 @@ protected:
                               "main_entry=Entry:,N\ntext_entry=Senses:,N\n");
         itsDir.write("b.dct", "ref_name=Beta\r\nbase_dir=data/\r\nbase_name=beta\r\n"
                               "search_text=Entry word is...,va\r\nmain_entry=Entry:,N\r\n");
+        // The user chose Alpha at an earlier run: a window opens on it, not on every
+        // dictionary.
+        itsDir.write("Pref.kq", "reference=Alpha\n");
         itsOldDir = std::filesystem::current_path();
         std::filesystem::current_path(itsDir.path());
     }

@@ -1,0 +1,151 @@
+// Tests of "All dictionaries", headless against the real framework: it heads "Select a
+// reference:" and opens by default once two dictionaries are listed, it is remembered as the
+// reference chosen last, and a word looked up on it lists each dictionary's hits under the
+// dictionary's name, each hit showing the entry of its own dictionary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/display/kq_list_box.h"
+#include "app/shell/main_ref_win.h"
+#include "frm/controls/cnatlist.h"
+
+#include "../support/tavlin_fixture.h"
+
+namespace {
+
+using tavlintest::TavlinFixture;
+
+class AllDictionariesTest : public TavlinFixture {
+protected:
+    void SetUp() override
+    {
+        TavlinFixture::SetUp();
+        // A user who never chose a reference.
+        std::filesystem::remove(itsDir.path() + "/Pref.kq");
+        // Beta holds "colour" too, with its own sense at another place of its file.
+        tavlintest::WriteDictionary(itsDir, "beta",
+                                    {{"blue", "the colour of the sky", {"sky"}},
+                                     {"colour", "what the eye sees of light", {"light"}},
+                                     {"red", "the colour of blood", {"blood"}}});
+        itsDir.write("b.dct", "ref_name=Beta\nbase_dir=data/\nbase_name=beta\n"
+                              "search_text=Entry word is...,va\n"
+                              "main_entry=Entry:,N\ntext_entry=Senses:,N\n");
+    }
+
+    // The names "Select a reference:" lists, in its order.
+    std::vector<std::string> SelectorItems() const
+    {
+        std::vector<std::string> items;
+        const auto* selector = dynamic_cast<const FRM_NListButton*>(MainWindow()->FindSubview(1060));
+        for (int i = 0; selector != nullptr && i < selector->GetNumItems(); ++i)
+            items.emplace_back(selector->GetItem(i, FRM_CNativeList::kMaxItemLength).data());
+        return items;
+    }
+
+    // The entry of the hit list's line, chosen as a click chooses it.
+    std::string ChooseLine(int line)
+    {
+        SearchNotebook::CmdHitChosen::Send(*MainWindow()->GetNotebook(), line);
+        return Drawn();
+    }
+
+    void Choose(const std::string& reference)
+    {
+        const std::vector<std::string> items = SelectorItems();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i] == reference) {
+                auto* selector = dynamic_cast<FRM_NListButton*>(MainWindow()->FindSubview(1060));
+                selector->SelectItem(static_cast<int>(i));
+                MainWindow()->DoCommand(MainRefWin::kCmdReferenceChosen, nullptr);
+            }
+    }
+};
+
+TEST_F(AllDictionariesTest, HeadsTheSelectorAndOpensByDefaultWithTwoDictionaries)
+{
+    Start();
+    EXPECT_EQ(SelectorItems(), (std::vector<std::string>{"All dictionaries", "Alpha", "Beta"}));
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "All dictionaries");
+    Stop();
+
+    // One dictionary alone: no set to choose, the dictionary opens.
+    std::filesystem::remove(itsDir.path() + "/b.dct");
+    Start();
+    EXPECT_EQ(SelectorItems(), (std::vector<std::string>{"Alpha"}));
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "Alpha");
+}
+
+// The hits of each dictionary under a line naming it and its count; the status bar counts
+// the entries and the dictionaries that answered; each hit shows its own dictionary's entry.
+TEST_F(AllDictionariesTest, ALookUpListsEachDictionarysHitsUnderItsName)
+{
+    Start();
+    const struct {
+        const char* typed;
+        std::vector<std::string> lines;
+        const char* count;
+    } cases[] = {
+        {"colour", {"Alpha (1)", "colour", "Beta (1)", "colour"}, "2 Entries Found in 2 Dictionaries"},
+        {"red", {"Beta (1)", "red"}, "1 Entry Found in 1 Dictionary"},
+        {"cat*", {"Alpha (3)", "cat", "catalog", "caterpillar"}, "3 Entries Found in 1 Dictionary"},
+        {"zebra", {}, "0 Entries found."},
+    };
+    for (const auto& c : cases) {
+        FrontPage()->SearchFor(c.typed);
+        EXPECT_EQ(Lines(), c.lines) << c.typed;
+        EXPECT_EQ(MainWindow()->GetCountText(), c.count) << c.typed;
+    }
+
+    FrontPage()->SearchFor("colour");
+    EXPECT_NE(ChooseLine(1).find("a hue"), std::string::npos) << "Alpha's colour";
+    EXPECT_NE(ChooseLine(3).find("what the eye sees of light"), std::string::npos)
+        << "Beta's colour";
+    // A line naming a dictionary stands for its first hit.
+    EXPECT_NE(ChooseLine(0).find("a hue"), std::string::npos);
+    EXPECT_NE(ChooseLine(2).find("what the eye sees of light"), std::string::npos);
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "All dictionaries") << "the window stays on the set";
+}
+
+// The type-ahead lists the words of both dictionaries around the typed text, each once, in
+// alphabetical order, and selects the word typed; Return looks it up in both.
+TEST_F(AllDictionariesTest, TypeAheadMergesTheWordListsAndSelectsTheTypedWord)
+{
+    Start();
+    const struct {
+        const char* typed;
+        const char* selected;
+    } cases[] = {{"colour", "colour"}, {"bl", "blue"}, {"re", "red"}, {"caterp", "caterpillar"}};
+    for (const auto& c : cases) {
+        FrontPage()->Clear();
+        FrontPage()->SetTypedText(c.typed);
+        FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"blue", "cat", "catalog", "caterpillar",
+                                                     "collar", "colour", "dog", "o'clock", "red"}))
+            << c.typed;
+        EXPECT_STREQ(FrontPage()->GetHitList()->GetSelectedText().data(), c.selected) << c.typed;
+    }
+    FrontPage()->Clear();
+    FrontPage()->SetTypedText("colour");
+    FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
+    FrontPage()->DoKey(FRM_CKey('\r', 0, 0, 0, 0));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Alpha (1)", "colour", "Beta (1)", "colour"}));
+}
+
+// The reference chosen last opens at the next start, a set as a dictionary.
+TEST_F(AllDictionariesTest, TheReferenceChosenLastOpensAtTheNextStart)
+{
+    for (const char* reference : {"Beta", "All dictionaries", "Alpha"}) {
+        Start();
+        Choose(reference);
+        ASSERT_EQ(MainWindow()->GetReferenceName(), reference);
+        Stop();
+        Start();
+        EXPECT_EQ(MainWindow()->GetReferenceName(), reference) << "after a restart";
+        Stop();
+    }
+}
+
+} // namespace
