@@ -153,6 +153,17 @@ void SearchNotebook::EnterResults(SearchRequest& request)
     record->code = request.code;
     record->asWord = request.asWord;
     ShowResults(*itsHistories.results.Enter(std::move(record)));
+    // The dictionaries of a set that were not asked are named beside the count.
+    if (!request.cannot.empty())
+        itsWindow->Tell(NotAskedText(request.cannot));
+}
+
+std::string SearchNotebook::NotAskedText(const std::vector<std::string>& cannot)
+{
+    std::string names;
+    for (const std::string& name : cannot)
+        names += (names.empty() ? "" : ", ") + name;
+    return "Not asked, having no such search: " + names;
 }
 
 void SearchNotebook::DictionaryGone(int reference)

@@ -103,6 +103,9 @@ public:
     static constexpr long kWordsListed = -1;
     // What the status bar says of found hits ("3 Entries Found in 2 Dictionaries").
     static std::string CountText(long found, int answered);
+    // What the user is told of the dictionaries of a set that a search did not ask, since
+    // they have no such search (a defining text, pronunciations).
+    static std::string NotAskedText(const std::vector<std::string>& cannot);
     // The page in front changed: it lists the results sent while it was hidden, and the
     // status bar counts its list.
     void FrontPageChanged();

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/pages/search_notebook.h"
 #include "app/pages/search_request.h"
 #include "app/shell/kq_app.h"
 #include "app/shell/kq_factory.h"
@@ -193,6 +194,9 @@ void SearchWin::RunSearch()
             vko_dm_post_note("No Entries Found: no word of a dictionary is longer than %zu "
                              "characters.",
                              kLongestWordChars);
+        else if (!itsRequest->quiet && !itsRequest->cannot.empty())
+            vko_dm_post_note("No Entries Found!\n%s",
+                             SearchNotebook::NotAskedText(itsRequest->cannot).c_str());
         else if (!itsRequest->quiet)
             vko_dm_post_note("No Entries Found!");
     } else {

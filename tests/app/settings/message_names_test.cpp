@@ -53,6 +53,8 @@ const Known kKnown[] = {
      "name is the group's name the user typed, not a file's"},
     {"app/settings/dictionary_sets.cpp", "\"\\\"\" + name + \"\\\" is a dictionary's name.\"",
      "name is the group's name the user typed, not a file's"},
+    {"app/pages/search_notebook.cpp", "names += ( names . empty ( ) ? \"\" : \", \" ) + name",
+     "name is a dictionary's name (ref_name, marked when it needs it), not a file's"},
     {"app/display/entry_key_table.cpp", "+ FileFault (",
      "FileFault words the problem with the file it names marked (ProblemFileOf)"},
     {"app/shell/dictionary_places.cpp", "+ kHiddenFileName +",

@@ -11,6 +11,7 @@
 #include "app/display/kq_list_box.h"
 #include "app/shell/main_ref_win.h"
 #include "frm/controls/cnatlist.h"
+#include "vkobase/dm.h"
 
 #include "../support/tavlin_fixture.h"
 
@@ -132,6 +133,28 @@ TEST_F(AllDictionariesTest, TypeAheadMergesTheWordListsAndSelectsTheTypedWord)
     FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
     FrontPage()->DoKey(FRM_CKey('\r', 0, 0, 0, 0));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Alpha (1)", "colour", "Beta (1)", "colour"}));
+}
+
+// A search that some dictionaries cannot answer (Beta has no defining text) asks the others
+// and names those it did not ask, beside its hits or in the box that says none were found.
+TEST_F(AllDictionariesTest, ASearchSomeDictionariesCannotAnswerNamesThem)
+{
+    Start();
+    ASSERT_TRUE(FrontPage()->ChooseSearchType(1));
+    FrontPage()->SearchFor("hue");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Alpha (1)", "colour"}));
+    EXPECT_EQ(MainWindow()->GetCountText(), "1 Entry Found in 1 Dictionary");
+    EXPECT_EQ(MainWindow()->GetHelpLine(), "Not asked, having no such search: Beta");
+    const int before = vkov_dm_test_count();
+    FrontPage()->SearchFor("zebra");
+    ASSERT_EQ(vkov_dm_test_count(), before + 1);
+    EXPECT_STREQ(vkov_dm_test_text(before),
+                 "No Entries Found!\nNot asked, having no such search: Beta");
+    // A search every dictionary has names none.
+    ASSERT_TRUE(FrontPage()->ChooseSearchType(0));
+    FrontPage()->SearchFor("colour");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Alpha (1)", "colour", "Beta (1)", "colour"}));
+    EXPECT_NE(MainWindow()->GetHelpLine(), "Not asked, having no such search: Beta");
 }
 
 // The reference chosen last opens at the next start, a set as a dictionary.
