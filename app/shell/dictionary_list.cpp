@@ -23,7 +23,7 @@ constexpr std::int32_t kSettleMs = 1000;
 constexpr std::int32_t kRemadeMs = 1;
 constexpr char kDictionariesGone[] =
     "These dictionaries were removed (their files are gone); the windows that showed them show "
-    "another one:";
+    "another one, or the other dictionaries of their set:";
 } // namespace
 
 DictionaryList::DictionaryList(const DictionaryPlaces& places, const WindowRing& windows)
@@ -194,8 +194,10 @@ void DictionaryList::DropGone()
         bool wasShown = false;
         for (MainRefWin* main : itsWindows.MainWindows()) {
             const auto* document = dynamic_cast<const RefDoc*>(main->GetDocument());
-            wasShown =
-                wasShown || (document != nullptr && document->GetReferencePosition() == position);
+            // A set that held it lists its hits no more.
+            wasShown = wasShown || (document != nullptr &&
+                                    (document->GetReferencePosition() == position ||
+                                     document->MemberAt(position) != nullptr));
             left = main->LeaveDictionary(position) && left;
         }
         if (!left)

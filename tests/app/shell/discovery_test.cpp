@@ -1074,6 +1074,45 @@ TEST_F(Discovery, ADictionaryRemovedWhileTheProgramRunsLeavesTheList)
     EXPECT_NE(Drawn().find("blue"), std::string::npos) << Drawn();
 }
 
+// A converted dictionary removed while "All dictionaries" is shown leaves the set: the window
+// stays on it, its list keeps the other dictionaries' hits and counts them, the entry of the
+// dictionary gone leaves the pane, and the user is told which one went.
+TEST_F(Discovery, ADictionaryRemovedWhileAllDictionariesIsShownLeavesTheSet)
+{
+    UseStandIn();
+    SystemDatabase("fixture", "a word\n");
+    StartAndConvert();
+    ChooseAllDictionaries();
+    FrontPage()->SearchFor("red");
+    ASSERT_EQ(Lines(),
+              (std::vector<std::string>{"Beta (1)", "red", "Converted fixture (1)", "red"}));
+    FrontPage()->ShowHit(3);
+    ASSERT_NE(Drawn().find("red"), std::string::npos) << "the converted dictionary's entry";
+    vkov_test_advance_clock(5000);
+    const int before = vkov_dm_test_count();
+
+    fs::remove_all(itsPlaces.converted + "/fixture");
+    EXPECT_TRUE(vkotest::wait_until(
+        [&] {
+            vkov_test_advance_clock(ConvertWin::kPollMs);
+            return References().size() == 2;
+        },
+        60, 5));
+    EXPECT_EQ(Selector(), (std::vector<std::string>{"All dictionaries", "Alpha", "Beta"}));
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "All dictionaries");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Beta (1)", "red"}));
+    EXPECT_EQ(MainWindow()->GetCountText(), "1 Entry Found in 1 Dictionary");
+    EXPECT_EQ(Drawn(), "") << "the entry of the dictionary gone";
+    const std::vector<std::string> boxes = BoxesSince(before);
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find("\nConverted fixture"), std::string::npos) << boxes[0];
+    // The hits left show their entries; a new look-up asks the dictionaries left.
+    FrontPage()->ShowHit(1);
+    EXPECT_NE(Drawn().find("red"), std::string::npos) << Drawn();
+    FrontPage()->SearchFor("red");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Beta (1)", "red"}));
+}
+
 TEST_F(Discovery, AKillDuringAConversionLeavesNoHalfMadeReferenceAndTheNextStartConvertsAgain)
 {
     UseStandIn();
