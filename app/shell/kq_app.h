@@ -133,6 +133,9 @@ public:
     std::vector<const configDict*> OrderedDescriptions() const;
     // The place of description among the listed ones, -1 when it is not listed.
     int PositionOf(const configDict* description) const;
+    // Whether the user chose a reference (the preferences file names one): one who never did
+    // is shown every dictionary, and the preferences written keep naming none.
+    bool ReferenceNamed() const { return itsReferenceNamed; }
     // The dictionary the user chose in a main window: new windows and the next start open
     // it. It is the preferences' reference, written to "Pref.kq" at once, unless that file
     // could not be read at start (it is then left as it is). False, with *why, when it

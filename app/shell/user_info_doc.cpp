@@ -94,7 +94,12 @@ bool UserInfoDoc::Apply()
 {
     SettingsFiles files;
     std::string parted;
-    itsSaveFailed = !files.WritePrefs(itsWorkingPrefs, "", &itsSaveProblem, &parted);
+    // A reference the user never chose is not written as chosen: the next start still
+    // shows every dictionary.
+    Prefs written = itsWorkingPrefs;
+    if (const KQedApp* app = KQedApp::Instance(); app != nullptr && !app->ReferenceNamed())
+        written.reference = "";
+    itsSaveFailed = !files.WritePrefs(written, "", &itsSaveProblem, &parted);
     if (itsSaveFailed)
         return false;
     // Told once: from now on the working folder's name is a file of its own.

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/display/kq_list_box.h"
+#include "app/shell/kq_factory.h"
 #include "app/shell/main_ref_win.h"
+#include "app/shell/user_info_doc.h"
 #include "frm/controls/cnatlist.h"
 #include "vkobase/dm.h"
 
@@ -169,6 +171,21 @@ TEST_F(AllDictionariesTest, TheReferenceChosenLastOpensAtTheNextStart)
         EXPECT_EQ(MainWindow()->GetReferenceName(), reference) << "after a restart";
         Stop();
     }
+}
+
+// Preferences saved by a user who never chose a reference name none: the next start still
+// shows every dictionary.
+TEST_F(AllDictionariesTest, PreferencesSavedBeforeAnyChoiceKeepAllDictionaries)
+{
+    Start();
+    auto* preferences = itsApplication->GetIDData().Get<UserInfoDoc>(KQedAppFactory::kUserDocument);
+    ASSERT_NE(preferences, nullptr);
+    preferences->GetWorkingPrefs().font_size = 14;
+    ASSERT_TRUE(preferences->Apply());
+    Stop();
+    Start();
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "All dictionaries");
+    EXPECT_EQ(itsApplication->GetPrefs().font_size, 14);
 }
 
 } // namespace
