@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/display/kq_list_box.h"
+#include "app/settings/dictionary_sets.h"
 #include "app/shell/kq_factory.h"
 #include "app/shell/main_ref_win.h"
 #include "app/shell/user_info_doc.h"
@@ -171,6 +172,45 @@ TEST_F(AllDictionariesTest, TheReferenceChosenLastOpensAtTheNextStart)
         EXPECT_EQ(MainWindow()->GetReferenceName(), reference) << "after a restart";
         Stop();
     }
+}
+
+// The user's order of the dictionaries, the ones "All dictionaries" leaves out and the groups,
+// kept in Sets.kq: the selector lists them so, a look-up lists each dictionary's hits in that
+// order, a group asks its own dictionaries only, and what the user changes is there at the
+// next start.
+TEST_F(AllDictionariesTest, TheOrderTheLeftOutAndTheGroupsAreKeptAcrossARestart)
+{
+    itsDir.write("Sets.kq", "order=Beta\norder=Alpha\ngroup=Colours\nmember=Beta\n");
+    Start();
+    EXPECT_EQ(SelectorItems(),
+              (std::vector<std::string>{"All dictionaries", "Colours", "Beta", "Alpha"}));
+    FrontPage()->SearchFor("colour");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Beta (1)", "colour", "Alpha (1)", "colour"}));
+    Choose("Colours");
+    ASSERT_EQ(MainWindow()->GetReferenceName(), "Colours");
+    FrontPage()->SearchFor("colour");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Beta (1)", "colour"}));
+
+    // Alpha left out of "All dictionaries", the group given Alpha, the order turned back.
+    DictionarySets sets = itsApplication->GetSets();
+    sets.order = {"Alpha", "Beta"};
+    sets.leftOut = {"Alpha"};
+    sets.groups = {{"Colours", {"Beta", "Alpha"}}};
+    std::string why;
+    ASSERT_TRUE(itsApplication->TakeSets(sets, &why)) << why;
+    EXPECT_EQ(SelectorItems(),
+              (std::vector<std::string>{"All dictionaries", "Colours", "Alpha", "Beta"}));
+    FrontPage()->SearchFor("colour");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Alpha (1)", "colour", "Beta (1)", "colour"}))
+        << "the group's window takes in its new member";
+    Stop();
+
+    Start();
+    EXPECT_TRUE(itsApplication->GetSets() == sets) << itsDir.read("Sets.kq");
+    EXPECT_EQ(MainWindow()->GetReferenceName(), "Colours");
+    Choose("All dictionaries");
+    FrontPage()->SearchFor("colour");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Beta (1)", "colour"})) << "Alpha is left out";
 }
 
 // Preferences saved by a user who never chose a reference name none: the next start still
