@@ -1,0 +1,209 @@
+// word_stems.cpp: each language's sources of stems, read once and asked.
+#include "engine/word_stems.h"
+
+#include <unicode/locid.h>
+#include <unicode/ucnv.h>
+#include <unicode/uloc.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "engine/hunspell_dictionary.h"
+#include "engine/wordnet_exceptions.h"
+
+namespace {
+
+// The language of a code ("pt-BR": "pt").
+std::string language_of(const std::string& code)
+{
+    std::string locale = code;
+    std::replace(locale.begin(), locale.end(), '-', '_');
+    char language[ULOC_LANG_CAPACITY] = "";
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_getLanguage(locale.c_str(), language, sizeof language, &status);
+    return U_SUCCESS(status) ? language : "";
+}
+
+// WordNet's lists are English's.
+bool has_wordnet(const std::string& code)
+{
+    return language_of(code) == "en";
+}
+
+bool wordnet_installed(const std::string& folder)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(folder) / "verb.exc", error);
+}
+
+std::string lower_case(const std::string& word, const std::string& language)
+{
+    std::string out;
+    icu::UnicodeString::fromUTF8(word).toLower(icu::Locale(language.c_str())).toUTF8String(out);
+    return out;
+}
+
+// A word of a dictionary written under rule as UTF-8, and back; empty when it cannot be.
+std::string dictionary_to_utf8(const std::string& word, WordRule rule)
+{
+    if (rule == WordRule::kUnicode)
+        return word;
+    const icu::UnicodeString text(word.data(), static_cast<std::int32_t>(word.size()),
+                                  "windows-1252");
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+std::string utf8_to_dictionary(const std::string& word, WordRule rule)
+{
+    if (rule == WordRule::kUnicode)
+        return word;
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* cp1252 = ucnv_open("windows-1252", &status);
+    if (U_FAILURE(status))
+        return {};
+    ucnv_setFromUCallBack(cp1252, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(word);
+    std::string out(static_cast<std::size_t>(text.length()) + 1, '\0');
+    const std::int32_t length =
+        ucnv_fromUChars(cp1252, out.data(), static_cast<std::int32_t>(out.size()), text.getBuffer(),
+                        text.length(), &status);
+    ucnv_close(cp1252);
+    if (U_FAILURE(status))
+        return {};
+    out.resize(static_cast<std::size_t>(length));
+    return out;
+}
+
+std::vector<std::string> in_dictionary(const std::vector<std::string>& words, WordRule rule)
+{
+    std::vector<std::string> out;
+    for (const std::string& word : words)
+        if (std::string held = utf8_to_dictionary(word, rule); !held.empty())
+            out.push_back(std::move(held));
+    return out;
+}
+
+} // namespace
+
+// One language's sources, read together.
+struct WordStems::Sources {
+    std::string language;
+    std::unique_ptr<HunspellDictionary> hunspell; // null when none is installed or readable
+    WordNetExceptions exceptions;                 // English's only
+    std::string problem;
+
+    static std::unique_ptr<Sources> read(const Places& places, const std::string& language)
+    {
+        auto sources = std::make_unique<Sources>();
+        sources->language = language_of(language);
+        if (const auto files = find_hunspell_files(language, places.hunspell_folders))
+            sources->hunspell = HunspellDictionary::load(*files, &sources->problem);
+        if (has_wordnet(language))
+            sources->exceptions = WordNetExceptions::read(places.wordnet_folder);
+        return sources;
+    }
+};
+
+WordStems::Slot::Slot() = default;
+WordStems::Slot::Slot(Slot&&) noexcept = default;
+WordStems::Slot::~Slot() = default;
+
+WordStems::Places WordStems::installed()
+{
+    return {installed_hunspell_folders(), kInstalledWordNetFolder};
+}
+
+WordStems::WordStems(Places places) : itsPlaces(std::move(places)) {}
+
+WordStems::~WordStems() = default;
+
+bool WordStems::knows(const std::string& language) const
+{
+    if (language.empty())
+        return false;
+    return find_hunspell_files(language, itsPlaces.hunspell_folders).has_value() ||
+           (has_wordnet(language) && wordnet_installed(itsPlaces.wordnet_folder));
+}
+
+void WordStems::prepare(const std::string& language)
+{
+    if (itsLanguages.count(language) != 0 || !knows(language))
+        return;
+    Slot& slot = itsLanguages[language];
+    slot.reading = std::async(std::launch::async, [places = itsPlaces, language] {
+        return Sources::read(places, language);
+    });
+}
+
+WordStems::Sources* WordStems::ready(const std::string& language)
+{
+    auto found = itsLanguages.find(language);
+    if (found == itsLanguages.end()) {
+        // A language without sources is looked for once: its slot stays empty.
+        found = itsLanguages.emplace(language, Slot()).first;
+        if (knows(language))
+            found->second.sources = Sources::read(itsPlaces, language);
+    }
+    Slot& slot = found->second;
+    if (slot.reading.valid())
+        slot.sources = slot.reading.get();
+    return slot.sources.get();
+}
+
+std::vector<std::string> WordStems::stems(const std::string& language, const std::string& word)
+{
+    Sources* sources = ready(language);
+    if (sources == nullptr || word.empty())
+        return {};
+    std::vector<std::string> found;
+    const auto add = [&](const std::string& stem) {
+        if (stem != word && std::find(found.begin(), found.end(), stem) == found.end())
+            found.push_back(stem);
+    };
+    if (!sources->exceptions.empty())
+        for (const std::string& base :
+             sources->exceptions.base_forms(lower_case(word, sources->language)))
+            add(base);
+    // Hunspell stems one word; a phrase has only the lists' forms.
+    if (sources->hunspell && word.find(' ') == std::string::npos)
+        for (const std::string& stem : sources->hunspell->stems(word))
+            add(stem);
+    return found;
+}
+
+std::vector<std::string> WordStems::suggestions(const std::string& language,
+                                                const std::string& word)
+{
+    Sources* sources = ready(language);
+    if (sources == nullptr || !sources->hunspell || word.empty())
+        return {};
+    return sources->hunspell->suggestions(word);
+}
+
+std::string WordStems::problem(const std::string& language) const
+{
+    const auto found = itsLanguages.find(language);
+    if (found == itsLanguages.end() || !found->second.sources)
+        return {};
+    return found->second.sources->problem;
+}
+
+std::vector<std::string> stems_in_dictionary(WordStems& stems, const std::string& language,
+                                             WordRule rule, const std::string& word)
+{
+    const std::string utf8 = dictionary_to_utf8(word, rule);
+    return utf8.empty() ? std::vector<std::string>{}
+                        : in_dictionary(stems.stems(language, utf8), rule);
+}
+
+std::vector<std::string> suggestions_in_dictionary(WordStems& stems, const std::string& language,
+                                                   WordRule rule, const std::string& word)
+{
+    const std::string utf8 = dictionary_to_utf8(word, rule);
+    return utf8.empty() ? std::vector<std::string>{}
+                        : in_dictionary(stems.suggestions(language, utf8), rule);
+}

@@ -1,0 +1,67 @@
+// word_stems.h: WordStems, what a look-up asks when a word as it stands in a text is not the
+// one its dictionary lists: the words it may be a form of, in the dictionary's language
+// ("Häusern": "haus"; "домами": "дом"; "went": "go"), and the words spelt like it. A language's
+// sources are its Hunspell dictionary and, for English, WordNet's exception lists too; each
+// language's are read once, on first use or behind the caller (prepare), and kept. Words are
+// UTF-8 on both sides; stems_in_dictionary gives them in a dictionary's own encoding.
+#pragma once
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/word_rule.h"
+
+class WordStems {
+public:
+    // Where the sources are read from.
+    struct Places {
+        std::vector<std::string> hunspell_folders;
+        std::string wordnet_folder; // its exception lists serve English
+    };
+    // The system's: installed_hunspell_folders() and kInstalledWordNetFolder.
+    static Places installed();
+
+    explicit WordStems(Places places = installed());
+    ~WordStems(); // waits for the readings under way
+    WordStems(const WordStems&) = delete;
+    WordStems& operator=(const WordStems&) = delete;
+
+    // Whether language (an ICU code, "de", "pt-BR") has a source among the places; nothing is
+    // read.
+    bool knows(const std::string& language) const;
+    // Starts reading language's sources on a thread of its own and returns at once; does nothing
+    // when they are read or being read already, or language has none.
+    void prepare(const std::string& language);
+    // The words word may be a form of in language, best first (WordNet's bases before
+    // Hunspell's stems), each once, word itself not among them; empty when language has no
+    // source. Reads the sources first, or waits for the reading prepare started.
+    std::vector<std::string> stems(const std::string& language, const std::string& word);
+    // Words spelt like word in language (Hunspell's suggestions), best first.
+    std::vector<std::string> suggestions(const std::string& language, const std::string& word);
+    // Why language's sources could not be read ("" when they could, or are not read yet).
+    std::string problem(const std::string& language) const;
+
+private:
+    struct Sources;
+    struct Slot {
+        Slot();
+        Slot(Slot&&) noexcept;
+        ~Slot();
+        std::future<std::unique_ptr<Sources>> reading; // valid while prepare's thread reads
+        std::unique_ptr<Sources> sources;
+    };
+    Sources* ready(const std::string& language);
+
+    Places itsPlaces;
+    std::map<std::string, Slot> itsLanguages; // asked on one thread, the caller's
+};
+
+// The same asked of a word of a dictionary written under rule and answered in that
+// dictionary's encoding (UTF-8 under WordRule::kUnicode, else Windows-1252): what a look-up
+// of that dictionary searches for. A word Windows-1252 cannot hold is left out.
+std::vector<std::string> stems_in_dictionary(WordStems& stems, const std::string& language,
+                                             WordRule rule, const std::string& word);
+std::vector<std::string> suggestions_in_dictionary(WordStems& stems, const std::string& language,
+                                                   WordRule rule, const std::string& word);

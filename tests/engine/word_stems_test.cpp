@@ -1,0 +1,180 @@
+// Tests of the stems a look-up asks for a word as it stands in a text: the installed Hunspell
+// dictionaries (UTF-8 and the older single-byte encodings their .aff files name) and WordNet's
+// exception lists, small dictionaries written here for the encodings Hunspell names its own
+// way, a language without a dictionary, and a reading that goes on behind the caller.
+#include "engine/word_stems.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../platform/vkobase/test_deadline.h"
+#include "../support/temp_dir.h"
+#include "engine/hunspell_dictionary.h"
+
+namespace {
+
+using test_support::TempDir;
+
+bool Holds(const std::vector<std::string>& words, const std::string& word)
+{
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+std::string Joined(const std::vector<std::string>& words)
+{
+    std::string out;
+    for (const std::string& word : words)
+        out += (out.empty() ? "" : ", ") + word;
+    return out;
+}
+
+// The installed dictionaries the cases need (the tests' install puts them in place).
+void RequireInstalled(const std::vector<std::string>& languages)
+{
+    for (const std::string& language : languages)
+        ASSERT_TRUE(find_hunspell_files(language, installed_hunspell_folders()).has_value())
+            << "no Hunspell dictionary of " << language << " in /usr/share/hunspell";
+}
+
+TEST(WordStems, FindsTheWordAFormIsOfInItsLanguage)
+{
+    RequireInstalled({"en", "de", "ru", "fr", "pl", "tr"});
+    struct Case {
+        const char* why;
+        const char* language;
+        const char* word;
+        std::vector<std::string> first; // the first stems, in order
+    };
+    const Case cases[] = {
+        {"an English plural", "en", "books", {"book"}},
+        {"a German dative plural, with its umlaut", "de", "Häusern", {"haus"}},
+        {"a Russian instrumental plural", "ru", "домами", {"дом"}},
+        {"a French plural", "fr", "maisons", {"maison"}},
+        {"a Polish plural from an ISO 8859-2 dictionary", "pl", "żółwie", {"żółwi", "żółw"}},
+        {"a Turkish plural", "tr", "evler", {"ev"}},
+        {"an English irregular verb, from WordNet", "en", "went", {"go"}},
+        {"an English irregular plural, from WordNet", "en", "children", {"child"}},
+        {"WordNet's bases, then Hunspell's stem", "en", "leaves", {"leaf", "leave"}},
+        {"a capital typed", "en", "Went", {"go"}},
+        {"a language given with its region", "de-AT", "Häusern", {"haus"}},
+    };
+    WordStems stems;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::vector<std::string> found = stems.stems(c.language, c.word);
+        ASSERT_GE(found.size(), c.first.size()) << Joined(found);
+        EXPECT_EQ(std::vector<std::string>(found.begin(), found.begin() + c.first.size()), c.first)
+            << Joined(found);
+        EXPECT_FALSE(Holds(found, c.word)) << "the word itself is no stem of it";
+        EXPECT_EQ(stems.problem(c.language), "");
+    }
+}
+
+TEST(WordStems, AWordNoSourceKnowsHasNoStems)
+{
+    RequireInstalled({"pl"});
+    struct Case {
+        const char* why;
+        const char* language;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"a language without a Hunspell dictionary", "la", "domibus"},
+        {"no language recorded", "", "books"},
+        {"a word the dictionary's encoding cannot hold", "pl", "домами"},
+        {"a word not a form of another", "en", "xqzt"},
+    };
+    WordStems stems;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(Joined(stems.stems(c.language, c.word)), "");
+    }
+    EXPECT_FALSE(stems.knows("la"));
+    EXPECT_TRUE(stems.knows("pl"));
+}
+
+// Hunspell names Windows-1251 "microsoft-cp1251", a name ICU does not know; the dictionary's
+// words are read and asked in it all the same.
+TEST(WordStems, ReadsADictionaryInAnEncodingHunspellNamesItsOwnWay)
+{
+    TempDir dir;
+    // SFX A: "ами" added to a word of the flag; the word "дом". In Windows-1251.
+    dir.write("ru_RU.aff", "SET microsoft-cp1251\nSFX A Y 1\nSFX A 0 \xE0\xEC\xE8 .\n");
+    dir.write("ru_RU.dic", "1\n\xE4\xEE\xEC/A\n");
+    WordStems stems({{dir.path()}, dir.path()});
+    EXPECT_EQ(Joined(stems.stems("ru", "домами")), "дом");
+    EXPECT_EQ(stems.problem("ru"), "");
+}
+
+TEST(WordStems, SuggestsWordsSpeltLikeOneInItsLanguage)
+{
+    RequireInstalled({"ru", "pl"});
+    WordStems stems;
+    EXPECT_TRUE(Holds(stems.suggestions("ru", "дамами"), "домами"))
+        << Joined(stems.suggestions("ru", "дамами"));
+    EXPECT_TRUE(Holds(stems.suggestions("pl", "zolw"), "żółw"))
+        << Joined(stems.suggestions("pl", "zolw"));
+    EXPECT_EQ(Joined(stems.suggestions("la", "domibus")), "");
+}
+
+TEST(WordStems, GivesADictionarysWordsInItsOwnEncoding)
+{
+    RequireInstalled({"de"});
+    WordStems stems;
+    // A Windows-1252 dictionary: "Häusern" as its bytes, "haus" back; a UTF-8 one as it is.
+    EXPECT_TRUE(Holds(stems_in_dictionary(stems, "de", WordRule::kWestern, "H\xE4usern"), "haus"));
+    EXPECT_TRUE(Holds(stems_in_dictionary(stems, "de", WordRule::kUnicode, "Häusern"), "haus"));
+    EXPECT_TRUE(Holds(stems_in_dictionary(stems, "de", WordRule::kWestern,
+                                          "Gr\xFC\xDF"
+                                          "e"),
+                      "gru\xDF"))
+        << "a stem with letters past ASCII in Windows-1252";
+}
+
+// prepare reads on a thread of its own: it returns while the reading waits for its .dic, a
+// pipe nothing has written yet. Should it wait itself, the watch below writes the pipe after a
+// generous deadline, and the test fails instead of hanging.
+TEST(WordStems, PrepareReadsBehindTheCaller)
+{
+    TempDir dir;
+    dir.write("xx.aff", "SET UTF-8\nSFX S Y 1\nSFX S 0 s .\n");
+    const std::string dic = dir.path() + "/xx.dic";
+    ASSERT_EQ(mkfifo(dic.c_str(), 0600), 0);
+    const auto write_dic = [&] { std::ofstream(dic) << "1\nhouse/S\n"; };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool returned = false;
+    bool watch_wrote = false;
+    std::thread watch([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (changed.wait_for(lock, std::chrono::duration<double>(60 * vkotest::time_scale()),
+                             [&] { return returned; }))
+            return;
+        watch_wrote = true;
+        lock.unlock();
+        write_dic();
+    });
+    WordStems stems({{dir.path()}, dir.path()});
+    stems.prepare("xx");
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        returned = true;
+    }
+    changed.notify_all();
+    watch.join();
+    EXPECT_FALSE(watch_wrote) << "prepare waited for the dictionary to be read";
+    if (!watch_wrote)
+        write_dic(); // opens once the reading thread has the pipe open
+    EXPECT_EQ(Joined(stems.stems("xx", "houses")), "house");
+}
+
+} // namespace
