@@ -1,7 +1,8 @@
 // dict_files.h: what the program and the converter dictimport agree on about the dictd
 // databases and StarDict dictionaries of a system: the endings of the files a conversion
 // reads, the name of the folder a conversion is written into, the folders in which
-// dictionaries are looked for, and the setting by which a description says it is UTF-8.
+// dictionaries are looked for, and the settings by which a description says it is UTF-8 and
+// names its language.
 #pragma once
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ inline constexpr char kStarDictDescription[] = ".ifo";
 // Windows-1252 cannot hold; a description without it is Windows-1252.
 inline constexpr char kDescriptionTextKey[] = "text_encoding";
 inline constexpr char kDescriptionUtf8[] = "UTF-8";
+
+// The setting of a description that names the language of its dictionary's head words, as
+// ICU codes it ("de", "ru"): the language whose inflected forms a look-up tries.
+inline constexpr char kDescriptionLanguageKey[] = "language";
 
 // The endings each file of a dictionary may have beside its naming file, the one taken
 // first where both are there.

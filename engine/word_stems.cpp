@@ -121,12 +121,21 @@ WordStems::WordStems(Places places) : itsPlaces(std::move(places)) {}
 
 WordStems::~WordStems() = default;
 
+WordStems::Known WordStems::known(const std::string& language) const
+{
+    Known found;
+    if (language.empty())
+        return found;
+    if (const auto files = find_hunspell_files(language, itsPlaces.hunspell_folders))
+        found.hunspell = files->name;
+    found.wordnet = has_wordnet(language) && wordnet_installed(itsPlaces.wordnet_folder);
+    return found;
+}
+
 bool WordStems::knows(const std::string& language) const
 {
-    if (language.empty())
-        return false;
-    return find_hunspell_files(language, itsPlaces.hunspell_folders).has_value() ||
-           (has_wordnet(language) && wordnet_installed(itsPlaces.wordnet_folder));
+    const Known sources = known(language);
+    return !sources.hunspell.empty() || sources.wordnet;
 }
 
 void WordStems::prepare(const std::string& language)

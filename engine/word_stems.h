@@ -28,8 +28,13 @@ public:
     WordStems(const WordStems&) = delete;
     WordStems& operator=(const WordStems&) = delete;
 
-    // Whether language (an ICU code, "de", "pt-BR") has a source among the places; nothing is
-    // read.
+    // The sources of language (an ICU code, "de", "pt-BR") among the places; nothing is read.
+    struct Known {
+        std::string hunspell; // its Hunspell dictionary's name ("de_DE"); "": none
+        bool wordnet = false; // WordNet's exception lists serve it
+    };
+    Known known(const std::string& language) const;
+    // Whether language has a source among the places.
     bool knows(const std::string& language) const;
     // Starts reading language's sources on a thread of its own and returns at once; does nothing
     // when they are read or being read already, or language has none.

@@ -61,6 +61,7 @@ void configDict::TakeSearchesOf(const configDict& again)
         destroy_all(mine);
         copy_all(*taken, mine);
     }
+    itsLanguage = again.itsLanguage;
 }
 
 int configDict::InitSlots()
@@ -151,6 +152,7 @@ RWCollectable* configDict::copy() const
     twin->itsBaseName = itsBaseName;
     twin->itsSoundExist = itsSoundExist;
     twin->itsArtExist = itsArtExist;
+    twin->itsLanguage = itsLanguage;
     copy_all(itsSearchLabels, &twin->itsSearchLabels);
     copy_all(itsSearchNames, &twin->itsSearchNames);
     copy_all(itsPartOrder, &twin->itsPartOrder);

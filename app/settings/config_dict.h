@@ -1,7 +1,8 @@
 // config_dict.h: configDict, one dictionary description as read from a "*.dct" file:
 // where the dictionary's data, illustrations, tables, help, sounds and images lie, which
-// media it has, its search types and its entry parts. A collectable ("a configDict" in
-// the factory) whose identity is its ref_name; it owns every object in its collections.
+// media it has, its search types, its entry parts and its language. A collectable ("a
+// configDict" in the factory) whose identity is its ref_name; it owns every object in its
+// collections.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -40,6 +41,9 @@ public:
     void SetBaseName(const RWCString& value) { itsBaseName = value; }
     void SetSoundExist(std::int16_t value) { itsSoundExist = value; }
     void SetArtExist(std::int16_t value) { itsArtExist = value; }
+    // The language of the head words, an ICU code ("de"); empty when the description says none.
+    void SetLanguage(const std::string& code) { itsLanguage = code; }
+    const std::string& language() const { return itsLanguage; }
     // The file the description was read from, as the reader named it (messages name it).
     void SetDescriptionFile(const std::string& path) { itsDescriptionFile = path; }
     const std::string& description_file() const { return itsDescriptionFile; }
@@ -76,8 +80,9 @@ public:
     // Sets the slot's part number and the part's two strings.
     void SetPart(int slot, int part, const RWCString& first, const RWCString& second);
 
-    // Takes the search types and entry parts of a description of the same dictionary read
-    // again (its data remade with more searches), keeping this one, which windows point to.
+    // Takes the search types, entry parts and language of a description of the same
+    // dictionary read again (its data remade with more searches), keeping this one, which
+    // windows point to.
     void TakeSearchesOf(const configDict& again);
 
     RWCollectable* newSpecies() const override;
@@ -106,6 +111,7 @@ private:
     RWCString itsBaseName;
     std::int16_t itsSoundExist = 0;
     std::int16_t itsArtExist = 0;
+    std::string itsLanguage;
     RWOrdered itsSearchLabels;
     RWOrdered itsSearchNames;
     // The part slots: collectable ints by display position, collectable strings by part.

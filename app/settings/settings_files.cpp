@@ -215,6 +215,8 @@ DescriptionLines read_description(std::FILE* file, const std::string& name, conf
         }
         if (key == dictfiles::kDescriptionTextKey) {
             utf8 = value == dictfiles::kDescriptionUtf8;
+        } else if (key == dictfiles::kDescriptionLanguageKey) {
+            description->SetLanguage(value);
         } else if (key == "sound_exist") {
             description->SetSoundExist(flag_value(value));
         } else if (key == "art_exist") {

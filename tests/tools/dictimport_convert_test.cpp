@@ -16,6 +16,7 @@
 #include "engine/datafiles.h"
 #include "engine/engine.h"
 #include "engine/entrytext.h"
+#include "engine/hunspell_dictionary.h"
 #include "engine/resultlist.h"
 #include "engine/scan.h"
 #include "engine/word_order.h"
@@ -540,6 +541,55 @@ TEST(DictimportConvert, TheNameIsTheDictionarysOwnUnderEitherKey)
         const std::string description =
             dictimport::description_text(converted.conversion, converted.source, "/f/");
         EXPECT_NE(description.find(c.line), std::string::npos) << description;
+        close_data_files();
+    }
+}
+
+// The description names the head words' language, by which the program looks a form typed
+// as it stands up; the summary says how it will find the forms, or which package it lacks.
+TEST(DictimportConvert, TheLanguageIsRecordedAndItsInflectedFormsTold)
+{
+    ASSERT_TRUE(find_hunspell_files("de", installed_hunspell_folders()).has_value());
+    struct Case {
+        const char* base_name; // its first code is the head words' language
+        const char* head;      // a head word
+        const char* language;  // the description's line
+        const char* told;      // the summary's line
+    };
+    const Case cases[] = {
+        {"freedict-deu-eng", "Haus", "\nlanguage=de\n",
+         "Inflected forms: found through Hunspell's de_DE dictionary.\n"},
+        {"freedict-eng-deu", "house", "\nlanguage=en\n",
+         "Inflected forms: found through Hunspell's en_US dictionary and WordNet's exception "
+         "lists.\n"},
+        {"freedict-rus-eng", "дом", "\nlanguage=ru\n",
+         "Inflected forms: found through Hunspell's ru_RU dictionary.\n"},
+        {"freedict-nld-eng", "huis", "\nlanguage=nl\n",
+         "Inflected forms: not found, no Hunspell dictionary of Dutch is installed (the package "
+         "hunspell-nl adds it).\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base_name);
+        if (std::string(c.base_name) == "freedict-nld-eng" &&
+            find_hunspell_files("nl", installed_hunspell_folders()).has_value()) {
+            ADD_FAILURE() << "a Dutch Hunspell dictionary is installed: this case needs none";
+            continue;
+        }
+        TempDir dir;
+        importfixture::DictdDatabase db;
+        db.bodies = {std::string(c.head) + "\n a word\n"};
+        db.lines = {{c.head, 0}};
+        ASSERT_TRUE(importfixture::write_dictd(dir.path(), c.base_name, db));
+        Converted converted;
+        ASSERT_TRUE(convert(dir.file(std::string(c.base_name) + ".index"), dir.file("out"),
+                            &converted))
+            << converted.error;
+        const std::string description =
+            dictimport::description_text(converted.conversion, converted.source, "/f/");
+        EXPECT_NE(description.find(c.language), std::string::npos) << description;
+        const std::string summary =
+            dictimport::summary_text(converted.conversion, converted.source);
+        EXPECT_NE(summary.find(c.told), std::string::npos) << summary;
         close_data_files();
     }
 }

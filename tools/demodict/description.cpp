@@ -15,6 +15,9 @@ std::string demo_description()
     text += "table_dir=" + dir + "\ntable_name=" + kTableName + "\n";
     text += "sound_dir=" + dir + "\n";
     text += "sound_exist=1\nart_exist=1\n";
+    // WordNet's words are English: a form typed as it stands finds its word through the
+    // English Hunspell dictionary and WordNet's exception lists.
+    text += "language=en\n";
     // Labels hold no '=' or ',': those separate the values of a line.
     text += "search_text=Entry word is...,va\n"
             "search_text=Defining text contains...,df\n"

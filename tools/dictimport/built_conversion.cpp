@@ -24,7 +24,7 @@
 namespace dictimport {
 namespace {
 
-constexpr char kMagic[] = "TavlinCD built conversion 2\n";
+constexpr char kMagic[] = "TavlinCD built conversion 3\n";
 constexpr std::size_t kBufferBytes = 1 << 20;
 constexpr std::size_t kChecksumBytes = 4;
 
@@ -384,6 +384,7 @@ void put_conversion(const Conversion& conversion, Output& out)
     out.put(summary.pronunciations_written);
     out.put(summary.pronunciations_spoken);
     out.put(summary.pronunciations_unsearchable);
+    out.put(summary.language);
     out.put(summary.speech_language);
     out.put(summary.speech_note);
     out.put(summary.pronunciations_to_come);
@@ -430,6 +431,7 @@ void take_conversion(Input& in, Conversion* conversion)
     in.take_number(&summary.pronunciations_written);
     in.take_number(&summary.pronunciations_spoken);
     in.take_number(&summary.pronunciations_unsearchable);
+    in.take(&summary.language);
     in.take(&summary.speech_language);
     in.take(&summary.speech_note);
     in.take_number(&summary.pronunciations_to_come);

@@ -65,6 +65,7 @@ bool Builder::read_meta_entries()
     summary.index_words = records.size();
     language_clues = {loaded->info.lang, dictionary.name, meta_text(short_name, std::string()),
                       info, head_word_sample()};
+    summary.language = source_language(language_clues);
     conversion->about = to_utf8_text(info + (url.empty() ? "" : "\n" + url), true);
     std::string name = to_cp1252_text(meta_text(short_name, std::string()), false);
     std::replace(name.begin(), name.end(), '\n', ' ');
@@ -74,7 +75,7 @@ bool Builder::read_meta_entries()
         shown.begin(), shown.end(), [](char32_t c) { return c < 0x20; }, U' ');
     summary.shown_name = shown.empty() ? dictionary.name : encode_utf8(shown);
     if (utf8)
-        language = source_language(language_clues);
+        language = summary.language;
     return true;
 }
 

@@ -3,6 +3,9 @@
 #include "tools/dictimport/converter.h"
 
 #include "engine/dict_files.h"
+#include "engine/hunspell_dictionary.h"
+#include "engine/word_stems.h"
+#include "tools/dictimport/language.h"
 #include "tools/dictimport/word_forms.h"
 
 namespace dictimport {
@@ -13,6 +16,26 @@ constexpr char kPronunciationsToCome[] =
     "espeak-ng's pronunciations are not ready yet: the searches Anagram of..., Letter pattern "
     "of..., Letter bank of..., Sounds like..., Pronounced as..., Rhymes with... and "
     "Pronunciation anagram of... come with them";
+
+// How a look-up will find the dictionary's words from their inflected forms, as things are
+// installed now: the program asks the same sources whenever it looks a word up.
+std::string inflected_forms_line(const std::string& language)
+{
+    if (language.empty())
+        return "Inflected forms: not looked for, since the dictionary does not say its "
+               "language.\n";
+    const WordStems::Known sources = WordStems().known(language);
+    if (!sources.hunspell.empty())
+        return "Inflected forms: found through Hunspell's " + sources.hunspell + " dictionary" +
+               (sources.wordnet ? " and WordNet's exception lists" : "") + ".\n";
+    const std::string none = "no Hunspell dictionary of " + language_name(language) +
+                             " is installed (the package " + hunspell_package(language) +
+                             " adds it)";
+    if (sources.wordnet)
+        return "Inflected forms: only the irregular ones, through WordNet's exception lists; " +
+               none + ".\n";
+    return "Inflected forms: not found, " + none + ".\n";
+}
 
 } // namespace
 
@@ -49,6 +72,9 @@ std::string description_text(const Conversion& conversion, const SourceDictionar
     text += "ref_name=" + (quoted ? '"' + name + '"' : name) + "\n";
     text += "base_dir=" + base_dir + "\n";
     text += "base_name=" + dictionary.name + "\n";
+    if (!conversion.summary.language.empty())
+        text += std::string(dictfiles::kDescriptionLanguageKey) + "=" +
+                conversion.summary.language + "\n";
     const bool pictures = !conversion.pictures.empty();
     text += "sound_exist=0\nart_exist=" + std::string(pictures ? "1" : "0") + "\n";
     if (pictures)
@@ -135,6 +161,7 @@ std::string summary_text(const Conversion& conversion, const SourceDictionary& d
         text += "Left out of the pronunciation searches: " +
                 std::to_string(s.pronunciations_unsearchable) +
                 " pronunciations with no vowel they can key (shown in their entries).\n";
+    text += inflected_forms_line(s.language);
     text += "Searches:";
     for (std::size_t i = 0; i < conversion.search_types.size(); ++i)
         text += (i == 0 ? " " : ", ") + conversion.search_types[i].first;

@@ -56,6 +56,7 @@ struct ImportSummary {
     std::size_t pronunciations_written = 0;      // taken from the dictionary's IPA
     std::size_t pronunciations_spoken = 0;       // made by espeak-ng
     std::size_t pronunciations_unsearchable = 0; // with no vowel the rhyme key can use
+    std::string language;                        // of the head words, ICU's code; "": unsaid
     std::string speech_language;                 // of espeak-ng's voice, in English
     std::string speech_note;                     // why espeak-ng made none ("" when it ran)
     std::size_t pronunciations_to_come = 0;      // left to espeak-ng's later pass

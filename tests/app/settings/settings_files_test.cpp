@@ -63,6 +63,8 @@ std::string dump(const configDict& d)
         if (!first.isNull() || !second.isNull())
             out += std::to_string(part) + ":" + first.data() + "/" + second.data() + ";";
     }
+    if (!d.language().empty())
+        out += "|language=" + d.language();
     return out;
 }
 
@@ -81,10 +83,10 @@ TEST(Descriptions, LineRules)
          "ref_name=Demo\nbase_dir=data/\nbase_name=demo\nart_dir=a/\nart_name=art\n"
          "table_dir=t/\ntable_name=tables\nhelp_dir=h/\nsound_dir=s/\nbookmarkicon_dir=b/\n"
          "refimage_dir=i/\nsound_exist=1\nart_exist=1\nsearch_text=Entry word is...,va\n"
-         "main_entry=Entry,N\ntext_entry=Senses,T\n",
+         "main_entry=Entry,N\ntext_entry=Senses,T\nlanguage=de\n",
          "ref=Demo|base=data//demo|art=a//art|table=t//tables|help=h/|sound=s/|icons=b/"
          "|images=i/|flags=1,1|search=Entry word is...:va;|order=1>1;2>9;"
-         "|parts=1:Entry/N;9:Senses/T;"},
+         "|parts=1:Entry/N;9:Senses/T;|language=de"},
         {"CR LF line ends leave no CR in the values",
          "ref_name=Demo\r\nbase_dir=data/\r\nsound_exist=1\r\nmain_entry=Entry,N\r\n",
          "ref=Demo|base=data//|art=/|table=/|help=|sound=|icons=|images=|flags=1,0|search="
@@ -400,6 +402,7 @@ TEST(Descriptions, IdentityIsTheReferenceNameAndCopiesStandAlone)
 
     a.AddSearchType("Entry word is...", "va");
     a.SetPart(1, 9, "Senses", "N");
+    a.SetLanguage("en");
     std::unique_ptr<configDict> twin(dynamic_cast<configDict*>(a.copy()));
     ASSERT_NE(twin, nullptr);
     EXPECT_EQ(dump(*twin), dump(a));
@@ -426,6 +429,7 @@ TEST(Descriptions, TheDemoDictionaryDescriptionReadsBack)
     EXPECT_STREQ(demo.base_name().data(), "demo");
     EXPECT_EQ(demo.sound_exist(), 1);
     EXPECT_EQ(demo.art_exist(), 1);
+    EXPECT_EQ(demo.language(), "en") << "its forms are looked for in English";
     EXPECT_EQ(demo.SearchNames().entries(), 12u);
     EXPECT_EQ(text_of(demo.SearchLabels()[1]), "Defining text contains...");
     EXPECT_EQ(demo.part_at(6), 9) << "senses shown sixth";
