@@ -7,6 +7,7 @@
 
 #include "app/pages/basic_match.h"
 #include "app/pages/search_notebook.h"
+#include "app/settings/shown_word.h"
 #include "app/display/kq_list_box.h"
 #include "app/shell/main_ref_win.h"
 #include "app/shell/ref_doc.h"
@@ -99,6 +100,32 @@ std::string KQBasicWin::EntryWordTyped(const std::string& text) const
     return dictionary->TypedEntryWord(word.c_str());
 }
 
+std::string KQBasicWin::InflectedEntryWord(const std::string& text) const
+{
+    const std::string form = WithoutOuterBlanks(text);
+    Dictionary* dictionary = itsDocument->GetDictionary();
+    if (form.empty() || dictionary == nullptr || GetIndexCode() != "va" ||
+        HasPatternCharacter(form))
+        return std::string();
+    for (const std::string& stem : itsDocument->StemsOf(form))
+        if (std::string word = dictionary->TypedEntryWord(stem.c_str()); !word.empty())
+            return word;
+    return std::string();
+}
+
+void KQBasicWin::TellShownAsItsWord(const std::string& form)
+{
+    const int shown = itsHitList->GetSelectedIndex();
+    if (shown < 0)
+        return;
+    // The field shows the word of the entry shown, spelt as its entry spells it.
+    const std::string word = WithoutHomographNumber(itsHitList->GetItem(shown));
+    SetTypedText(word);
+    if (auto* window = dynamic_cast<MainRefWin*>(HolderWindow()))
+        window->Tell("\"" + ShownWord(WithoutOuterBlanks(form), itsWordRule) + "\": shown as \"" +
+                     ShownWord(word, itsWordRule) + "\", the word it is a form of.");
+}
+
 void KQBasicWin::SearchWord(const std::string& text, const std::string& word, bool quiet)
 {
     const std::string code = GetIndexCode();
@@ -135,13 +162,15 @@ void KQBasicWin::Search()
         // it, and the field shows it. Without a selected line the typed text is searched.
         const std::string selected = itsHitList->GetSelectedText().data();
         if (!selected.empty()) {
-            // A word the index lacks: the nearest word stands in for it. (Where a dictionary
-            // records the inflected forms of its words, the form typed is to be looked for
-            // among them here first.)
-            if (!EqualsTyped(selected, text, itsWordRule))
-                unfound = text;
-            SetTypedText(selected);
-            text = selected;
+            // A word the index lacks is looked for as a form of the words it holds
+            // ("Häusern": "Haus"), below; else the nearest word stands in for it.
+            const bool equal = EqualsTyped(selected, text, itsWordRule);
+            if (equal || InflectedEntryWord(text).empty()) {
+                if (!equal)
+                    unfound = text;
+                SetTypedText(selected);
+                text = selected;
+            }
         }
     }
     // A word with the homograph number of one of its entries ("dog[2]", a line put in the
@@ -155,7 +184,16 @@ void KQBasicWin::Search()
         return;
     // A text that names an entry word is that word, whatever characters it holds; any other
     // text is a query (the entry word's lower-cased, as the index files its words).
-    if (const std::string word = EntryWordTyped(text); !word.empty()) {
+    std::string word = EntryWordTyped(text);
+    std::string form; // the text typed, when it is shown as the word it is a form of
+    if (word.empty() && picked.empty()) {
+        word = InflectedEntryWord(text);
+        if (!word.empty())
+            form = text;
+    }
+    if (!form.empty()) {
+        SearchWord(word, word, false);
+    } else if (!word.empty()) {
         SearchWord(text, word, false);
         // Of entries whose words differ only in case ("OP" and "op"), the one spelt as
         // typed is shown.
@@ -185,10 +223,12 @@ void KQBasicWin::Search()
         ShowHit(show);
     }
     // The user learns that the word typed is not the dictionary's, and which one is shown.
+    if (!form.empty())
+        TellShownAsItsWord(form);
     if (!unfound.empty())
         if (auto* window = dynamic_cast<MainRefWin*>(HolderWindow()))
-            window->Tell("No entry of \"" + unfound + "\": \"" + text +
-                         "\", the nearest word, is shown.");
+            window->Tell("No entry of \"" + ShownWord(unfound, itsWordRule) + "\": \"" +
+                         ShownWord(text, itsWordRule) + "\", the nearest word, is shown.");
     FocusHitList();
 }
 

@@ -36,6 +36,12 @@ private:
     // the page's dictionary (engine.h, TypedEntryWord); empty when none, or when that
     // dictionary cannot be opened.
     std::string EntryWordTyped(const std::string& text) const;
+    // The entry word of the first word that text (a form as it stands in a text: "Häusern",
+    // "went") may be a form of in the dictionary's language and that the entry-word index
+    // holds ("haus", "go"); empty when none is, or another index is chosen.
+    std::string InflectedEntryWord(const std::string& text) const;
+    // Tells the user that form, which has no entry, is shown as the word of the entry shown.
+    void TellShownAsItsWord(const std::string& form);
     // Searches text, which names the entry word word, as one word: the entry-word index
     // and the searches keyed by its words (anagrams, rhymes ...) take the word as the index
     // files it, the other indexes the text as typed.

@@ -126,6 +126,7 @@ bool RefDoc::Open(const configDict* description, std::string* problem)
     itsShownTable = &itsKeyTable;
     itsDescription = description;
     itIsOpen = true;
+    itsStems.prepare(description->language());
     return true;
 }
 
@@ -302,6 +303,14 @@ bool RefDoc::LeaveMember(int position)
     DescribeSet(GetSetName());
     itsDescription = itsSetDescription.get();
     return true;
+}
+
+std::vector<std::string> RefDoc::StemsOf(const std::string& typed)
+{
+    if (!itIsOpen || IsSet() || itsDescription == nullptr)
+        return {};
+    return stems_in_dictionary(itsStems, itsDescription->language(), itsKeyTable.wordRule(),
+                               typed);
 }
 
 void RefDoc::CloseDamaged()

@@ -14,6 +14,7 @@
 #include "app/shell/id_data.h"
 #include "frm/core/ccommand.h"
 #include "app/shell/open_file.h"
+#include "engine/word_stems.h"
 #include "frm/runtime/cdocumnt.h"
 
 class configDict;
@@ -91,6 +92,11 @@ public:
     // The description of the dictionary open; on a set one made for it: its name and the
     // search types of its members, each once, in their order.
     const configDict* GetDescription() const;
+    // The words typed text (in the open dictionary's encoding) may be a form of in the
+    // language its description names, best first ("Häusern": "haus"); none when it names
+    // none, the system has nothing to find them with, or a set is open. The language's
+    // sources are read behind the window once the dictionary opens, else here on first use.
+    std::vector<std::string> StemsOf(const std::string& typed);
     // The formatter of the entry shown: the dictionary's, or on a set the one of the member
     // whose entry was shown last (the first member's before any).
     EntryKeyTable& GetKeyTable() { return *itsShownTable; }
@@ -228,5 +234,6 @@ private:
     OpenFileSpec itsOpenFile;
     std::string itsOpenProblem;
     std::vector<PassedOver> itsPassedOver;
+    WordStems itsStems;
     bool itIsOpen = false;
 };

@@ -1,0 +1,173 @@
+// Tests of a word typed as it stands in a text on the basic page ("Häusern", "went"): where
+// the dictionary's description names its language and the system has that language's Hunspell
+// dictionary (and, for English, WordNet's exception lists), the entry of the word it is a form
+// of is shown and the user told so; elsewhere the nearest word stands in, as it always did.
+#include "app/pages/kq_basic_win.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/display/kq_list_box.h"
+#include "app/settings/shown_word.h"
+#include "engine/hunspell_dictionary.h"
+#include "frm/controls/nctrls.h"
+
+#include "../../support/keys.h"
+#include "../support/tavlin_fixture.h"
+
+namespace {
+
+using tavlintest::TavlinFixture;
+
+// One UTF-8 dictionary holds the words of every language asked; each description names it
+// under another language.
+const std::vector<std::string>& HeadWords()
+{
+    static const std::vector<std::string> words = {
+        "book", "child", "go", "mouse", "Haus", "Kind", "дом", "maison", "żółw", "house",
+    };
+    return words;
+}
+
+class InflectedFormsTest : public TavlinFixture {
+protected:
+    void SetUp() override
+    {
+        TavlinFixture::SetUp();
+        dictwriter::DictionarySource source;
+        source.word_rule = dictwriter::WordRule::kUnicode;
+        source.key_tables = {"sc", "tr"};
+        for (const std::string& head : HeadWords()) {
+            dictwriter::SourceEntry entry;
+            entry.head_word = head;
+            entry.fields = dictwriter::encode_field_stream(
+                {{tavlintest::kMainWord, head}, {tavlintest::kDefinition, "the sense of " + head}});
+            entry.terms.push_back({"va", head});
+            source.entries.push_back(entry);
+        }
+        std::string error;
+        ASSERT_TRUE(
+            dictwriter::write_dictionary(source, itsDir.path() + "/data/forms", nullptr, &error))
+            << error;
+        // "la": a language with no Hunspell dictionary on the system; "none": no language said.
+        for (const std::string language : {"en", "de", "ru", "fr", "pl", "la", "none"})
+            itsDir.write("forms_" + language + ".dct",
+                         "ref_name=Forms " + language + "\nbase_dir=data/\nbase_name=forms\n" +
+                             (language == "none" ? "" : "language=" + language + "\n") +
+                             "search_text=Entry word is...,va\n"
+                             "main_entry=Entry:,N\ntext_entry=Senses:,N\n");
+        Start();
+        ASSERT_NE(MainWindow(), nullptr);
+    }
+
+    // Opens the dictionary described as "Forms language", as the reference selector does.
+    void Choose(const std::string& language)
+    {
+        const std::vector<std::string> names = ReferenceDocuments().front()->GetReferenceNames();
+        long position = 0;
+        while (position < static_cast<long>(names.size()) && names[position] != "Forms " + language)
+            ++position;
+        ASSERT_LT(position, static_cast<long>(names.size())) << language;
+        MainRefWin::CmdSelectReference::Send(*MainWindow(), position);
+        ASSERT_EQ(ReferenceDocuments().front()->GetKeyTable().wordRule(), WordRule::kUnicode);
+    }
+
+    static std::string Told(const std::string& form, const std::string& word)
+    {
+        return "\"" + ShownWord(form, WordRule::kUnicode) + "\": shown as \"" +
+               ShownWord(word, WordRule::kUnicode) + "\", the word it is a form of.";
+    }
+};
+
+struct FormCase {
+    const char* why;
+    const char* language;
+    const char* typed;
+    const char* word; // the entry shown
+};
+
+const FormCase kFormCases[] = {
+    {"an English plural", "en", "books", "book"},
+    {"an English irregular verb", "en", "went", "go"},
+    {"an English irregular plural", "en", "children", "child"},
+    {"an English plural with no ending", "en", "mice", "mouse"},
+    {"a German dative plural", "de", "Häusern", "Haus"},
+    {"a German plural", "de", "Kindern", "Kind"},
+    {"a Russian instrumental plural", "ru", "домами", "дом"},
+    {"a French plural", "fr", "maisons", "maison"},
+    {"a Polish plural, its dictionary in ISO 8859-2", "pl", "żółwie", "żółw"},
+};
+
+// Return after the type-ahead listed the words around the form, and Search with the form in
+// the field and no list: either way the base word's entry is listed and shown, the field
+// shows the word, and the help line tells the form and the word.
+TEST_F(InflectedFormsTest, AFormTypedShowsTheEntryOfItsWordAndSaysSo)
+{
+    for (const char* language : {"en", "de", "ru", "fr", "pl"})
+        ASSERT_TRUE(find_hunspell_files(language, installed_hunspell_folders()).has_value())
+            << "the tests' install brings Hunspell's " << language << " dictionary";
+    std::string open;
+    for (const FormCase& c : kFormCases) {
+        SCOPED_TRACE(c.why);
+        if (open != c.language) {
+            Choose(c.language);
+            open = c.language;
+        }
+        for (const bool typedAhead : {true, false}) {
+            SCOPED_TRACE(typedAhead ? "Return after the type-ahead" : "Search");
+            FrontPage()->Clear();
+            FrontPage()->SetTypedText(c.typed);
+            if (typedAhead) {
+                FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
+                ASSERT_TRUE(FrontPage()->IsPicking());
+                FrontPage()->DoKey(FRM_CKey('\r', 0, 0, 0, 0));
+            } else {
+                FrontPage()->DoCommand(SearchPageWin::kCmdRunSearch, nullptr);
+            }
+            EXPECT_EQ(Lines(), std::vector<std::string>{c.word});
+            EXPECT_EQ(FrontPage()->GetHitList()->GetSelectedIndex(), 0);
+            EXPECT_NE(Drawn().find("the sense of " + std::string(c.word)), std::string::npos)
+                << Drawn();
+            EXPECT_EQ(FrontPage()->GetTypedText(), c.word);
+            EXPECT_EQ(MainWindow()->GetHelpLine(), Told(c.typed, c.word));
+        }
+    }
+}
+
+// A dictionary whose language has no Hunspell dictionary installed, or whose description
+// names none, and a word with an entry of its own: the page behaves as it did, the nearest
+// word standing in for one the index lacks.
+TEST_F(InflectedFormsTest, WithoutTheLanguagesSourcesOrWithAnEntryNothingChanges)
+{
+    ASSERT_FALSE(find_hunspell_files("la", installed_hunspell_folders()).has_value());
+    struct Case {
+        const char* why;
+        const char* language;
+        const char* typed;
+        const char* word;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a language with no Hunspell dictionary", "la", "houses", "house",
+         "No entry of \"houses\": \"house\", the nearest word, is shown."},
+        {"a description that names no language", "none", "books", "book",
+         "No entry of \"books\": \"book\", the nearest word, is shown."},
+        {"a word the index holds, though a form of another", "en", "house", "house",
+         "Current Help"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Choose(c.language);
+        FrontPage()->Clear();
+        FrontPage()->SetTypedText(c.typed);
+        FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
+        FrontPage()->DoKey(FRM_CKey('\r', 0, 0, 0, 0));
+        EXPECT_EQ(Lines(), std::vector<std::string>{c.word});
+        EXPECT_EQ(FrontPage()->GetTypedText(), c.word);
+        EXPECT_EQ(MainWindow()->GetHelpLine(), c.told);
+    }
+}
+
+} // namespace
