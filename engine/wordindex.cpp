@@ -686,7 +686,8 @@ bool WordWalker::next()
         // An index begins with a word block: a walk of one that does not meets damage.
         load(itsBlock);
         if (itsData[0] != 0)
-            index_fault(std::uint64_t{itsBlock} * itsBlockSize, "the index begins with no word block");
+            index_fault(std::uint64_t{itsBlock} * itsBlockSize,
+                        "the index begins with no word block");
     } else if (std::uint64_t{itsDataPos} + itsDataLength < itsBlockSize) {
         itsPos = itsDataPos + itsDataLength;
     } else {

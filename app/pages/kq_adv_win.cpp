@@ -176,7 +176,8 @@ std::vector<std::string> KQAdvWin::GetTokens() const
 void KQAdvWin::Append(const std::string& line)
 {
     itsTypedOpens = 0;
-    itsTokenList->AddParagraph(FRM_CStringRW(ShownWord(line, itsWordRule).c_str()), FRM_CNativeTextEdit::kEnd);
+    itsTokenList->AddParagraph(FRM_CStringRW(ShownWord(line, itsWordRule).c_str()),
+                               FRM_CNativeTextEdit::kEnd);
     // The last line shows.
     vko_tx_scroll_vert(itsTokenList->GetVKOTextEdit(),
                        static_cast<std::int16_t>(-itsTokenList->GetNLineInText()));

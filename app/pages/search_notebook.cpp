@@ -205,8 +205,9 @@ bool SearchNotebook::Holds(const ResultsRecord& record, int reference)
 {
     if (record.reference == reference)
         return true;
-    return std::any_of(record.sources.begin(), record.sources.end(),
-                       [reference](const HitSource& source) { return source.reference == reference; });
+    return std::any_of(
+        record.sources.begin(), record.sources.end(),
+        [reference](const HitSource& source) { return source.reference == reference; });
 }
 
 void SearchNotebook::DropHitsOf(ResultsRecord* record, int reference)

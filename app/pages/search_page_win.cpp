@@ -661,9 +661,9 @@ void SearchPageWin::DoCommand(long command, void* data)
             const int position = GetSearchTypePosition();
             const RWOrdered& names = description->SearchNames();
             if (position >= 0 && static_cast<std::size_t>(position) < names.entries())
-                itsChosenType =
-                    static_cast<const RWCollectableString*>(names[static_cast<std::size_t>(position)])
-                        ->data();
+                itsChosenType = static_cast<const RWCollectableString*>(
+                                    names[static_cast<std::size_t>(position)])
+                                    ->data();
         }
         if (label == "Entry word is..." || label == "Defining text contains..." ||
             label == "Verbal illustration contains...")

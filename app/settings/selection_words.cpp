@@ -56,7 +56,8 @@ SelectedWords ReadSelectedWords(const std::string& utf8)
         --last;
     if (first == last)
         return words;
-    words.phrase = utf8.substr(characters[first].from, characters[last - 1].to - characters[first].from);
+    words.phrase =
+        utf8.substr(characters[first].from, characters[last - 1].to - characters[first].from);
     words.characters = last - first;
     // The first word ends at the first blank; its own trailing punctuation goes too ("cat,").
     std::size_t end = first;

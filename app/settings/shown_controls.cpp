@@ -22,7 +22,8 @@ std::string WithControlsShown(std::string_view utf8)
             out += shown;
             continue;
         }
-        out.append(utf8.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(at - from)));
+        out.append(
+            utf8.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(at - from)));
     }
     return out;
 }

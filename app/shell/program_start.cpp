@@ -69,7 +69,8 @@ CommandLine ReadCommandLine(int argc, char** argv)
         }
     }
     if (line.selection && !line.word.empty())
-        return answer(Action::kWrong, "--selection looks up the selection, not '" + line.word + "'");
+        return answer(Action::kWrong,
+                      "--selection looks up the selection, not '" + line.word + "'");
     return line;
 }
 

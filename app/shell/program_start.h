@@ -33,7 +33,7 @@ struct CommandLine {
     std::string problem; // kWrong: what is wrong, for the terminal
     std::string snapshot;        // --snapshot=FILE, or empty
     bool withoutDisplay = false; // --without-display
-    bool selection = false;      // --selection: what the user selected, looked up beside the pointer
+    bool selection = false; // --selection: what the user selected, looked up beside the pointer
 };
 CommandLine ReadCommandLine(int argc, char** argv);
 // What --help and --version print.

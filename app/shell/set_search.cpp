@@ -99,7 +99,8 @@ void SearchSet(RefDoc& document, SearchRequest& request, const std::string& quer
             dictionary->CollectHits(list.get(), 0, &found, &memberAll);
         if (found.entries() != 0) {
             // A line naming the member and its count, then its hits.
-            const int position = application != nullptr ? application->PositionOf(member.description) : -1;
+            const int position =
+                application != nullptr ? application->PositionOf(member.description) : -1;
             const std::string name =
                 DictionaryWord(member.description->ref_name().data(), WordRule::kUnicode);
             auto* line = new WordItem((name + " (" + std::to_string(memberAll) + ")").c_str());

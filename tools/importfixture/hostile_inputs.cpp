@@ -22,8 +22,8 @@ std::string png_chunk(const std::string& type, const std::string& data)
     put_u32(static_cast<std::uint32_t>(data.size()), &out);
     const std::string body = type + data;
     out += body;
-    put_u32(static_cast<std::uint32_t>(
-                crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))),
+    put_u32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                             static_cast<uInt>(body.size()))),
             &out);
     return out;
 }

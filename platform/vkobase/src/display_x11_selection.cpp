@@ -149,7 +149,8 @@ std::int64_t read_primary(std::string *utf8, std::size_t capacity) noexcept {
     } else if (data != nullptr && format == 8) {
         length = static_cast<std::int64_t>(count + after);
         try {
-            utf8->assign(reinterpret_cast<const char *>(data), std::min<std::size_t>(count, capacity));
+            utf8->assign(reinterpret_cast<const char*>(data),
+                         std::min<std::size_t>(count, capacity));
         } catch (...) {
             length = 0;
         }

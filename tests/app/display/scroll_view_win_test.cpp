@@ -77,13 +77,14 @@ TEST_F(ScrollViewWinTest, Mouse_SendsPointsInTextCoordinates)
     pane->DoMouseDown(FRM_CPoint(10, 20), 1, 0, 0); // another button: no drag
     pane->DoMouseMove(FRM_CPoint(12, 22), 1, 0, 0);
     pane->DoMouseDouble(FRM_CPoint(5, 6), 0, 0, 0);
-    ASSERT_EQ(Commands(), (std::vector<long>{kPaneDrag, kPaneDrag, kPaneOtherButton,
-                                             kPaneDoubleClick}));
+    // The drag's release tells the owner the selection is done (it becomes the PRIMARY one).
+    ASSERT_EQ(Commands(), (std::vector<long>{kPaneDrag, kPaneDrag, kPaneSelected,
+                                             kPaneOtherButton, kPaneDoubleClick}));
     using P = std::vector<std::pair<float, float>>;
     EXPECT_EQ(owner->sent_[0].points, (P{{50, 72}, {50, 72}}));
     EXPECT_EQ(owner->sent_[1].points, (P{{50, 72}, {90, 92}}));
-    EXPECT_EQ(owner->sent_[2].points, (P{{10, 52}, {10, 52}}));
-    EXPECT_EQ(owner->sent_[3].points, (P{{5, 38}}));
+    EXPECT_EQ(owner->sent_[3].points, (P{{10, 52}, {10, 52}}));
+    EXPECT_EQ(owner->sent_[4].points, (P{{5, 38}}));
     EXPECT_FALSE(pane->dragging());
 }
 
