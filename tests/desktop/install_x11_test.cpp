@@ -47,6 +47,11 @@ using test_support::ReadFile;
 constexpr char kPrefix[] = "/opt/tavlincd";
 constexpr char kWordNet[] = "/usr/share/wordnet";
 constexpr double kWait = 180; // seconds, scaled, for each wait on the program
+// Seconds, scaled, for a start that has no display to wait for: it ends as soon as it has read
+// its environment (well under one on a quiet machine); a start that waits for a display or a
+// box would still be seen, where the sanitizer build's own start on a busy machine has taken
+// over two.
+constexpr double kAtOnce = 20;
 
 // Every regular file and link under root, by path relative to it.
 std::set<std::string> FilesUnder(const fs::path& root)
@@ -565,19 +570,19 @@ TEST(LauncherRules, WithoutADisplayEachStartEndsAndSaysWhy)
          {"unknown option '--bogus'", "tavlincd --help"},
          kWait},
         {"two words", {}, {"cat", "dog"}, 2, {"one word at a time"}, kWait},
-        {"no DISPLAY", {}, {"cat"}, 1, {"DISPLAY is not set"}, 2},
+        {"no DISPLAY", {}, {"cat"}, 1, {"DISPLAY is not set"}, kAtOnce},
         {"DISPLAY naming no server",
          {{"DISPLAY", noServer}},
          {},
          1,
          {"cannot open the display \"" + noServer + "\" that DISPLAY names"},
-         2},
+         kAtOnce},
         {"no DISPLAY, HOME unset",
          {{"HOME", kUnset}, {"XDG_DATA_HOME", kUnset}},
          {},
          1,
          {"DISPLAY is not set"},
-         2},
+         kAtOnce},
         {"import without a path", {}, {"--import"}, 2, {"--import converts"}, kWait},
         {"import without a home",
          {{"HOME", kUnset}, {"XDG_DATA_HOME", kUnset}},

@@ -215,10 +215,12 @@ struct EntryDisplay {
     {
         const std::size_t open = word.find('[');
         const std::size_t index = open == std::string::npos ? 0 : std::stoul(word.substr(open + 1)) - 1;
-        ResultList* found = nullptr;
-        RunQuery(&found, ("va=" + word.substr(0, open)).c_str());
-        std::unique_ptr<ResultList> owned(found);
-        RWOrdered* hits = owned ? CollectHits(nullptr, owned.get(), 0) : nullptr;
+        Dictionary* dictionary = table.GetDictionary();
+        if (dictionary == nullptr)
+            return -1;
+        std::unique_ptr<ResultList> owned(
+            dictionary->RunQuery(("va=" + word.substr(0, open)).c_str()));
+        RWOrdered* hits = owned ? dictionary->CollectHits(owned.get(), 0) : nullptr;
         double seconds = -1;
         if (hits != nullptr && hits->entries() > index) {
             if (afterPause)

@@ -175,9 +175,11 @@ void MenuItem(onscreen::Session& s, KeySym menu, KeySym item)
     s.Key(item);
 }
 
-// The seconds a signal may take to end the program under a dialog (scaled): the program ends
-// within a fraction of one; the rest is room for a busy machine.
-constexpr double kEndsWithin = 5;
+// The seconds a signal may take to end the program under a dialog (scaled). The program ends
+// within a fraction of one on a quiet machine, but hiding a GTK dialog waits for the X server's
+// answer, and a server starved by a busy machine has taken four seconds to give it: the rest is
+// room for that. A program that stays behind its dialog still fails, at the deadline.
+constexpr double kEndsWithin = 30;
 
 void EndsUnderADialog(const Dialog& dialog, int signal, Manager manager)
 {

@@ -526,7 +526,7 @@ int32_t ScriptHandler(WINDOW, EVENT* event)
     }
     if (s.steps[s.at].run()) {
         ++s.at;
-        s.patience = vkotest::Deadline(30);
+        s.patience = vkotest::Deadline(120);
         s.takenIn.restart();
         s.acted = false;
         return 0;

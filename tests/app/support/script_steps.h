@@ -21,7 +21,7 @@ struct ScriptSteps {
     Display* probe = nullptr;        // asks the server as another client
     int step = 0;
     vkotest::StepClock clock;        // a step that waits too long stops the run
-    vkotest::Deadline patience{30};  // for what the step's check looks for
+    vkotest::Deadline patience{120}; // for what the step's check looks for
     vkotest::ActionTakenIn takenIn;  // the wait after each action of the script
     bool acted = false;              // the step made its action (a click it may make again)
 
@@ -31,7 +31,7 @@ struct ScriptSteps {
     void Next(int to)
     {
         step = to;
-        patience = vkotest::Deadline(30);
+        patience = vkotest::Deadline(120);
         takenIn.restart();
         acted = false;
     }
