@@ -30,6 +30,8 @@ TEST(SelectionWords, TrimsBlanksAndPunctuationAroundInAnyScript)
         {"nothing but blanks and punctuation", " \t...\n", "", "", 0},
         {"empty", "", "", "", 0},
         {"a byte that starts no character is kept as one", "caf\xE9", "caf\xE9", "caf\xE9", 4},
+        {"the NUL some programs end their selection with", std::string("cat\0", 4), "cat", "cat",
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
