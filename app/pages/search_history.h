@@ -53,6 +53,8 @@ struct ResultsRecord {
     // takes to run the same search again.
     std::string code;
     bool asWord = false;
+    // A set's list of words, each once (SearchRequest::wordsOnce): its count is of words.
+    bool wordsOnce = false;
 
     // A copy with copies of the hits.
     std::unique_ptr<ResultsRecord> Copy() const
@@ -72,6 +74,7 @@ struct ResultsRecord {
         copy->answered = answered;
         copy->code = code;
         copy->asWord = asWord;
+        copy->wordsOnce = wordsOnce;
         return copy;
     }
 };

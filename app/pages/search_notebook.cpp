@@ -52,10 +52,11 @@ void SearchNotebook::ShowResultsList(const ResultsRecord& record)
                            ? std::max(record.found, static_cast<long>(record.hits->entries()))
                            : record.found;
     const int answered = record.set.empty() ? 0 : record.answered;
+    const bool words = !record.set.empty() && record.wordsOnce;
     for (SearchPageWin* page : itsPages) {
         SearchPageWin::CmdFillHitList::Send(*page, lines);
         page->ShowListedPart(lines->size(), found);
-        ShowListCount(page, found, answered);
+        ShowListCount(page, found, answered, words);
     }
 }
 
@@ -69,24 +70,30 @@ void SearchNotebook::ShowNoHits(const SearchPageWin* emptied)
     itsWindow->UpdatePrintItems();
 }
 
-void SearchNotebook::ShowListCount(const SearchPageWin* page, long found, int answered)
+void SearchNotebook::ShowListCount(const SearchPageWin* page, long found, int answered,
+                                   bool words)
 {
     for (std::size_t i = 0; i < itsPages.size(); ++i)
         if (itsPages[i] == page) {
             itsCounts[i] = found;
             itsAnswered[i] = answered;
+            itsCountsWords[i] = words;
         }
     if (page == GetFrontPage())
         ShowFrontCount();
 }
 
-std::string SearchNotebook::CountText(long found, int answered)
+std::string SearchNotebook::CountText(long found, int answered, bool words)
 {
     if (found == kWordsListed)
         return std::string();
     if (found == 0)
         return FRM_CStringRW(kNoHitsString).data();
-    std::string text = std::to_string(found) + (found == 1 ? " Entry Found" : " Entries Found");
+    std::string text = std::to_string(found);
+    if (words)
+        text += found == 1 ? " Word Found" : " Words Found";
+    else
+        text += found == 1 ? " Entry Found" : " Entries Found";
     // A list of several dictionaries says how many of them answered.
     if (answered > 0)
         text += " in " + std::to_string(answered) +
@@ -106,7 +113,7 @@ void SearchNotebook::ShowFrontCount()
     const SearchPageWin* front = GetFrontPage();
     for (std::size_t i = 0; i < itsPages.size(); ++i)
         if (front != nullptr && itsPages[i] == front)
-            itsWindow->ShowCount(CountText(itsCounts[i], itsAnswered[i]));
+            itsWindow->ShowCount(CountText(itsCounts[i], itsAnswered[i], itsCountsWords[i]));
 }
 
 void SearchNotebook::ShowMoves()
@@ -152,6 +159,7 @@ void SearchNotebook::EnterResults(SearchRequest& request)
     record->answered = request.answered;
     record->code = request.code;
     record->asWord = request.asWord;
+    record->wordsOnce = request.wordsOnce;
     ShowResults(*itsHistories.results.Enter(std::move(record)));
     // The dictionaries of a set that were not asked are named beside the count.
     if (!request.cannot.empty())
@@ -258,6 +266,7 @@ void SearchNotebook::DictionaryRemade(int reference, bool open)
         again.text = current->text;
         again.code = current->code;
         again.asWord = current->asWord;
+        again.wordsOnce = current->wordsOnce;
         again.highlights = current->highlights;
         again.face = current->page;
         again.searchType = current->searchType;

@@ -98,11 +98,14 @@ public:
     // page's hit list now stands for found entries, or holds words (kWordsListed: the basic
     // page's type-ahead lines, which are no entries, so no count is shown). The status bar
     // counts the list of the page in front, whichever filled it.
-    // answered: the dictionaries that had hits, of a list of several (0: one dictionary's).
-    void ShowListCount(const SearchPageWin* page, long found, int answered = 0);
+    // answered: the dictionaries that had hits, of a list of several (0: one dictionary's);
+    // words: found counts the words of a set's list of words, each once (the browse page's).
+    void ShowListCount(const SearchPageWin* page, long found, int answered = 0,
+                       bool words = false);
     static constexpr long kWordsListed = -1;
-    // What the status bar says of found hits ("3 Entries Found in 2 Dictionaries").
-    static std::string CountText(long found, int answered);
+    // What the status bar says of found hits ("3 Entries Found in 2 Dictionaries"), or of
+    // a set's words ("4 Words Found in 2 Dictionaries").
+    static std::string CountText(long found, int answered, bool words = false);
     // What the user is told of the dictionaries of a set that a search did not ask, since
     // they have no such search (a defining text, pronunciations).
     static std::string NotAskedText(const std::vector<std::string>& cannot);
@@ -169,4 +172,5 @@ private:
     std::array<SearchPageWin*, kPageCount> itsPages{};  // on the faces, the view tree's
     std::array<long, kPageCount> itsCounts{};           // what each page's list stands for
     std::array<int, kPageCount> itsAnswered{};          // and the dictionaries that answered
+    std::array<bool, kPageCount> itsCountsWords{};      // whether it counts words, not entries
 };

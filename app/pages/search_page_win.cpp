@@ -353,6 +353,8 @@ void SearchPageWin::SearchOne(const std::string& text, const std::string& code, 
     request.quiet = quiet;
     request.asWord = asWord;
     request.byEntryWord = byEntryWord;
+    // On a set the browse page lists each word once, as the type-ahead merges them.
+    request.wordsOnce = itsKind == kBrowse;
     request.highlights = highlights != nullptr ? *highlights : HighlightWords(text);
     request.notebook = itsNotebook;
     request.face = itsKind;

@@ -59,4 +59,8 @@ struct SearchRequest {
     // On a set: text names an entry word of some dictionaries, each searched under the word
     // its own entry-word index files for it (a dictionary where it names none is not asked).
     bool byEntryWord = false;
+    // On a set: the hits are the words found, each once in the order the type-ahead merges
+    // the dictionaries' words, each standing for its first entry in the set's order (the
+    // browse page's list).
+    bool wordsOnce = false;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 
 #include "app/pages/search_request.h"
@@ -11,6 +12,7 @@
 #include "app/shell/kq_app.h"
 #include "app/shell/ref_doc.h"
 #include "engine/dictionary.h"
+#include "engine/merged_words.h"
 #include "engine/progress.h"
 #include "engine/resultlist.h"
 #include "engine/worditem.h"
@@ -59,6 +61,79 @@ ResultList* AskMember(Dictionary& dictionary, const SearchRequest& request,
     return dictionary.RunQuery(asked.c_str());
 }
 
+// A word of a set's list of words: the first member (in the set's order) that has it, the
+// word as that member writes it and its first entry there.
+struct FirstHolder {
+    HitSource source;
+    std::string word;
+    std::int32_t entry = 0;
+};
+
+// The words of a member's hits, each with its first entry: a word of several entries is
+// listed as a heading (no entry) with its entries under it.
+std::vector<std::pair<std::string, std::int32_t>> WordsOfHits(const RWOrdered& hits)
+{
+    std::vector<std::pair<std::string, std::int32_t>> words;
+    for (std::size_t i = 0; i < hits.entries(); ++i) {
+        const auto* hit = static_cast<const WordItem*>(hits[i]);
+        if (hit->sub_item() != 0)
+            continue;
+        std::int32_t entry = hit->entry_offset();
+        if (entry < 0 && i + 1 < hits.entries())
+            entry = static_cast<const WordItem*>(hits[i + 1])->entry_offset();
+        if (entry > 0)
+            words.emplace_back(hit->data(), entry);
+    }
+    return words;
+}
+
+// The set's search as a list of words: every member's words, each once, in the root
+// collation's order, as the type-ahead merges them; each word stands for its first entry.
+void SearchSetWords(RefDoc& document, SearchRequest& request, const std::string& query,
+                    RWOrdered* hits, long* all)
+{
+    const KQedApp* application = KQedApp::Instance();
+    std::map<std::string, FirstHolder> holders;  // by the word as UTF-8
+    std::vector<std::string> words;
+    for (const SetMember& member : document.GetMembers()) {
+        Dictionary* dictionary = member.table->GetDictionary();
+        if (dictionary == nullptr)
+            continue;
+        if (!CanAnswer(*member.description, request, query)) {
+            request.cannot.emplace_back(member.description->ref_name().data());
+            continue;
+        }
+        const std::unique_ptr<ResultList> list(AskMember(*dictionary, request, query));
+        RWOrdered found;
+        if (list)
+            dictionary->CollectHits(list.get(), 0, &found);
+        const HitSource source{
+            application != nullptr ? application->PositionOf(member.description) : -1,
+            dictionary->Rule()};
+        const bool utf8 = dictionary->Rule() == WordRule::kUnicode;
+        const auto memberWords = WordsOfHits(found);
+        found.clearAndDestroy();
+        for (const auto& [word, entry] : memberWords) {
+            std::string key = WordAsUtf8(word, utf8);
+            if (holders.emplace(key, FirstHolder{source, word, entry}).second)
+                words.push_back(std::move(key));
+        }
+        if (!memberWords.empty())
+            ++request.answered;
+        if (report_progress(nullptr, -1) != 0)
+            break;
+    }
+    MergedWords::SortOnce(&words);
+    for (const std::string& word : words) {
+        const FirstHolder& holder = holders.at(word);
+        auto* item = new WordItem(holder.word.c_str());
+        item->set_entry_offset(holder.entry);
+        hits->insert(item);
+        request.sources.push_back(holder.source);
+    }
+    *all = static_cast<long>(words.size());
+}
+
 } // namespace
 
 std::vector<std::string> QueryIndexCodes(const std::string& query)
@@ -84,6 +159,10 @@ void SearchSet(RefDoc& document, SearchRequest& request, const std::string& quer
     request.sources.clear();
     request.answered = 0;
     request.cannot.clear();
+    if (request.wordsOnce) {
+        SearchSetWords(document, request, query, hits, all);
+        return;
+    }
     for (const SetMember& member : document.GetMembers()) {
         Dictionary* dictionary = member.table->GetDictionary();
         if (dictionary == nullptr)

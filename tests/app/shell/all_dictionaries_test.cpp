@@ -1,10 +1,12 @@
 // Tests of "All dictionaries", headless against the real framework: it heads "Select a
 // reference:" and opens by default once two dictionaries are listed, it is remembered as the
-// reference chosen last, and a word looked up on it lists each dictionary's hits under the
-// dictionary's name, each hit showing the entry of its own dictionary.
+// reference chosen last, a word looked up on it lists each dictionary's hits under the
+// dictionary's name, each hit showing the entry of its own dictionary, and its browse page
+// lists every dictionary's words, each once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "app/shell/main_ref_win.h"
 #include "app/shell/user_info_doc.h"
 #include "frm/controls/cnatlist.h"
+#include "tools/dictimport/import_run.h"
+#include "tools/importfixture/fixture_writer.h"
 #include "vkobase/dm.h"
 
 #include "../support/tavlin_fixture.h"
@@ -54,6 +58,25 @@ protected:
     {
         SearchNotebook::CmdHitChosen::Send(*MainWindow()->GetNotebook(), line);
         return Drawn();
+    }
+
+    // Converts Gamma, a dictd database, into the working folder's converted dictionaries, as
+    // the program has the system's converted: its words are UTF-8 (its text holds Greek),
+    // "cat" is Alpha's word too.
+    void ConvertGamma()
+    {
+        importfixture::DictdDatabase db;
+        db.bodies = {"00-database-short\n     Gamma\n", "cat\n a feline of Gamma, \u03ba\u03ac\u03c4\n",
+                     "cattle\n the herd of Gamma\n"};
+        db.lines = {{"00databaseshort", 0}, {"cat", 1}, {"cattle", 2}};
+        ASSERT_TRUE(importfixture::write_dictd(itsDir.path() + "/sources", "gamma", db));
+        dictimport::ImportOptions options;
+        options.into = itsDir.path() + "/converted";
+        options.summary = false;
+        options.speech = false;
+        std::ostringstream summary;
+        ASSERT_EQ(dictimport::run_import({itsDir.path() + "/sources/gamma.index"}, options, summary),
+                  0);
     }
 
     void Choose(const std::string& reference)
@@ -211,6 +234,56 @@ TEST_F(AllDictionariesTest, TheOrderTheLeftOutAndTheGroupsAreKeptAcrossARestart)
     Choose("All dictionaries");
     FrontPage()->SearchFor("colour");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Beta (1)", "colour"})) << "Alpha is left out";
+}
+
+// The browse page on a set lists the words of every dictionary that start (or end) with the
+// text, each once, in the order the type-ahead merges them; the status bar counts the words
+// and the dictionaries that had some; a word chosen shows the entry of the first dictionary,
+// in the user's order, that has it.
+TEST_F(AllDictionariesTest, BrowseListsTheMergedWordsEachOnce)
+{
+    ConvertGamma();
+    itsDir.write("Sets.kq", "order=Beta\norder=Alpha\norder=Gamma\n");
+    Start();
+    ASSERT_EQ(SelectorItems(),
+              (std::vector<std::string>{"All dictionaries", "Beta", "Alpha", "Gamma"}));
+    MainWindow()->ShowPage(SearchPageWin::kBrowse);
+    ASSERT_EQ(FrontPage()->GetKind(), SearchPageWin::kBrowse);
+    const struct {
+        int position; // 0: starts with, 1: ends with
+        const char* typed;
+        std::vector<std::string> lines;
+        const char* count;
+    } cases[] = {
+        {0, "cat", {"cat", "catalog", "caterpillar", "cattle"}, "4 Words Found in 2 Dictionaries"},
+        {0, "Co", {"collar", "colour"}, "2 Words Found in 2 Dictionaries"},
+        {1, "our", {"colour"}, "1 Word Found in 2 Dictionaries"},
+        {0, "cattle", {"cattle"}, "1 Word Found in 1 Dictionary"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(FrontPage()->ChooseSearchType(c.position));
+        FrontPage()->SearchFor(c.typed);
+        EXPECT_EQ(Lines(), c.lines) << c.typed;
+        EXPECT_EQ(MainWindow()->GetCountText(), c.count) << c.typed;
+        EXPECT_EQ(FrontPage()->GetKind(), SearchPageWin::kBrowse) << "the list stays on Browse";
+    }
+
+    ASSERT_TRUE(FrontPage()->ChooseSearchType(0));
+    FrontPage()->SearchFor("c");
+    const std::vector<std::string> words = {"cat", "catalog", "caterpillar", "cattle", "collar",
+                                            "colour"};
+    ASSERT_EQ(Lines(), words);
+    const struct {
+        const char* word;
+        const char* entry;
+    } chosen[] = {{"cat", "a small"}, {"cattle", "the herd of Gamma"}, {"colour", "what the eye sees"},
+                  {"collar", "a band"}};
+    for (const auto& c : chosen) {
+        const auto at = std::find(words.begin(), words.end(), c.word) - words.begin();
+        EXPECT_NE(ChooseLine(static_cast<int>(at)).find(c.entry), std::string::npos)
+            << c.word << ": " << Drawn();
+        EXPECT_EQ(Lines(), words) << "the list stays as it was";
+    }
 }
 
 // Preferences saved by a user who never chose a reference name none: the next start still
