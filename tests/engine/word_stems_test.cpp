@@ -99,6 +99,9 @@ TEST(WordStems, AWordNoSourceKnowsHasNoStems)
     }
     EXPECT_FALSE(stems.knows("la"));
     EXPECT_TRUE(stems.knows("pl"));
+    // A language nothing was read for has no problem to tell.
+    EXPECT_EQ(stems.problem("la"), "");
+    EXPECT_EQ(stems.problem("xx"), "");
 }
 
 // Hunspell names Windows-1251 "microsoft-cp1251", a name ICU does not know; the dictionary's
