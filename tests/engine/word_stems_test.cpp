@@ -104,6 +104,18 @@ TEST(WordStems, AWordNoSourceKnowsHasNoStems)
     EXPECT_EQ(stems.problem("xx"), "");
 }
 
+// English on a system with WordNet but no Hunspell dictionary: the exception lists alone.
+TEST(WordStems, WordNetAloneServesEnglish)
+{
+    WordStems::Places places = WordStems::installed();
+    places.hunspell_folders.clear();
+    WordStems stems(places);
+    ASSERT_TRUE(stems.knows("en")) << "WordNet is not installed in " << places.wordnet_folder;
+    EXPECT_EQ(Joined(stems.stems("en", "went")), "go");
+    EXPECT_EQ(Joined(stems.stems("en", "books")), "") << "a regular plural is Hunspell's";
+    EXPECT_EQ(Joined(stems.suggestions("en", "bokks")), "");
+}
+
 // Hunspell names Windows-1251 "microsoft-cp1251", a name ICU does not know; the dictionary's
 // words are read and asked in it all the same.
 TEST(WordStems, ReadsADictionaryInAnEncodingHunspellNamesItsOwnWay)
