@@ -1,11 +1,11 @@
 // input_method_x11_test.cpp: Japanese typed into TavlinCD's search field through a real X input
 // method, as a Japanese user types it: uim's XIM server (uim-xim) with the Anthy engine runs on
 // a private Xvfb and the program finds it through XMODIFIERS. Romaji go in through XTest; the
-// field shows the composition while it grows (its pixels), the word committed is what the field
-// then holds (copied to the clipboard), and Return finds its entry in a dictionary of Japanese
-// words written at test time (Copy Word puts the entry's word on the clipboard). When the
-// server ends, keys typed after it go into the field as they are; when it starts again, the
-// program takes it up.
+// field shows the composition while it grows (its pixels), its first romaji still Latin, the
+// word committed is what the field then holds (copied to the clipboard), and Return finds its
+// entry in a dictionary of Japanese words written at test time (Copy Word puts the entry's word
+// on the clipboard). When the server ends, keys typed after it go into the field as they are;
+// when it starts again, the program takes it up.
 //
 // uim serves no client whose locale is C.UTF-8: the test generates a Japanese UTF-8 locale in
 // its own folder (LOCPATH) for the server and the program. The server runs as nobody, whose
@@ -362,7 +362,14 @@ TEST(InputMethodX11, JapaneseTypedThroughAnInputMethodFindsItsEntry)
         AfterKey(s, s.field, [&] { s.Click(onscreen::Centre(s.ready.field)); });
         ASSERT_FALSE(s.timedOut) << "the field was not drawn after a click on it";
         KeyWith(s, XK_Control_L, XK_a);
-        ASSERT_TRUE(s.Type(c.romaji)) << "the composition was not drawn";
+        s.Settle(0, 0.3);
+        const Picture before = Pixels(s.dpy, s.main, s.field);
+        // Its first letter alone is romaji that the method has not made kana yet: the field
+        // shows the Latin letter it composes.
+        const Picture latin = AfterKey(s, s.field, [&] { s.Key(c.romaji[0]); });
+        ASSERT_FALSE(latin.empty()) << "the romaji composed was not drawn";
+        EXPECT_TRUE(latin != before) << "the romaji composed is not shown";
+        ASSERT_TRUE(s.Type(c.romaji.substr(1))) << "the composition was not drawn";
         Picture composing = Pixels(s.dpy, s.main, s.field);
         if (c.converted) {
             composing = AfterKey(s, s.field, [&] { s.Key(XK_space); });

@@ -5,7 +5,8 @@
 // layout has it. The field holds them as marked text, Backspace takes one whole character,
 // the field draws their glyphs, UTF-8 another program offers is pasted and the field's copy
 // reaches other programs as UTF-8, and an input method's composition shows underlined at the
-// caret. The program runs in a child process and logs what it saw; the test checks the log and
+// caret. With no input method running, or none at all, accented keys still type their letters,
+// and a composition in Latin letters shows and goes once committed. The program runs in a child process and logs what it saw; the test checks the log and
 // the screenshots.
 // gtest first: Xlib's macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
@@ -22,8 +23,10 @@
 #include <vector>
 
 #include "../../../platform/vkobase/src/display_internal.h"
+#include "../../support/scoped_env.h"
 #include "vkobase/display_debug.h"
 #include "vkobase/vkobase.h"
+#include "keyboard_layout.h"
 #include "xvfb_fixture.h"
 
 namespace {
@@ -281,39 +284,132 @@ int32_t task_handler(WINDOW, EVENT* ev)
     return 0;
 }
 
-// Maps each keysym the user types that the keyboard lacks on a key that has none, as the
-// user's layout has them. The connection that made the layout is kept open in *kept: the
-// server resets its keyboard once its last client leaves, and xdotool would then put each
-// letter on a scratch key in turn, which a program reading its keys late reads as the next.
-void map_layout(const std::string& display, Display** kept)
+// ---- keys without an input method, and a composition in Latin letters ----------------------
+
+// What the user types with no input method to compose with: é and ü from keys of their own,
+// then 你 committed after a composition in Latin letters (pinyin), as the field then holds it.
+const char* const kAccented[] = {"eacute", "udiaeresis"};
+const char* const kCommit = "0x1004F60";
+const std::string kAccentedText = "\xE9\xFC";
+const std::string kPinyin = "ni";
+const std::string kCommitted = "\xE9\xFC\x0E\xE4\xBD\xA0\x0F";
+
+// The field (10) typed into and the fields that show, as the field's own text, what it shows
+// while composing (12) and once the composition is committed (13).
+int32_t accented_handler(WINDOW win, EVENT* ev)
 {
-    Display* dpy = XOpenDisplay(display.c_str());
-    ASSERT_NE(dpy, nullptr);
-    *kept = dpy;
-    int low = 0, high = 0, per = 0;
-    XDisplayKeycodes(dpy, &low, &high);
-    KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(low), high - low + 1, &per);
-    int free_code = high;
-    for (const char* name : kTyped) {
-        const KeySym sym = XStringToKeysym(name);
-        ASSERT_NE(sym, static_cast<KeySym>(NoSymbol)) << name;
-        if (XKeysymToKeycode(dpy, sym) != 0)
-            continue;
-        auto empty = [&](int code) {
-            for (int i = 0; i < per; ++i)
-                if (map[(code - low) * per + i] != NoSymbol)
-                    return false;
-            return true;
-        };
-        while (free_code >= low && !empty(free_code))
-            --free_code;
-        ASSERT_GE(free_code, low) << "no free key for " << name;
-        KeySym one[1] = {sym};
-        XChangeKeyboardMapping(dpy, free_code, 1, one, 1);
-        map[(free_code - low) * per] = sym;
-        XSync(dpy, False);
+    if (ev->type != E_TIMER)
+        return 0;
+    const std::string shot = child().dir + "/shot.png";
+    WINDOW field = vkok_win_get_ctl(win, 10);
+    switch (++child().step) {
+    case 1:
+        if (waiting(vkotest::screen_shows(shot, [&](cairo_surface_t* image) {
+                const s_rct r = screen_rect_of(field);
+                return vkotest::pixel(image, r.right - 8, r.top + 8) == 0xFFFFFFu;
+            })))
+            break;
+        vkok_scr_set_focus_vobj(field);
+        type(std::vector<std::string>(std::begin(kAccented), std::end(kAccented)));
+        break;
+    case 2:
+        if (waiting(helper_done() && field_text() == kAccentedText))
+            break;
+        log_line("typed " + hex(field_text()));
+        // An input method composes pinyin at the caret: what its callbacks tell.
+        vkobase::display_preedit_draw(static_cast<int>(kPinyin.size()), 0, 0, kPinyin);
+        break;
+    case 3:
+        if (waiting(vkotest::screen_shows(child().dir + "/composing.png",
+                                          [&](cairo_surface_t* image) {
+                                              return ink(image, screen_rect_of(field)) >=
+                                                     ink(image, screen_rect_of(
+                                                                    vkok_win_get_ctl(win, 12)));
+                                          })))
+            break;
+        log_line(rect_line("field", field));
+        log_line(rect_line("composed", vkok_win_get_ctl(win, 12)));
+        log_line(rect_line("committed", vkok_win_get_ctl(win, 13)));
+        // It commits: the composition ends, and the character chosen comes as a key.
+        vkobase::display_preedit_done();
+        type({kCommit});
+        break;
+    case 4:
+        if (waiting(helper_done() && field_text() == kCommitted))
+            break;
+        log_line("committed " + hex(field_text()));
+        break;
+    case 5:
+        if (waiting(vkotest::screen_shows(child().dir + "/after.png", [&](cairo_surface_t* image) {
+                return ink(image, screen_rect_of(field)) > 20;
+            })))
+            break;
+        vkov_app_destroy();
+        break;
+    default:
+        break;
     }
-    XFree(map);
+    return 0;
+}
+
+int32_t accented_task(WINDOW, EVENT* ev)
+{
+    if (ev->type != E_CREATE)
+        return 0;
+    child().patience = vkotest::Deadline(60);
+    s_win_def def[5] = {}; // the last one ends the list
+    def[0].type = W_MODELESS;
+    def[0].rct = kDialog;
+    def[0].text = const_cast<char*>("Keys");
+    def[1].type = WC_EDIT;
+    def[1].rct = kField;
+    def[1].text = const_cast<char*>("");
+    def[1].id = 10;
+    const std::string composed = kAccentedText + kPinyin;
+    def[2].type = WC_EDIT;
+    def[2].rct = kReference;
+    def[2].text = const_cast<char*>(composed.c_str());
+    def[2].id = 12;
+    def[3].type = WC_EDIT;
+    def[3].rct = kQuestions;
+    def[3].text = const_cast<char*>(kCommitted.c_str());
+    def[3].id = 13;
+    child().dialog = vkok_win_create_def(def, NULL_WIN, VKO_EVENT_MASK_ALL, accented_handler, 0);
+    vkov_timer_create(child().dialog, 100);
+    return 0;
+}
+
+// A rectangle a log line names ("field 110 110 132 350").
+s_rct logged_rect(const std::string& line, const std::string& name)
+{
+    s_rct r{};
+    const std::string format = name + " %hd %hd %hd %hd";
+    if (std::sscanf(line.c_str(), format.c_str(), &r.top, &r.left, &r.bottom, &r.right) != 4)
+        ADD_FAILURE() << "no " << name << " in " << line;
+    return r;
+}
+
+// How the field's pixels differ from those of another field of the same size: the pixels that
+// differ, and the longest row of dark pixels that the other field lacks (an underline).
+struct Difference {
+    int pixels = 0;
+    int longest_new_row = 0;
+};
+
+Difference compare(const vkotest::Shot& shot, const s_rct& field, const s_rct& other)
+{
+    Difference d;
+    for (int y = 2; y < field.bottom - field.top - 2; ++y) {
+        int run = 0;
+        for (int x = 2; x < field.right - field.left - 2; ++x) {
+            const std::uint32_t shown = shot.pixel(field.left + x, field.top + y);
+            const bool differs = shown != shot.pixel(other.left + x, other.top + y);
+            d.pixels += differs ? 1 : 0;
+            run = differs && (shown & 0x808080u) == 0 ? run + 1 : 0;
+            d.longest_new_row = std::max(d.longest_new_row, run);
+        }
+    }
+    return d;
 }
 
 using EditScriptsX11 = vkotest::XvfbTest;
@@ -323,7 +419,8 @@ TEST_F(EditScriptsX11, KeysOfEveryScriptPasteAndCopyGoThroughTheField)
     if (vkotest::find_on_path("xdotool").empty() || vkotest::find_on_path("xclip").empty())
         GTEST_SKIP() << "xdotool and xclip type and offer the clipboard";
     Display* layout = nullptr;
-    map_layout(display(), &layout);
+    vkotest::map_layout(display(), std::vector<std::string>(std::begin(kTyped), std::end(kTyped)),
+                        &layout);
     const std::unique_ptr<Display, int (*)(Display*)> keep_layout(layout, XCloseDisplay);
     ASSERT_NE(layout, nullptr);
     child().dir = dir();
@@ -380,6 +477,47 @@ TEST_F(EditScriptsX11, KeysOfEveryScriptPasteAndCopyGoThroughTheField)
     EXPECT_GE(longest_new_row, 16) << "no underline under the composition";
     // The underline and the caret aside, the field shows what the committed text shows.
     EXPECT_LT(differ_from_committed, longest_new_row + 40);
+}
+
+// With no input method running, keys of accented letters still type them: under Xlib's own
+// method, asked for (XMODIFIERS=@im=none) or taken because the method named is not running. A
+// composition in Latin letters shows at the caret, and once committed the field shows the
+// character chosen alone: nothing of the composition stays.
+TEST_F(EditScriptsX11, AccentedKeysAndALatinCompositionWithoutAnInputMethod)
+{
+    if (vkotest::find_on_path("xdotool").empty())
+        GTEST_SKIP() << "xdotool types";
+    Display* layout = nullptr;
+    vkotest::map_layout(display(), {"eacute", "udiaeresis", kCommit}, &layout);
+    const std::unique_ptr<Display, int (*)(Display*)> keep_layout(layout, XCloseDisplay);
+    ASSERT_NE(layout, nullptr);
+    for (const char* const modifiers : {"@im=none", "@im=ibus"}) {
+        SCOPED_TRACE(modifiers);
+        test_support::ScopedEnv named("XMODIFIERS");
+        named.Set(modifiers);
+        child() = Child{};
+        child().dir = dir();
+        child().log = file(std::string("log-") + (modifiers + 4) + ".txt");
+        ASSERT_EQ(vkotest::run_in_child(display(), accented_task), 0);
+
+        const std::vector<std::string> lines = vkotest::read_lines(child().log);
+        ASSERT_EQ(lines.size(), 5u) << ::testing::PrintToString(lines);
+        EXPECT_EQ(lines[0], "typed " + hex(kAccentedText)) << "é and ü typed as themselves";
+        EXPECT_EQ(lines[4], "committed " + hex(kCommitted));
+        const s_rct field = logged_rect(lines[1], "field");
+        const vkotest::Shot composing(file("composing.png"));
+        ASSERT_EQ(composing.status(), CAIRO_STATUS_SUCCESS);
+        // The pinyin shows after the letters typed, drawn as they would be as text, underlined.
+        const Difference drawn = compare(composing, field, logged_rect(lines[2], "composed"));
+        EXPECT_GE(drawn.longest_new_row, 8) << "no underline under the composition";
+        EXPECT_LT(drawn.pixels, drawn.longest_new_row + 40) << "the pinyin is not shown as typed";
+        // Once committed, the field shows what the field that holds the same text shows (but
+        // for its caret).
+        const vkotest::Shot after(file("after.png"));
+        ASSERT_EQ(after.status(), CAIRO_STATUS_SUCCESS);
+        EXPECT_LT(compare(after, field, logged_rect(lines[3], "committed")).pixels, 40)
+            << "the composition is still drawn after it was committed";
+    }
 }
 
 } // namespace
