@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tools/dictimport/body_text.h"
 #include "tools/dictimport/charset.h"
@@ -158,6 +160,68 @@ TEST(DictimportMarkup, PrivateUseCharactersOfATextAreCharactersNeverStyles)
         // In Windows-1252, which has none of them, each is counted as a character it lacks:
         // the dictionary is written in UTF-8 instead.
         EXPECT_GT(dictimport::format_body(text, false, c.type != 0, false).replaced, 0u);
+    }
+}
+
+// Display text with its style bytes as "\\xNN", for a reader.
+std::string Visible(const std::string& display)
+{
+    std::string out;
+    for (const char c : display) {
+        char code[8];
+        std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+        out += static_cast<unsigned char>(c) < 0x20 ? std::string(code) : std::string(1, c);
+    }
+    return out;
+}
+
+// Entities read as the characters they name, and what names none stays text; links to other
+// entries become cross references of their words, which the entry shows in the reference style
+// and is found by, while a link to a web page is its words alone. The text is read with its
+// marks, and shown with the display's style bytes: a link around a bold word keeps the bold
+// inside the reference.
+TEST(DictimportMarkup, EntitiesAndLinksReadAsTheirCharactersAndWords)
+{
+    using dictimport::kMarkBold;
+    using dictimport::kMarkPlain;
+    struct Case {
+        const char* why;
+        char type;
+        std::string markup;
+        std::u32string text;
+        std::string display;
+        std::vector<std::string> references;
+    };
+    const Case cases[] = {
+        {"named entities", 'h', "&lt;b&gt; &amp;amp; &quot;q&quot; &apos;s&apos; a&nbsp;b",
+         U"<b> &amp; \"q\" 's' a b", "<b> &amp; \"q\" 's' a b", {}},
+        {"numbers, decimal and hexadecimal in either case", 'h',
+         "&#65;&#x42;&#X43;&#x1F600;&#x10FFFF;", U"ABC\U0001F600\U0010FFFF",
+         "ABC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", {}},
+        {"what names no character is text", 'h',
+         "&#0; &#xD800; &#x110000; &#1114112; &bogus; & ; &#; &#x;",
+         U"&#0; &#xD800; &#x110000; &#1114112; &bogus; & ; &#; &#x;",
+         "&#0; &#xD800; &#x110000; &#1114112; &bogus; & ; &#; &#x;", {}},
+        {"a link to a word", 'h', "see <a href=\"bword://Haus\">Haus</a>.", U"see {Haus}.",
+         "see \x03Haus\x01.", {"Haus"}},
+        {"a link in capitals, quoted with apostrophes", 'h', "<A HREF='bword://Maus'>Maus</A>",
+         U"{Maus}", "\x03Maus\x01", {"Maus"}},
+        {"a link to a word, then one to a web page", 'h',
+         "<a href=\"bword://Tor\">Tor</a> <a href=\"http://example.org/\">web</a> end",
+         U"{Tor} web end", "\x03Tor\x01 web end", {"Tor"}},
+        {"XDXF's references", 'x', "<kref>Baum</kref> and <kref>Ast</kref>", U"{Baum} and {Ast}",
+         "\x03" "Baum\x01 and \x03" "Ast\x01", {"Baum", "Ast"}},
+        {"a link around a bold word", 'h', "<a href=\"bword://Tal\"><b>Tal</b></a> x",
+         std::u32string(U"{") + kMarkBold + U"Tal" + kMarkPlain + U"} x",
+         "\x03\x02Tal\x01\x01 x", {"Tal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::u32string text = dictimport::markup_text(c.markup, c.type);
+        EXPECT_TRUE(text == c.text) << dictimport::encode_utf8(dictimport::without_marks(text));
+        const dictimport::BodyText body = dictimport::format_body(text, false, true, true);
+        EXPECT_EQ(Visible(body.display), Visible(c.display));
+        EXPECT_EQ(body.references, c.references);
     }
 }
 

@@ -600,6 +600,101 @@ TEST_F(ConvertedLayoutTest, EachWayOfWritingAStyleIsDrawnAlike)
     }
 }
 
+// A style ends where its tag closes, and only there: the words after a closing tag are drawn
+// in the style around the tag (the rest of the entry is not left bold), a closing tag whose
+// tag is not open changes nothing, and one closes the tags opened inside it too. Superscript
+// is drawn smaller and raised, subscript smaller and lowered. Each word as the painter draws
+// it: its font's style and size, and its baseline, against the plain "x" that starts the line.
+TEST_F(ConvertedLayoutTest, AStyleEndsWhereItsTagCloses)
+{
+    struct Case {
+        char type;
+        const char* markup;
+        const char* styles; // of each "zz" in turn: plain, bold, italic, raised ^, lowered _
+    };
+    const Case cases[] = {
+        {'h', "<b>zz</b> zz", "pbp"},
+        {'h', "<B>zz</B> zz <b>zz</b>", "pbpb"},
+        {'h', "<b>zz <i>zz</i> zz</b> zz", "pbibp"},
+        {'h', "<b>zz</i> zz</b> zz", "pbbp"},
+        {'h', "<i>zz</i> <b>zz</i> zz</b> zz", "pibbp"},
+        {'h', "<b><i>zz</b> zz", "pip"},
+        {'h', "<strong>zz</strong> <em>zz</em> zz", "pbip"},
+        {'g', "<span weight=\"bold\">zz</span> zz", "pbp"},
+        {'x', "<k>zz</k> zz <ex>zz</ex> zz", "pbpip"},
+        {'g', "zz<sup>zz</sup> zz<sub>zz</sub> zz", "pp^p_p"},
+        {'h', "H<sub>zz</sub>O x<sup>zz</sup> zz", "p_^p"},
+    };
+    struct Drawn {
+        int style = -1, size = -1;
+        std::int32_t y = 0;
+    };
+    // The font and the baseline of each word drawn, in the order drawn (the painter draws the
+    // words of a style together); those of the text that starts with start.
+    const auto drawn = [this](const std::string& word, const std::string& start = "") {
+        std::vector<Drawn> out;
+        for (int i = 0; i < vkov_debug_draw_log_size(window); ++i) {
+            vkov_draw_log_entry entry{};
+            vkov_debug_draw_log_get(window, i, &entry);
+            const std::string args = entry.args;
+            const std::size_t quote = args.find(",\"");
+            if (std::string(entry.op) != "draw_text" || quote == std::string::npos)
+                continue;
+            const std::string text = args.substr(quote + 2, args.size() - quote - 3);
+            if (text.rfind(start, 0) != 0)
+                continue;
+            Drawn d;
+            d.y = std::stoi(args.substr(args.find(',') + 1));
+            const std::string font = entry.font;
+            const std::size_t last = font.rfind(' ');
+            const std::size_t style = font.rfind(' ', last - 1);
+            if (last != std::string::npos && style != std::string::npos) {
+                d.style = std::stoi(font.substr(style + 1));
+                d.size = std::stoi(font.substr(last + 1));
+            }
+            for (std::size_t at = text.find(word); at != std::string::npos;
+                 at = text.find(word, at + word.size()))
+                out.push_back(d);
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markup);
+        painter->Reset();
+        vkov_debug_draw_log_clear(window);
+        ShowStarDict(c.type, std::string("x zz ") + c.markup);
+        const std::vector<Drawn> plain = drawn("x", "x ");
+        ASSERT_FALSE(plain.empty()) << DrawnText();
+        const std::vector<Drawn> words = drawn("zz");
+        const std::string styles = c.styles;
+        ASSERT_EQ(words.size(), styles.size()) << DrawnText();
+        const Drawn& x = plain.front();
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            SCOPED_TRACE("word " + std::to_string(w + 1));
+            const Drawn& word = words[w];
+            switch (styles[w]) {
+            case '^':
+            case '_':
+                EXPECT_LT(word.size, x.size) << "drawn at the text's size";
+                if (styles[w] == '^')
+                    EXPECT_LT(word.y, x.y) << "not raised";
+                else
+                    EXPECT_GT(word.y, x.y) << "not lowered";
+                break;
+            default:
+                EXPECT_EQ(word.y, x.y);
+                EXPECT_EQ(word.size, x.size);
+                EXPECT_EQ(word.style & (VKO_FS_BOLD | VKO_FS_ITALIC),
+                          styles[w] == 'b'   ? VKO_FS_BOLD
+                          : styles[w] == 'i' ? VKO_FS_ITALIC
+                                             : (x.style & (VKO_FS_BOLD | VKO_FS_ITALIC)))
+                    << "style " << styles[w];
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(ConvertedLayoutTest, EachWayOfWritingAColourIsDrawn)
 {
     struct Case {
