@@ -117,6 +117,13 @@ TEST(DictimportText, HardWrappedLinesJoinIntoParagraphs)
         {"one gap in a paragraph of prose is prose",
          "    " + wide + "\n    and so   on\n    " + wide + "\n",
          {wide + " and so   on " + wide}},
+        {"two blanks after each full stop, on every line, are prose",
+         "   The cat sat on the warm mat.  It slept there all day, and\n"
+         "   then the dog came.  Both slept on in the sun until it set\n"
+         "   at last.  The end of the day came.  Night fell on them.\n",
+         {"The cat sat on the warm mat.  It slept there all day, and then the dog came.  Both "
+          "slept on in the sun until it set at last.  The end of the day came.  Night fell on "
+          "them."}},
         {"a tab indents to the next multiple of eight",
          "        1. " + wide + "\n\tnext part\n",
          {"1. " + wide + " next part"}},

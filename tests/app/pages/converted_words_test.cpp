@@ -317,4 +317,26 @@ TEST_F(ConvertedWordsTest, WordsWithSOeZTypedInAnyCase_ShowTheirEntries)
         ExpectOwnEntry(typed, head);
 }
 
+// A dictionary whose head words hold letters past ASCII is written under the Western rule:
+// the words of its texts are filed as that rule lowers them, so that "Defining text
+// contains..." finds "Äpfel" typed as "äpfel" or "ÄPFEL", as the head words are found.
+TEST_F(ConvertedWordsTest, DefiningTextContains_FindsAWordWithAnUmlautTypedInAnyCase)
+{
+    importfixture::DictdDatabase db;
+    db.bodies = {"Obst\n   Äpfel und Birnen.\n", "Öl\n   Ein Fett, kein Obst.\n"};
+    db.lines = {{"Obst", 0}, {"Öl", 1}};
+    ASSERT_TRUE(importfixture::write_dictd(itsDir.path() + "/sources", "obst", db));
+    StartOn(itsDir.path() + "/sources/obst.index");
+    const int defining =
+        SearchTypePosition("converted/obst/obst.dct", "Defining text contains...");
+    ASSERT_GE(defining, 0) << itsDir.read("converted/obst/obst.dct");
+    ASSERT_TRUE(FrontPage()->ChooseSearchType(defining));
+    for (const std::string typed : {"\xE4pfel", "\xC4PFEL", "\xC4pfel", "birnen"}) {
+        SCOPED_TRACE(typed);
+        FrontPage()->SearchFor(typed);
+        EXPECT_EQ(Lines(), std::vector<std::string>{"Obst"});
+        EXPECT_NE(Drawn().find("\xC4pfel und Birnen"), std::string::npos) << Drawn();
+    }
+}
+
 } // namespace
