@@ -242,6 +242,8 @@ TEST(DictimportText, TheWordsOfUnicodeTextAreItsCharactersAsRead)
     };
     const std::vector<Case> cases = {
         {"words of any script, as written", "Haus, σπίτι und 家!", {"Haus", "σπίτι", "und", "家"}},
+        {"Devanagari words whole, their vowel signs, nukta and virama in them",
+         "किताब पढ़ो, हिन्दी", {"किताब", "पढ़ो", "हिन्दी"}},
         {"inner hyphens and apostrophes only", "-well-known- l'été -", {"well-known", "l'été"}},
         {"a byte that is no UTF-8", "caf\xE9 au lait", {"café", "au", "lait"}},
         {"a C1 control for a Windows-1252 letter",
