@@ -214,7 +214,8 @@ DecodedWords::Cursor DecodedWords::at_or_after(std::uint32_t offset) const
     return cursor;
 }
 
-DecodedWords::Cursor DecodedWords::loose_lower_bound(const char* word) const
+DecodedWords::Cursor DecodedWords::lower_bound(const char* word,
+                                              int (*compare)(const char*, const char*)) const
 {
     // The first group whose first word does not sort before word; the entry sought is
     // that word or one of the group before it.
@@ -222,7 +223,7 @@ DecodedWords::Cursor DecodedWords::loose_lower_bound(const char* word) const
     std::size_t count = itsGroups.size();
     while (count > 0) {
         const std::size_t half = count / 2;
-        if (loose_compare(group_word(low + half), word) < 0) {
+        if (compare(group_word(low + half), word) < 0) {
             low += half + 1;
             count -= half + 1;
         } else {
@@ -232,7 +233,7 @@ DecodedWords::Cursor DecodedWords::loose_lower_bound(const char* word) const
     if (low == 0)
         return Cursor(*this, 0);
     Cursor cursor(*this, low - 1);
-    while (!cursor.at_end() && loose_compare(cursor.word(), word) < 0)
+    while (!cursor.at_end() && compare(cursor.word(), word) < 0)
         cursor.next();
     return cursor;
 }

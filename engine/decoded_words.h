@@ -82,7 +82,10 @@ public:
                      std::size_t ending_length, ScanVisitor& visitor,
                      bool ending_decides = false) const;
     // At the first entry whose word does not sort before word in the index's loose order.
-    Cursor loose_lower_bound(const char* word) const;
+    Cursor loose_lower_bound(const char* word) const { return lower_bound(word, loose_compare); }
+    // The same by compare, an order the index's order refines (words it holds equal stand
+    // together in the index).
+    Cursor lower_bound(const char* word, int (*compare)(const char*, const char*)) const;
 
     // Heap bytes the words take.
     std::size_t bytes() const;

@@ -70,7 +70,8 @@ private:
 // A collator that compares as the loose order does, but by the language's alphabet: case and
 // the variants of a letter's form aside (strength 2 keeps accents apart, as distinct letters
 // of the loose order are), blanks, punctuation, symbols and currency signs passed over.
-UCollator* open_collator(const std::string& code)
+// At strength 1 it folds accents too: the words a look-up takes for the typed text.
+UCollator* open_collator(const std::string& code, UCollationStrength strength)
 {
     UErrorCode status = U_ZERO_ERROR;
     UCollator* collator = ucol_open(code.c_str(), &status);
@@ -78,7 +79,7 @@ UCollator* open_collator(const std::string& code)
         status = U_ZERO_ERROR;
         collator = ucol_open("", &status);
     }
-    ucol_setStrength(collator, UCOL_SECONDARY);
+    ucol_setStrength(collator, strength);
     ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, &status);
     ucol_setMaxVariable(collator, UCOL_REORDER_CODE_CURRENCY, &status);
     return collator;
@@ -146,7 +147,8 @@ const Collation* word_order_detail::in_force = nullptr;
 
 Collation::Collation(std::uint32_t language)
     : itsLanguage(language), itsSerial(next_serial++),
-      itsCollator(language != 0 ? open_collator(language_code(language)) : nullptr)
+      itsCollator(language != 0 ? open_collator(language_code(language), UCOL_SECONDARY) : nullptr),
+      itsFolding(language != 0 ? open_collator(language_code(language), UCOL_PRIMARY) : nullptr)
 {
 }
 
@@ -154,6 +156,8 @@ Collation::~Collation()
 {
     if (itsCollator != nullptr)
         ucol_close(itsCollator);
+    if (itsFolding != nullptr)
+        ucol_close(itsFolding);
 }
 
 void use_collation(const Collation* collation)
@@ -178,9 +182,10 @@ ScopedWordOrder::~ScopedWordOrder()
     use_collation(itsBefore);
 }
 
-int collated_compare(const char* a, const char* b)
+namespace {
+
+int compare_by(const UCollator* collator, const char* a, const char* b)
 {
-    const UCollator* collator = word_order_detail::in_force->collator();
     if (word_rule() == WordRule::kUnicode) {
         // ICU reads a malformed sequence as U+FFFD and never past the terminator.
         UErrorCode status = U_ZERO_ERROR;
@@ -192,6 +197,51 @@ int collated_compare(const char* a, const char* b)
     const UCollationResult result =
         ucol_strcoll(collator, ua.text(), ua.length(), ub.text(), ub.length());
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
+// The root collation at primary strength: case, accents and the strokes, ligatures and other
+// variants of a letter aside ("\u0142" is "l", "\u0153" is "oe", "\u00DF" is "ss"), kana of
+// either kind alike; punctuation and blanks count.
+const UCollator* root_folding()
+{
+    thread_local std::unique_ptr<UCollator, void (*)(UCollator*)> collator(
+        [] {
+            UErrorCode status = U_ZERO_ERROR;
+            UCollator* root = ucol_open("", &status);
+            if (root != nullptr)
+                ucol_setStrength(root, UCOL_PRIMARY);
+            return root;
+        }(),
+        ucol_close);
+    return collator.get();
+}
+
+} // namespace
+
+int collated_compare(const char* a, const char* b)
+{
+    return compare_by(word_order_detail::in_force->collator(), a, b);
+}
+
+int folded_collated_compare(const char* a, const char* b)
+{
+    return compare_by(word_order_detail::in_force->folding(), a, b);
+}
+
+bool plainly_equal(std::string_view a, std::string_view b)
+{
+    const UCollator* collator = root_folding();
+    if (collator == nullptr)
+        return a == b;
+    const auto length = [](std::string_view text) { return static_cast<std::int32_t>(text.size()); };
+    if (word_rule() == WordRule::kUnicode) {
+        UErrorCode status = U_ZERO_ERROR;
+        return ucol_strcollUTF8(collator, a.data(), length(a), b.data(), length(b), &status) ==
+               UCOL_EQUAL;
+    }
+    const Utf16 ua(std::string(a).c_str(), false);
+    const Utf16 ub(std::string(b).c_str(), false);
+    return ucol_strcoll(collator, ua.text(), ua.length(), ub.text(), ub.length()) == UCOL_EQUAL;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The descriptor entry that records a collation in an index file. It names no bytes of the
 // file (start and end 0); its third number is the language (language_number). A file without
@@ -36,11 +37,14 @@ public:
     // collator follow it.
     std::uint64_t serial() const { return itsSerial; }
     const UCollator* collator() const { return itsCollator; }
+    // The same collation at primary strength: accents aside too.
+    const UCollator* folding() const { return itsFolding; }
 
 private:
     std::uint32_t itsLanguage;
     std::uint64_t itsSerial;
     UCollator* itsCollator;
+    UCollator* itsFolding;
 };
 
 namespace word_order_detail {
@@ -81,6 +85,19 @@ private:
 // Words a and b compared by the collation in force: negative, 0 or positive. The words are
 // Windows-1252, or UTF-8 under the word rule kUnicode. Only while a collation is in force.
 int collated_compare(const char* a, const char* b);
+
+// The same at primary strength, accents aside as well as case: the words a look-up takes for
+// a typed text it does not find as typed. Words it holds equal stand together in the
+// index, as the collation orders them first by their letters. Only while a collation is in
+// force.
+int folded_collated_compare(const char* a, const char* b);
+
+// Whether two words (Windows-1252, or UTF-8 under the word rule kUnicode) are equal in the
+// root collation at primary strength, whatever collation is in force: case, accents and the
+// variants of a letter aside, as a reader without the language's keyboard types them
+// ("zolw" for "\u017C\u00F3\u0142w", "coeur" for "c\u0153ur", "guzel" for "g\u00FCzel",
+// though Polish, French and Turkish count those letters of their own).
+bool plainly_equal(std::string_view a, std::string_view b);
 
 // Word's collation key: byte strings that compare (std::string::compare) as collated_compare
 // compares their words, equal exactly when the words collate equal. A sort of many words makes

@@ -26,6 +26,7 @@
 #include "engine/dictionary.h"
 #include "engine/dictionary_state.h"
 #include "engine/resultlist.h"
+#include "engine/typed_word.h"
 #include "engine/word_order.h"
 #include "engine/word_rule.h"
 
@@ -455,9 +456,16 @@ std::int16_t find_word(ResultList* list, const char* word, const char* index_cod
     list->reset();
     set_compare_routine(compare_entry);
     std::uint32_t b = 0;
-    const std::int32_t pos = find_entry(word, index_code, &b, block_size);
-    if (pos < 0)
-        return 0;
+    std::int32_t pos = find_entry(word, index_code, &b, block_size);
+    if (pos < 0) {
+        // Typed in capitals or without its accents: the index's own word for it.
+        const std::string named = typed_word(word, index_code);
+        if (named.empty() || named == word)
+            return 0;
+        pos = find_entry(named.c_str(), index_code, &b, block_size);
+        if (pos < 0)
+            return 0;
+    }
     collect_postings(list, b * block_size + static_cast<std::uint32_t>(pos), block_size);
     return 1;
 }

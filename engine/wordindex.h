@@ -87,7 +87,9 @@ std::int32_t find_entry(const char* word, const char* index_code, std::uint32_t*
                         std::uint32_t block_size);
 
 // Exact lookup: resets list and collects the postings of word's entry (found by
-// find_entry) into it. Nonzero when the word was found; 0 leaves list empty. A long
+// find_entry) into it; when the index has no entry of word as given, those of the word it
+// names (typed_word.h: "HOUSE" names "house", "zolw" names "\u017C\u00F3\u0142w"). Nonzero
+// when a word was found; 0 leaves list empty. A long
 // entry's later postings stay in its continuation blocks (see collect_postings).
 std::int16_t find_word(ResultList* list, const char* word, const char* index_code,
                        std::uint32_t block_size);

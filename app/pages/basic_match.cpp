@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/word_order.h"
 #include "engine/word_rule.h"
 
 namespace {
@@ -39,6 +40,58 @@ int Likeness(const std::string& line, const std::string& typed)
             return 0;
     }
     return 1;
+}
+
+// Bytes of the character at at: a UTF-8 character's, else one.
+std::size_t CharLength(const std::string& text, std::size_t at, bool utf8)
+{
+    return utf8 ? std::max<std::size_t>(utf8_char_length(text.c_str() + at), 1) : 1;
+}
+
+// How many characters (1 to 3) from at of text the one character one stands for, plainly
+// (engine/word_order.h: a ligature for its letters, a letter a language counts of its own for
+// the one a reader types for it); 0 when it stands for none. *bytes receives their length.
+// With typedCase, text is byte-coded typed text, in which an upper-case letter matches only
+// itself: a run stops before one.
+int PlainRun(std::string_view one, const std::string& text, std::size_t at, bool utf8,
+             bool typedCase, std::size_t* bytes)
+{
+    std::size_t end = at;
+    for (int count = 1; count <= 3 && end < text.size(); ++count) {
+        if (typedCase && is_rule_upper(static_cast<unsigned char>(text[end])))
+            return 0;
+        end += CharLength(text, end, utf8);
+        if (plainly_equal(one, std::string_view(text).substr(at, end - at))) {
+            *bytes = end - at;
+            return count;
+        }
+    }
+    return 0;
+}
+
+// Whether the line's characters at l and the typed ones at t are alike once folded plainly
+// where they differ: the line's one character for typed ones ("\u0153" for "oe", "\u0142"
+// for "l"), or typed one for the line's. On success the bytes each side takes and the typed
+// characters it counts.
+bool PlainlyAlike(const std::string& line, std::size_t l, const std::string& typed, std::size_t t,
+                  bool utf8, std::size_t* lineBytes, std::size_t* typedBytes, int* typedCount)
+{
+    const bool typedCase = !utf8;
+    if (typedCase && is_rule_upper(static_cast<unsigned char>(typed[t])))
+        return false;
+    const std::string_view lineChar = std::string_view(line).substr(l, CharLength(line, l, utf8));
+    if (const int count = PlainRun(lineChar, typed, t, utf8, typedCase, typedBytes)) {
+        *lineBytes = lineChar.size();
+        *typedCount = count;
+        return true;
+    }
+    const std::string_view typedChar =
+        std::string_view(typed).substr(t, CharLength(typed, t, utf8));
+    if (PlainRun(typedChar, line, l, utf8, false, lineBytes) == 0)
+        return false;
+    *typedBytes = typedChar.size();
+    *typedCount = 1;
+    return true;
 }
 
 } // namespace
@@ -90,11 +143,16 @@ int MatchTypedCharacters(const std::string& line, const std::string& typed, bool
             l += lc.length;
         while (t < typed.size() && !(tc = Utf8CharAt(typed, t)).counts)
             t += tc.length;
-        if (l == line.size() || t == typed.size() || lc.loose != tc.loose)
+        if (l == line.size() || t == typed.size())
             break;
-        ++matched;
-        l += lc.length;
-        t += tc.length;
+        std::size_t lineBytes = lc.length, typedBytes = tc.length;
+        int typedCount = 1;
+        if (lc.loose != tc.loose &&
+            !PlainlyAlike(line, l, typed, t, true, &lineBytes, &typedBytes, &typedCount))
+            break;
+        matched += typedCount;
+        l += lineBytes;
+        t += typedBytes;
     }
     *equal = l == line.size() && t == typed.size();
     return matched;
@@ -119,11 +177,15 @@ int MatchTyped(const std::string& line, const std::string& typed, bool* equal, W
             ++t;
         if (l == line.size() || t == typed.size())
             break;
-        if (!SameAsTyped(static_cast<unsigned char>(line[l]), static_cast<unsigned char>(typed[t])))
+        std::size_t lineBytes = 1, typedBytes = 1;
+        int typedCount = 1;
+        if (!SameAsTyped(static_cast<unsigned char>(line[l]),
+                         static_cast<unsigned char>(typed[t])) &&
+            !PlainlyAlike(line, l, typed, t, false, &lineBytes, &typedBytes, &typedCount))
             break;
-        ++matched;
-        ++l;
-        ++t;
+        matched += typedCount;
+        l += lineBytes;
+        t += typedBytes;
     }
     *equal = l == line.size() && t == typed.size();
     return matched;

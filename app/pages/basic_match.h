@@ -14,7 +14,9 @@ bool HasPatternCharacter(const std::string& text);
 
 // Walks line and typed together, skipping in each what is not a letter, digit, hyphen or
 // blank (an apostrophe is skipped too); an upper-case typed letter must match exactly, any other
-// typed character matches the line's character lower-cased. Answers how many typed
+// typed character matches the line's character lower-cased, or folded plainly where they
+// differ (engine/word_order.h: "oe" typed matches the line's "\u0153", "zolw" its
+// "\u017C\u00F3\u0142w"). Answers how many typed
 // characters matched; *equal says whether both were used up. Typed text with a pattern
 // character matches nothing.
 int MatchTyped(const std::string& line, const std::string& typed, bool* equal, WordRule rule);

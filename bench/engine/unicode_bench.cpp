@@ -194,6 +194,30 @@ void RunKeys(benchmark::State& state, const Dictionary& dictionary)
         static_cast<double>(lines) / static_cast<double>(state.iterations());
 }
 
+// Look-ups of words the dictionary lacks (each sample word with a letter more): the look-up
+// reads the whole index for a word plainly equal to it before it finds none.
+void RunMisses(benchmark::State& state, const Dictionary& dictionary, const std::string& more)
+{
+    if (!open(state, dictionary))
+        return;
+    std::size_t i = 0;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found += look_up(dictionary.words[i] + more);
+        i = (i + 1) % dictionary.words.size();
+    }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+
+void BM_Western_LookupOfMissingWord(benchmark::State& state)
+{
+    RunMisses(state, fixture().western, "q");
+}
+void BM_Cyrillic_LookupOfMissingWord(benchmark::State& state)
+{
+    RunMisses(state, fixture().cyrillic, in_script("q", kCyrillic));
+}
+
 void BM_Western_LookupWithText(benchmark::State& state)
 {
     RunLookups(state, fixture().western);
@@ -224,6 +248,8 @@ BENCHMARK(BM_Kana_LookupWithText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Western_TypeAheadKey)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cyrillic_TypeAheadKey)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Kana_TypeAheadKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Western_LookupOfMissingWord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cyrillic_LookupOfMissingWord)->Unit(benchmark::kMillisecond);
 
 // CPU time of this thread, in seconds: what other processes do on the machine does not
 // count.

@@ -382,7 +382,8 @@ TEST_F(UnicodeRuleTest, TurkishDictionaryFoldsItsWay)
     ASSERT_TRUE(dictwriter::write_dictionary(source, dir.path() + "/tr", nullptr, &error)) << error;
     ASSERT_EQ(DataFilesPresent("", (dir.path() + "/tr").c_str()), 0);
     EXPECT_EQ(typed_entry_word("IŞIK"), "ışık");
-    EXPECT_EQ(typed_entry_word("ISIK"), ""); // s is not s cedilla in Turkish
+    // S cedilla is a letter of its own in Turkish, typed plainly where a keyboard lacks it.
+    EXPECT_EQ(typed_entry_word("ISIK"), "ışık");
     EXPECT_EQ(typed_entry_word("İŞİK"), "işik");
     EXPECT_EQ(typed_entry_word("İZ"), "iz");
     ResultList list;

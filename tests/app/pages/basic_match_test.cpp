@@ -121,4 +121,40 @@ TEST(BasicMatch, UnicodeDictionary_TypedWithoutAccentsSelectsTheAccentedWord)
     EXPECT_FALSE(equal);
 }
 
+// Letters a plain keyboard lacks are typed as the letters they are made of or written on: the
+// ligature for its two letters, a language's own letters (Polish l with stroke, Turkish u with
+// diaeresis) for the plain ones. The word a reader means is selected, not the nearest bytes.
+TEST(BasicMatch, FoldedLettersSelectTheWordMeant)
+{
+    struct Case {
+        const char* why;
+        WordRule rule;
+        std::vector<std::string> lines;
+        const char* typed;
+        int best;
+    };
+    const Case cases[] = {
+        {"a French ligature typed as its letters", WordRule::kWestern,
+         {"cobaye", "c\x9Cur", "cote"}, "coeur", 1},
+        {"the ligature typed against the letters", WordRule::kWestern,
+         {"coda", "coeur"}, "c\x9Cur", 1},
+        {"a Western accent left out", WordRule::kWestern, {"etable", "\xE9t\xE9"}, "ete", 1},
+        {"a typed capital still matches only itself", WordRule::kWestern,
+         {"cobaye", "c\x9Cur"}, "cOeur", 0},
+        {"a ligature in a UTF-8 dictionary", WordRule::kUnicode, {"cobaye", "cœur"}, "coeur", 1},
+        {"Polish letters of their own", WordRule::kUnicode, {"zoo", "złoto", "żółw"}, "zolw", 2},
+        {"Polish in capitals", WordRule::kUnicode, {"zoo", "złoto", "żółw"}, "ZOLW", 2},
+        {"a Turkish letter of its own", WordRule::kUnicode, {"guru", "güzel"}, "guzel", 1},
+        {"the sharp s typed as two", WordRule::kUnicode, {"strasse", "straße"}, "strasse", 0},
+        {"two typed s against the sharp s", WordRule::kUnicode, {"stras", "straße"}, "strasse", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(BestLine(c.lines, c.typed, c.rule), c.best);
+    }
+    bool equal = false;
+    EXPECT_EQ(MatchTyped("c\x9Cur", "coe", &equal, WordRule::kWestern), 3)
+        << "the ligature counts the typed letters it stands for";
+}
+
 } // namespace

@@ -1,0 +1,71 @@
+// typed_word.cpp: the word of an index that a typed text names, from the nearest form out.
+#include "engine/typed_word.h"
+
+#include <cstring>
+#include <memory>
+
+#include "engine/datafiles.h"
+#include "engine/decoded_words.h"
+#include "engine/word_order.h"
+#include "engine/word_rule.h"
+#include "engine/wordindex.h"
+#include "engine/wordkeys.h"
+
+namespace {
+
+// The words the look-up holds equal to a text once case and accents are aside: under a
+// collation its primary strength, else the loose order (case-blind; under kUnicode
+// accent-blind too). Either way such words stand together in the index.
+int folded_compare(const char* a, const char* b)
+{
+    return word_order() != 0 ? folded_collated_compare(a, b) : loose_compare(a, b);
+}
+
+} // namespace
+
+std::string typed_word(const char* text, const char* index_code)
+{
+    if (text == nullptr || *text == 0 || !word_fits(text))
+        return std::string();
+    const std::string lowered = rule_lower_word(text);
+    const CompareRoutine before = compare_routine();
+    set_compare_routine(compare_entry);
+    std::uint32_t block = 0;
+    std::string found;
+    for (const std::string& form : {lowered, std::string(text)}) {
+        if (find_entry(form.c_str(), index_code, &block, kBlockSize) >= 0) {
+            found = form;
+            break;
+        }
+    }
+    set_compare_routine(before);
+    // A pattern names only a word spelt so: the loose order passes its wildcards over, and
+    // "\u65E5?" would name "\u65E5".
+    if (!found.empty() || std::strpbrk(text, kPatternChars) != nullptr)
+        return found;
+    const std::shared_ptr<const DecodedWords> words = decoded_words(index_code, kBlockSize);
+    if (!words)
+        return std::string();
+    // The run of words equal to the text but for case and accents: one of them may differ
+    // from it only in case. Under kUnicode or a collation the first of the run is the one a
+    // text typed without its accents names ("reka" names "\u0159eka").
+    const bool accents_fold = word_rule() == WordRule::kUnicode || word_order() != 0;
+    std::string accented;
+    for (auto entry = words->lower_bound(text, folded_compare);
+         !entry.at_end() && folded_compare(entry.word(), text) == 0; entry.next()) {
+        std::string word = entry.word();
+        if (rule_lower_word(word) == lowered)
+            return word;
+        if (accented.empty() && accents_fold)
+            accented = word;
+    }
+    if (!accented.empty() || word_rule() == WordRule::kAscii)
+        return accented;
+    // A letter the language counts of its own (Polish "\u0142", Turkish "\u00FC") sorts
+    // apart from the letter a reader typed for it, so the word is not beside the text: the
+    // whole index is read, only when nothing nearer was found.
+    for (auto entry = words->at_or_after(0); !entry.at_end(); entry.next())
+        if (plainly_equal(entry.word(), lowered))
+            return entry.word();
+    return std::string();
+}

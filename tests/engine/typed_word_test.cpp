@@ -1,0 +1,128 @@
+// Tests of the word a typed text names (typed_word.h): small dictionaries in several scripts,
+// each written in its language's order, asked as a reader types, in capitals or without the
+// accents and letters of a keyboard they lack, on the entry words and in a query.
+#include "engine/typed_word.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "index_fixture.h"
+
+namespace {
+
+struct Language {
+    const char* name;                   // the dictionary's file name
+    dictwriter::WordRule rule;
+    const char* order;                  // its collation, "" for loose order
+    std::vector<std::string> heads;
+};
+
+const std::vector<Language>& languages()
+{
+    static const std::vector<Language> all = {
+        {"greek", dictwriter::WordRule::kUnicode, "el", {"σπίτι", "σπόρος", "Σπάρτη"}},
+        {"polish", dictwriter::WordRule::kUnicode, "pl", {"zoo", "złoto", "żółw", "żona"}},
+        {"polish_loose", dictwriter::WordRule::kUnicode, "", {"zoo", "złoto", "żółw", "żona"}},
+        {"czech", dictwriter::WordRule::kUnicode, "cs", {"reklama", "ruka", "řeka"}},
+        {"turkish", dictwriter::WordRule::kUnicode, "tr", {"gül", "güzel", "guru", "gz"}},
+        {"french", dictwriter::WordRule::kWestern, "fr", {"cobaye", "c\x9Cur", "cote", "c\xF4te"}},
+        {"english", dictwriter::WordRule::kAscii, "", {"horse", "house", "hovel", "mr."}},
+        {"japanese", dictwriter::WordRule::kUnicode, "ja", {"日", "日本", "本", "本日"}},
+    };
+    return all;
+}
+
+class TypedWordTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const Language& language : languages()) {
+            dictwriter::DictionarySource source;
+            source.word_rule = language.rule;
+            source.word_order = language_number(language.order);
+            for (const std::string& head : language.heads) {
+                const ScopedWordRule rule(static_cast<WordRule>(language.rule));
+                source.entries.push_back(index_fixture::entry(head));
+                source.entries.back().terms = {{"va", rule_lower_word(head)}};
+            }
+            index_fixture::write(source, itsDir, language.name);
+            std::string problem;
+            itsOpen.push_back(
+                Dictionary::Open((itsDir.path() + "/").c_str(), language.name, &problem));
+            ASSERT_NE(itsOpen.back(), nullptr) << problem;
+        }
+    }
+
+    Dictionary& dictionary(const std::string& name)
+    {
+        for (std::size_t i = 0; i < languages().size(); ++i)
+            if (languages()[i].name == name)
+                return *itsOpen[i];
+        ADD_FAILURE() << "no dictionary " << name;
+        return *itsOpen.front();
+    }
+
+    // The head words of the entries a query of text finds, as the hit list shows them.
+    static std::vector<std::string> query_hits(Dictionary& dictionary, const std::string& text)
+    {
+        std::vector<std::string> words;
+        const std::unique_ptr<ResultList> found(dictionary.RunQuery(text.c_str()));
+        if (!found)
+            return {"(not a query)"};
+        const std::unique_ptr<RWOrdered> hits(dictionary.CollectHits(found.get(), 0));
+        for (std::size_t i = 0; i < hits->entries(); ++i)
+            words.emplace_back(static_cast<const WordItem*>((*hits)[i])->data());
+        hits->clearAndDestroy();
+        return words;
+    }
+
+    index_fixture::TempDir itsDir;
+    std::vector<std::unique_ptr<Dictionary>> itsOpen;
+};
+
+TEST_F(TypedWordTest, TypedWordsFindTheirEntriesWhateverCaseAndAccents)
+{
+    struct Case {
+        const char* why;
+        const char* dictionary;
+        std::string typed;
+        std::string named; // the entry word the text names, "" for none
+        std::string hit = {}; // the head word of the entry a query finds, when not named
+    };
+    const std::vector<Case> cases = {
+        {"a Greek word without its accent", "greek", "σπιτι", "σπίτι"},
+        {"a Greek word with a capital", "greek", "Σπίτι", "σπίτι"},
+        {"Greek in capitals without accents", "greek", "ΣΠΑΡΤΗ", "σπάρτη", "Σπάρτη"},
+        {"Polish letters of their own, plainly typed", "polish", "zolw", "żółw"},
+        {"Polish in capitals", "polish", "ŻÓŁW", "żółw"},
+        {"Polish plainly typed, in loose order", "polish_loose", "zolw", "żółw"},
+        {"a Czech caron left out", "czech", "reka", "řeka"},
+        {"a Turkish letter of its own, plainly typed", "turkish", "guzel", "güzel"},
+        {"the Turkish word as written", "turkish", "gül", "gül"},
+        {"a French ligature written out", "french", "coeur", "c\x9Cur"},
+        {"the word without an accent is itself", "french", "cote", "cote"},
+        {"the accented word is itself", "french", "c\xF4te", "c\xF4te"},
+        {"English in capitals", "english", "HOUSE", "house"},
+        {"a word none is", "polish", "zolwie", ""},
+        {"an English word none is", "english", "hause", ""},
+        {"a word spelt with a pattern character", "english", "mr.", "mr."},
+        {"a wildcard after a kanji", "japanese", "日?", "", "日本"},
+        {"a wildcard before a kanji", "japanese", "?本", "", "日本"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Dictionary& asked = dictionary(c.dictionary);
+        EXPECT_EQ(asked.TypedEntryWord(c.typed.c_str()), c.named);
+        // The query finds the entry of the word named, and only that one.
+        const std::string hit = c.hit.empty() ? c.named : c.hit;
+        const std::vector<std::string> expected =
+            hit.empty() ? std::vector<std::string>{} : std::vector<std::string>{hit};
+        EXPECT_EQ(query_hits(asked, c.typed), expected);
+    }
+}
+
+} // namespace
