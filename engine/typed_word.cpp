@@ -59,11 +59,13 @@ std::string typed_word(const char* text, const char* index_code)
         if (accented.empty() && accents_fold)
             accented = word;
     }
-    if (!accented.empty() || word_rule() == WordRule::kAscii)
+    if (!accented.empty() || word_rule() == WordRule::kAscii ||
+        std::strcmp(index_code, "va") != 0)
         return accented;
     // A letter the language counts of its own (Polish "\u0142", Turkish "\u00FC") sorts
     // apart from the letter a reader typed for it, so the word is not beside the text: the
-    // whole index is read, only when nothing nearer was found.
+    // entry words are read whole, only when nothing nearer was found (some milliseconds for
+    // 200,000 words; the far bigger indexes of the entries' texts are not).
     for (auto entry = words->at_or_after(0); !entry.at_end(); entry.next())
         if (plainly_equal(entry.word(), lowered))
             return entry.word();
