@@ -148,7 +148,8 @@ const Collation* word_order_detail::in_force = nullptr;
 Collation::Collation(std::uint32_t language)
     : itsLanguage(language), itsSerial(next_serial++),
       itsCollator(language != 0 ? open_collator(language_code(language), UCOL_SECONDARY) : nullptr),
-      itsFolding(language != 0 ? open_collator(language_code(language), UCOL_PRIMARY) : nullptr)
+      itsFolding(language != 0 ? open_collator(language_code(language), UCOL_PRIMARY) : nullptr),
+      itsFull(language != 0 ? open_collator(language_code(language), UCOL_QUATERNARY) : nullptr)
 {
 }
 
@@ -158,6 +159,8 @@ Collation::~Collation()
         ucol_close(itsCollator);
     if (itsFolding != nullptr)
         ucol_close(itsFolding);
+    if (itsFull != nullptr)
+        ucol_close(itsFull);
 }
 
 void use_collation(const Collation* collation)
@@ -221,6 +224,11 @@ const UCollator* root_folding()
 int collated_compare(const char* a, const char* b)
 {
     return compare_by(word_order_detail::in_force->collator(), a, b);
+}
+
+int fully_collated_compare(const char* a, const char* b)
+{
+    return compare_by(word_order_detail::in_force->full(), a, b);
 }
 
 int folded_collated_compare(const char* a, const char* b)

@@ -39,12 +39,15 @@ public:
     const UCollator* collator() const { return itsCollator; }
     // The same collation at primary strength: accents aside too.
     const UCollator* folding() const { return itsFolding; }
+    // The same at full strength: case, the kinds and sizes of kana, the long-vowel mark.
+    const UCollator* full() const { return itsFull; }
 
 private:
     std::uint32_t itsLanguage;
     std::uint64_t itsSerial;
     UCollator* itsCollator;
     UCollator* itsFolding;
+    UCollator* itsFull;
 };
 
 namespace word_order_detail {
@@ -85,6 +88,11 @@ private:
 // Words a and b compared by the collation in force: negative, 0 or positive. The words are
 // Windows-1252, or UTF-8 under the word rule kUnicode. Only while a collation is in force.
 int collated_compare(const char* a, const char* b);
+
+// The same at the collation's full strength (quaternary): the order of the words that
+// collated_compare holds equal, as ICU orders them ("\u304B\u3042" before "\u304B\u30FC",
+// "\u3084" before "\u3083" in Japanese). Only while a collation is in force.
+int fully_collated_compare(const char* a, const char* b);
 
 // The same at primary strength, accents aside as well as case: the words a look-up takes for
 // a typed text it does not find as typed. Words it holds equal stand together in the

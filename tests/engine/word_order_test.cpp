@@ -4,6 +4,7 @@
 #include "engine/word_order.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ucol.h>
 
 #include <algorithm>
 #include <string>
@@ -189,14 +190,37 @@ TEST(WordOrder, TheLanguagesOwnAlphabetOrdersItsLettersAndPassesOverSigns)
         ordered);
 }
 
-// Words the collation holds equal (case, hiragana and katakana) are filed by their bytes,
-// so that the same source always writes the same files, whatever order it gives them in.
-TEST(WordOrder, WordsTheCollationHoldsEqualAreFiledByTheirBytes)
+// Words the comparisons of a search hold equal (case, hiragana and katakana) are filed as the
+// collation orders them at full strength, and words equal even so (one composed, the other
+// not) by their bytes: the same source always writes the same files, whatever order it gives
+// them in.
+TEST(WordOrder, WordsTheSearchHoldsEqualAreFiledInTheCollationsFullOrder)
 {
-    const std::vector<std::string> ordered = {"ABC",          "Abc",          "abc",
+    const std::vector<std::string> ordered = {"abc", "Abc", "ABC", "e\xCC\x81", "\xC3\xA9",
                                               "\xE3\x81\x8B", "\xE3\x82\xAB", "\xE6\x97\xA5"};
     for (const auto& given : {ordered, std::vector<std::string>(ordered.rbegin(), ordered.rend())})
         EXPECT_EQ(listed_order(dictwriter::WordRule::kUnicode, "ja", given), ordered);
+}
+
+// A Japanese dictionary lists its words in ICU's order, also where the search's comparison
+// leaves them equal: around the long-vowel mark, small kana, and kana of either kind.
+TEST(WordOrder, JapaneseWordsAreListedInIcusOrder)
+{
+    std::vector<std::string> words = {"かあ", "かー", "カー", "カア", "やく", "ゃく", "ャク",
+                                      "きゃく", "きやく", "キャク", "ねこ", "ねこー", "ぬの", "ね",
+                                      "ネコ", "ばあ", "バー", "はあ", "つき", "っき"};
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* icu = ucol_open("ja", &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    std::vector<std::string> expected = words;
+    std::stable_sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
+        UErrorCode s = U_ZERO_ERROR;
+        return ucol_strcollUTF8(icu, a.c_str(), -1, b.c_str(), -1, &s) == UCOL_LESS;
+    });
+    ucol_close(icu);
+    EXPECT_EQ(listed_order(dictwriter::WordRule::kUnicode, "ja", words), expected);
+    std::reverse(words.begin(), words.end());
+    EXPECT_EQ(listed_order(dictwriter::WordRule::kUnicode, "ja", words), expected);
 }
 
 // The writer sorts by collation keys, the engine searches by comparing words: the two must

@@ -17,8 +17,8 @@
 namespace {
 
 // Words whose keys share their first eight bytes and part only later, short words, and
-// words whose keys are equal (case and punctuation aside), left to the tie, which puts the
-// later position first. The keys are made in jobs of 4,096 words on several threads, so the
+// words whose keys are equal (case and punctuation aside), ordered by the collation at full
+// strength and, equal even so, left to the tie, which puts the later position first. The keys are made in jobs of 4,096 words on several threads, so the
 // list is longer than two; its Windows-1252 words go through each thread's own converter.
 TEST(WordSortTest, CollatedOrderMatchesTheKeysCompared)
 {
@@ -78,7 +78,10 @@ TEST(WordSortTest, CollatedOrderMatchesTheKeysCompared)
         const auto later_first = [](std::uint32_t a, std::uint32_t b) { return a > b; };
         std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
             const int compared = keys[a].compare(keys[b]);
-            return compared != 0 ? compared < 0 : later_first(a, b);
+            if (compared != 0)
+                return compared < 0;
+            const int full = fully_collated_compare(words[a].c_str(), words[b].c_str());
+            return full != 0 ? full < 0 : later_first(a, b);
         });
         dictwriter::sort_loose(
             &positions, [&](std::uint32_t w) -> const std::string& { return words[w]; },

@@ -23,7 +23,9 @@ inline constexpr std::size_t kKeyingThreads = 4;
 inline constexpr std::size_t kKeyBytes = 40;
 
 // Sorts positions (the numbers 0 to size - 1, each an index into the words) by their words in
-// loose order, positions whose words compare equal by tie(a, b), then as they stand. word(i)
+// loose order, positions whose words compare equal by tie(a, b), then as they stand. Under a
+// collation, words it holds equal are ordered by it at full strength before tie decides, so
+// that a list in the index's order is in ICU's order. word(i)
 // gives the i-th word as a std::string.
 template <typename Position, typename Word, typename Tie>
 void sort_loose(std::vector<Position>* positions, Word word, Tie tie)
@@ -83,7 +85,10 @@ void sort_loose(std::vector<Position>* positions, Word word, Tie tie)
         if (a.head != b.head)
             return a.head < b.head;
         const int c = keys[a.position].compare(keys[b.position]);
-        return c != 0 ? c < 0 : tie(a.position, b.position);
+        if (c != 0)
+            return c < 0;
+        const int full = fully_collated_compare(word(a.position).c_str(), word(b.position).c_str());
+        return full != 0 ? full < 0 : tie(a.position, b.position);
     });
     for (std::size_t i = 0; i < sorted.size(); ++i)
         (*positions)[i] = sorted[i].position;
