@@ -12,6 +12,8 @@
 #include "app/shell/main_ref_win.h"
 #include "resources/menu_tags.h"
 #include "app/shell/ref_doc.h"
+#include "engine/dictionary.h"
+#include "engine/worditem.h"
 #include "frm/views/cmenubar.h"
 #include "frm/views/csubmenu.h"
 
@@ -254,10 +256,103 @@ void SearchNotebook::EmptyResultsLists()
         }
 }
 
+namespace {
+
+// The offset of word's entry in dictionary's files, 0 when it has none.
+std::int32_t EntryOf(Dictionary& dictionary, const std::string& word)
+{
+    return word.empty() ? 0 : static_cast<std::int32_t>(dictionary.LookUpWord(word.c_str()));
+}
+
+// Points the lines of record that came from the dictionary at reference (all of them in one
+// dictionary's list, a set's from its sources) at their entries in dictionary's new files; a
+// line whose word has no entry there goes. Heading lines and plain words point at no entry
+// and stay. Answers how many lines of reference that point at an entry are left.
+std::size_t FindLinesAgain(ResultsRecord& record, int reference, Dictionary& dictionary)
+{
+    if (!record.hits)
+        return 0;
+    auto kept = std::make_unique<RWOrdered>();
+    std::vector<HitSource> sources;
+    long dropped = 0;
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < record.hits->entries(); ++i) {
+        auto* item = static_cast<WordItem*>((*record.hits)[i]);
+        const bool fromSet = i < record.sources.size();
+        const bool ours = fromSet ? record.sources[i].reference == reference : record.sources.empty();
+        if (ours && item->entry_offset() > 0) {
+            const std::int32_t entry = EntryOf(dictionary, item->data());
+            if (entry == 0) {
+                delete item;
+                ++dropped;
+                continue;
+            }
+            item->set_entry_offset(entry);
+            ++found;
+        }
+        kept->insert(item);
+        if (fromSet)
+            sources.push_back(record.sources[i]);
+    }
+    record.hits->clear(); // its items are kept's now, or deleted
+    record.hits = std::move(kept);
+    if (!record.sources.empty())
+        record.sources = std::move(sources);
+    record.found = std::max(record.found - dropped, static_cast<long>(record.hits->entries()));
+    return found;
+}
+
+// The open dictionary at reference among the application's descriptions: the document's
+// own, or its set's member there; null when it has none.
+Dictionary* OpenDictionary(const RefDoc* document, int reference)
+{
+    if (document == nullptr)
+        return nullptr;
+    if (!document->IsSet())
+        return document->GetDictionary();
+    const SetMember* member = document->MemberAt(reference);
+    return member != nullptr && member->table ? member->table->GetDictionary() : nullptr;
+}
+
+} // namespace
+
+void SearchNotebook::KeepWhatIsFoundAgain(int reference, Dictionary* dictionary)
+{
+    const auto of = [reference](const auto& record) { return record.reference == reference; };
+    if (dictionary == nullptr) {
+        // Nothing can be looked up in the new files now: the entries are looked up by their
+        // words when shown again; the lists, whose lines are entries, go.
+        itsHistories.results.RemoveIf(
+            [reference](const ResultsRecord& record) { return Holds(record, reference); });
+        itsHistories.entries.ForEach([&](EntryRecord& record) {
+            if (of(record))
+                record.entry = -1;
+        });
+        return;
+    }
+    itsHistories.entries.ForEach([&](EntryRecord& record) {
+        if (of(record))
+            record.entry = EntryOf(*dictionary, record.word);
+    });
+    itsHistories.entries.RemoveIf(
+        [&](const EntryRecord& record) { return of(record) && record.entry == 0; });
+    // A set's list keeps the other dictionaries' lines, and names this one no more when none
+    // of its words is found again.
+    itsHistories.results.ForEach([&](ResultsRecord& record) {
+        if (Holds(record, reference) &&
+            FindLinesAgain(record, reference, *dictionary) == 0 && !record.sources.empty())
+            DropHitsOf(&record, reference);
+    });
+    itsHistories.results.RemoveIf([&](const ResultsRecord& record) {
+        return (of(record) || !record.set.empty()) && (!record.hits || record.hits->entries() == 0);
+    });
+}
+
 void SearchNotebook::DictionaryRemade(int reference, bool open)
 {
     // The hits and entries the histories hold point into the dictionary's old files, whose
-    // entries lie elsewhere in the new ones: they go.
+    // entries lie elsewhere in the new ones: each is found again there by its word, and
+    // goes when it is not. The list shown is searched again instead, in its place.
     const ResultsRecord* current = itsHistories.results.Current();
     const bool listed = current != nullptr && Holds(*current, reference);
     SearchRequest again;
@@ -274,10 +369,17 @@ void SearchNotebook::DictionaryRemade(int reference, bool open)
         if (front != nullptr && !front->IsPicking() && front->GetHitList() != nullptr)
             selected = front->GetHitList()->GetSelectedIndex();
     }
-    itsHistories.results.RemoveIf(
-        [reference](const ResultsRecord& record) { return Holds(record, reference); });
-    itsHistories.entries.RemoveIf(
-        [reference](const EntryRecord& record) { return record.reference == reference; });
+    if (listed) {
+        // Searched again below, which enters the list and its first entry anew.
+        itsHistories.results.RemoveIf(
+            [current](const ResultsRecord& record) { return &record == current; });
+        const EntryRecord* shown = itsHistories.entries.Current();
+        if (shown != nullptr && shown->reference == reference)
+            itsHistories.entries.RemoveIf(
+                [shown](const EntryRecord& record) { return &record == shown; });
+    }
+    auto* document = dynamic_cast<RefDoc*>(itsWindow->GetDocument());
+    KeepWhatIsFoundAgain(reference, open ? OpenDictionary(document, reference) : nullptr);
     if (!listed) {
         ShowMoves();
         return;
@@ -287,7 +389,6 @@ void SearchNotebook::DictionaryRemade(int reference, bool open)
     // in the window, or the user typing ahead on the page in front, whose list the results
     // would replace, it is not: the lists of results are emptied rather than left pointing
     // astray.
-    auto* document = dynamic_cast<RefDoc*>(itsWindow->GetDocument());
     const SearchPageWin* front = GetFrontPage();
     if (open && document != nullptr && (front == nullptr || !front->IsPicking())) {
         again.quiet = true;

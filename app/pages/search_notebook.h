@@ -18,6 +18,8 @@
 #include "frm/core/ccommand.h"
 #include "frm/controls/nnotebk.h"
 
+class Dictionary;
+
 class FRM_CStringRW;
 class FRM_CSubmenu;
 class MainRefWin;
@@ -127,9 +129,9 @@ public:
     std::vector<std::string> HistoryItems(bool forward) const;
 
     // The dictionary at reference was made again (its data files replaced): the records of
-    // its hits and entries go from the histories, and the results list shown, when it is
-    // one of them, is searched again in its new files if the window has it open (open),
-    // else emptied.
+    // its hits and entries are found again in its new files by their words, if the window
+    // has it open (open), and those that are not go; the results list shown, when it is one
+    // of them, is searched again in its new files if the window has it open, else emptied.
     void DictionaryRemade(int reference, bool open);
     // The dictionary at reference left the application's list: the records of its hits and
     // entries go, the lists shown are emptied when they were its, and the records of the
@@ -153,6 +155,9 @@ private:
     void ShowCurrentResults();
     // Every page's list of results is emptied; the words typed ahead stay.
     void EmptyResultsLists();
+    // What the histories hold of the dictionary at reference, found again in the new files
+    // of dictionary (null: not open in the window); DictionaryRemade.
+    void KeepWhatIsFoundAgain(int reference, Dictionary* dictionary);
     void TakeOver(SearchNotebook& other);
     void OpenHistoryWindow();
     void FillHistoryMenus(const HistoryMenus& menus) const;

@@ -954,6 +954,28 @@ TEST_F(HeldPronunciations, AWindowShowingTheDictionaryTakesThemWithoutASwitch)
     EXPECT_NE(Drawn().find("The colour of the sky."), std::string::npos) << Drawn();
 }
 
+// The lists and entries looked at before the dictionary was made again are kept, found again
+// in its new files: History and Back lead to them, each line and entry to its own text.
+TEST_F(HeldPronunciations, TheHistoriesKeepWhatIsFoundAgainInTheNewFiles)
+{
+    EXPECT_EQ(LookUp("freedict-eng-deu", "blue"), std::vector<std::string>{"blue"});
+    EXPECT_EQ(LookUp("freedict-eng-deu", "green"), std::vector<std::string>{"green"});
+    ASSERT_TRUE(Release([&] { return Drawn().find("ipa-green") != std::string::npos; }))
+        << Drawn();
+    const SearchHistories& histories = MainWindow()->GetNotebook()->GetHistories();
+    EXPECT_EQ(histories.results.Count(), 2u);
+    EXPECT_EQ(histories.entries.Count(), 2u);
+    MainWindow()->DoMenuCommand(16, 0, 0); // Previous List
+    EXPECT_EQ(Lines(), std::vector<std::string>{"blue"});
+    FrontPage()->ShowHit(0);
+    EXPECT_NE(Drawn().find("The colour of the sky."), std::string::npos) << Drawn();
+    EXPECT_NE(Drawn().find("ipa-blue"), std::string::npos) << "read from the new files";
+    MainWindow()->DoMenuCommand(17, 0, 0); // Next List
+    EXPECT_EQ(Lines(), std::vector<std::string>{"green"});
+    EXPECT_TRUE(MainWindow()->GetNotebook()->ShowEntryAt(1));
+    EXPECT_NE(Drawn().find("The colour of the sky."), std::string::npos) << Drawn();
+}
+
 // Words typed ahead on the page in front stay listed when the pronunciations come; the
 // results on the other pages, of the old files, go.
 TEST_F(HeldPronunciations, WordsTypedAheadStay)
