@@ -335,15 +335,18 @@ TEST(ImportedAtStartX11, TheMainWindowComesAtOnceAndEachDictionaryAsSoonAsItIsCo
     std::ofstream(user.folder / "Pref.kq") << "reference=" << kLittle << "\n";
     const fs::path log = user.root / "first.log";
     const pid_t first = user.Start({}, log);
-    EXPECT_TRUE(vkotest::wait_until(
+    // Each wait below that fails ends the test at once: the steps after it wait on what it
+    // did not bring, and would each wait their whole time for nothing.
+    ASSERT_TRUE(vkotest::wait_until(
         [&] {
             return user.screen.AllNamed(kFirst).size() == 1 &&
                    user.screen.Named("Converting Dictionaries") != 0;
         },
         kWait))
-        << "no main window while the converter holds at its first dictionary\n"
+        << "no one main window while the converter holds at its first dictionary: "
+        << user.Titles() << "\n"
         << ReadFile(log);
-    EXPECT_TRUE(
+    ASSERT_TRUE(
         vkotest::wait_until([&] { return fs::exists(steps / "little.index.reached"); }, kWait))
         << "the smaller one is not first";
     EXPECT_FALSE(fs::exists(steps / "fixture.index.reached"));
@@ -364,7 +367,7 @@ TEST(ImportedAtStartX11, TheMainWindowComesAtOnceAndEachDictionaryAsSoonAsItIsCo
         kWait, 200));
     for (KeySym key : {XK_o, XK_w, XK_l, XK_Return})
         user.screen.Key(key);
-    EXPECT_TRUE(vkotest::wait_until(
+    ASSERT_TRUE(vkotest::wait_until(
         [&] {
             user.screen.Key(XK_b, XK_Alt_L);
             user.screen.Key(XK_a);
@@ -376,25 +379,29 @@ TEST(ImportedAtStartX11, TheMainWindowComesAtOnceAndEachDictionaryAsSoonAsItIsCo
                 5);
         },
         kWait, 0))
-        << "the keys typed during the conversion did not reach the main window";
+        << "the keys typed during the conversion did not reach the main window: "
+        << user.Titles();
 
-    // A second start hands its word over at once: a new main window shows it.
+    // A second start hands its word over at once: a new main window shows it. False when it
+    // did not.
     const auto handsOver = [&](const std::string& word, const std::string& title,
                                std::size_t windows) {
         const fs::path later = user.root / (word + ".log");
         const pid_t pid = user.Start({word}, later);
         int status = -1;
-        EXPECT_TRUE(
-            vkotest::wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, kWait))
-            << "the start with " << word << " did not end";
+        const bool ended =
+            vkotest::wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, kWait);
+        EXPECT_TRUE(ended) << "the start with " << word << " did not end";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(later);
-        EXPECT_TRUE(vkotest::wait_until(
-            [&] { return user.screen.AllNamed(title).size() == windows; }, kWait))
-            << "no window on " << title << " for " << word << "\n"
-            << ReadFile(later);
+        const bool shown = ended && vkotest::wait_until(
+            [&] { return user.screen.AllNamed(title).size() == windows; }, kWait);
+        EXPECT_TRUE(shown) << "no window on " << title << " for " << word << ": "
+                           << user.Titles() << "\n"
+                           << ReadFile(later);
         fs::remove(later);
+        return shown;
     };
-    handsOver("owl", kFirst, 2);
+    ASSERT_TRUE(handsOver("owl", kFirst, 2));
     EXPECT_FALSE(fs::exists(user.folder / "converted/little")) << "converted before it was let go";
 
     // The little one converted, the other still held: the program offers it already.
@@ -402,11 +409,11 @@ TEST(ImportedAtStartX11, TheMainWindowComesAtOnceAndEachDictionaryAsSoonAsItIsCo
     ASSERT_TRUE(
         vkotest::wait_until([&] { return fs::exists(steps / "fixture.index.reached"); }, kWait))
         << ReadFile(log);
-    handsOver("ant", kLittle, 1);
+    ASSERT_TRUE(handsOver("ant", kLittle, 1));
     EXPECT_FALSE(fs::exists(user.folder / "converted/fixture"));
 
     std::ofstream(steps / "fixture.index.go") << "";
-    EXPECT_TRUE(vkotest::wait_until(
+    ASSERT_TRUE(vkotest::wait_until(
         [&] { return user.screen.Named("Converting Dictionaries") == 0; }, kWait))
         << "the conversion did not end";
     EXPECT_TRUE(fs::exists(user.folder / "converted/fixture/fixture.dct"));
@@ -467,7 +474,7 @@ TEST(ImportedAtStartX11, AnImportWhileTheProgramRunsIsOfferedByIt)
     EXPECT_FALSE(fs::exists(user.folder / "converted/fixture")) << "no longer held";
 
     std::ofstream(steps / "fixture.index.go") << "";
-    EXPECT_TRUE(vkotest::wait_until(
+    ASSERT_TRUE(vkotest::wait_until(
         [&] { return user.screen.Named("Converting Dictionaries") == 0; }, kWait))
         << "the conversion did not end";
     kill(program, SIGTERM);
