@@ -338,21 +338,20 @@ void EntryKeyTable::FormatFields(const std::string& stream, EntryDisplayTarget* 
     const ScopedWordRule rule(itsMain ? itsWordRule : word_rule());
     const auto* start = reinterpret_cast<const std::uint8_t*>(stream.data());
     const std::uint8_t* end = start + stream.size();
-    reset_records();
+    PackedCursor records(start, end);
     for (;;) {
         const std::uint8_t* payload = nullptr;
         std::uint32_t length = 0;
-        const int code = next_record(start, end, &payload, &length);
+        const int code = records.next(&payload, &length);
         if (code == 0)
             break;
         const std::string field(reinterpret_cast<const char*>(payload), length);
         const int part = PartOfCode(static_cast<std::uint8_t>(code));
         itsPartLabel = itsDescription != nullptr ? str(itsDescription->part_label(part)) : "";
         RenderField(static_cast<std::uint8_t>(code), field,
-                    static_cast<std::uint8_t>(peek_record()));
+                    static_cast<std::uint8_t>(records.peek()));
         itsPreviousCode = static_cast<std::uint8_t>(code);
     }
-    reset_records();
 
     if (target == nullptr || itsDescription == nullptr)
         return;
