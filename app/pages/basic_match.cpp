@@ -131,9 +131,15 @@ WordChar Utf8CharAt(const std::string& text, std::size_t at)
     return c;
 }
 
-// MatchTyped for a UTF-8 dictionary: characters compared by their loose forms, so that the
-// type-ahead is as tolerant of accents as the look-up, and counted as characters.
-int MatchTypedCharacters(const std::string& line, const std::string& typed, bool* equal)
+// How the type-ahead compares a line's characters with the typed ones: as typed (case aside),
+// or folded too, accents and a language's own letters aside as a reader without them types.
+enum class Folding { kAsTyped, kFolded };
+
+// MatchTyped for a UTF-8 dictionary, counted as characters. Folded, characters compare by
+// their loose forms, so that the type-ahead is as tolerant of accents as the look-up, and
+// plainly (PlainlyAlike) where those differ.
+int MatchTypedCharacters(const std::string& line, const std::string& typed, bool* equal,
+                         Folding folding)
 {
     std::size_t l = 0, t = 0;
     int matched = 0;
@@ -147,8 +153,12 @@ int MatchTypedCharacters(const std::string& line, const std::string& typed, bool
             break;
         std::size_t lineBytes = lc.length, typedBytes = tc.length;
         int typedCount = 1;
-        if (lc.loose != tc.loose &&
-            !PlainlyAlike(line, l, typed, t, true, &lineBytes, &typedBytes, &typedCount))
+        const bool alike =
+            folding == Folding::kAsTyped
+                ? line.compare(l, lc.length, typed, t, tc.length) == 0
+                : lc.loose == tc.loose ||
+                      PlainlyAlike(line, l, typed, t, true, &lineBytes, &typedBytes, &typedCount);
+        if (!alike)
             break;
         matched += typedCount;
         l += lineBytes;
@@ -158,16 +168,15 @@ int MatchTypedCharacters(const std::string& line, const std::string& typed, bool
     return matched;
 }
 
-} // namespace
-
-int MatchTyped(const std::string& line, const std::string& typed, bool* equal, WordRule rule)
+int MatchTypedBy(const std::string& line, const std::string& typed, bool* equal, WordRule rule,
+                 Folding folding)
 {
     *equal = false;
     if (HasPatternCharacter(typed))
         return 0;
     const ScopedWordRule in_force(rule);
     if (rule == WordRule::kUnicode)
-        return MatchTypedCharacters(line, typed, equal);
+        return MatchTypedCharacters(line, typed, equal, folding);
     std::size_t l = 0, t = 0;
     int matched = 0;
     for (;;) {
@@ -181,7 +190,8 @@ int MatchTyped(const std::string& line, const std::string& typed, bool* equal, W
         int typedCount = 1;
         if (!SameAsTyped(static_cast<unsigned char>(line[l]),
                          static_cast<unsigned char>(typed[t])) &&
-            !PlainlyAlike(line, l, typed, t, false, &lineBytes, &typedBytes, &typedCount))
+            (folding == Folding::kAsTyped ||
+             !PlainlyAlike(line, l, typed, t, false, &lineBytes, &typedBytes, &typedCount)))
             break;
         matched += typedCount;
         l += lineBytes;
@@ -191,29 +201,38 @@ int MatchTyped(const std::string& line, const std::string& typed, bool* equal, W
     return matched;
 }
 
-int BestLine(const std::vector<std::string>& lines, const std::string& typedText, WordRule rule)
+// The lines of one way of comparing that BestLine chooses among: the exact line, the near
+// one and the longest partial match (longest, its typed characters); -1 for none.
+struct Candidates {
+    int exact = -1;
+    int near = -1;
+    int partial = -1;
+    int longest = 0;
+};
+
+Candidates ScanLines(const std::vector<std::string>& lines, const std::string& typedText,
+                     WordRule rule, Folding folding)
 {
     // The comparison folds ASCII capitals byte by byte; the words of a UTF-8 dictionary are
     // lowered by character first, so that capitals of any script match.
-    const ScopedWordRule in_force(rule);
     const bool utf8 = rule == WordRule::kUnicode;
     const std::string typed = utf8 ? LowerCase(typedText, rule) : typedText;
-    int exact = -1, near = -1, partial = -1, longest = 0;
+    Candidates found;
     int exactLikeness = -1;  // -1: the exact line covers the typed text but is longer
     const auto typedLength =
         static_cast<int>(utf8 ? utf8_char_count(typed.c_str()) : typed.size());
     for (std::size_t i = 0; i < lines.size() && i < kBestLineScan; ++i) {
         bool equal = false;
         const std::string line = utf8 ? LowerCase(lines[i], rule) : lines[i];
-        const int matched = MatchTyped(line, typed, &equal, rule);
+        const int matched = MatchTypedBy(line, typed, &equal, rule, folding);
         const int index = static_cast<int>(i);
         if (equal || (matched == typedLength && typedLength > 0)) {
             // A later equal line replaces the exact line, unless that one is nearer the
             // typed text itself: the word typed in full is selected, not another word
             // that differs from it only in characters the comparison skips.
             const int likeness = equal ? Likeness(lines[i], typedText) : -1;
-            if (exact < 0 || (equal && likeness >= exactLikeness)) {
-                exact = index;
+            if (found.exact < 0 || (equal && likeness >= exactLikeness)) {
+                found.exact = index;
                 exactLikeness = likeness;
             }
             continue;
@@ -221,15 +240,39 @@ int BestLine(const std::vector<std::string>& lines, const std::string& typedText
         const auto lineLength =
             static_cast<int>(utf8 ? utf8_char_count(line.c_str()) : line.size());
         if (matched == typedLength - 1 && matched == lineLength)
-            near = index;
-        if (matched > longest) {
-            longest = matched;
-            partial = index;
+            found.near = index;
+        if (matched > found.longest) {
+            found.longest = matched;
+            found.partial = index;
         }
     }
-    if (exact >= 0)
-        return exact;
-    return near >= 0 ? near : partial;
+    return found;
+}
+
+} // namespace
+
+int MatchTyped(const std::string& line, const std::string& typed, bool* equal, WordRule rule)
+{
+    return MatchTypedBy(line, typed, equal, rule, Folding::kFolded);
+}
+
+int BestLine(const std::vector<std::string>& lines, const std::string& typedText, WordRule rule)
+{
+    const ScopedWordRule in_force(rule);
+    // A letter typed with its accent means that letter's words ("\u00E4r" the words of
+    // "\u00C4rger", not "arg" before them): lines compared as typed come first, and the
+    // folded comparison, which finds "c\u0153ur" for "coeur", only where they fall short.
+    const Candidates asTyped = ScanLines(lines, typedText, rule, Folding::kAsTyped);
+    if (asTyped.exact >= 0)
+        return asTyped.exact;
+    const Candidates folded = ScanLines(lines, typedText, rule, Folding::kFolded);
+    if (folded.exact >= 0)
+        return folded.exact;
+    if (asTyped.near >= 0)
+        return asTyped.near;
+    if (folded.near >= 0)
+        return folded.near;
+    return folded.longest > asTyped.longest ? folded.partial : asTyped.partial;
 }
 
 std::vector<std::string> SplitWordList(const std::string& text)

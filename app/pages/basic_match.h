@@ -26,7 +26,9 @@ int MatchTyped(const std::string& line, const std::string& typed, bool* equal, W
 // itself and the later one is not: byte for byte beats a case difference, which beats a
 // line equal only once skipped characters are left out), else a line one character short of
 // typed that matched all of itself (the last wins), else the longest partial match (the
-// first wins); -1 when no line matched at all.
+// first wins); -1 when no line matched at all. Each is looked for first with the characters
+// compared as typed, case aside, then as MatchTyped folds them: a letter typed with its
+// accent selects a word that begins with it before one the folding makes alike.
 int BestLine(const std::vector<std::string>& lines, const std::string& typed, WordRule rule);
 
 // The pieces of a comma-separated list, in order, empty pieces left out; blanks stay.

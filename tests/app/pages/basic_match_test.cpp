@@ -147,6 +147,9 @@ TEST(BasicMatch, FoldedLettersSelectTheWordMeant)
         {"a Turkish letter of its own", WordRule::kUnicode, {"guru", "güzel"}, "guzel", 1},
         {"the sharp s typed as two", WordRule::kUnicode, {"strasse", "straße"}, "strasse", 0},
         {"two typed s against the sharp s", WordRule::kUnicode, {"stras", "straße"}, "strasse", 1},
+        {"an umlaut typed means its own words", WordRule::kWestern, {"arg", "\xC4rger"}, "\xE4r", 1},
+        {"an accent typed in a UTF-8 dictionary", WordRule::kUnicode, {"zapas", "ząb"}, "zą", 1},
+        {"no accent typed: the plain word first", WordRule::kUnicode, {"ząb", "zapas"}, "za", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

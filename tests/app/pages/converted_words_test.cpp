@@ -339,4 +339,68 @@ TEST_F(ConvertedWordsTest, DefiningTextContains_FindsAWordWithAnUmlautTypedInAny
     }
 }
 
+// A word typed as a reader types it lands on the line the reader means, and Return shows that
+// line's entry: a letter typed with its accent means the words that begin with it, though a
+// word without the accent comes first in the list; typed without the letters a plain keyboard
+// lacks ("coeur", "zolw"), the word that has them.
+TEST_F(ConvertedWordsTest, ATypedWordSelectsTheWordAReaderMeans)
+{
+    struct Source {
+        const char* name;
+        std::vector<std::string> heads;  // UTF-8, as the database holds them
+    };
+    const Source sources[] = {
+        {"freedict-fra-eng", {"cobaye", "cœur", "cote"}},
+        {"freedict-deu-eng", {"arg", "Argument", "Ärger", "ärgern"}},
+        {"freedict-pol-eng", {"zapas", "ząb", "złoto", "zoo", "żółw"}},
+    };
+    for (const Source& source : sources) {
+        importfixture::DictdDatabase db;
+        for (const std::string& head : source.heads) {
+            db.bodies.push_back(head + "\n a word of " + source.name + "\n");
+            db.lines.emplace_back(head, static_cast<int>(db.lines.size()));
+        }
+        ASSERT_TRUE(importfixture::write_dictd(itsDir.path() + "/sources", source.name, db));
+    }
+    struct Case {
+        const char* source;
+        std::string typed;     // the dictionary's text: Windows-1252, or UTF-8 for Polish
+        std::string selected;  // the line selected (the converter lists words in lower case)
+        std::string entry;     // the entry Return shows, its head word as written
+    };
+    const Case cases[] = {
+        {"freedict-fra-eng", "coeur", Cp1252("cœur"), Cp1252("cœur")},
+        {"freedict-fra-eng", Cp1252("cœ"), Cp1252("cœur"), Cp1252("cœur")},
+        {"freedict-fra-eng", "co", "cobaye", "cobaye"},
+        {"freedict-deu-eng", Cp1252("ä"), Cp1252("ärger"), Cp1252("Ärger")},
+        {"freedict-deu-eng", Cp1252("är"), Cp1252("ärger"), Cp1252("Ärger")},
+        {"freedict-deu-eng", "ar", "arg", "arg"},
+        {"freedict-pol-eng", "zolw", "żółw", "żółw"},
+        {"freedict-pol-eng", "ZOLW", "żółw", "żółw"},
+        {"freedict-pol-eng", "zą", "ząb", "ząb"},
+        {"freedict-pol-eng", "za", "zapas", "zapas"},
+        {"freedict-pol-eng", "zł", "złoto", "złoto"},
+    };
+    std::string started;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + ", typed \"" + c.typed + "\"");
+        if (started != c.source) {
+            // One dictionary at a time: the one shown is the one typed in.
+            Stop();
+            std::filesystem::remove_all(itsDir.path() + "/converted");
+            StartOn(itsDir.path() + "/sources/" + c.source + ".index");
+            started = c.source;
+        }
+        FrontPage()->Clear();
+        FrontPage()->SetTypedText(c.typed);
+        FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
+        EXPECT_EQ(FrontPage()->GetHitList()->GetSelectedText().data(), c.selected)
+            << ::testing::PrintToString(Lines());
+        FrontPage()->DoKey(FRM_CKey('\r', 0, 0, 0, 0));
+        const auto* shown = MainWindow()->GetNotebook()->GetHistories().entries.Current();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->word, c.entry);
+    }
+}
+
 } // namespace
