@@ -11,7 +11,7 @@
 // collation, the first word equal to it once accents are left aside (by the loose forms, or
 // the collation at primary strength); then, in the entry words ("va") under any rule but
 // kAscii, the first word plainly equal to it (word_order.h, plainly_equal: the letters a
-// language counts of its own folded too), read through the whole index. A text with a pattern character
-// (wordkeys.h, kPatternChars) names only a word spelt as it is. Empty when none is, when
-// text is no word an index can hold, or when the index is unknown or empty.
+// language counts of its own folded too), read through the whole index. A text with a
+// pattern character (wordkeys.h, kPatternChars) names only a word spelt as it is. Empty when
+// none is, when text is no word an index can hold, or when the index is unknown or empty.
 std::string typed_word(const char* text, const char* index_code);

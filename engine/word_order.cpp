@@ -241,7 +241,9 @@ bool plainly_equal(std::string_view a, std::string_view b)
     const UCollator* collator = root_folding();
     if (collator == nullptr)
         return a == b;
-    const auto length = [](std::string_view text) { return static_cast<std::int32_t>(text.size()); };
+    const auto length = [](std::string_view text) {
+        return static_cast<std::int32_t>(text.size());
+    };
     if (word_rule() == WordRule::kUnicode) {
         UErrorCode status = U_ZERO_ERROR;
         return ucol_strcollUTF8(collator, a.data(), length(a), b.data(), length(b), &status) ==

@@ -279,7 +279,8 @@ std::size_t FindLinesAgain(ResultsRecord& record, int reference, Dictionary& dic
     for (std::size_t i = 0; i < record.hits->entries(); ++i) {
         auto* item = static_cast<WordItem*>((*record.hits)[i]);
         const bool fromSet = i < record.sources.size();
-        const bool ours = fromSet ? record.sources[i].reference == reference : record.sources.empty();
+        const bool ours =
+            fromSet ? record.sources[i].reference == reference : record.sources.empty();
         if (ours && item->entry_offset() > 0) {
             const std::int32_t entry = EntryOf(dictionary, item->data());
             if (entry == 0) {
