@@ -20,6 +20,7 @@
 #include "tools/dictimport/charset.h"
 #include "tools/dictimport/converter.h"
 #include "tools/dictimport/sources.h"
+#include "tools/dictwriter/dictwriter.h"
 #include "tools/importfixture/fixture_writer.h"
 
 namespace {
@@ -110,8 +111,12 @@ protected:
         for (const std::uint32_t term : entry->shared_terms)
             if (shared.codes[shared.code[term]] == "df")
                 definingWords.emplace_back(shared.word(term));
+        // A large dictionary keeps its entries' fields in its field store until written.
+        std::string fields;
+        ASSERT_TRUE(dictwriter::append_fields(conversion.source, *entry, &fields, &error))
+            << error;
         EntryKeyTable table;
-        table.FormatFieldStream(entry->fields, nullptr, nullptr);
+        table.FormatFieldStream(fields, nullptr, nullptr);
         WordItem* parts[11] = {};
         for (int k = 1; k <= 10; ++k)
             parts[k] = table.part(k);
