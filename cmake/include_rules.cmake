@@ -125,6 +125,7 @@ set(base_call_exceptions
     # A scripted run tells the base library that no one answers its boxes, which it then
     # writes on standard error: a switch outside the dialogs' family table.
     app/shell/kq_app_script.cpp=vkov_dm_unattended
-    # The damaged-dictionary report tells the base library that the program ends with the box
-    # it shows, so that typed keys cannot answer it unread: a switch outside its family table.
-    app/shell/kq_app.cpp=vkov_dm_program_ending)
+    # The damaged-dictionary report tells the base library that the box it shows comes
+    # unprompted, so that the keys of a word being typed cannot answer it unread: a switch
+    # outside the dialogs' family table.
+    app/shell/dictionary_damage.cpp=vkov_dm_next_box_unprompted)

@@ -15,6 +15,7 @@
 #include "app/shell/ref_doc.h"
 #include "frm/views/cwindow.h"
 #include "ruk/static/vkoruk.h"
+#include "vkobase/dm.h"
 
 namespace {
 
@@ -84,6 +85,10 @@ void KQedApp::TakeDamaged()
                                  ".\nIt is closed; the other dictionaries and windows go on.";
         const std::string folder =
             ConvertedFolderOf(description->description_file(), itsPlaces.converted);
+        // The damage was met behind the user's typing (a type-ahead, a search): the keys of
+        // the word being typed must not answer the box before it is read. They go to the
+        // field once it is answered.
+        vkov_dm_next_box_unprompted();
         if (folder.empty() || itsPlaces.converter.empty())
             vko_dm_post_error("%s", told.c_str());
         else

@@ -45,7 +45,7 @@ struct QueuedEvent {
     WINDOW win;
     EVENT event;
     vkobase::KeyTarget choose = nullptr; // a key's target, chosen when it comes up
-    std::uint64_t read_order = 0;
+    vkobase::KeyRead read{};
 };
 
 // A window whose modal loop runs, with its creation number: a later window that happens to
@@ -97,8 +97,8 @@ struct AppState {
     WINDOW set_aside_quit_win = nullptr;
     EVENT set_aside_quit{};
     // Keys typed while a modal window ran out of sight (a search's status window before it
-    // shows): nobody sees that window, so the keys are meant for what comes after it. Each
-    // waits, with the loop that held it, until that loop ends.
+    // shows), or before a box that came unprompted could be read: they are meant for what
+    // comes after it. Each waits, with the loop that held it, until that loop ends.
     std::vector<std::pair<ModalEntry, QueuedEvent>> held_keys;
 };
 
@@ -219,13 +219,16 @@ bool blocked_by_modal(WINDOW win, e_event type) noexcept {
     return !is_within(win, stack.back().win) && !opened_since(win, stack.back());
 }
 
-// Holds the key back when the innermost modal window is out of sight; true when it did.
-bool hold_key_for_later(const QueuedEvent &key) noexcept {
+// Holds the key back until the innermost modal loop ends, when that window is out of sight or
+// when its chooser said so (held); true when it did.
+bool hold_key_for_later(QueuedEvent key, bool held) noexcept
+{
     auto &stack = state().modal_stack;
     while (!stack.empty() && !modal_alive(stack.back()))
         stack.pop_back();
-    if (stack.empty() || !vkobase::win_unseen(stack.back().win))
+    if (stack.empty() || (!held && !vkobase::win_unseen(stack.back().win)))
         return false;
+    key.read.for_behind = key.read.for_behind || held;
     try {
         state().held_keys.emplace_back(stack.back(), key);
     } catch (...) {
@@ -483,7 +486,12 @@ void app_window_gone(WINDOW win) noexcept {
     q.erase(
         std::remove_if(q.begin(), q.end(), [win](const QueuedEvent &e) { return e.win == win; }),
         q.end());
+    // A key held for the window behind a box was typed for that window, whichever window it
+    // was typed over: it keeps waiting when the box goes, and goes to the focus then.
     auto &held = state().held_keys;
+    for (auto& [loop, key] : held)
+        if (key.win == win && key.read.for_behind)
+            key.win = nullptr;
     held.erase(std::remove_if(held.begin(), held.end(),
                               [win](const auto &h) { return h.second.win == win; }),
                held.end());
@@ -545,10 +553,15 @@ void app_process_events() noexcept {
         if (!state().queue.empty()) {
             QueuedEvent e = state().queue.front();
             state().queue.pop_front();
-            if (e.choose != nullptr && hold_key_for_later(e))
+            if (e.choose != nullptr && hold_key_for_later(e, false))
                 continue;
-            if (e.choose != nullptr)
-                e.win = e.choose(e.win, e.read_order);
+            if (e.choose != nullptr) {
+                bool held = false;
+                const WINDOW target = e.choose(e.win, e.read, &held);
+                if (held && hold_key_for_later(e, true))
+                    continue;
+                e.win = held ? nullptr : target;
+            }
             dispatch(e.win, &e.event);
             if (e.event.type == E_CLOSE && !close_held(e.win))
                 display_close_handled(e.win);
@@ -689,12 +702,13 @@ void win_post_event(WINDOW win, const EVENT &event) noexcept {
     }
 }
 
-void win_post_key(WINDOW typed_over, const EVENT &event, KeyTarget choose,
-                  std::uint64_t read_order) noexcept {
+void win_post_key(WINDOW typed_over, const EVENT& event, KeyTarget choose,
+                  const KeyRead& read) noexcept
+{
     if (!win_is_live(typed_over))
         return;
     try {
-        state().queue.push_back(QueuedEvent{typed_over, event, choose, read_order});
+        state().queue.push_back(QueuedEvent{typed_over, event, choose, read});
     } catch (const std::bad_alloc&) {
         // Out of memory: the key is lost, as a full queue would lose it; posting returns nothing.
     }

@@ -338,14 +338,37 @@ namespace vkobase::x11 {
 
 namespace {
 
+// The time an unprompted box takes no key after it appeared: the keys a user was typing into
+// the window behind, a word and its Return, reach the box within half a second; a key pressed
+// once the box has been on the screen this long is meant for it. Clicks answer it at once.
+constexpr std::int32_t kFirstMomentMs = 1000;
+
+// Whether a key typed at the server's time `at` came too soon for the box on the screen, one
+// that came unprompted: its keys count only from a moment after the server told that it was
+// on the screen. Keys read before that time was known were typed before it.
+bool typed_too_soon(const Shown* box, std::uint32_t at) noexcept
+{
+    if (box == nullptr || !box->shown_time_known)
+        return true;
+    // X times are milliseconds that wrap at 32 bits.
+    const auto since = static_cast<std::int32_t>(at - static_cast<std::uint32_t>(box->shown_time));
+    return since < kFirstMomentMs;
+}
+
 // The window a key typed over `typed_over` goes to, chosen when the events read before it have
 // been handled (a click before it may have moved the focus); null: nobody's. Keys go to the
 // focus when it lies in that window, else to the window itself, unless that window takes no
 // keys (the title window shown over the main window at start-up): then they go to the focus,
 // where the user sees the caret. Those typed over an open drop-down list go to its control,
-// which works the list.
-WINDOW key_target(WINDOW typed_over, std::uint64_t read_order) noexcept {
+// which works the list. Keys typed for the window behind a box that came unprompted, before it
+// appeared or in its first moment, are held (*held) for that window until the box is answered.
+WINDOW key_target(WINDOW typed_over, const KeyRead& read, bool* held) noexcept
+{
     WINDOW focus = vkok_scr_get_focus_vobj();
+    // A key held for the window behind a box, typed over the box, which is gone: it goes to
+    // the focus, where the user sees the caret.
+    if (read.for_behind && !vkobase::win_is_live(typed_over))
+        typed_over = focus;
     const bool takes_keys = !vkobase::win_is_live(typed_over) ||
                             (typed_over->event_mask & VKO_EVENT_BIT(E_CHAR)) != 0;
     WINDOW target = typed_over;
@@ -360,9 +383,13 @@ WINDOW key_target(WINDOW typed_over, std::uint64_t read_order) noexcept {
     // it appeared, for the window behind: they must not answer it (a Return typed ahead would
     // press its OK unread).
     const Shown *box = shown_by_owner(modal);
-    const bool typed_before_box =
-        box == nullptr || !box->mapped || read_order < box->mapped_at;
+    const bool typed_before_box = box == nullptr || !box->mapped || read.order < box->mapped_at;
     const bool for_modal = is_within(target, modal) || vkobase::app_input_blocked(target);
+    if (modal->internal->deliberate_keys_only && for_modal &&
+        (typed_before_box || typed_too_soon(box, read.typed_at))) {
+        *held = true;
+        return nullptr;
+    }
     if (modal->internal->fresh_input_only && typed_before_box && for_modal)
         return nullptr;
     // A window manager may give the keyboard to a window that a modal loop holds back (the
@@ -370,28 +397,6 @@ WINDOW key_target(WINDOW typed_over, std::uint64_t read_order) noexcept {
     if (vkobase::app_input_blocked(target))
         target = is_within(focus, modal) ? focus : modal;
     return target;
-}
-
-// The time a box that ends the program takes no key after it appeared: the keys a user was
-// typing into the window behind, a word and its Return, reach the box within half a second;
-// a key pressed once the box has been on the screen this long is meant for it. Clicks answer
-// it at once.
-constexpr std::int32_t kFirstMomentMs = 1000;
-
-// Whether a key pressed at the server's time `at` comes too soon for the box in front, one
-// that ends the program: its keys count only from a moment after the server told that it was
-// on the screen. Keys read before that time was known were typed before it.
-bool typed_too_soon(Time at) noexcept {
-    WINDOW modal = vkobase::app_innermost_modal();
-    if (modal == nullptr || !modal->internal->deliberate_keys_only)
-        return false;
-    const Shown *box = shown_by_owner(modal);
-    if (box == nullptr || !box->shown_time_known)
-        return true;
-    // X times are milliseconds that wrap at 32 bits.
-    const auto since = static_cast<std::int32_t>(static_cast<std::uint32_t>(at) -
-                                                 static_cast<std::uint32_t>(box->shown_time));
-    return since < kFirstMomentMs;
 }
 
 // The keysym and the UTF-8 text of a key. A press goes through the window's input context:
@@ -456,14 +461,13 @@ void on_key(Shown& s, XKeyEvent xk) noexcept
         return;
     }
     st.alt_alone = alt_key;
-    if (typed_too_soon(xk.time))
-        return;
     try {
         for (const s_char& c : vkobase::display_key_chars(keysym, xk.state, typed)) {
             EVENT ev{};
             ev.type = E_CHAR;
             ev.v.chr = c;
-            vkobase::win_post_key(s.owner, ev, key_target, st.events_read);
+            vkobase::win_post_key(s.owner, ev, key_target,
+                                  KeyRead{st.events_read, static_cast<std::uint32_t>(xk.time)});
         }
     } catch (...) {
         // Out of memory: the key's characters are lost, as a full queue would lose them.
@@ -883,7 +887,7 @@ void handle_event(XEvent &xe) noexcept {
         s->mapped_at = st.events_read;
         context_of(*s); // before its first key, which the input method may want
 
-        // A box that ends the program learns the server's time now (a map notice carries
+        // A box that came unprompted learns the server's time now (a map notice carries
         // none): an empty change of a property of its own comes back with it.
         if (s->owner->internal->deliberate_keys_only && !s->shown_time_known) {
             XSelectInput(st.dpy, s->xwin, kWindowEvents | PropertyChangeMask);

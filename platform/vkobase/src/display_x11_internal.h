@@ -38,7 +38,7 @@ struct Shown {
     Window opened_over = 0;           // the window it belongs to (a dialog's owner), 0: none
     bool mapped = false;              // viewable: it can take the keyboard
     std::uint64_t mapped_at = 0;      // DisplayState::events_read when it became viewable
-    // A box that ends the program: the server's time once it was viewable (see on_key).
+    // A box that came unprompted: the server's time once it was viewable (see key_target).
     bool shown_time_known = false;
     Time shown_time = 0;
     XIC ic = nullptr; // the input context of its keys, made when it first takes the keyboard

@@ -37,8 +37,8 @@ struct Shown {
 struct DmState {
     std::deque<Answer> script;
     std::vector<Shown> shown;
-    bool program_ending = false; // every box from now on is one of the program's last
-    bool unattended = false;     // no one answers a box: each is told on standard error
+    bool next_unprompted = false; // the next message box or question comes unprompted
+    bool unattended = false;      // no one answers a box: each is told on standard error
 };
 DmState &state() {
     static DmState s;
@@ -89,6 +89,13 @@ Route route(const char *kind, const std::string &text, Answer *answer) noexcept 
 bool show(const char *kind, const std::string &text, Answer *answer) noexcept {
     return route(kind, text, answer) == Route::kScript;
 }
+// Whether the box about to be shown came unprompted; the mark is for that box alone.
+bool take_unprompted() noexcept
+{
+    const bool unprompted = state().next_unprompted;
+    state().next_unprompted = false;
+    return unprompted;
+}
 
 // A box with one OK button.
 vkobase::dm::Box ok_box(const char *kind, const char *title, vkobase::dm::Icon icon,
@@ -107,7 +114,7 @@ void message_text(const char *kind, const char *title, vkobase::dm::Icon icon,
                   const std::string &text) {
     if (route(kind, text, nullptr) == Route::kBox) {
         vkobase::dm::Box box = ok_box(kind, title, icon, text);
-        box.ends_program = state().program_ending;
+        box.unprompted = take_unprompted();
         vkobase::dm::run_box(box);
     }
 }
@@ -139,7 +146,7 @@ void message(const char *kind, const char *title, vkobase::dm::Icon icon, const 
         try {
             vkobase::dm::Box box =
                 ok_box("fatal_exit", "Fatal Error", vkobase::dm::Icon::kError, text);
-            box.ends_program = true;
+            box.unprompted = true;
             vkobase::dm::run_box(box);
         } catch (...) {
             // The box could not be shown: the message is on standard error above, and the
@@ -238,7 +245,7 @@ BOOLEAN confirm(const char *kind, const std::string &text, Answer *answer) noexc
 void vkobase_reset_dm() noexcept {
     state().script.clear();
     state().shown.clear();
-    state().program_ending = false;
+    state().next_unprompted = false;
     state().unattended = false;
 }
 
@@ -275,8 +282,9 @@ void vkov_dm_post_error(const char *format, va_list args) {
     message("error", "Error", vkobase::dm::Icon::kError, format, args);
 }
 
-void vkov_dm_program_ending(void) noexcept {
-    state().program_ending = true;
+void vkov_dm_next_box_unprompted(void) noexcept
+{
+    state().next_unprompted = true;
 }
 
 void vkov_dm_unattended(void) noexcept {
@@ -329,6 +337,7 @@ std::int32_t vkov_dm_post_ask(const char *button1, const char *button2, const ch
         for (std::size_t i = 0; i < box.buttons.size(); ++i)
             if (box.buttons[i] == "Cancel")
                 box.cancel_answer = box.answers[i];
+        box.unprompted = take_unprompted();
         return vkobase::dm::run_box(box).answer;
     } catch (...) {
         return 0;

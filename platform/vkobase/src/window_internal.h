@@ -51,8 +51,9 @@ struct vko_win_internal {
     bool modal_ended = false;
     // A message box: it takes no keys typed before it was on the screen (see on_key).
     bool fresh_input_only = false;
-    // A box whose answer ends the program: it takes no key in its first moment on the screen,
-    // so that the keys of a word being typed cannot answer it unread (see on_key).
+    // A box that came unprompted (damage met behind the user's typing, the program's end): it
+    // takes no key in its first moment on the screen, so that the keys of a word being typed
+    // cannot answer it unread; they wait for the window behind (see key_target).
     bool deliberate_keys_only = false;
     // The window inside this one that last had the keyboard focus (possibly gone since).
     WINDOW last_focus = nullptr;
@@ -113,13 +114,22 @@ void win_set_ext(WINDOW win, int slot, void *data, void (*free_fn)(void *)) noex
 std::int32_t win_deliver_event(WINDOW win, EVENT *event) noexcept;
 // Queues an event for the window; it is delivered in order by the event loop.
 void win_post_event(WINDOW win, const EVENT &event) noexcept;
+// A key as it was read: the how-manyth input read it was, and the server's time (milliseconds,
+// wrapping at 32 bits) when it was typed; for_behind once it was held for the window behind a
+// modal window (which it may have been typed over, and which may be gone when it comes up).
+struct KeyRead {
+    std::uint64_t order = 0;
+    std::uint32_t typed_at = 0;
+    bool for_behind = false;
+};
 // Chooses, when a queued key comes up, the window that takes it (null: nobody): the key was
-// typed over `typed_over` as the `read_order`th input read.
-using KeyTarget = WINDOW (*)(WINDOW typed_over, std::uint64_t read_order) noexcept;
+// typed over `typed_over`. It may instead answer *held: the key was typed for the window
+// behind the modal window in front, and waits until that window's loop ends.
+using KeyTarget = WINDOW (*)(WINDOW typed_over, const KeyRead& read, bool* held) noexcept;
 // Queues a key typed over the window; its target is chosen by `choose` when the events queued
 // before it have been handled (a click before it may have moved the focus).
-void win_post_key(WINDOW typed_over, const EVENT &event, KeyTarget choose,
-                  std::uint64_t read_order) noexcept;
+void win_post_key(WINDOW typed_over, const EVENT& event, KeyTarget choose,
+                  const KeyRead& read) noexcept;
 
 // Marks a rectangle of the window's client area (null: all of it) for repainting.
 void win_invalidate(WINDOW win, const s_rct *rct) noexcept;

@@ -146,7 +146,7 @@ int32_t typed_ahead_task(WINDOW, EVENT *ev) {
     return 0;
 }
 
-// A box that ends the program, and a Return that reaches the program after the server showed
+// A box that comes unprompted, and a Return that reaches the program after the server showed
 // the box but before the program learnt the server's time of the showing (which it asks for
 // once it reads that the box is shown): the key is not the box's answer. To put the key just
 // there, the main window is resized before the box opens; the program reads that resize in
@@ -210,7 +210,7 @@ int32_t early_key_handler(WINDOW, EVENT *ev) {
     count_tick(e.box_open);
     if (c.ticks == 1) {
         vkotest::XTestHand().move(kMainRect.left + 10, kMainRect.top + 10);
-        vkov_dm_program_ending();
+        vkov_dm_next_box_unprompted();
         Display *dpy = XOpenDisplay(nullptr);
         const Window main = shown_window(dpy, "Main");
         XResizeWindow(dpy, main, kMainRect.right - kMainRect.left + 20,

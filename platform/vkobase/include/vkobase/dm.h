@@ -39,11 +39,12 @@ extern "C" {
 #define VKOBASE_FN(ret, name, params, args, neutral) VKOBASE_API ret name params;
 #include "vkobase/dm.def"
 
-/* The program ends once the box shown next is answered (damage it cannot go on with): the
- * message boxes shown from now on, like the fatal exit's, take no key in their first moment
- * on the screen, so that the keys of a word the user is typing cannot close them unread; a
- * click answers them at once. */
-VKOBASE_API void vkov_dm_program_ending(void) VKOBASE_NOEXCEPT;
+/* The next message box or question comes unprompted, while the user may be typing into a
+ * window (damage met behind a word being typed): like the fatal exit's, it takes no key typed
+ * before it appeared or in its first moment on the screen, so that the keys of that word
+ * cannot answer it unread; those keys go to the window they were typed for once the box is
+ * answered. A click answers it at once. */
+VKOBASE_API void vkov_dm_next_box_unprompted(void) VKOBASE_NOEXCEPT;
 
 /* No one is at the screen from now on (a scripted run that writes a picture of its window and
  * ends): every standard dialog is written to standard error and given its default answer, as
