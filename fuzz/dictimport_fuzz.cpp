@@ -17,6 +17,7 @@
 #include "tools/dictimport/body_text.h"
 #include "tools/dictimport/charset.h"
 #include "tools/dictimport/converter.h"
+#include "tools/dictimport/language.h"
 #include "tools/dictimport/markup.h"
 #include "tools/dictimport/pictures.h"
 #include "tools/dictimport/record_text.h"
@@ -87,6 +88,17 @@ void read_text(const std::string& bytes)
 }
 
 } // namespace
+
+// The converter builds its table of every language's names once, at the first dictionary that
+// names its language in words; that is done here, so no input's time limit pays for it.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    dictimport::LanguageClues clues;
+    clues.short_name = "Dictionnaire français";
+    clues.head_words = {"maison"};
+    (void)dictimport::source_language(clues);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
