@@ -135,7 +135,7 @@ void GlanceWin::LookUp(RefDoc* reference, const std::vector<std::string>& words)
         return;
     }
     Tell("Not found: " + ShownWord(words.empty() ? std::string() : words.front(),
-                                   reference != nullptr ? reference->GetKeyTable().wordRule()
+                                   reference != nullptr ? reference->GetFieldRule()
                                                         : WordRule::kAscii));
 }
 
@@ -153,19 +153,27 @@ void GlanceWin::Tell(const std::string& text)
 
 bool GlanceWin::Search(const std::string& word)
 {
-    Dictionary* dictionary = itsReference != nullptr ? itsReference->GetDictionary() : nullptr;
-    if (dictionary == nullptr)
-        return false;
-    // The entry word as the index files it (a word typed differing only in case, or under
-    // the Unicode rule in accents, finds it).
-    const std::string entryWord = dictionary->TypedEntryWord(word.c_str());
-    if (entryWord.empty())
+    if (itsReference == nullptr)
         return false;
     SearchRequest request;
-    request.text = entryWord;
     request.code = kEntryWordIndex;
     request.asWord = true;
     request.quiet = true;
+    if (itsReference->IsSet()) {
+        // Each dictionary of the set looks the word up in its own words, as a look-up in the
+        // main window does: its hits under a line naming it.
+        request.text = word;
+        request.byEntryWord = true;
+    } else {
+        Dictionary* dictionary = itsReference->GetDictionary();
+        if (dictionary == nullptr)
+            return false;
+        // The entry word as the index files it (a word typed differing only in case, or
+        // under the Unicode rule in accents, finds it).
+        request.text = dictionary->TypedEntryWord(word.c_str());
+        if (request.text.empty())
+            return false;
+    }
     RefDoc::CmdSearch::Send(*itsReference, request);
     if (!request.hits || request.hits->entries() == 0)
         return false;
@@ -173,24 +181,31 @@ bool GlanceWin::Search(const std::string& word)
     std::unique_ptr<RWOrdered> hits(request.TakeHits());
     for (std::size_t i = 0; i < hits->entries(); ++i)
         itsHits.insert((*hits)[i]);
+    itsSources = std::move(request.sources);
     itsShownWord = word;
-    itsWordText->SetTitle(
-        FRM_CStringRW(ShownWord(word, itsReference->GetKeyTable().wordRule()).c_str()));
+    const WordRule rule = itsReference->GetFieldRule();
+    itsWordText->SetTitle(FRM_CStringRW(ShownWord(word, rule).c_str()));
+    const std::vector<std::string> lines = SearchPageWin::ListLines(itsHits, itsSources);
     const bool several = itsHits.entries() > 1;
     itsHitList->Suspend();
     itsHitList->Clear();
     if (several)
-        itsHitList->AddItems(SearchPageWin::ListLines(itsHits), 0,
-                             itsReference->GetKeyTable().wordRule());
+        itsHitList->AddItems(lines, 0, rule);
     itsHitList->ResumeList();
     Arrange(several);
-    // Of the entries, the one spelt as selected comes first when there is one.
-    int shown = 0;
-    for (std::size_t i = 0; i < itsHits.entries(); ++i)
-        if (std::string(static_cast<const WordItem*>(itsHits[i])->data()) == word) {
+    // Of the entries, the one spelt as selected comes first when there is one, else the first.
+    int shown = -1;
+    for (std::size_t i = 0; i < itsHits.entries() && i < lines.size(); ++i) {
+        if (static_cast<const WordItem*>(itsHits[i])->entry_offset() < 0)
+            continue;
+        if (shown < 0)
+            shown = static_cast<int>(i);
+        if (lines[i] == word) {
             shown = static_cast<int>(i);
             break;
         }
+    }
+    shown = std::max(shown, 0);
     if (several)
         itsHitList->SelectItem(shown);
     ShowHit(shown);
@@ -199,11 +214,26 @@ bool GlanceWin::Search(const std::string& word)
 
 void GlanceWin::ShowHit(int index)
 {
-    if (itsReference == nullptr || itsReference->GetDictionary() == nullptr || index < 0 ||
+    if (itsReference == nullptr || index < 0 ||
         static_cast<std::size_t>(index) >= itsHits.entries())
         return;
-    const auto* word = static_cast<const WordItem*>(itsHits[static_cast<std::size_t>(index)]);
-    itsReference->GetKeyTable().FormatEntryText(word, itsPainter.get(), nullptr);
+    // A line naming a dictionary of a set stands for its first hit.
+    auto at = static_cast<std::size_t>(index);
+    while (at + 1 < itsHits.entries() &&
+           static_cast<const WordItem*>(itsHits[at])->entry_offset() < 0)
+        ++at;
+    const auto* word = static_cast<const WordItem*>(itsHits[at]);
+    if (word->entry_offset() < 0)
+        return;
+    // On a set, each hit is drawn by its own dictionary's formatter.
+    EntryKeyTable* table = nullptr;
+    if (!itsReference->IsSet())
+        table = itsReference->GetDictionary() != nullptr ? &itsReference->GetKeyTable() : nullptr;
+    else if (at < itsSources.size())
+        if (const SetMember* member = itsReference->MemberAt(itsSources[at].reference))
+            table = member->table.get();
+    if (table != nullptr)
+        table->FormatEntryText(word, itsPainter.get(), nullptr);
 }
 
 void GlanceWin::Arrange(bool withList)

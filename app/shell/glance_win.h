@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pages/search_history.h"
 #include "frm/views/cwindow.h"
 #include "vkocoll/ordered.h"
 
@@ -32,9 +33,10 @@ public:
     // The glance when one was made, shown or not; null otherwise.
     static GlanceWin* Existing();
 
-    // Looks text up (the dictionary's words: shown_word.h) in reference and shows what it
-    // found beside the pointer (first words: looked up in turn until one is found); words
-    // found nowhere are told in the glance itself.
+    // Looks text up (the dictionary's words, a set's in UTF-8: shown_word.h) in reference, on
+    // a set in each of its dictionaries, and shows what it found beside the pointer (first
+    // words: looked up in turn until one is found); words found nowhere are told in the
+    // glance itself.
     void LookUp(RefDoc* reference, const std::vector<std::string>& words);
     // Shows a text of its own (why nothing is looked up) beside the pointer.
     void Tell(const std::string& text);
@@ -46,6 +48,7 @@ public:
     const std::string& GetShownWord() const { return itsShownWord; }
     KQListBox* GetHitList() const { return itsHitList; }
     ScrollViewWin* GetEntryPane() const { return itsEntryPane; }
+    const EntryPainter& GetPainter() const { return *itsPainter; }
 
     // FRM_CWindow
     void DoCommand(long command, void* data) override;
@@ -76,6 +79,7 @@ private:
     RefDoc* itsReference = nullptr;
     std::unique_ptr<EntryPainter> itsPainter;
     RWOrdered itsHits;             // owned WordItems of the word shown
+    std::vector<HitSource> itsSources; // on a set, each hit's dictionary (search_history.h)
     std::vector<std::string> itsWords; // the words shown, for Back and Forward
     std::size_t itsAt = 0;
     std::string itsShownWord;

@@ -191,8 +191,8 @@ void LookUp(RefDoc* reference)
         glance->Tell("No dictionary is open to look the selection up in.");
         return;
     }
-    // The dictionary's words: the phrase as it stands, then its first word.
-    const WordRule rule = reference->GetKeyTable().wordRule();
+    // The dictionary's words (a set's in UTF-8): the phrase as it stands, then its first word.
+    const WordRule rule = reference->GetFieldRule();
     std::vector<std::string> tried;
     for (const std::string& candidate : {words.phrase, words.firstWord}) {
         const std::string word = SelectedDictionaryWord(candidate, rule);

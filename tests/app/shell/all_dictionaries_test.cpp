@@ -1,8 +1,9 @@
 // Tests of "All dictionaries", headless against the real framework: it heads "Select a
 // reference:" and opens by default once two dictionaries are listed, it is remembered as the
 // reference chosen last, a word looked up on it lists each dictionary's hits under the
-// dictionary's name, each hit showing the entry of its own dictionary, and its browse page
-// lists every dictionary's words, each once.
+// dictionary's name, each hit showing the entry of its own dictionary, in the main window
+// and in the selection's glance, and its browse page lists every dictionary's words, each
+// once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "app/display/kq_list_box.h"
+#include "app/display/entry_painter.h"
 #include "app/settings/dictionary_sets.h"
+#include "app/shell/glance_win.h"
 #include "app/shell/kq_factory.h"
 #include "app/shell/main_ref_win.h"
 #include "app/shell/user_info_doc.h"
@@ -299,6 +302,53 @@ TEST_F(AllDictionariesTest, PreferencesSavedBeforeAnyChoiceKeepAllDictionaries)
     Start();
     EXPECT_EQ(MainWindow()->GetReferenceName(), "All dictionaries");
     EXPECT_EQ(itsApplication->GetPrefs().font_size, 14);
+}
+
+// The selection looked up on "All dictionaries": the glance asks every dictionary, lists each
+// one's hits under its name as the main window does, and draws each hit's entry from its own
+// dictionary; a word no dictionary has is told.
+TEST_F(AllDictionariesTest, TheSelectionsGlanceLooksTheWordUpInEveryDictionary)
+{
+    Start();
+    ASSERT_EQ(MainWindow()->GetReferenceName(), "All dictionaries");
+    GlanceWin* glance = GlanceWin::Get();
+    ASSERT_NE(glance, nullptr);
+    RefDoc* reference = ReferenceDocuments().front();
+    const auto entry = [glance] {
+        std::string text;
+        for (const EntryPainter::Run& run : glance->GetPainter().runs())
+            text += run.text;
+        return text;
+    };
+    const auto lines = [glance] {
+        std::vector<std::string> listed;
+        for (int i = 0; i < glance->GetHitList()->GetCount(); ++i)
+            listed.push_back(glance->GetHitList()->GetItem(i));
+        return listed;
+    };
+
+    glance->LookUp(reference, {"red"});
+    EXPECT_EQ(glance->GetShownWord(), "red") << "only Beta has it";
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Beta (1)", "red"}));
+    EXPECT_NE(entry().find("the colour of blood"), std::string::npos) << entry();
+
+    glance->LookUp(reference, {"Colour"});
+    EXPECT_EQ(glance->GetShownWord(), "Colour");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Alpha (1)", "colour", "Beta (1)", "colour"}));
+    EXPECT_STREQ(glance->GetHitList()->GetSelectedText().data(), "colour");
+    EXPECT_NE(entry().find("a hue"), std::string::npos) << "Alpha's colour: " << entry();
+    glance->GetHitList()->SelectItem(3);
+    glance->DoCommand(KQListBox::kCmdLineChosen, nullptr);
+    EXPECT_NE(entry().find("what the eye sees of light"), std::string::npos)
+        << "Beta's colour: " << entry();
+    glance->GetHitList()->SelectItem(2);
+    glance->DoCommand(KQListBox::kCmdLineChosen, nullptr);
+    EXPECT_NE(entry().find("what the eye sees of light"), std::string::npos)
+        << "a line naming a dictionary stands for its first hit: " << entry();
+
+    glance->LookUp(reference, {"zebra"});
+    EXPECT_EQ(glance->GetShownWord(), "");
+    glance->HideGlance();
 }
 
 } // namespace
