@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pages/search_history.h"
+#include "app/pages/search_request.h"
 #include "frm/views/cwindow.h"
 #include "vkocoll/ordered.h"
 
@@ -79,7 +79,7 @@ private:
     RefDoc* itsReference = nullptr;
     std::unique_ptr<EntryPainter> itsPainter;
     RWOrdered itsHits;             // owned WordItems of the word shown
-    std::vector<HitSource> itsSources; // on a set, each hit's dictionary (search_history.h)
+    std::vector<HitSource> itsSources; // on a set, each hit's dictionary (search_request.h)
     std::vector<std::string> itsWords; // the words shown, for Back and Forward
     std::size_t itsAt = 0;
     std::string itsShownWord;
