@@ -81,7 +81,8 @@ EntryPainter::EntryPainter(const EntryPainter& other)
       itsWordRule(other.itsWordRule),
       itsSelection(other.itsSelection), itsGroups(other.itsGroups),
       itsCurrentGroup(other.itsCurrentGroup), itsSearchWords(other.itsSearchWords),
-      itsLayoutTokens(other.itsLayoutTokens), itsDisplayParts(other.itsDisplayParts)
+      itsLayoutTokens(other.itsLayoutTokens), itsDisplayParts(other.itsDisplayParts),
+      itsStack(other.itsStack)
 {
     // The entry shown travels with the copy (a print job shows it again); the hit items
     // are the screen's and start afresh.

@@ -1,8 +1,9 @@
 // entry_painter.h: EntryPainter, which lays out the display text of one entry
-// (its ten parts, see display_text.h) into runs and lines, draws it into a window or onto
-// printer pages, and answers what lies under a point, what is selected and what text the
-// selection holds. One painter serves an entry pane, the illustration window and printing;
-// a print job works on a copy of the painter shown.
+// (its ten parts, see display_text.h), or of several one under another, each under its
+// dictionary's name, into runs and lines, draws it into a window or onto printer pages, and
+// answers what lies under a point, what is selected and what text the selection holds. One
+// painter serves an entry pane, the illustration window and printing; a print job works on a
+// copy of the painter shown.
 //
 // Coordinates are the window's pixels. A run's x and y are its baseline's start; its
 // rectangle spans from y - (leading + ascent) down one line height. The pane scrolls by
@@ -17,10 +18,10 @@
 
 #include "app/display/entry_key_table.h"
 #include "app/settings/prefs.h"
+#include "engine/worditem.h"
 #include "vkobase/types.h"
 
 class FRM_CImage;
-class WordItem;
 
 // What the painter needs of the scrolling pane it draws in.
 class EntryPane {
@@ -75,6 +76,7 @@ public:
         std::int32_t highlight = 0; // nonzero: part of a search word
         std::int32_t hitItem = -1;  // index of its hit item, -1 none
         bool phonetic = false;      // drawn in the phonetic font, whose bytes are its own code page
+        bool utf8 = false;          // UTF-8 text: a kUnicode dictionary's, or a heading
     };
     struct Line {
         std::int32_t count = 0;    // the page's line count when the line ended
@@ -100,6 +102,18 @@ public:
                          const RWOrdered* searchWords) override;
     void ShowEntry(WordItem* const* parts) override;
     void SetWordRule(WordRule rule) override { itsWordRule = rule; }
+
+    // Several entries one under another (a word's entries in every dictionary of a set):
+    // after BeginStack the entries handed over (SetWordRule, SetDisplayOrder, ShowEntry) are
+    // kept, each with its own rule, part order and layout tokens, rather than shown; the
+    // heading given before one (UTF-8, a dictionary's name) stands above it. EndStack lays
+    // them all out and draws them; they are shown again, printed and copied as one entry is,
+    // until another entry is shown.
+    void BeginStack();
+    void StackHeading(const std::string& heading);
+    void EndStack();
+    // The entries kept and shown one under another; 0 while one entry is shown.
+    std::size_t stackedCount() const { return itsStack.size(); }
 
     // The user's colours and text size; on screen only.
     void SetColors(const Prefs& prefs);
@@ -232,8 +246,32 @@ private:
         bool operator==(const WindowFont&) const = default;
     };
 
+    // One entry of a stack: what its formatter handed over, copied, and its heading.
+    struct StackedEntry {
+        std::string heading;                  // UTF-8; empty under the first of a dictionary
+        WordRule rule = WordRule::kAscii;
+        std::vector<std::string> layoutTokens;
+        std::vector<int> displayParts;
+        std::vector<std::string> searchWords;
+        std::vector<WordItem> parts;          // parts 1 to 10 at their numbers
+    };
+    // A selected run's text as copied, and how its bytes read.
+    struct CopiedPiece {
+        std::string text;
+        bool phonetic = false;
+        bool utf8 = false;
+    };
+
     void EmptyLayout();
     void StartLayout();
+    // Lays out parts (11 slots, 0 unused) in the display order, with the layout tokens.
+    void LayOutParts(const WordItem* const* parts);
+    // After a layout: the last printed page's runs and footer, or on screen the drawing.
+    void FinishLayout();
+    // Keeps the entry of parts on the stack being gathered.
+    void KeepStacked(WordItem* const* parts);
+    // Lays out and draws the stack: each entry under its heading, a blank line between.
+    void LayOutStack();
     void LayOutPart(const WordItem& part, bool noHitItems);
     // Applies one style byte to settings; startGroup: a 0x0E that turns the colour on
     // starts a new word group (only while laying out).
@@ -275,7 +313,7 @@ private:
     int RunAfter(float x, float y) const;
     // The selected runs' text in the entry's order, each piece with whether it is in the
     // phonetic font, and between them what separates them on screen (see SelectedText).
-    std::vector<std::pair<std::string, bool>> SelectedPieces() const;
+    std::vector<CopiedPiece> SelectedPieces() const;
     void ToggleSelected(std::size_t index, float originY, bool select);
     // Selects the runs first to last (markers left out) and nothing else.
     void SelectRuns(int first, int last);
@@ -318,4 +356,9 @@ private:
     std::vector<std::string> itsLayoutTokens;   // by part number
     std::vector<int> itsDisplayParts;           // by display position
     WindowFont itsWindowFont;
+    // The entries shown one under another (empty: one entry, itsParts), and while
+    // gathering them the heading of the next.
+    std::vector<StackedEntry> itsStack;
+    bool itIsStacking = false;
+    std::string itsNextHeading;
 };

@@ -72,9 +72,10 @@ void EntryPainter::DrawRunRange(std::size_t from, std::size_t to, float originY,
     std::string pending;
     std::size_t pendingInk = 0; // the blanks after the last word are left out
     std::int32_t pendingX = 0, pendingY = 0, pendingEnd = 0;
+    WordRule pendingRule = WordRule::kAscii; // UTF-8 runs (kUnicode) join only each other
     const auto flush = [&]() {
         if (pendingInk != 0) {
-            const std::string shown = ToolkitText(pending.substr(0, pendingInk), itsWordRule);
+            const std::string shown = ToolkitText(pending.substr(0, pendingInk), pendingRule);
             vko_dwin_draw_text(window, pendingX, pendingY, shown.data(),
                                static_cast<std::int32_t>(shown.size()));
         }
@@ -106,7 +107,9 @@ void EntryPainter::DrawRunRange(std::size_t from, std::size_t to, float originY,
         } else if (visible) {
             const std::int32_t x = ToInt(run.x);
             const std::int32_t baseline = ToInt(y) + state->baseline_shift;
+            const WordRule rule = run.utf8 ? WordRule::kUnicode : WordRule::kAscii;
             const bool follows = !pending.empty() && baseline == pendingY && x == pendingEnd &&
+                                 rule == pendingRule &&
                                  TargetFont(*state, run.highlight != 0) == itsWindowFont;
             if (IsMarker(run.text)) {
                 flush();
@@ -116,7 +119,7 @@ void EntryPainter::DrawRunRange(std::size_t from, std::size_t to, float originY,
                 // No ink of its own; it may join the texts on either side. Not in a text of
                 // other scripts: a blank there is drawn in the face of the letters around it,
                 // whose width is not the one the layout measured alone.
-                if (follows && ToolkitText(pending, itsWordRule) == pending) {
+                if (follows && ToolkitText(pending, pendingRule) == pending) {
                     pending += run.text;
                     pendingEnd += ToInt(std::floor(run.width));
                 }
@@ -127,6 +130,7 @@ void EntryPainter::DrawRunRange(std::size_t from, std::size_t to, float originY,
                     pendingX = x;
                     pendingY = baseline;
                     pendingEnd = x;
+                    pendingRule = rule;
                 }
                 pending += run.text;
                 pendingInk = pending.size();

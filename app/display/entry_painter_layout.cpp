@@ -436,6 +436,7 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
         Run run;
         run.x = itsPenX;
         run.y = itsPenY;
+        run.utf8 = itsWordRule == WordRule::kUnicode;
         if (IsControl(c)) {
             run.text = text.substr(*position, 2);
             if (c == '\n') {
@@ -631,23 +632,16 @@ void EntryPainter::StartLayout()
     itsPrintState = itsSettings;
 }
 
-void EntryPainter::ShowEntry(WordItem* const* parts)
+void EntryPainter::LayOutParts(const WordItem* const* parts)
 {
-    if (parts != itsParts)
-        std::copy(parts, parts + 11, itsParts);
-    itsCaption.reset();
-    itsImageRecord.clear();
-    itIsImageShown = false;
-    VkoProbeScope layout(VKO_PROBE_LAYOUT);
-    StartLayout();
     for (int k = 1; k <= kPartCount; ++k) {
         itHasText = true;
         const int p = static_cast<std::size_t>(k) < itsDisplayParts.size()
                           ? itsDisplayParts[static_cast<std::size_t>(k)]
                           : 0;
-        if (p < 1 || p > kPartCount || itsParts[p] == nullptr)
+        if (p < 1 || p > kPartCount || parts[p] == nullptr)
             continue;
-        const WordItem& stored = *itsParts[p];
+        const WordItem& stored = *parts[p];
         if (stored.length() == 0 && stored.kind() == 0)
             continue;
         if (stored.length() > 0 && stored.data()[stored.length() - 1] != '\n') {
@@ -663,7 +657,10 @@ void EntryPainter::ShowEntry(WordItem* const* parts)
         if (slot < itsLayoutTokens.size())
             ApplyLayoutTokens(itsLayoutTokens[slot]);
     }
-    layout.End();
+}
+
+void EntryPainter::FinishLayout()
+{
     if (itIsPrinting) {
         if (itsJob != nullptr && !itsJob->failed && itsJob->window != nullptr) {
             DrawRunRange(itsPageFirstRun, itsRuns.size(), 0, &itsPrintState, -1e9f, 1e9f);
@@ -676,9 +673,32 @@ void EntryPainter::ShowEntry(WordItem* const* parts)
     ScrollToTop();
 }
 
+void EntryPainter::ShowEntry(WordItem* const* parts)
+{
+    if (itIsStacking) {
+        KeepStacked(parts);
+        return;
+    }
+    if (parts != itsParts) {
+        std::copy(parts, parts + 11, itsParts);
+        itsStack.clear();
+    }
+    itsCaption.reset();
+    itsImageRecord.clear();
+    itIsImageShown = false;
+    VkoProbeScope layout(VKO_PROBE_LAYOUT);
+    StartLayout();
+    LayOutParts(itsParts);
+    layout.End();
+    if (itIsPrinting && itsJob != nullptr && itsJob->failed)
+        return;
+    FinishLayout();
+}
+
 void EntryPainter::ShowCaption(const WordItem& caption)
 {
     // The caption alone, without the part's label.
+    itsStack.clear();
     itsCaption = std::make_unique<WordItem>(TextOf(caption).c_str());
     StartLayout();
     itIsImageShown = true;
@@ -701,7 +721,10 @@ void EntryPainter::DrawEntry()
         ShowCaption(*caption);
         return;
     }
-    ShowEntry(itsParts);
+    if (!itsStack.empty())
+        LayOutStack();
+    else
+        ShowEntry(itsParts);
 }
 
 void EntryPainter::ScrollToTop()

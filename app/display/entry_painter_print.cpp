@@ -61,6 +61,9 @@ void EntryPainter::PrintEntry(EntryPrintJob* job)
     const DisplaySettings saved = itsSettings;
     itsSettings.prefs.back_color = kWhite;
     itsSettings.prefs.text_color = kBlack;
-    ShowEntry(itsParts);
+    if (itsStack.empty())
+        ShowEntry(itsParts);
+    else
+        LayOutStack();
     itsSettings = saved;
 }

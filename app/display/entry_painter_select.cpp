@@ -388,11 +388,11 @@ void AppendUtf8(std::string* out, char32_t code)
 // The lines between two copied runs are told by their places: the entry went down a line for
 // each line height between them, and of those a newline byte copies itself and a wrap (a line
 // of itsLines not ended by a newline byte or a marker) copies nothing.
-std::vector<std::pair<std::string, bool>> EntryPainter::SelectedPieces() const
+std::vector<EntryPainter::CopiedPiece> EntryPainter::SelectedPieces() const
 {
     std::vector<int> order = itsSelection;
     std::sort(order.begin(), order.end()); // a drag extended backwards adds runs at the end
-    std::vector<std::pair<std::string, bool>> pieces;
+    std::vector<CopiedPiece> pieces;
     const Run* previous = nullptr;
     std::size_t previousIndex = 0;
     const auto isWrap = [this](const Line& line) {
@@ -424,9 +424,9 @@ std::vector<std::pair<std::string, bool>> EntryPainter::SelectedPieces() const
                 gap += '\t';
             }
             if (!gap.empty())
-                pieces.emplace_back(std::move(gap), false);
+                pieces.push_back({std::move(gap), false, false});
         }
-        pieces.emplace_back(std::move(text), run.phonetic);
+        pieces.push_back({std::move(text), run.phonetic, run.utf8});
         previous = &run;
         previousIndex = index;
     }
@@ -436,23 +436,22 @@ std::vector<std::pair<std::string, bool>> EntryPainter::SelectedPieces() const
 std::string EntryPainter::SelectedText() const
 {
     std::string out;
-    for (const auto& [piece, phonetic] : SelectedPieces())
-        out += piece;
+    for (const CopiedPiece& piece : SelectedPieces())
+        out += piece.text;
     return out;
 }
 
 std::string EntryPainter::SelectedTextUtf8() const
 {
     std::string out;
-    const bool utf8 = itsWordRule == WordRule::kUnicode; // the text is UTF-8 already
-    for (const auto& [piece, phonetic] : SelectedPieces()) {
-        if (utf8) {
-            out += piece;
+    for (const CopiedPiece& piece : SelectedPieces()) {
+        if (piece.utf8) { // a kUnicode dictionary's text is UTF-8 already
+            out += piece.text;
             continue;
         }
-        for (const char byte : piece) {
+        for (const char byte : piece.text) {
             char32_t code = vkobase::ipa::ipa_character(static_cast<unsigned char>(byte));
-            if (!phonetic) {
+            if (!piece.phonetic) {
                 VKO_WCHAR wide = 0;
                 const char single[2] = {byte, '\0'};
                 code = vko_str_convert_mb_to_wc(&wide, single) > 0 ? wide : U'?';

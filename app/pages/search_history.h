@@ -82,12 +82,15 @@ struct ResultsRecord {
 // One entry viewed: its word, its entry offset (-1: look the word up), highlights and the
 // place of its dictionary among the application's descriptions; set names the set of
 // dictionaries the window searched when the entry was one of its hits ("" for none).
+// everyDictionary: the word's entries in every dictionary of the set, one under another
+// (word is then UTF-8, and there is no one entry or dictionary).
 struct EntryRecord {
     std::string word;
     std::int32_t entry = -1;
     std::vector<std::string> highlights;
     int reference = -1;
     std::string set;
+    bool everyDictionary = false;
 
     std::unique_ptr<EntryRecord> Copy() const { return std::make_unique<EntryRecord>(*this); }
 };

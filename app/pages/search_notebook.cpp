@@ -13,6 +13,7 @@
 #include "resources/menu_tags.h"
 #include "app/shell/ref_doc.h"
 #include "engine/dictionary.h"
+#include "engine/merged_words.h"
 #include "engine/worditem.h"
 #include "frm/views/cmenubar.h"
 #include "frm/views/csubmenu.h"
@@ -445,6 +446,16 @@ void SearchNotebook::ShowHit(int index)
     entry->reference = at < results->sources.size() ? results->sources[at].reference
                                                     : results->reference;
     entry->set = results->set;
+    // A set's list of words, each once: a word stands for its entries in every dictionary of
+    // the set, shown one under another.
+    if (results->wordsOnce && !results->set.empty()) {
+        const bool utf8 =
+            at < results->sources.size() && results->sources[at].rule == WordRule::kUnicode;
+        entry->word = WordAsUtf8(word->data(), utf8);
+        entry->entry = -1;
+        entry->reference = -1;
+        entry->everyDictionary = true;
+    }
     // The list may be another dictionary's (or set's) than the one open (a move back
     // through the entries went there): its hits are read from their own, or not at all
     // when it no longer opens (the user was told).
@@ -457,7 +468,7 @@ void SearchNotebook::ShowHit(int index)
     const EntryRecord* current = itsHistories.entries.Current();
     if (current == nullptr || current->entry != entry->entry ||
         current->reference != entry->reference || current->word != entry->word ||
-        current->set != entry->set)
+        current->set != entry->set || current->everyDictionary != entry->everyDictionary)
         itsHistories.entries.Enter(std::move(entry));
     ShowMoves();
 }
@@ -467,6 +478,8 @@ bool SearchNotebook::IsOpenHere(const EntryRecord& entry) const
     const auto* document = dynamic_cast<const RefDoc*>(itsWindow->GetDocument());
     if (document == nullptr)
         return true;
+    if (entry.everyDictionary)
+        return document->GetSetName() == entry.set;
     if (!entry.set.empty())
         return document->GetSetName() == entry.set && document->MemberAt(entry.reference);
     return entry.reference < 0 || document->GetReferencePosition() == entry.reference;
@@ -476,7 +489,11 @@ void SearchNotebook::ShowEntry(const WordItem& word, const std::vector<std::stri
                                const EntryRecord& entry)
 {
     if (auto* document = dynamic_cast<RefDoc*>(itsWindow->GetDocument())) {
-        RefDoc::EntryToShow shown{&word, &highlights, &itsWindow->GetPainter(), entry.reference};
+        // Every dictionary's entries are those of the word as UTF-8, not of one dictionary.
+        const WordItem utf8(entry.word.c_str());
+        RefDoc::EntryToShow shown{entry.everyDictionary ? &utf8 : &word, &highlights,
+                                  &itsWindow->GetPainter(), entry.reference,
+                                  entry.everyDictionary};
         RefDoc::CmdShowEntry::Send(*document, shown);
     }
 }
@@ -548,8 +565,12 @@ SearchNotebook::HistoryLines(const std::vector<const EntryRecord*>& records) con
     for (const EntryRecord* record : records) {
         const bool known = record->reference >= 0 &&
                            static_cast<std::size_t>(record->reference) < dictionaries.size();
-        lines.push_back(EntryWithDictionary(
-            record->word, known ? dictionaries[static_cast<std::size_t>(record->reference)] : ""));
+        // Entries of every dictionary of a set are named by the set.
+        const std::string named =
+            record->everyDictionary ? record->set
+            : known                 ? dictionaries[static_cast<std::size_t>(record->reference)]
+                                    : "";
+        lines.push_back(EntryWithDictionary(record->word, named));
     }
     return lines;
 }

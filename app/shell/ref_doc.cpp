@@ -21,6 +21,8 @@
 #include "app/shell/w_hist_win.h"
 #include "engine/engine.h"
 #include "engine/merged_words.h"
+#include "engine/resultlist.h"
+#include "engine/worditem.h"
 #include "frm/core/cobjrwc.h"
 #include "frm/core/cstringrw.h"
 #include "frm/runtime/cdesktop.h"
@@ -520,13 +522,49 @@ void RefDoc::RunSearch(SearchRequest* request)
     SearchWin::Run(this, request);
 }
 
+void RefDoc::ShowEveryEntry(const EntryToShow& shown, const RWOrdered* highlights)
+{
+    shown.painter->BeginStack();
+    for (const SetMember& member : itsMembers) {
+        Dictionary* dictionary = member.table->GetDictionary();
+        std::string text;
+        if (dictionary == nullptr || !WordInRule(shown.word->data(), dictionary->Rule(), &text))
+            continue;
+        // The word as this member's entry-word index files it, and each of its entries.
+        const std::string word = dictionary->TypedEntryWord(text.c_str());
+        if (word.empty())
+            continue;
+        const std::unique_ptr<ResultList> list(dictionary->EvalWord("va", word.c_str()));
+        RWOrdered hits;
+        if (list)
+            dictionary->CollectHits(list.get(), 0, &hits);
+        bool named = false;
+        for (std::size_t i = 0; i < hits.entries(); ++i) {
+            const auto* hit = static_cast<const WordItem*>(hits[i]);
+            if (hit->entry_offset() <= 0)
+                continue;
+            if (!named)
+                shown.painter->StackHeading(DictionaryWord(member.description->ref_name().data(),
+                                                           WordRule::kUnicode));
+            named = true;
+            member.table->FormatEntryText(hit, shown.painter, highlights);
+            // A sound or picture of the pane is looked for in the dictionary shown last.
+            itsShownTable = member.table.get();
+        }
+        hits.clearAndDestroy();
+    }
+    shown.painter->EndStack();
+}
+
 void RefDoc::ShowEntry(const EntryToShow& shown)
 {
     if (shown.word == nullptr || shown.painter == nullptr)
         return;
+    if (shown.everyDictionary && !IsSet())
+        return;
     // On a set the entry is drawn by its own dictionary's formatter: its styles, its
     // pronunciations, its pictures and sounds.
-    if (IsSet()) {
+    if (IsSet() && !shown.everyDictionary) {
         const SetMember* member = MemberAt(shown.reference);
         if (member == nullptr)
             return;
@@ -536,8 +574,11 @@ void RefDoc::ShowEntry(const EntryToShow& shown)
     if (shown.highlights != nullptr)
         for (const std::string& h : *shown.highlights)
             words.insert(new RWCollectableString(h.c_str()));
-    itsShownTable->FormatEntryText(shown.word, shown.painter,
-                                   words.entries() != 0 ? &words : nullptr);
+    const RWOrdered* highlights = words.entries() != 0 ? &words : nullptr;
+    if (shown.everyDictionary)
+        ShowEveryEntry(shown, highlights);
+    else
+        itsShownTable->FormatEntryText(shown.word, shown.painter, highlights);
     words.clearAndDestroy();
     // An entry is shown: it can be cleared and its word copied; nothing of it is selected.
     if (itsMainWindow == nullptr)
@@ -548,7 +589,9 @@ void RefDoc::ShowEntry(const EntryToShow& shown)
         bar->SetEnabled(menutag::kCopy, 0);
     // The Window menu names the entry after the window's title.
     if (KQedApp* application = KQedApp::Instance()) {
-        const std::string title = ShownWord(shown.word->data(), itsShownTable->wordRule());
+        const std::string title =
+            ShownWord(shown.word->data(),
+                      shown.everyDictionary ? WordRule::kUnicode : itsShownTable->wordRule());
         KQedApp::CmdRetitleWindow::Send(*application,
                                         KQedApp::WindowTitle{itsMainWindow, title.c_str()});
     }

@@ -132,12 +132,15 @@ public:
     // highlights marked; the main window's menus follow (it can be cleared and its word
     // copied, nothing of it is selected) and the Window menu names the entry.
     // reference: the place of the entry's dictionary among the application's descriptions,
-    // read on a set from that member (-1: the document's dictionary).
+    // read on a set from that member (-1: the document's dictionary). everyDictionary, on a
+    // set: the entries of word (UTF-8) in every member that has it, one under another, each
+    // member's under its name.
     struct EntryToShow {
         const WordItem* word;
         const std::vector<std::string>* highlights;
         EntryPainter* painter;
         int reference = -1;
+        bool everyDictionary = false;
     };
     using CmdShowEntry = FRM_TCommand<103, const EntryToShow>;
     // Command 108, data a HistoryRequest*: the history window lists names (the entries
@@ -219,6 +222,9 @@ private:
     // The set's own description: its name and the search types of its members.
     void DescribeSet(const std::string& name);
     void ShowEntry(const EntryToShow& shown);
+    // On a set: the entries of the word shown in every member, one under another (none, and
+    // the pane empty, when no member has the word).
+    void ShowEveryEntry(const EntryToShow& shown, const RWOrdered* highlights);
 
     const configDict* itsDescription = nullptr;  // the application's
     RefDocIDData itsIDData;

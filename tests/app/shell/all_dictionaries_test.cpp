@@ -13,6 +13,7 @@
 
 #include "app/display/kq_list_box.h"
 #include "app/display/entry_painter.h"
+#include "app/display/scroll_view_win.h"
 #include "app/settings/dictionary_sets.h"
 #include "app/shell/glance_win.h"
 #include "app/shell/kq_factory.h"
@@ -241,8 +242,8 @@ TEST_F(AllDictionariesTest, TheOrderTheLeftOutAndTheGroupsAreKeptAcrossARestart)
 
 // The browse page on a set lists the words of every dictionary that start (or end) with the
 // text, each once, in the order the type-ahead merges them; the status bar counts the words
-// and the dictionaries that had some; a word chosen shows the entry of the first dictionary,
-// in the user's order, that has it.
+// and the dictionaries that had some; a word chosen shows its entry, that of the first
+// dictionary in the user's order first, and the list stays.
 TEST_F(AllDictionariesTest, BrowseListsTheMergedWordsEachOnce)
 {
     ConvertGamma();
@@ -287,6 +288,66 @@ TEST_F(AllDictionariesTest, BrowseListsTheMergedWordsEachOnce)
             << c.word << ": " << Drawn();
         EXPECT_EQ(Lines(), words) << "the list stays as it was";
     }
+}
+
+// A word chosen in the browse list of a set shows the entries of every dictionary that has
+// it, one under another, each under its dictionary's name, in the user's order, each drawn
+// as its own dictionary's text is (Gamma's UTF-8 marked as such, Alpha's in its code page);
+// the entry history keeps them as one entry, named by the set.
+TEST_F(AllDictionariesTest, AWordChosenInBrowseShowsEveryDictionarysEntryUnderItsName)
+{
+    ConvertGamma();
+    itsDir.write("Sets.kq", "order=Beta\norder=Gamma\norder=Alpha\n");
+    Start();
+    MainWindow()->ShowPage(SearchPageWin::kBrowse);
+    FrontPage()->SearchFor("c");
+    const std::vector<std::string> words = {"cat", "catalog", "caterpillar", "cattle", "collar",
+                                            "colour"};
+    ASSERT_EQ(Lines(), words);
+    WINDOW pane = FrontPage()->GetEntryPane()->PaneWindow();
+    // What the pane drew, one text after another.
+    const auto drawn = [&] {
+        std::string all;
+        for (const std::string& text : DrawnTexts(pane))
+            all += text + "\n";
+        return all;
+    };
+    // Whether drawn holds each of texts, in their order.
+    const auto inOrder = [&](const std::string& all, const std::vector<std::string>& texts) {
+        std::size_t at = 0;
+        for (const std::string& text : texts) {
+            at = all.find(text, at);
+            if (at == std::string::npos)
+                return ::testing::AssertionFailure() << "no \"" << text << "\" in order in\n"
+                                                     << all;
+            at += text.size();
+        }
+        return ::testing::AssertionSuccess();
+    };
+    const auto choose = [&](const std::string& word) {
+        vkov_debug_draw_log_clear(pane);
+        ChooseLine(static_cast<int>(std::find(words.begin(), words.end(), word) - words.begin()));
+        return drawn();
+    };
+    EXPECT_TRUE(inOrder(choose("colour"), {"Beta", "what the eye sees of light", "Alpha", "a hue"}));
+    const std::string cat = choose("cat");
+    EXPECT_TRUE(inOrder(cat, {"Gamma", "a feline of Gamma", "\u03ba\u03ac\u03c4\x0F", "Alpha",
+                              "a small domestic animal"}));
+    EXPECT_EQ(cat.find("Beta"), std::string::npos) << "Beta has no cat";
+    EXPECT_TRUE(inOrder(choose("cattle"), {"Gamma", "the herd of Gamma"}));
+    EXPECT_EQ(Painter().stackedCount(), 1u);
+
+    // Back goes to the stack shown before, named by the set in the history.
+    vkov_debug_draw_log_clear(pane);
+    MainWindow()->GetNotebook()->DoCommand(SearchNotebook::kCmdPreviousEntry, nullptr);
+    EXPECT_TRUE(inOrder(drawn(), {"Gamma", "a feline of Gamma", "Alpha", "a small domestic"}));
+    EXPECT_EQ(MainWindow()->GetNotebook()->HistoryItems(false).front(), "cat (All dictionaries)");
+    // A hit of one dictionary shows its entry alone again.
+    Choose("Alpha");
+    FrontPage()->SearchFor("c");
+    ChooseLine(0);
+    EXPECT_EQ(Painter().stackedCount(), 0u);
+    EXPECT_EQ(Drawn().find("Gamma"), std::string::npos) << Drawn();
 }
 
 // Preferences saved by a user who never chose a reference name none: the next start still
