@@ -61,6 +61,26 @@ ResultList* AskMember(Dictionary& dictionary, const SearchRequest& request,
     return dictionary.RunQuery(asked.c_str());
 }
 
+// Collects the member's hits for the search into found (*all: every one, also those past a
+// list's text limit); its dictionary, or null when it has none open or cannot answer the
+// search (it is then named among those that cannot).
+Dictionary* CollectMemberHits(const SetMember& member, SearchRequest& request,
+                              const std::string& query, RWOrdered* found, long* all)
+{
+    *all = 0;
+    Dictionary* dictionary = member.table->GetDictionary();
+    if (dictionary == nullptr)
+        return nullptr;
+    if (!CanAnswer(*member.description, request, query)) {
+        request.cannot.emplace_back(member.description->ref_name().data());
+        return nullptr;
+    }
+    const std::unique_ptr<ResultList> list(AskMember(*dictionary, request, query));
+    if (list)
+        dictionary->CollectHits(list.get(), 0, found, all);
+    return dictionary;
+}
+
 // A word of a set's list of words: the first member (in the set's order) that has it, the
 // word as that member writes it and its first entry there.
 struct FirstHolder {
@@ -96,17 +116,11 @@ void SearchSetWords(RefDoc& document, SearchRequest& request, const std::string&
     std::map<std::string, FirstHolder> holders;  // by the word as UTF-8
     std::vector<std::string> words;
     for (const SetMember& member : document.GetMembers()) {
-        Dictionary* dictionary = member.table->GetDictionary();
+        RWOrdered found;
+        long memberAll = 0;
+        Dictionary* dictionary = CollectMemberHits(member, request, query, &found, &memberAll);
         if (dictionary == nullptr)
             continue;
-        if (!CanAnswer(*member.description, request, query)) {
-            request.cannot.emplace_back(member.description->ref_name().data());
-            continue;
-        }
-        const std::unique_ptr<ResultList> list(AskMember(*dictionary, request, query));
-        RWOrdered found;
-        if (list)
-            dictionary->CollectHits(list.get(), 0, &found);
         const HitSource source{
             application != nullptr ? application->PositionOf(member.description) : -1,
             dictionary->Rule()};
@@ -164,18 +178,11 @@ void SearchSet(RefDoc& document, SearchRequest& request, const std::string& quer
         return;
     }
     for (const SetMember& member : document.GetMembers()) {
-        Dictionary* dictionary = member.table->GetDictionary();
-        if (dictionary == nullptr)
-            continue;
-        if (!CanAnswer(*member.description, request, query)) {
-            request.cannot.emplace_back(member.description->ref_name().data());
-            continue;
-        }
-        const std::unique_ptr<ResultList> list(AskMember(*dictionary, request, query));
         RWOrdered found;
         long memberAll = 0;
-        if (list)
-            dictionary->CollectHits(list.get(), 0, &found, &memberAll);
+        Dictionary* dictionary = CollectMemberHits(member, request, query, &found, &memberAll);
+        if (dictionary == nullptr)
+            continue;
         if (found.entries() != 0) {
             // A line naming the member and its count, then its hits.
             const int position =
