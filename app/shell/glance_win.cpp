@@ -39,7 +39,9 @@ constexpr int kFromPointer = 16;
 // How long the pointer may be away from it before it hides.
 constexpr std::int32_t kAwayMs = 700;
 constexpr long kNoBorderAttributes = 0x800;
-constexpr unsigned long kFace = 0x0BF0F0F0;
+// Its edge: a glance is never framed by a window manager, and without one line around it its
+// face runs into that of the window below.
+constexpr unsigned long kEdge = 0x07000000;
 
 // Its own commands.
 constexpr long kCmdBack = 4001;
@@ -422,9 +424,13 @@ void GlanceWin::DoTimer(long timerId)
 
 void GlanceWin::Draw(const FRM_CRect& area)
 {
-    FRM_CDrawingContext context(this);
-    context.GetEnv().SetPen(kFace, 1, PAT_SOLID, P_SOLID);
-    context.GetEnv().SetBrushColor(kFace, kFace);
-    context.DrawRect(GetLocalFrame());
     FRM_CWindow::Draw(area);
+    FRM_CDrawingContext context(this);
+    const float right = GetFrame().Width() - 1;
+    const float bottom = GetFrame().Height() - 1;
+    context.GetEnv().SetPen(kEdge, 1, PAT_SOLID, P_SOLID);
+    context.DrawLine(FRM_CPoint(0, 0), FRM_CPoint(right, 0));
+    context.DrawLine(FRM_CPoint(right, 0), FRM_CPoint(right, bottom));
+    context.DrawLine(FRM_CPoint(right, bottom), FRM_CPoint(0, bottom));
+    context.DrawLine(FRM_CPoint(0, bottom), FRM_CPoint(0, 0));
 }

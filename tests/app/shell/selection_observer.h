@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "onscreen_program.h"
 
 #include <X11/Xatom.h>
@@ -139,6 +141,32 @@ inline int EntryInk(Display* dpy, Window glance)
         }
     XDestroyImage(image);
     return ink;
+}
+
+// Whether every pixel of the glance's outermost rows and columns is dark, the line that sets it
+// apart from the window below it.
+inline ::testing::AssertionResult EdgeIsDark(Display* dpy, Window glance)
+{
+    XWindowAttributes a{};
+    if (glance == 0 || XGetWindowAttributes(dpy, glance, &a) == 0)
+        return ::testing::AssertionFailure() << "no glance";
+    XImage* image = XGetImage(dpy, glance, 0, 0, static_cast<unsigned>(a.width),
+                              static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return ::testing::AssertionFailure() << "the glance's pixels could not be read";
+    const auto dark = [&](int x, int y) {
+        const unsigned long p = XGetPixel(image, x, y);
+        return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+    };
+    int light = 0;
+    for (int x = 0; x < a.width; ++x)
+        light += !dark(x, 0) + !dark(x, a.height - 1);
+    for (int y = 0; y < a.height; ++y)
+        light += !dark(0, y) + !dark(a.width - 1, y);
+    XDestroyImage(image);
+    if (light != 0)
+        return ::testing::AssertionFailure() << light << " pixels of the glance's edge are light";
+    return ::testing::AssertionSuccess();
 }
 
 inline void MovePointer(Session& s, int x, int y)

@@ -57,6 +57,9 @@ TEST_P(SelectionX11, PrimaryIsLookedUpBesideThePointerAndEscapeLeavesTheKeys)
     EXPECT_LE(area.left, 340);
     EXPECT_GE(area.top, 250);
     EXPECT_LE(area.top, 290);
+    // Its edge is drawn: no window manager frames a glance, and its face would otherwise run
+    // into that of the window below it.
+    EXPECT_TRUE(EdgeIsDark(s.dpy, glance));
     EXPECT_TRUE(vkotest::has_keys(s.dpy, reader)) << "the glance took the keyboard";
     s.Key(XK_Escape);
     EXPECT_TRUE(vkotest::wait_until([&] { return Glance(s.dpy) == 0; }, Session::kDeadline))
