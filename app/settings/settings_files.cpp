@@ -101,6 +101,16 @@ template <typename Take> LineRead for_each_line(std::FILE* file, int* stopped, T
     return read;
 }
 
+// Why the reading of a settings file stopped at line stopped (end: kTooLong or kFailed;
+// error: the read's errno), as the preferences' and the sets' messages tell it.
+std::string StoppedReading(LineRead end, int stopped, int error)
+{
+    return "line " + std::to_string(stopped) +
+           (end == LineRead::kTooLong
+                ? " is longer than " + std::to_string(kLongestSettingsLine) + " bytes"
+                : " cannot be read: " + std::string(std::strerror(error)));
+}
+
 std::string token_at(const std::vector<std::string>& tokens, std::size_t i)
 {
     return i < tokens.size() ? tokens[i] : std::string();
@@ -399,10 +409,7 @@ int SettingsFiles::ReadPrefs(Prefs* prefs, const std::string& directory, std::st
     if (end != LineRead::kEnd) {
         // A line too long for any the writer makes, or a failed read.
         if (why != nullptr)
-            *why = "line " + std::to_string(stopped) +
-                   (end == LineRead::kTooLong
-                        ? " is longer than " + std::to_string(kLongestSettingsLine) + " bytes"
-                        : " cannot be read: " + std::string(std::strerror(error)));
+            *why = StoppedReading(end, stopped, error);
         return 0;
     }
     *prefs = read;
@@ -446,10 +453,7 @@ int SettingsFiles::ReadSets(DictionarySets* sets, const std::string& directory, 
     std::fclose(file);
     if (end != LineRead::kEnd) {
         if (why != nullptr)
-            *why = "line " + std::to_string(stopped) +
-                   (end == LineRead::kTooLong
-                        ? " is longer than " + std::to_string(kLongestSettingsLine) + " bytes"
-                        : " cannot be read: " + std::string(std::strerror(error)));
+            *why = StoppedReading(end, stopped, error);
         return 0;
     }
     *sets = std::move(read);
