@@ -5,7 +5,7 @@
 # the first unit that holds it, so a folder comes before the folders that hold it. A source in
 # no unit fails: a new folder is placed in the layers here before it builds.
 set(units
-    platform/vkocoll platform/vkobase platform/win32 engine textedit help ruk
+    platform/vkochar platform/vkocoll platform/vkobase platform/win32 engine textedit help ruk
     frm/core frm/runtime frm/drawing frm/interaction frm/views frm/controls frm/tables
     app/settings app/display app/pages app/shell app/tavlincd_main.cpp resources tools)
 
@@ -13,20 +13,23 @@ set(units
 # alias vkobase/ is the folder platform/vkobase/include/vkobase/. Another unit reaches such a
 # library only through that folder.
 set(include_aliases
-    vkocoll/=platform/vkocoll vkobase/=platform/vkobase win32/=platform/win32
+    vkochar/=platform/vkochar vkocoll/=platform/vkocoll vkobase/=platform/vkobase win32/=platform/win32
     vkotext/=textedit vkohelp/=help)
 
 # may_include_<unit>: what a unit's sources may include besides their own unit. An entry
 # is a unit (any of its headers) or one header (its path as included).
 set(layers_below_frm ruk platform/vkocoll platform/vkobase)
+# Characters (UTF-8, the code page, letters and word characters) have one home below the
+# engine and vkobase, which every part above it asks.
 set(layers_below_app frm/core frm/runtime frm/drawing frm/interaction frm/views frm/controls
-    frm/tables ${layers_below_frm} engine platform/win32 resources/menu_tags.h)
+    frm/tables ${layers_below_frm} engine platform/win32 platform/vkochar resources/menu_tags.h)
 
+set(may_include_platform/vkochar)
 set(may_include_platform/vkocoll)
-set(may_include_platform/vkobase)
+set(may_include_platform/vkobase platform/vkochar)
 set(may_include_platform/win32 platform/vkobase)
-set(may_include_engine platform/vkocoll)
-set(may_include_textedit platform/vkobase)
+set(may_include_engine platform/vkocoll platform/vkochar)
+set(may_include_textedit platform/vkobase platform/vkochar)
 set(may_include_help platform/vkobase platform/win32)
 set(may_include_ruk platform/vkobase textedit help)
 # Inside the framework an area uses the areas below it.
@@ -49,7 +52,7 @@ set(may_include_app/tavlincd_main.cpp ${layers_below_app} app/shell/kq_app.h
 # The resource file, compiled into a source of the build, registers its text with the base
 # library's resource family.
 set(may_include_resources platform/vkobase)
-set(may_include_tools engine platform/vkobase)
+set(may_include_tools engine platform/vkobase platform/vkochar)
 
 # The sources that may include more than their unit, each with the unit it may reach
 # ("source=unit"). Only sources: a header never includes against the rules.
