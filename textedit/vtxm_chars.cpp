@@ -7,12 +7,11 @@
 // takes their marks with them.
 #include "tx_internal.h"
 
-#include <fribidi.h>
-
 #include <algorithm>
 
 #include "vkobase/name_text.h"
 #include "vkobase/str.h"
+#include "vkochar/utf8.h"
 
 namespace vkotx {
 namespace {
@@ -42,8 +41,7 @@ Step step(std::string_view text, std::uint32_t at, bool open) {
                 false};
     }
     if (len < left && text[at + len] != kRunEnd) {
-        const std::size_t utf8 = vkobase::name_text::utf8_length(text, at + len);
-        len += utf8 != 0 ? static_cast<std::uint32_t>(utf8) : 1;
+        len += static_cast<std::uint32_t>(vkochar::utf8::step(text, at + len));
     }
     if (len < left && text[at + len] == kRunEnd) {
         ++len;
@@ -135,33 +133,8 @@ bool tx_reads_backward(const tx_text &text) {
     // The code page has no letter that reads right to left: only a marked run may hold one.
     if (!text.marked)
         return false;
-    bool open = false;
-    for (std::uint32_t at = 0; at < text.bytes.size();) {
-        const Step s = step(text.bytes, at, open);
-        const bool marked = open || text.bytes[at] == kRunBegin;
-        std::string_view bytes = text.bytes.substr(at, s.len);
-        if (!bytes.empty() && bytes.front() == kRunBegin)
-            bytes.remove_prefix(1);
-        if (!bytes.empty() && bytes.back() == kRunEnd)
-            bytes.remove_suffix(1);
-        FriBidiChar u = 0;
-        if (marked) {
-            FriBidiChar one[8] = {}; // room for each byte of a character read as one
-            fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, bytes.data(),
-                                       static_cast<FriBidiStrIndex>(bytes.size()), one);
-            u = one[0];
-        } else if (!bytes.empty()) {
-            VKO_WCHAR wc = 0;
-            vkok_str_convert_mb_to_wc(&wc, bytes.data());
-            u = wc;
-        }
-        const FriBidiCharType type = fribidi_get_bidi_type(u);
-        if (FRIBIDI_IS_LETTER(type))
-            return FRIBIDI_IS_RTL(type) != 0;
-        at += s.len;
-        open = s.open;
-    }
-    return false;
+    return vkov_str_reads_backward(text.bytes.data(),
+                                   static_cast<std::int32_t>(text.bytes.size())) != FALSE;
 }
 
 std::string tx_piece(const tx_text &text, std::uint32_t from, std::uint32_t to) {

@@ -11,6 +11,7 @@
 
 #include "app/settings/shown_controls.h"
 #include "vkobase/name_text.h"
+#include "vkochar/utf8.h"
 
 // A file's name or path as it goes into a message, its direction controls shown.
 inline std::string ShownName(const std::string& path)
@@ -33,7 +34,7 @@ inline std::string ShownExcerpt(const std::string& text)
         cut = next;
         if (next == text.size())
             break;
-        next += std::max<std::size_t>(1, vkobase::name_text::utf8_length(text, next));
+        next += vkochar::utf8::step(text, next);
     }
     return ShownName(text.substr(0, cut)) + "\x85";
 }

@@ -1,39 +1,12 @@
 // shown_word.cpp: the open dictionary's words to and from the toolkit's marked text.
 #include "app/settings/shown_word.h"
 
-#include <algorithm>
-#include <cstdint>
-
-#include <unicode/utf8.h>
-
 #include "ruk/static/vkoruk.h"
 #include "vkobase/name_text.h"
-
-namespace {
+#include "vkochar/cp1252.h"
+#include "vkochar/utf8.h"
 
 namespace nt = vkobase::name_text;
-
-void AppendUtf8(std::string* out, char32_t code)
-{
-    if (code < 0x80) {
-        *out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        *out += static_cast<char>(0xC0 | (code >> 6));
-        *out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        *out += static_cast<char>(0xE0 | (code >> 12));
-        *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        *out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// The bytes a character takes from text[at]: a valid UTF-8 character whole, else one byte.
-std::size_t CharacterAt(const std::string& text, std::size_t at)
-{
-    return std::max<std::size_t>(1, nt::utf8_length(text, at));
-}
-
-} // namespace
 
 std::string ShownWord(const std::string& word, WordRule rule)
 {
@@ -43,7 +16,7 @@ std::string ShownWord(const std::string& word, WordRule rule)
     // history's or a bookmark's), in the code page itself.
     bool ascii = true;
     for (std::size_t at = 0; at < word.size();) {
-        const std::size_t length = nt::utf8_length(word, at);
+        const std::size_t length = vkochar::utf8::decode(word, at).length;
         if (length == 0)
             return word;
         ascii = ascii && length == 1;
@@ -77,9 +50,8 @@ std::string DictionaryWord(const std::string& shown, WordRule rule)
         } else if (marked || byte < 0x80) {
             out += c;
         } else {
-            VKO_WCHAR wide = 0;
-            const char single[2] = {c, '\0'};
-            AppendUtf8(&out, vko_str_convert_mb_to_wc(&wide, single) > 0 ? wide : U'?');
+            const char32_t code = vkochar::cp1252::to_unicode(byte);
+            vkochar::utf8::append(out, code != vkochar::cp1252::kNoCharacter ? code : U'?');
         }
     }
     return out;
@@ -93,18 +65,16 @@ bool WordInRule(const std::string& utf8, WordRule rule, std::string* out)
         return true;
     }
     // Each character as the code page writes it (the toolkit's own conversion).
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
-    const auto length = static_cast<std::int32_t>(utf8.size());
-    for (std::int32_t at = 0; at < length;) {
-        UChar32 code = 0;
-        U8_NEXT(bytes, at, length, code);
+    for (std::size_t at = 0; at < utf8.size();) {
+        const vkochar::utf8::Char c = vkochar::utf8::decode(utf8, at);
         char written[4] = {};
-        if (code < 0 || code > 0xFFFF ||
-            vko_str_convert_wc_to_mb(written, static_cast<VKO_WCHAR>(code)) != 1) {
+        if (c.length == 0 || c.code > 0xFFFF ||
+            vko_str_convert_wc_to_mb(written, static_cast<VKO_WCHAR>(c.code)) != 1) {
             out->clear();
             return false;
         }
         *out += written[0];
+        at += c.length;
     }
     return true;
 }
@@ -113,14 +83,11 @@ std::string FirstCharacters(const std::string& utf8, std::size_t count)
 {
     std::size_t at = 0;
     for (std::size_t n = 0; n < count && at < utf8.size(); ++n)
-        at += CharacterAt(utf8, at);
+        at += vkochar::utf8::step(utf8, at);
     return utf8.substr(0, at);
 }
 
 std::size_t CharacterCount(const std::string& utf8)
 {
-    std::size_t n = 0;
-    for (std::size_t at = 0; at < utf8.size(); ++n)
-        at += CharacterAt(utf8, at);
-    return n;
+    return vkochar::utf8::count(utf8);
 }

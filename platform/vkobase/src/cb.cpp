@@ -12,10 +12,11 @@
 #include "core_internal.h"
 #include "font_internal.h"
 #include "gtk_bridge.h"
-#include "str_internal.h"
 #include "vkobase/mem.h"
 #include "vkobase/name_text.h"
 #include "vkobase/pict.h"
+#include "vkochar/cp1252.h"
+#include "vkochar/utf8.h"
 
 namespace {
 
@@ -142,19 +143,16 @@ std::string text_from_system(const std::string &utf8) {
     };
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const std::size_t len = vkobase::name_text::utf8_length(utf8, i);
-        if (len == 0) {
+        const vkochar::utf8::Char c = vkochar::utf8::decode(utf8, i);
+        if (c.length == 0) {
             mark(false);
             out += '?';
             ++i;
             continue;
         }
-        std::uint32_t cp =
-            static_cast<unsigned char>(utf8[i]) & (0xFFu >> (len == 1 ? 0 : len + 1));
-        for (std::size_t k = 1; k < len; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-        const std::string_view bytes(utf8.data() + i, len);
-        i += len;
+        const char32_t cp = c.code;
+        const std::string_view bytes(utf8.data() + i, c.length);
+        i += c.length;
         if (cp == '\n') {
             mark(false);
             if (out.empty() || out.back() != '\r')
@@ -162,9 +160,8 @@ std::string text_from_system(const std::string &utf8) {
             out += '\n';
             continue;
         }
-        const unsigned char byte =
-            cp <= 0xFFFF ? vkobase::str::unicode_to_cp1252(static_cast<std::uint16_t>(cp)) : 0;
-        if (byte != 0 || cp == 0) {
+        const int byte = vkochar::cp1252::from_unicode(cp);
+        if (byte >= 0) {
             mark(false);
             out += static_cast<char>(byte);
         } else if (cp >= 0x80 && cp < 0xA0) {

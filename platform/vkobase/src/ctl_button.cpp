@@ -10,6 +10,7 @@
 #include "vkobase/ctl.h"
 #include "vkobase/dwin.h"
 #include "vkobase/name_text.h"
+#include "vkochar/utf8.h"
 #include "window_internal.h"
 
 namespace vkobase::ctl {
@@ -225,7 +226,7 @@ std::string cut_with_ellipsis(const Paint& p, const std::string& text, int width
         if (text[at] == kBegin || text[at] == kEnd)
             in_name = text[at] == kBegin;
         else if (in_name)
-            length = std::max<size_t>(1, vkobase::name_text::utf8_length(text, at));
+            length = vkochar::utf8::step(text, at);
         at = std::min(text.size(), at + length);
         ends.push_back(at);
     }

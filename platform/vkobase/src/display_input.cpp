@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <string>
 
-#include "str_internal.h"
 #include "surface_internal.h"
-#include "vkobase/name_text.h"
 #include "vkobase/scr.h"
 #include "vkobase/vobj.h"
+#include "vkochar/cp1252.h"
+#include "vkochar/utf8.h"
 #include "window_internal.h"
 
 namespace {
@@ -123,16 +123,6 @@ std::uint32_t code_point_of(unsigned long keysym) noexcept
     return 0;
 }
 
-// The code point of the UTF-8 character at text[at] (len bytes, valid).
-std::uint32_t decode(std::string_view text, std::size_t at, std::size_t len) noexcept
-{
-    static constexpr unsigned kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    std::uint32_t cp = static_cast<unsigned char>(text[at]) & kLeadBits[len];
-    for (std::size_t i = 1; i < len; ++i)
-        cp = (cp << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
-    return cp;
-}
-
 // Fills in the character of a record: a character Windows-1252 has as its byte, another as
 // its code point; false for one that is typed as nothing (a C1 control).
 bool set_character(std::uint32_t cp, s_char& c) noexcept
@@ -145,10 +135,9 @@ bool set_character(std::uint32_t cp, s_char& c) noexcept
     }
     if (cp < 0xA0)
         return false;
-    const unsigned char byte =
-        cp <= 0xFFFF ? vkobase::str::unicode_to_cp1252(static_cast<std::uint16_t>(cp)) : 0;
-    if (byte != 0) {
-        c.ch = byte;
+    const int byte = vkochar::cp1252::from_unicode(cp);
+    if (byte > 0) {
+        c.ch = static_cast<std::uint16_t>(byte);
         return true;
     }
     c.ch = VKO_KEY_UNICODE;
@@ -241,15 +230,15 @@ std::vector<s_char> display_key_chars(unsigned long keysym, unsigned state, std:
     } else {
         // An input method may commit several characters with one key.
         for (std::size_t at = 0; at < utf8.size();) {
-            const std::size_t len = name_text::utf8_length(utf8, at);
-            if (len == 0) {
+            const vkochar::utf8::Char typed = vkochar::utf8::decode(utf8, at);
+            if (typed.length == 0) {
                 ++at; // not UTF-8: nothing to type
                 continue;
             }
             s_char one = c;
-            if (set_character(decode(utf8, at, len), one))
+            if (set_character(typed.code, one))
                 out.push_back(one);
-            at += len;
+            at += typed.length;
         }
     }
     return out;
@@ -284,7 +273,7 @@ void display_preedit_draw(int caret, int first, int length, std::string_view utf
         length = std::clamp(length, 0, size - first);
         std::vector<std::string> added;
         for (std::size_t at = 0; at < utf8.size();) {
-            const std::size_t len = std::max<std::size_t>(1, name_text::utf8_length(utf8, at));
+            const std::size_t len = vkochar::utf8::step(utf8, at);
             if (len > 1 || static_cast<unsigned char>(utf8[at]) >= 0x20)
                 added.emplace_back(utf8.substr(at, len));
             at += len;

@@ -28,6 +28,7 @@
 #include "vkobase/scr.h"
 #include "vkobase/vobj.h"
 #include "vkobase/win.h"
+#include "vkochar/utf8.h"
 #include "window_internal.h"
 
 namespace vkobase::x11 {
@@ -424,15 +425,8 @@ std::string look_up(Shown& s, XKeyEvent& xk, KeySym* keysym)
     char latin1[8] = {};
     const int len = XLookupString(&xk, latin1, sizeof latin1, keysym, nullptr);
     std::string text;
-    for (int i = 0; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(latin1[i]);
-        if (b < 0x80) {
-            text += static_cast<char>(b);
-        } else {
-            text += static_cast<char>(0xC0 | (b >> 6));
-            text += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
+    for (int i = 0; i < len; ++i)
+        vkochar::utf8::append(text, static_cast<unsigned char>(latin1[i])); // Latin-1: its code
     return text;
 }
 
@@ -542,24 +536,8 @@ std::string utf8_of(const XIMText* text)
             out = text->string.multi_byte;
         return out;
     }
-    for (unsigned short i = 0; text->string.wide_char != nullptr && i < text->length; ++i) {
-        const auto cp = static_cast<std::uint32_t>(text->string.wide_char[i]);
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
+    for (unsigned short i = 0; text->string.wide_char != nullptr && i < text->length; ++i)
+        vkochar::utf8::append(out, static_cast<char32_t>(text->string.wide_char[i]));
     return out;
 }
 

@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include <glib.h>
-
 #include "core_internal.h"
 #include "display_internal.h"
 #include "font_internal.h"
@@ -22,6 +20,8 @@
 #include "vkobase/testing.h"
 #include "vkobase/vobj.h"
 #include "vkobase/win.h"
+#include "vkochar/letters.h"
+#include "vkochar/utf8.h"
 #include "window_internal.h"
 
 namespace {
@@ -121,14 +121,6 @@ private:
     }
 };
 
-// Whether the valid UTF-8 character of len bytes at text[at] is a combining mark.
-bool is_combining(std::string_view text, std::size_t at, std::size_t len)
-{
-    if (len < 2)
-        return false;
-    const gunichar u = g_utf8_get_char_validated(text.data() + at, static_cast<gssize>(len));
-    return u != static_cast<gunichar>(-1) && u != static_cast<gunichar>(-2) && g_unichar_ismark(u);
-}
 
 // A paragraph of the message: its text, and its characters with the marks left out.
 struct Paragraph {
@@ -151,13 +143,13 @@ Paragraph paragraph_of(std::string_view para, Widths* widths)
         }
         std::size_t len = 1;
         if (in_name) {
-            len = std::max<std::size_t>(1, vkobase::name_text::utf8_length(para, i));
+            len = vkochar::utf8::step(para, i);
             // The combining marks after the character go with it.
             for (std::size_t next = i + len; next < para.size();) {
-                const std::size_t mark = vkobase::name_text::utf8_length(para, next);
-                if (!is_combining(para, next, mark))
+                const vkochar::utf8::Char mark = vkochar::utf8::decode(para, next);
+                if (mark.length == 0 || !vkochar::is_mark(mark.code))
                     break;
-                next += mark;
+                next += mark.length;
                 len = next - i;
             }
         }

@@ -1,14 +1,14 @@
 // edit_text.cpp: an edit field's text by characters (see edit_text.h).
 #include "edit_text.h"
 
-#include <fribidi.h>
-#include <glib.h>
-
 #include <algorithm>
-#include <cctype>
 
-#include "str_internal.h"
 #include "vkobase/name_text.h"
+#include "vkobase/str.h"
+#include "vkochar/cp1252.h"
+#include "vkochar/direction.h"
+#include "vkochar/letters.h"
+#include "vkochar/utf8.h"
 
 namespace vkobase::edit_text {
 
@@ -59,8 +59,7 @@ Text::Text(std::string_view text) : text_(text)
             ++i;
             continue;
         }
-        const std::size_t len =
-            in_run ? std::max<std::size_t>(1, name_text::utf8_length(text_, i)) : 1;
+        const std::size_t len = in_run ? vkochar::utf8::step(text_, i) : 1;
         chars_.push_back(Char{i, in_run && run_empty ? run_at : i, len, in_run});
         run_empty = false;
         i += len;
@@ -87,35 +86,31 @@ std::string_view Text::bytes(std::size_t index) const noexcept
     return std::string_view(text_).substr(c.from, c.len);
 }
 
-bool Text::is_word(std::size_t index) const noexcept
+char32_t Text::code(std::size_t index) const noexcept
 {
     const std::string_view b = bytes(index);
-    if (!marked(index)) {
-        const auto byte = static_cast<unsigned char>(b[0]);
-        return std::isalnum(byte) != 0 || byte == '_' || byte >= 0xC0;
-    }
-    const gunichar u = g_utf8_get_char_validated(b.data(), static_cast<gssize>(b.size()));
-    if (u == static_cast<gunichar>(-1) || u == static_cast<gunichar>(-2))
-        return false;
-    return g_unichar_isalnum(u) || g_unichar_ismark(u) || u == '_';
+    if (!marked(index))
+        return vkochar::cp1252::to_unicode(static_cast<unsigned char>(b[0]));
+    const vkochar::utf8::Char c = vkochar::utf8::decode(b, 0);
+    return c.length != 0 ? c.code : vkochar::cp1252::kNoCharacter;
+}
+
+bool Text::is_word(std::size_t index) const noexcept
+{
+    return vkochar::is_word_character(code(index));
 }
 
 bool Text::reads_backward(std::size_t first, std::size_t last) const noexcept
 {
     for (std::size_t i = first; i < last && i < chars_.size(); ++i) {
-        const std::string_view b = bytes(i);
-        FriBidiChar u = 0;
-        if (marked(i)) {
-            const gunichar g = g_utf8_get_char_validated(b.data(), static_cast<gssize>(b.size()));
-            if (g == static_cast<gunichar>(-1) || g == static_cast<gunichar>(-2))
-                continue;
-            u = g;
-        } else {
-            u = str::cp1252_to_unicode(static_cast<unsigned char>(b[0]));
+        switch (vkochar::strong_direction(code(i))) {
+        case vkochar::Direction::kLeftToRight:
+            return false;
+        case vkochar::Direction::kRightToLeft:
+            return true;
+        case vkochar::Direction::kNeutral:
+            break;
         }
-        const FriBidiCharType type = fribidi_get_bidi_type(u);
-        if (FRIBIDI_IS_LETTER(type))
-            return FRIBIDI_IS_RTL(type) != 0;
     }
     return false;
 }
@@ -146,14 +141,22 @@ std::string Text::replaced(std::size_t first, std::size_t last, const Text& inse
 
 std::string marked_character(std::uint32_t cp)
 {
-    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || !g_unichar_validate(cp))
+    char utf8[vkochar::utf8::kMaxLength] = {};
+    const std::size_t len = vkochar::utf8::encode(cp, utf8);
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || len == 0)
         return {};
-    char utf8[6] = {};
-    const gint len = g_unichar_to_utf8(cp, utf8);
     std::string out(1, name_text::kBegin);
-    out.append(utf8, static_cast<std::size_t>(len));
+    out.append(utf8, len);
     out += name_text::kEnd;
     return out;
 }
 
 } // namespace vkobase::edit_text
+
+BOOLEAN vkov_str_reads_backward(const char *text, int32_t len_bytes) noexcept
+{
+    if (text == nullptr || len_bytes <= 0)
+        return FALSE;
+    const vkobase::edit_text::Text t(std::string_view(text, static_cast<std::size_t>(len_bytes)));
+    return t.reads_backward(0, t.count()) ? TRUE : FALSE;
+}

@@ -30,7 +30,9 @@ public:
     // The bytes of a character, and whether they are marked UTF-8.
     std::string_view bytes(std::size_t index) const noexcept;
     bool marked(std::size_t index) const noexcept { return chars_[index].marked; }
-    // Whether a character is part of a word: a letter, digit or combining mark, or '_'.
+    // The character at index: a byte's of the code page, a marked one's own.
+    char32_t code(std::size_t index) const noexcept;
+    // Whether a character is part of a word (vkochar/letters.h: a letter, digit or mark).
     bool is_word(std::size_t index) const noexcept;
     // Whether the characters [first, last) read right to left: the first of them with a strong
     // direction is Arabic, Hebrew or of another right-to-left script.

@@ -19,10 +19,11 @@
 #include "font_internal.h"
 #include "font_shape.h"
 #include "live_registry.h"
-#include "str_internal.h"
 #include "vkobase/ipa_charset.h"
 #include "vkobase/name_text.h"
 #include "vkobase/vobj.h"
+#include "vkochar/cp1252.h"
+#include "vkochar/utf8.h"
 #include "window_internal.h"
 
 struct s_fntid {
@@ -403,24 +404,6 @@ Metrics metrics(FONT_OBJ font, std::int32_t dpi) noexcept {
 
 namespace {
 
-void append_utf8(std::string *out, char32_t u) {
-    if (u < 0x80) {
-        *out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        *out += static_cast<char>(0xC0 | (u >> 6));
-        *out += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        *out += static_cast<char>(0xE0 | (u >> 12));
-        *out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        *out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        *out += static_cast<char>(0xF0 | (u >> 18));
-        *out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        *out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        *out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 // Bytes of a text of len bytes (-1: up to the terminator), which ends at a terminator
 // within len.
 std::size_t text_size(const char *text, std::int32_t len) {
@@ -441,7 +424,7 @@ template <typename Decode> CodePage code_page_of(Decode decode)
     CodePage page{};
     for (unsigned b = 0; b < 256; ++b) {
         std::string one;
-        append_utf8(&one, decode(static_cast<unsigned char>(b)));
+        vkochar::utf8::append(one, decode(static_cast<unsigned char>(b)));
         if (one.size() > sizeof page.utf8[b])
             one = "?";
         std::memcpy(page.utf8[b], one.data(), one.size());
@@ -477,9 +460,9 @@ void append_composed(std::string* out, std::string_view bytes)
 {
     std::string name;
     for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t n = vkobase::name_text::utf8_length(bytes, at);
+        const std::size_t n = vkochar::utf8::decode(bytes, at).length;
         if (n == 0) {
-            append_utf8(&name, U'\uFFFD');
+            vkochar::utf8::append(name, U'\uFFFD');
             ++at;
             continue;
         }
@@ -546,7 +529,7 @@ bool is_phonetic_family(const std::string &family) {
 const CodePage& cp1252_page()
 {
     static const CodePage page = code_page_of(
-        [](unsigned char b) -> char32_t { return vkobase::str::cp1252_to_unicode(b); });
+        [](unsigned char b) -> char32_t { return vkochar::cp1252::to_unicode(b); });
     return page;
 }
 

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "font_face.h"
+#include "vkochar/utf8.h"
 
 namespace vkobase::font {
 namespace {
@@ -46,8 +47,8 @@ bool has_glyph(cairo_scaled_font_t* scaled, char32_t u)
     const Key key{scaled, u};
     if (const auto it = known.find(key); it != known.end())
         return it->second;
-    char one[6];
-    const int size = g_unichar_to_utf8(static_cast<gunichar>(u), one);
+    char one[vkochar::utf8::kMaxLength];
+    const auto size = static_cast<int>(vkochar::utf8::encode(u, one));
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
     const bool has =
@@ -149,8 +150,9 @@ cairo_scaled_font_t* font_of(const TextFont& font, cairo_scaled_font_t* before, 
 Stretch stretch_of(const TextFont& font, std::string_view utf8)
 {
     Stretch s;
-    for (const char* p = utf8.data(); p < utf8.data() + utf8.size(); p = g_utf8_next_char(p)) {
-        auto u = static_cast<char32_t>(g_utf8_get_char(p));
+    for (std::size_t at = 0; at < utf8.size(); at += vkochar::utf8::step(utf8, at)) {
+        const vkochar::utf8::Char c = vkochar::utf8::decode(utf8, at);
+        char32_t u = c.length != 0 ? c.code : U'\uFFFD';
         cairo_scaled_font_t* drawn = font_of(font, s.fonts.empty() ? nullptr : s.fonts.back(), u);
         if (drawn == nullptr) {
             // A format character (a direction mark, a joiner) is drawn as nothing: it needs
@@ -162,8 +164,7 @@ Stretch stretch_of(const TextFont& font, std::string_view utf8)
         s.chars.push_back(u);
         s.fonts.push_back(drawn);
         s.at.push_back(s.utf8.size());
-        char one[6];
-        s.utf8.append(one, static_cast<std::size_t>(g_unichar_to_utf8(u, one)));
+        vkochar::utf8::append(s.utf8, u);
     }
     s.at.push_back(s.utf8.size());
     return s;
@@ -418,9 +419,8 @@ std::vector<DirectionRun> direction_runs(const TextFont& font, std::string_view 
     // Where each character starts in utf8 (the stretch's own UTF-8 may differ: a character no
     // face has is drawn as a replacement).
     std::vector<std::size_t> at;
-    const char* const end = utf8.data() + utf8.size();
-    for (const char* p = utf8.data(); p < end; p = g_utf8_next_char(p))
-        at.push_back(static_cast<std::size_t>(p - utf8.data()));
+    for (std::size_t p = 0; p < utf8.size(); p += vkochar::utf8::step(utf8, p))
+        at.push_back(p);
     at.push_back(utf8.size());
     const std::vector<FriBidiLevel> levels = levels_of(s);
     // A stretch that reads left to right throughout is measured as a whole by its callers.

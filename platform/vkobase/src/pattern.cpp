@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "live_registry.h"
+#include "vkochar/cp1252.h"
 
 namespace {
 
@@ -55,43 +56,19 @@ PATTERN live_pattern(PATTERN pattern) noexcept {
     return vkobase::live_is(pattern, vkobase::LiveKind::Pattern) ? pattern : nullptr;
 }
 
-// Letters of Windows-1252: ASCII, the accented range 0xC0-0xFF without the multiplication and
-// division signs, and the few letters placed among 0x80-0x9F.
+// Letters of the code page and their case: vkochar's. A letter without case (the ordinals)
+// is taken as a small one, so that whatever a lower-case element takes it also matches.
 bool is_letter(unsigned char c) noexcept {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-        return true;
-    if (c >= 0xC0)
-        return c != 0xD7 && c != 0xF7;
-    return c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F;
+    return vkochar::cp1252::is_letter(c);
 }
 bool is_upper(unsigned char c) noexcept {
-    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == 0x8A ||
-           c == 0x8C || c == 0x8E || c == 0x9F;
+    return vkochar::cp1252::is_upper(c);
 }
 bool is_lower(unsigned char c) noexcept {
     return is_letter(c) && !is_upper(c);
 }
 bool is_digit(unsigned char c) noexcept {
     return c >= '0' && c <= '9';
-}
-
-unsigned char to_upper(unsigned char c) noexcept {
-    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-        return static_cast<unsigned char>(c - 0x20);
-    if (c == 0x9A || c == 0x9C || c == 0x9E)
-        return static_cast<unsigned char>(c - 0x10);
-    if (c == 0xFF)
-        return 0x9F;
-    return c;
-}
-unsigned char to_lower(unsigned char c) noexcept {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return static_cast<unsigned char>(c + 0x20);
-    if (c == 0x8A || c == 0x8C || c == 0x8E)
-        return static_cast<unsigned char>(c + 0x10);
-    if (c == 0x9F)
-        return 0xFF;
-    return c;
 }
 
 // Whether a character is what the element wants as it stands (matching).
@@ -122,7 +99,8 @@ bool fits(const Element &e, unsigned char c, unsigned char *out) noexcept {
     if (e.kind == Kind::Upper || e.kind == Kind::Lower) {
         if (!is_letter(c))
             return false;
-        *out = e.kind == Kind::Upper ? to_upper(c) : to_lower(c);
+        *out = e.kind == Kind::Upper ? vkochar::cp1252::to_upper(c)
+                                     : vkochar::cp1252::to_lower(c);
         return true;
     }
     *out = c;

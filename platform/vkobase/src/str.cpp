@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "str_internal.h"
+#include "vkochar/cp1252.h"
 #include "vkobase/mem.h"
 
 namespace {
@@ -58,7 +59,7 @@ int compare_chars(const char *a, const char *b, std::int32_t max_chars,
 }
 
 unsigned char fold_accent_only(unsigned char b) noexcept {
-    return vkobase::str::byte_upper(b);
+    return vkochar::cp1252::to_upper(b);
 }
 
 // Third collation level: per character, lower case before upper case, then the bytes.
@@ -71,8 +72,8 @@ int compare_case_level(const char *a, const char *b) noexcept {
         if (la == 1 && lb == 1) {
             const auto ca = static_cast<unsigned char>(*a);
             const auto cb = static_cast<unsigned char>(*b);
-            const int lower_a = vkobase::str::byte_lower(ca);
-            const int lower_b = vkobase::str::byte_lower(cb);
+            const int lower_a = vkochar::cp1252::to_lower(ca);
+            const int lower_b = vkochar::cp1252::to_lower(cb);
             if (lower_a != lower_b)
                 return sign(lower_a - lower_b);
             const int upper_a = ca != lower_a;
@@ -179,7 +180,7 @@ std::int32_t vkov_str_collate_ignoring_case(const char *a, const char *b) noexce
 std::int32_t vkov_str_compare_ignoring_case(const char *a, const char *b) noexcept {
     if (a == nullptr || b == nullptr)
         return -1;
-    return compare_chars(a, b, -1, vkobase::str::byte_upper);
+    return compare_chars(a, b, -1, vkochar::cp1252::to_upper);
 }
 
 std::int32_t vkov_str_compare_n_char(const char *a, const char *b, std::int32_t n_chars) noexcept {
@@ -195,8 +196,8 @@ std::int32_t vkov_str_compare_n_size_ignoring_case(const char *a, const char *b,
     if (a == nullptr || b == nullptr)
         return -1;
     for (std::int32_t i = 0; i < n_bytes; ++i) {
-        const auto ca = vkobase::str::byte_upper(static_cast<unsigned char>(a[i]));
-        const auto cb = vkobase::str::byte_upper(static_cast<unsigned char>(b[i]));
+        const auto ca = vkochar::cp1252::to_upper(static_cast<unsigned char>(a[i]));
+        const auto cb = vkochar::cp1252::to_upper(static_cast<unsigned char>(b[i]));
         if (ca != cb)
             return sign(ca - cb);
         if (ca == '\0')

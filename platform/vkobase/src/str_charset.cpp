@@ -1,6 +1,6 @@
 // str_charset.cpp: the string family's character set: the optional double-byte lead-byte
-// set, Windows-1252 decoding and encoding, classification, case conversion, wide
-// characters and code-set maps. Single bytes are Windows-1252; a double-byte character is
+// set, classification, case conversion, wide characters and code-set maps. Single bytes are
+// Windows-1252, whose characters, letters and case are vkochar's; a double-byte character is
 // a lead byte of the installed set followed by any non-NUL byte.
 #include "vkobase/str.h"
 
@@ -8,6 +8,7 @@
 #include <new>
 
 #include "str_internal.h"
+#include "vkochar/cp1252.h"
 
 namespace {
 
@@ -16,13 +17,6 @@ struct StrCharsetState {
     bool any_lead = false; // false: single-byte text
 };
 StrCharsetState g_charset;
-
-// Unicode of the bytes 0x80..0x9F. The five bytes that Windows-1252 leaves undefined map to
-// the C1 control of the same number, as the platform's own conversion does.
-constexpr std::uint16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // Base letters of 0xC0..0xFF for collation (accents dropped, upper case).
 constexpr char kBaseHigh[] = "AAAAAAACEEEEIIIIDNOOOOO\xD7OUUUUYTS"
@@ -52,14 +46,12 @@ unsigned classify_byte(unsigned char b) noexcept {
         c |= kDigit | kXdigit;
     if ((b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F'))
         c |= kXdigit;
-    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7) || b == 0x8A || b == 0x8C ||
-        b == 0x8E || b == 0x9F)
+    if (vkochar::cp1252::is_upper(b))
         c |= kUpper;
-    if ((b >= 'a' && b <= 'z') || (b >= 0xDF && b != 0xF7) || b == 0x83 || b == 0x9A || b == 0x9C ||
-        b == 0x9E)
+    if (vkochar::cp1252::is_lower(b))
         c |= kLower;
-    if (b == 0xAA || b == 0xBA)
-        c |= kAlphaOther;
+    if (vkochar::cp1252::is_letter(b) && (c & (kUpper | kLower)) == 0)
+        c |= kAlphaOther; // the ordinals and the modifier letters, without case
     // The characters that every code page keeps in place (ISO 646 invariant set).
     if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
         (b != 0 && std::strchr(" !\"%&'()*+,-./:;<=>?_", b) != nullptr))
@@ -115,10 +107,11 @@ char *convert_case(char *dst, const char *src, std::int32_t dst_size,
 VKO_WCHAR convert_wchar(VKO_WCHAR wc, unsigned char (*map_byte)(unsigned char)) noexcept {
     if (wc >= 0x100 && vkobase::str::double_byte_active() && g_charset.lead[wc >> 8])
         return wc;
-    const unsigned char b = vkobase::str::unicode_to_cp1252(wc);
-    if (b == 0 && wc != 0)
+    const int b = vkochar::cp1252::from_unicode(wc);
+    if (b < 0)
         return wc;
-    return vkobase::str::cp1252_to_unicode(map_byte(b));
+    return static_cast<VKO_WCHAR>(
+        vkochar::cp1252::to_unicode(map_byte(static_cast<unsigned char>(b))));
 }
 
 // Code sets that a code-set map may name.
@@ -145,8 +138,10 @@ CodeSet codeset_of(const char *name) noexcept {
 // Unicode of byte b in a code set; -1 when the byte is not a character of the set.
 int to_unicode(CodeSet set, unsigned char b) noexcept {
     switch (set) {
-    case kCp1252:
-        return vkobase::str::cp1252_to_unicode(b);
+    case kCp1252: {
+        const char32_t u = vkochar::cp1252::to_unicode(b);
+        return u != vkochar::cp1252::kNoCharacter ? static_cast<int>(u) : -1;
+    }
     case kLatin1:
         return b;
     case kAscii:
@@ -162,10 +157,8 @@ int from_unicode(CodeSet set, int u) noexcept {
     if (u < 0)
         return -1;
     switch (set) {
-    case kCp1252: {
-        const unsigned char b = vkobase::str::unicode_to_cp1252(static_cast<std::uint16_t>(u));
-        return b != 0 || u == 0 ? b : -1;
-    }
+    case kCp1252:
+        return vkochar::cp1252::from_unicode(static_cast<char32_t>(u));
     case kLatin1:
         return u < 0x100 ? u : -1;
     case kAscii:
@@ -200,7 +193,7 @@ std::uint16_t decode(const char *p, int len) noexcept {
     const auto b0 = static_cast<unsigned char>(p[0]);
     if (len == 2)
         return static_cast<std::uint16_t>(b0 << 8 | static_cast<unsigned char>(p[1]));
-    return cp1252_to_unicode(b0);
+    return static_cast<std::uint16_t>(vkochar::cp1252::to_unicode(b0));
 }
 
 int encode(std::uint16_t wc, char *out) noexcept {
@@ -209,62 +202,11 @@ int encode(std::uint16_t wc, char *out) noexcept {
         out[1] = static_cast<char>(wc & 0xFF);
         return 2;
     }
-    const unsigned char b = unicode_to_cp1252(wc);
-    if (b == 0)
+    const int b = vkochar::cp1252::from_unicode(wc);
+    if (b <= 0)
         return 0;
     out[0] = static_cast<char>(b);
     return 1;
-}
-
-std::uint16_t cp1252_to_unicode(unsigned char b) noexcept {
-    return b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80] : b;
-}
-
-unsigned char unicode_to_cp1252(std::uint16_t u) noexcept {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return static_cast<unsigned char>(u);
-    for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] == u)
-            return static_cast<unsigned char>(0x80 + i);
-    return 0;
-}
-
-unsigned char byte_upper(unsigned char b) noexcept {
-    if (b >= 'a' && b <= 'z')
-        return static_cast<unsigned char>(b - 0x20);
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7)
-        return static_cast<unsigned char>(b - 0x20);
-    switch (b) {
-    case 0x9A:
-        return 0x8A;
-    case 0x9C:
-        return 0x8C;
-    case 0x9E:
-        return 0x8E;
-    case 0xFF:
-        return 0x9F;
-    default:
-        return b;
-    }
-}
-
-unsigned char byte_lower(unsigned char b) noexcept {
-    if (b >= 'A' && b <= 'Z')
-        return static_cast<unsigned char>(b + 0x20);
-    if (b >= 0xC0 && b <= 0xDE && b != 0xD7)
-        return static_cast<unsigned char>(b + 0x20);
-    switch (b) {
-    case 0x8A:
-        return 0x9A;
-    case 0x8C:
-        return 0x9C;
-    case 0x8E:
-        return 0x9E;
-    case 0x9F:
-        return 0xFF;
-    default:
-        return b;
-    }
 }
 
 unsigned char byte_base(unsigned char b) noexcept {
@@ -285,7 +227,7 @@ unsigned char byte_base(unsigned char b) noexcept {
     case 0x83:
         return 'F';
     default:
-        return byte_upper(b);
+        return vkochar::cp1252::to_upper(b);
     }
 }
 
@@ -355,19 +297,19 @@ BOOLEAN vkov_str_is_xdigit(const char *s) noexcept {
 }
 
 char *vkok_str_convert_to_lower(char *dst, const char *src, std::int32_t dst_size) noexcept {
-    return convert_case(dst, src, dst_size, vkobase::str::byte_lower);
+    return convert_case(dst, src, dst_size, vkochar::cp1252::to_lower);
 }
 
 char *vkok_str_convert_to_upper(char *dst, const char *src, std::int32_t dst_size) noexcept {
-    return convert_case(dst, src, dst_size, vkobase::str::byte_upper);
+    return convert_case(dst, src, dst_size, vkochar::cp1252::to_upper);
 }
 
 VKO_WCHAR vkov_str_convert_wchar_to_lower(VKO_WCHAR wc) noexcept {
-    return convert_wchar(wc, vkobase::str::byte_lower);
+    return convert_wchar(wc, vkochar::cp1252::to_lower);
 }
 
 VKO_WCHAR vkov_str_convert_wchar_to_upper(VKO_WCHAR wc) noexcept {
-    return convert_wchar(wc, vkobase::str::byte_upper);
+    return convert_wchar(wc, vkochar::cp1252::to_upper);
 }
 
 std::int32_t vkok_str_convert_mb_to_wc(VKO_WCHAR *wc, const char *s) noexcept {

@@ -1,6 +1,6 @@
 // str_internal.h: the character set shared by the string family's sources: character
-// lengths under the optional double-byte lead-byte set, Windows-1252 decoding and encoding,
-// case mapping and sort weights of single bytes. Internal to the string family.
+// lengths under the optional double-byte lead-byte set and sort weights of single bytes (the
+// code page's characters and case are vkochar/cp1252.h's). Internal to the string family.
 #pragma once
 
 #include <cstdint>
@@ -16,14 +16,7 @@ bool double_byte_active() noexcept;
 std::uint16_t decode(const char *p, int len) noexcept;
 // Writes the bytes of wc into out (room for 2) and answers their count; 0 when wc has none.
 int encode(std::uint16_t wc, char *out) noexcept;
-// Case mapping and sort weight of a single byte under Windows-1252.
-unsigned char byte_upper(unsigned char b) noexcept;
-unsigned char byte_lower(unsigned char b) noexcept;
 // Base letter of a byte for collation: accents dropped, upper case; other bytes unchanged.
 unsigned char byte_base(unsigned char b) noexcept;
-
-// Unicode of a Windows-1252 byte, and the byte of a Unicode character (0 when none).
-std::uint16_t cp1252_to_unicode(unsigned char b) noexcept;
-unsigned char unicode_to_cp1252(std::uint16_t u) noexcept;
 
 } // namespace vkobase::str

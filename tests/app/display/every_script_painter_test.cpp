@@ -10,6 +10,7 @@
 #include "engine/word_rule.h"
 #include "entry_painter_support.h"
 #include "vkobase/name_text.h"
+#include "vkochar/utf8.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST_F(EveryScriptPainterTest, LinesBreakBetweenWordsAndBetweenJapaneseCharacter
             lines.back() += run.text;
             // A run is whole characters: valid UTF-8 from its first byte to its last.
             for (std::size_t at = 0; at < run.text.size();) {
-                const std::size_t length = vkobase::name_text::utf8_length(run.text, at);
+                const std::size_t length = vkochar::utf8::decode(run.text, at).length;
                 ASSERT_NE(length, 0U) << "a run parts a character: " << run.text;
                 at += length;
             }
@@ -329,7 +330,7 @@ TEST_F(EveryScriptPainterTest, WordsAreDrawnAsTheirGlyphs)
         EXPECT_TRUE(drawn == drawnAlone(vkobase::name_text::marked(word)))
             << "not the word's characters";
         std::size_t characters = 0;
-        for (std::size_t at = 0; at < word.size(); at += vkobase::name_text::utf8_length(word, at))
+        for (std::size_t at = 0; at < word.size(); at += vkochar::utf8::step(word, at))
             ++characters;
         for (const std::string replacement : {"?", "\xE2\x96\xA1", "\xEF\xBF\xBD"}) {
             std::string replaced;

@@ -23,6 +23,7 @@
 #include "vkobase/vkobase.h"
 #include "vkobase/vobj.h"
 #include "vkobase/win.h"
+#include "vkochar/utf8.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ TEST_F(ControlsTest, AStaticTextLongerThanItsLineEndsInAnEllipsis)
         // ellipsis.
         std::size_t fits = 0;
         for (std::size_t at = 0; at < c.source.size();) {
-            at += c.name ? vkobase::name_text::utf8_length(c.source, at) : 1;
+            at += c.name ? vkochar::utf8::decode(c.source, at).length : 1;
             if (c.source[at - 1] != ' ' && width_of(shown(at)) <= kWidth)
                 fits = at;
         }

@@ -186,6 +186,12 @@ TEST(ClipboardTextTest, TextGoesBetweenWindows1252WithCrLfAndUtf8WithLf) {
                                             "b"),
               "a?b")
         << "a C1 control";
+    // The five bytes Windows-1252 leaves unassigned are no character: the C1 controls of their
+    // numbers do not become them, and such a byte in the program's text reads as U+FFFD.
+    EXPECT_EQ(vkobase::cb::text_from_system("\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d"),
+              "?????")
+        << "the unassigned bytes' C1 controls";
+    EXPECT_EQ(vkobase::cb::text_to_system("a\x81"), "a\xef\xbf\xbd") << "an unassigned byte";
     EXPECT_EQ(vkobase::cb::text_from_system("a\xff" "b\xc3"), "a?b?") << "malformed bytes";
 }
 

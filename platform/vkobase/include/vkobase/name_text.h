@@ -4,9 +4,9 @@
 // name that is not plain ASCII is therefore put in between two marks, shift out (0x0E) and
 // shift in (0x0F), which no text of the program holds: the font layer draws the bytes between
 // them as UTF-8 and the rest of the text through the code page as before. The marked bytes are
-// always valid UTF-8 without control characters: a byte that is not part of a valid UTF-8
-// character (an overlong form, a surrogate, a byte of another code page), or is a control
-// character (C0, DEL, C1), is written as the four ASCII characters "\xNN".
+// always valid UTF-8 (vkochar/utf8.h) without control characters: a byte that is not part of
+// a valid UTF-8 character (an overlong form, a surrogate, a byte of another code page), or is a
+// control character (C0, DEL, C1), is written as the four ASCII characters "\xNN".
 //
 // A plain ASCII name is marked too when it holds a blank, a '~' or a '&': the marks tell a
 // box where the name ends (a path with blanks is one name), and a '~' or '&' between them is
@@ -17,41 +17,12 @@
 #include <string>
 #include <string_view>
 
+#include "vkochar/utf8.h"
+
 namespace vkobase::name_text {
 
 inline constexpr char kBegin = '\x0E'; // the UTF-8 bytes of a file name follow
 inline constexpr char kEnd = '\x0F';   // back to the code page
-
-// Length of the valid UTF-8 character that starts at text[at] (shortest form, no surrogate,
-// at most U+10FFFF), 0 when the bytes there are not one.
-inline std::size_t utf8_length(std::string_view text, std::size_t at) noexcept {
-    const auto b0 = static_cast<unsigned char>(text[at]);
-    if (b0 < 0x80)
-        return 1;
-    std::size_t len = 0;
-    unsigned low = 0x80, high = 0xBF; // the range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        low = b0 == 0xE0 ? 0xA0 : 0x80;
-        high = b0 == 0xED ? 0x9F : 0xBF;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        low = b0 == 0xF0 ? 0x90 : 0x80;
-        high = b0 == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (at + len > text.size())
-        return 0;
-    for (std::size_t i = 1; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(text[at + i]);
-        if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF))
-            return 0;
-    }
-    return len;
-}
 
 // The name as it goes into a text: as it is when every byte is printable ASCII other than a
 // blank, '~' and '&', else marked, with its bad bytes escaped.
@@ -68,7 +39,7 @@ inline std::string marked(std::string_view name) {
     out.reserve(name.size() + 2);
     for (std::size_t at = 0; at < name.size();) {
         const auto b = static_cast<unsigned char>(name[at]);
-        const std::size_t len = utf8_length(name, at);
+        const std::size_t len = vkochar::utf8::decode(name, at).length;
         // C1 controls (U+0080..U+009F) are controls too.
         const bool control =
             b < 0x20 || b == 0x7F ||

@@ -4,7 +4,7 @@
  * The pattern language. A pattern is a run of elements, each matching one character:
  *   9   a digit 0-9
  *   #   a digit or a sign, '+' or '-'
- *   A   a letter (ASCII, and the accented letters of Windows-1252)
+ *   A   a letter (a letter of Windows-1252, as vkochar/letters.h counts them)
  *   a   a letter or a digit
  *   U   a letter; formatting turns it upper case, matching wants it upper case
  *   L   a letter; formatting turns it lower case, matching wants it lower case

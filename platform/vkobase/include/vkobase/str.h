@@ -60,6 +60,12 @@ enum { VKO_EOL_CRLF = 0, VKO_EOL_LF = 1, VKO_EOL_NONE = 2, VKO_EOL_CR = 3 };
 #define VKOBASE_FN(ret, name, params, args, neutral) VKOBASE_API ret name params VKOBASE_NOEXCEPT;
 #include "vkobase/str.def"
 
+/* Whether a text of the code page, with runs of other characters marked as UTF-8
+ * (vkobase/name_text.h), reads right to left: its first character with a strong direction is of
+ * a right-to-left script (Hebrew, Arabic ...). FALSE for a null or empty text, or one with no
+ * such character. The edit field and the text edit ask it of a paragraph. */
+VKOBASE_API BOOLEAN vkov_str_reads_backward(const char *text, int32_t len_bytes) VKOBASE_NOEXCEPT;
+
 /* For tests: installs the double-byte lead-byte set as pairs of first and last lead byte,
  * ended by a 0 byte (for example "\x81\x9f\xe0\xfc"); null goes back to single-byte text. */
 VKOBASE_API void vkov_str_test_set_lead_bytes(const char *ranges) VKOBASE_NOEXCEPT;
