@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/display/display_text.h"
+#include "app/display/entry_words.h"
 #include "app/settings/config_dict.h"
 #include "app/settings/shown_text.h"
 #include "engine/engine.h"
@@ -122,7 +123,8 @@ std::string bare_word(const std::string& dotted)
     return out;
 }
 
-bool is_letter(char c)
+// A sense number's letter ("1a"): the letters a to z of the dictionaries' format.
+bool is_sense_letter(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x80 && std::isalpha(byte) != 0;
@@ -141,7 +143,7 @@ std::size_t sense_number_length(const std::string& text)
         ++n;
     if (n == 0)
         return 0;
-    if (n < text.size() && is_letter(text[n]))
+    if (n < text.size() && is_sense_letter(text[n]))
         return n + 1;
     if (n < text.size() && text[n] == '(') {
         const std::size_t close = text.find(')', n);
@@ -254,16 +256,15 @@ std::string EntryKeyTable::Marked(const std::string& text) const
         for (std::size_t at = out.find(target); at != std::string::npos;
              at = out.find(target, at)) {
             // A whole word only ("kin" is not marked in "kind"), and not the character of
-            // an escape nor the letters of a written style. Letters past ASCII are those of
-            // the dictionary's word rule.
-            const auto in_word = [](char c) {
-                const auto byte = static_cast<unsigned char>(c);
-                return is_letter(c) || (byte >= 0x80 && is_rule_letter(byte));
-            };
+            // an escape nor the letters of a written style. A word is as the painter cuts
+            // words (entry_words.h).
+            const WordRule rule = word_rule();
             const std::size_t end = at + target.size();
-            if ((at > 0 &&
-                 (in_word(out[at - 1]) || IsEscapeByte(static_cast<unsigned char>(out[at - 1])))) ||
-                (end < out.size() && in_word(out[end])) || InWrittenStyle(out, at)) {
+            std::size_t length = 0;
+            if (entry_words::IsWordCharacterBefore(out, at, 1, rule) ||
+                (at > 0 && IsEscapeByte(static_cast<unsigned char>(out[at - 1]))) ||
+                (end < out.size() && entry_words::IsWordCharacterAt(out, end, 1, rule, &length)) ||
+                InWrittenStyle(out, at)) {
                 at += target.size();
                 continue;
             }

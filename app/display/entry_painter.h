@@ -77,6 +77,9 @@ public:
         std::int32_t hitItem = -1;  // index of its hit item, -1 none
         bool phonetic = false;      // drawn in the phonetic font, whose bytes are its own code page
         bool utf8 = false;          // UTF-8 text: a kUnicode dictionary's, or a heading
+        bool word = false;          // letters and their marks (entry_words.h), a word or its piece
+        bool breakable = false;     // a line may begin with it: it follows a blank, or in UTF-8
+                                    // text ICU's line breaking allows a break before it
     };
     struct Line {
         std::int32_t count = 0;    // the page's line count when the line ended

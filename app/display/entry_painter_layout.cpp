@@ -8,18 +8,21 @@
 #include <unicode/ubidi.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "app/display/display_text.h"
 #include "app/display/entry_painter_internal.h"
+#include "app/display/entry_words.h"
 #include "engine/word_rule.h"
 #include "engine/worditem.h"
 #include "ruk/static/vkoruk.h"
 #include "vkobase/probe.h"
+#include "vkochar/direction.h"
+#include "vkochar/utf8.h"
 
 using namespace entry_paint;
 
@@ -29,42 +32,11 @@ namespace {
 constexpr char kIndentSample[] = "jaHedM jgo4n aYEsjf ie;aKlkfgJLkjaq lajdfur";
 constexpr std::size_t kWidthCacheLimit = 50000;
 
-// A letter of a word in the font fontIndex: the ASCII letters, and in the text faces also the
-// letters above 0x7F that the open dictionary's word rule counts (a umlaut, e acute ... of a
-// German or French dictionary), so that such a word is one run that wraps, reads and is
-// capitalised whole. The other faces map those bytes to symbols of their own.
-bool IsWordLetter(unsigned char c, int fontIndex)
+// Whether the character at text[at] belongs to a word under the rule in force; *length is
+// set to its bytes.
+bool WordCharacterAt(const std::string& text, std::size_t at, int fontIndex, std::size_t* length)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-           (c >= 0x80 && fontIndex <= 1 && is_rule_letter(c));
-}
-
-// How a character lays out: as part of a word, as a word of its own at which a line may
-// break, or as punctuation, a blank or a symbol.
-enum class CharKind { kOther, kLetter, kIdeograph };
-
-// The kind of the character at text[at] and its length in bytes. Under kUnicode the text is
-// UTF-8 and a character is taken whole: a letter, digit or mark of any script belongs to a
-// word, and an ideograph or kana stands alone, since such text leaves no blank between its
-// words and a line may break between any two of them. Under the other rules a byte is one.
-CharKind KindAt(const std::string& text, std::size_t at, int fontIndex, std::size_t* length)
-{
-    const auto c = static_cast<unsigned char>(text[at]);
-    *length = 1;
-    if (c < 0x80 || word_rule() != WordRule::kUnicode)
-        return IsWordLetter(c, fontIndex) ? CharKind::kLetter : CharKind::kOther;
-    UChar32 code = 0;
-    auto next = static_cast<std::int32_t>(at);
-    U8_NEXT(text.data(), next, static_cast<std::int32_t>(text.size()), code);
-    *length = static_cast<std::size_t>(next) - at;
-    if (code < 0)
-        return CharKind::kOther;
-    const auto lineBreak = u_getIntPropertyValue(code, UCHAR_LINE_BREAK);
-    if (lineBreak == U_LB_IDEOGRAPHIC || lineBreak == U_LB_CONDITIONAL_JAPANESE_STARTER)
-        return CharKind::kIdeograph;
-    if (u_isalnum(code) || (U_GET_GC_MASK(code) & U_GC_M_MASK) != 0)
-        return CharKind::kLetter;
-    return CharKind::kOther;
+    return entry_words::IsWordCharacterAt(text, at, fontIndex, word_rule(), length);
 }
 
 // The text in lower case for finding the search words in it, each character in its place:
@@ -78,20 +50,16 @@ std::string LowerInPlace(const std::string& text)
             c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
         return lower;
     }
-    const auto size = static_cast<std::int32_t>(text.size());
-    for (std::int32_t at = 0; at < size;) {
-        const std::int32_t start = at;
-        UChar32 code = 0;
-        U8_NEXT(text.data(), at, size, code);
-        if (code < 0)
+    for (std::size_t at = 0; at < text.size(); at += vkochar::utf8::step(text, at)) {
+        const vkochar::utf8::Char c = vkochar::utf8::decode(text, at);
+        if (c.length == 0)
             continue;
-        char bytes[U8_MAX_LENGTH];
-        std::int32_t length = 0;
-        UBool error = false;
-        U8_APPEND(bytes, length, U8_MAX_LENGTH, u_tolower(code), error);
-        const auto lowered = static_cast<std::size_t>(length);
-        if (!error && length == at - start)
-            lower.replace(static_cast<std::size_t>(start), lowered, bytes, lowered);
+        char bytes[vkochar::utf8::kMaxLength];
+        const std::size_t length =
+            vkochar::utf8::encode(static_cast<char32_t>(u_tolower(static_cast<UChar32>(c.code))),
+                                  bytes);
+        if (length == c.length)
+            lower.replace(at, length, bytes, length);
     }
     return lower;
 }
@@ -175,25 +143,22 @@ int RunDirection(const std::string& text)
     // no direction of their own.
     if (text.empty() || IsControl(static_cast<unsigned char>(text[0])))
         return -1;
+    // Most runs are ASCII, whose letters read left to right and the rest not at all.
     if (std::none_of(text.begin(), text.end(), [](char c) { return c & 0x80; }))
         return std::any_of(text.begin(), text.end(),
                            [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; })
                    ? 0
                    : -1;
-    for (std::size_t at = 0; at < text.size();) {
-        UChar32 code = 0;
-        auto next = static_cast<std::int32_t>(at);
-        U8_NEXT(text.data(), next, static_cast<std::int32_t>(text.size()), code);
-        at = static_cast<std::size_t>(next);
-        if (code < 0x20)
+    for (std::size_t at = 0; at < text.size(); at += vkochar::utf8::step(text, at)) {
+        const vkochar::utf8::Char c = vkochar::utf8::decode(text, at);
+        if (c.length == 0 || c.code < 0x20)
             continue;
-        switch (u_charDirection(code)) {
-        case U_LEFT_TO_RIGHT:
+        switch (vkochar::strong_direction(c.code)) {
+        case vkochar::Direction::kLeftToRight:
             return 0;
-        case U_RIGHT_TO_LEFT:
-        case U_RIGHT_TO_LEFT_ARABIC:
+        case vkochar::Direction::kRightToLeft:
             return 1;
-        default:
+        case vkochar::Direction::kNeutral:
             break;
         }
     }
@@ -328,13 +293,10 @@ std::int32_t EntryPainter::MeasureIndent(const WordItem& item)
 
 void EntryPainter::Wrap(Run* run, std::int32_t indent, bool* stop)
 {
-    std::size_t length = 0;
-    const CharKind kind = KindAt(run->text, 0, itsSettings.font_index, &length);
     const bool blank = run->text == " ";
-    const bool letter = kind != CharKind::kOther;
-    const bool previousBlank = !itsRuns.empty() && itsRuns.back().text == " ";
+    const bool letter = run->word;
     const float lineStart = static_cast<float>(itsLeft + std::max(0, indent));
-    if (blank || (letter && previousBlank) || kind == CharKind::kIdeograph) {
+    if (blank || (letter && run->breakable)) {
         // A blank that reaches past the edge ends the line and takes no room on the next: the
         // line begins with the word after it.
         if (blank)
@@ -351,12 +313,16 @@ void EntryPainter::Wrap(Run* run, std::int32_t indent, bool* stop)
     // would reach past the text area (a date, a number) moves with its word instead.
     if (!letter && itsPenX + run->width <= static_cast<float>(itsOverflowLimit))
         return;
-    // The word hangs on to what stands before it: move everything behind the line's last
-    // blank to a new line; with no blank on the line the word overflows.
+    // The word hangs on to what stands before it: move everything from the line's last place
+    // a line may break (behind a blank, or where ICU allows) to a new line; with none on the
+    // line the word overflows.
     const std::size_t lineFirst = itsLines.empty() ? 0 : itsLines.back().end;
     std::size_t j = itsRuns.size();
-    while (j > lineFirst && itsRuns[j - 1].text != " ")
-        --j;
+    if (!run->breakable) {
+        while (j > lineFirst && !itsRuns[j - 1].breakable)
+            --j;
+        j = j > lineFirst ? j - 1 : lineFirst;
+    }
     if (j == lineFirst)
         return;
     itsPenX = lineStart;
@@ -384,6 +350,14 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
     if (text.empty())
         return;
     const std::int32_t indent = MeasureIndent(item);
+    // Where a line may break: in UTF-8 text where ICU's line breaking allows (which holds
+    // every blank), else behind a blank.
+    const bool utf8 = word_rule() == WordRule::kUnicode;
+    const std::unique_ptr<entry_words::LineBreaks> breaks =
+        utf8 ? std::make_unique<entry_words::LineBreaks>(text) : nullptr;
+    const auto breakableAt = [&](std::size_t at) {
+        return breaks ? breaks->At(at) : !itsRuns.empty() && itsRuns.back().text == " ";
+    };
 
     // Search-word occurrences as (start, end) pairs in ascending order; end is one past the
     // blank behind the word.
@@ -396,10 +370,10 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
             for (std::size_t at = lower.find(word, from); at != std::string::npos;
                  at = lower.find(word, std::max(at + 1, from))) {
                 const std::size_t end = at + word.size();
+                std::size_t length = 0;
                 const bool whole =
-                    (at == 0 || !IsWordLetter(static_cast<unsigned char>(lower[at - 1]), 0)) &&
-                    (end == lower.size() ||
-                     !IsWordLetter(static_cast<unsigned char>(lower[end]), 0));
+                    !entry_words::IsWordCharacterBefore(lower, at, 0, word_rule()) &&
+                    (end == lower.size() || !WordCharacterAt(lower, end, 0, &length));
                 if (!whole)
                     continue;
                 occurrences.emplace_back(at, end + 1);
@@ -437,6 +411,7 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
         run.x = itsPenX;
         run.y = itsPenY;
         run.utf8 = itsWordRule == WordRule::kUnicode;
+        run.breakable = breakableAt(*position);
         if (IsControl(c)) {
             run.text = text.substr(*position, 2);
             if (c == '\n') {
@@ -493,15 +468,20 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
         std::size_t updateAt;
         const int font = itsSettings.font_index;
         std::size_t length = 1;
-        const CharKind kind = KindAt(text, *position, font, &length);
-        if (kind != CharKind::kLetter) {
+        const bool letter = WordCharacterAt(text, *position, font, &length);
+        run.word = letter;
+        if (!letter) {
             run.text = text.substr(*position, length);
             *position += length;
             updateAt = *position;
         } else {
+            // A word's run, cut where a line may break inside it (between ideographs, between
+            // the words of a Thai phrase), so that each piece can begin a line.
             std::size_t end = *position;
-            while (end < text.size() && KindAt(text, end, font, &length) == CharKind::kLetter)
+            do {
                 end += length;
+            } while (end < text.size() && !(breaks && breaks->At(end)) &&
+                     WordCharacterAt(text, end, font, &length));
             run.text = text.substr(*position, end - *position);
             updateAt = *position;
             *position = end;
@@ -509,7 +489,7 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
                 updateAt = end + 1;
         }
         if (itsSettings.size_reduction != 0 &&
-            (static_cast<unsigned char>(run.text[0]) < 0x80 || kind != CharKind::kOther))
+            (static_cast<unsigned char>(run.text[0]) < 0x80 || letter))
             run.text = UpperCase(std::move(run.text));
         run.width = CachedWidth(run.text);
         // A preformatted line is never broken: its columns would part. What passes the

@@ -1,7 +1,7 @@
 // Tests of the entry painter with a dictionary whose text is UTF-8 (WordRule::kUnicode):
 // words of every script are runs of whole characters, measured and drawn as the characters
-// they are, wrapped between words (and between the characters of Japanese), and copied as
-// UTF-8. The layout uses the test font (8 pixels a character); the glyphs are checked in
+// they are, wrapped between words (between the characters of Japanese, between the words of
+// Thai, which no blank parts), and copied as UTF-8. The layout uses the test font (8 pixels a character); the glyphs are checked in
 // installed faces.
 #include <algorithm>
 #include <string>
@@ -142,7 +142,7 @@ TEST_F(EveryScriptPainterTest, RightToLeftWordsKeepTheLabelsIndent)
     EXPECT_EQ(x_of("كتاب"), left + 7 * 8 + 4 * 8);
 }
 
-TEST_F(EveryScriptPainterTest, LinesBreakBetweenWordsAndBetweenJapaneseCharacters)
+TEST_F(EveryScriptPainterTest, LinesBreakBetweenWordsOfEveryScript)
 {
     // From x 20 to the limit 200 a line holds 22 characters of 8 pixels.
     struct Case {
@@ -166,6 +166,12 @@ TEST_F(EveryScriptPainterTest, LinesBreakBetweenWordsAndBetweenJapaneseCharacter
         {"a blank past the edge leaves the next line beginning with its word",
          "слово слово слово слов дом",
          {"слово слово слово слов", " дом"},
+         {20, 20}},
+        // No blank parts Thai words: ภาษา|ไทย|เป็น|ภาษา|ที่ fill 18 of the 22 characters (a
+        // mark counts as one), and สวยงาม would pass the edge.
+        {"Thai breaks between its words, as its dictionary finds them",
+         "ภาษาไทยเป็นภาษาที่สวยงามมาก",
+         {"ภาษาไทยเป็นภาษาที่", "สวยงามมาก"},
          {20, 20}},
     };
     for (const Case& c : cases) {
