@@ -13,6 +13,8 @@
 #include "engine/worditem.h"
 #include "ruk/static/vkoruk.h"
 #include "vkobase/ipa_charset.h"
+#include "vkochar/cp1252.h"
+#include "vkochar/utf8.h"
 
 using namespace entry_paint;
 
@@ -369,20 +371,6 @@ std::string CopiedText(const std::string& text)
     return std::string();
 }
 
-void AppendUtf8(std::string* out, char32_t code)
-{
-    if (code < 0x80) {
-        *out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        *out += static_cast<char>(0xC0 | (code >> 6));
-        *out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        *out += static_cast<char>(0xE0 | (code >> 12));
-        *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        *out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 } // namespace
 
 // The lines between two copied runs are told by their places: the entry went down a line for
@@ -449,14 +437,15 @@ std::string EntryPainter::SelectedTextUtf8() const
             out += piece.text;
             continue;
         }
-        for (const char byte : piece.text) {
-            char32_t code = vkobase::ipa::ipa_character(static_cast<unsigned char>(byte));
+        for (const char c : piece.text) {
+            const auto byte = static_cast<unsigned char>(c);
+            char32_t code = vkobase::ipa::ipa_character(byte);
             if (!piece.phonetic) {
-                VKO_WCHAR wide = 0;
-                const char single[2] = {byte, '\0'};
-                code = vko_str_convert_mb_to_wc(&wide, single) > 0 ? wide : U'?';
+                code = vkochar::cp1252::to_unicode(byte);
+                if (code == vkochar::cp1252::kNoCharacter)
+                    code = U'?';
             }
-            AppendUtf8(&out, code);
+            vkochar::utf8::append(out, code);
         }
     }
     return out;

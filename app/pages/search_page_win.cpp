@@ -3,7 +3,6 @@
 #include "app/pages/search_page_win.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "app/display/entry_painter.h"
@@ -32,6 +31,9 @@
 #include "frm/views/csubmenu.h"
 #include "frm/views/cwindow.h"
 #include "resources/menu_tags.h"
+#include "vkochar/cp1252.h"
+#include "vkochar/letters.h"
+#include "vkochar/utf8.h"
 #include "ruk/static/vkoruk.h"
 #include "vkocoll/collstr.h"
 
@@ -54,14 +56,21 @@ bool OneOf(const std::string& code, const char* const (&codes)[N])
     return false;
 }
 
-// Whether a piece of the entry is a word: it holds a letter or a digit (a byte past ASCII is a
-// letter of the code page). The blank between two words, or a mark alone, is none.
-bool HoldsAWord(const std::string& text)
+// Whether a piece of the entry is a word: it holds a word character (vkochar/letters.h) of a
+// dictionary's text under rule, UTF-8 under kUnicode, else the code page. The blank between
+// two words, or a dash or a quote alone, is none.
+bool HoldsAWord(const std::string& text, WordRule rule)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x80 || std::isalnum(byte) != 0;
-    });
+    if (rule != WordRule::kUnicode)
+        return std::any_of(text.begin(), text.end(), [](char c) {
+            return vkochar::cp1252::is_word_character(static_cast<unsigned char>(c));
+        });
+    for (std::size_t at = 0; at < text.size(); at += vkochar::utf8::step(text, at)) {
+        const vkochar::utf8::Char c = vkochar::utf8::decode(text, at);
+        if (c.length != 0 && vkochar::is_word_character(c.code))
+            return true;
+    }
+    return false;
 }
 
 // Whether a search asked for a word longer than any word of an index, which finds nothing:
@@ -491,7 +500,7 @@ void SearchPageWin::ClickOnEntry(const FRM_CPoint& point)
     if (!word || word->length() == 0)
         return;
     const std::string text = word->data();
-    if (text.find_first_of("^$.*?[]()&|!,:-<>") != std::string::npos || !HoldsAWord(text))
+    if (text.find_first_of("^$.*?[]()&|!,:-<>") != std::string::npos || !HoldsAWord(text, itsWordRule))
         return;
     if (text == ";SOUND") {
         itsPainter->PlayWordSounds(point.H(), point.V(), &itsDocument->GetKeyTable());

@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/datafiles.h"
@@ -24,6 +25,7 @@
 #include "tools/demodict/pictures.h"
 #include "tools/demodict/speech.h"
 #include "tools/demodict/wordnet.h"
+#include "vkochar/utf8.h"
 
 #include "../support/temp_dir.h"
 #include "tests/support/asked_dictionary.h"
@@ -270,16 +272,9 @@ TEST(Pronunciations, PhoneticCodePageAndAlphabet)
         for (const char byte : encoded)
             decoded.push_back(ipa_character(static_cast<unsigned char>(byte)));
         std::u32string expected;
-        for (std::size_t i = 0; c.ipa[i] != '\0';) {
-            // Decode the UTF-8 of the case: every character is in the code page.
-            const auto lead = static_cast<unsigned char>(c.ipa[i]);
-            const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-            char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
-            for (int k = 1; k <= extra; ++k)
-                ch = (ch << 6) | (static_cast<unsigned char>(c.ipa[i + k]) & 0x3F);
-            expected.push_back(ch);
-            i += static_cast<std::size_t>(extra) + 1;
-        }
+        const std::string_view ipa = c.ipa; // every character is in the code page
+        for (std::size_t i = 0; i < ipa.size(); i += vkochar::utf8::step(ipa, i))
+            expected.push_back(vkochar::utf8::decode(ipa, i).code);
         EXPECT_EQ(decoded, expected) << "the code page round trip";
     }
     for (const unsigned char reserved : {0x96, 0x97, 0xA3, 0xFF}) {

@@ -2,12 +2,12 @@
 #include "tools/demodict/demo_entries.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
 
 #include "tools/demodict/inflect.h"
 #include "tools/demodict/ipa.h"
 #include "tools/dictwriter/data_writer.h"
+#include "vkochar/cp1252.h"
 
 namespace demodict {
 namespace {
@@ -44,7 +44,7 @@ constexpr char kRegularFont = '\x09';    // font 1, the default
 std::string lower(std::string text)
 {
     for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = static_cast<char>(vkochar::cp1252::to_lower(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -322,8 +322,8 @@ std::vector<std::string> text_words(const std::string& text)
     };
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte))
-            word.push_back(static_cast<char>(std::tolower(byte)));
+        if (vkochar::cp1252::is_word_character(byte))
+            word.push_back(static_cast<char>(vkochar::cp1252::to_lower(byte)));
         else if ((c == '\'' || c == '-') && !word.empty())
             word.push_back(c);
         else

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <vector>
 
+#include "vkochar/utf8.h"
+
 namespace demodict {
 namespace {
 
@@ -13,35 +15,9 @@ namespace {
 std::vector<char32_t> decode_utf8(const std::string& text)
 {
     std::vector<char32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80           ? 0
-                          : (lead >> 5) == 0x6  ? 1
-                          : (lead >> 4) == 0xE  ? 2
-                          : (lead >> 3) == 0x1E ? 3
-                                                : -1;
-        if (extra < 0 || static_cast<std::size_t>(extra) >= text.size() - i) {
-            out.push_back(U'?');
-            ++i;
-            continue;
-        }
-        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(U'?');
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += static_cast<std::size_t>(extra) + 1;
+    for (std::size_t i = 0; i < text.size(); i += vkochar::utf8::step(text, i)) {
+        const vkochar::utf8::Char c = vkochar::utf8::decode(text, i);
+        out.push_back(c.length != 0 ? c.code : U'?');
     }
     return out;
 }

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/word_rule.h"
 #include "tools/demodict/ipa.h"
 #include "tools/dictimport/charset.h"
 #include "tools/dictimport/markup.h"
+#include "vkochar/cp1252.h"
 
 namespace dictimport {
 namespace {
@@ -582,7 +582,8 @@ void for_each_text_word(std::string_view text, const std::function<void(std::str
             c = ' ';
         }
         if (alnum(c)) {
-            word.push_back(static_cast<char>(western_lower(static_cast<unsigned char>(c))));
+            word.push_back(
+                static_cast<char>(vkochar::cp1252::to_lower(static_cast<unsigned char>(c))));
             continue;
         }
         // An apostrophe or a hyphen between two letters or digits belongs to the word.

@@ -6,69 +6,27 @@
 #include <unicode/uchar.h>
 #include <unicode/ucsdet.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <iterator>
 
-#include "engine/word_rule.h"
+#include "vkochar/cp1252.h"
+#include "vkochar/letters.h"
+#include "vkochar/utf8.h"
 
 namespace dictimport {
-namespace {
-
-// Windows-1252 bytes 0x80 to 0x9F; 0 marks the five bytes the code page leaves unused.
-constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-// Length of the well-formed UTF-8 sequence at text[i], 0 when it is not one.
-std::size_t utf8_length(std::string_view text, std::size_t i, char32_t* code)
-{
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        *code = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1, c = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        extra = 2, c = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3, c = lead & 0x07, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (static_cast<std::size_t>(extra) >= text.size() - i)
-        return 0;
-    for (int k = 1; k <= extra; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return 0;
-    *code = c;
-    return static_cast<std::size_t>(extra) + 1;
-}
-
-} // namespace
 
 char32_t read_character(std::string_view bytes, std::size_t* i, bool* as_written)
 {
-    char32_t c = 0;
-    const std::size_t n = utf8_length(bytes, *i, &c);
-    if (n == 0) {
+    const vkochar::utf8::Char decoded = vkochar::utf8::decode(bytes, *i);
+    if (decoded.length == 0) {
         *as_written = false;
         return from_cp1252(static_cast<unsigned char>(bytes[(*i)++]));
     }
-    *i += n;
+    const char32_t c = decoded.code;
+    *i += decoded.length;
     // A C1 control in a text stands for the Windows-1252 character of its byte: the
     // dash or quote of a text once mis-read as Latin-1 ("I\u0096V curve" for "I–V").
     const char32_t meant = c >= 0x80 && c <= 0x9F ? from_cp1252(static_cast<unsigned char>(c)) : c;
@@ -89,35 +47,15 @@ std::u32string decode_text(std::string_view bytes)
 std::string encode_utf8(std::u32string_view text)
 {
     std::string out;
-    for (const char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    out.reserve(text.size());
+    for (const char32_t c : text)
+        vkochar::utf8::append(out, c);
     return out;
 }
 
 int to_cp1252(char32_t c)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<int>(c);
-    for (int i = 0; i < 32; ++i) {
-        if (kHigh[i] != 0 && kHigh[i] == c)
-            return 0x80 + i;
-    }
-    return -1;
+    return vkochar::cp1252::from_unicode(c);
 }
 
 char stand_in(char32_t c)
@@ -140,30 +78,24 @@ char stand_in(char32_t c)
 
 std::string cp1252_to_utf8(std::string_view text)
 {
-    std::u32string code_points;
-    for (const char c : text)
-        code_points.push_back(from_cp1252(static_cast<unsigned char>(c)));
-    return encode_utf8(code_points);
+    return vkochar::cp1252::to_utf8(text);
 }
 
 char32_t from_cp1252(unsigned char byte)
 {
-    if (byte < 0x80 || byte >= 0xA0)
-        return byte;
-    const char16_t c = kHigh[byte - 0x80];
-    return c != 0 ? c : U'\uFFFD';
+    return vkochar::cp1252::to_unicode(byte);
 }
 
 bool is_cp1252_alnum(unsigned char byte)
 {
-    return (byte >= '0' && byte <= '9') || is_western_letter(byte);
+    return vkochar::cp1252::is_word_character(byte);
 }
 
 std::string cp1252_lower(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
-        c = static_cast<char>(western_lower(static_cast<unsigned char>(c)));
+        c = static_cast<char>(vkochar::cp1252::to_lower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -216,10 +148,10 @@ std::string unicode_lower(std::string_view utf8, const std::string& language)
     }
     // Nor does a word of a script without case (kana, kanji, Arabic, Devanagari).
     bool cased = false;
-    for (int32_t at = 0, length = static_cast<int32_t>(utf8.size()); at < length && !cased;) {
-        UChar32 c = 0;
-        U8_NEXT(utf8.data(), at, length, c);
-        cased = c < 0 || u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_LOWERCASED);
+    for (std::size_t at = 0; at < utf8.size() && !cased; at += vkochar::utf8::step(utf8, at)) {
+        const vkochar::utf8::Char c = vkochar::utf8::decode(utf8, at);
+        cased = c.length == 0 ||
+                u_hasBinaryProperty(static_cast<UChar32>(c.code), UCHAR_CHANGES_WHEN_LOWERCASED);
     }
     if (!cased)
         return std::string(utf8);
@@ -239,9 +171,7 @@ std::string unicode_lower(std::string_view utf8, const std::string& language)
 
 std::size_t utf8_characters(std::string_view utf8)
 {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return vkochar::utf8::count(utf8);
 }
 
 std::string_view utf8_start(std::string_view utf8, std::size_t max_characters,
@@ -250,9 +180,7 @@ std::string_view utf8_start(std::string_view utf8, std::size_t max_characters,
     std::size_t end = 0;
     for (std::size_t characters = 0; end < utf8.size() && characters < max_characters;
          ++characters) {
-        std::size_t next = end + 1;
-        while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80)
-            ++next;
+        const std::size_t next = end + vkochar::utf8::step(utf8, end);
         if (next > max_bytes)
             break;
         end = next;
@@ -302,8 +230,7 @@ std::string charset_to_utf8(const std::string& charset, std::string_view bytes)
 
 bool is_unicode_word_character(char32_t c)
 {
-    const auto symbol = static_cast<UChar32>(c);
-    return u_isalnum(symbol) || (U_GET_GC_MASK(symbol) & U_GC_M_MASK) != 0;
+    return vkochar::is_word_character(c);
 }
 
 const char* script_name(char32_t c)

@@ -9,6 +9,8 @@
 #include "engine/word_rule.h"
 #include "engine/wordindex.h"
 #include "tools/dictimport/charset.h"
+#include "vkochar/cp1252.h"
+#include "vkochar/letters.h"
 
 namespace dictimport {
 namespace {
@@ -25,14 +27,8 @@ char32_t fold(char32_t c)
 {
     const int byte = to_cp1252(c);
     return byte >= 0
-               ? from_cp1252(western_lower(static_cast<unsigned char>(byte)))
+               ? from_cp1252(vkochar::cp1252::to_lower(static_cast<unsigned char>(byte)))
                : static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
-}
-
-bool is_word_character(char32_t c)
-{
-    const int byte = to_cp1252(c);
-    return byte >= 0 ? is_cp1252_alnum(static_cast<unsigned char>(byte)) : c > 0xFF;
 }
 
 } // namespace
@@ -187,15 +183,15 @@ std::u32string head_word_of(const std::u32string& text, const std::u32string& in
     while (j < index_word.size() && i < first.size()) {
         if (fold(first[i]) == fold(index_word[j])) {
             ++i, ++j;
-        } else if (j > 0 && !is_word_character(first[i]) && first[i] != U' ') {
+        } else if (j > 0 && !vkochar::is_word_character(first[i]) && first[i] != U' ') {
             ++i;
         } else {
             break;
         }
     }
     if (j == index_word.size() && j > 0 &&
-        (i == first.size() || !is_word_character(first[i]) ||
-         !is_word_character(index_word.back())))
+        (i == first.size() || !vkochar::is_word_character(first[i]) ||
+         !vkochar::is_word_character(index_word.back())))
         return first.substr(0, i);
     const std::size_t pronunciation = first.find(U" \\");
     if (pronunciation != std::u32string::npos && pronunciation > 0 && pronunciation <= 80)

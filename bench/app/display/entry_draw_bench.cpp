@@ -18,6 +18,7 @@
 #include "vkobase/surface_debug.h"
 #include "vkobase/testing.h"
 #include "vkobase/vkobase.h"
+#include "vkochar/cp1252.h"
 
 namespace {
 
@@ -48,20 +49,6 @@ struct DrawnRun {
     double pixels;
 };
 
-std::string Utf8(const std::string& bytes)
-{
-    std::string out;
-    for (const unsigned char c : bytes) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 // The runs of the last drawing: draw_text entries ("x,y,\"text\"") with their fonts
 // ("family style size").
 std::vector<DrawnRun> DrawnRuns(WINDOW window)
@@ -81,8 +68,8 @@ std::vector<DrawnRun> DrawnRuns(WINDOW window)
         const int style = std::atoi(font.c_str() + styleAt + 1);
         const double points = std::atof(font.c_str() + sizeAt + 1);
         const bool sans = family == "DorvaneIPA" || family == "Dorvane KestleSpecial";
-        runs.push_back({std::atof(args.c_str()), std::atof(args.c_str() + comma1 + 1), Utf8(text),
-                        sans ? "DejaVu Sans" : "DejaVu Serif",
+        runs.push_back({std::atof(args.c_str()), std::atof(args.c_str() + comma1 + 1),
+                        vkochar::cp1252::to_utf8(text), sans ? "DejaVu Sans" : "DejaVu Serif",
                         (style & 2) != 0 ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                         (style & 1) != 0 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL,
                         points * 96.0 / 72.0});
