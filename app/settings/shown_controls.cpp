@@ -2,28 +2,27 @@
 #include "app/settings/shown_controls.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
-#include <cstdint>
 #include <cstdio>
+
+#include "vkochar/utf8.h"
 
 std::string WithControlsShown(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    const auto length = static_cast<int32_t>(utf8.size());
-    for (int32_t at = 0; at < length;) {
-        const int32_t from = at;
-        UChar32 c = 0;
-        U8_NEXT(utf8.data(), at, length, c);
-        if (c >= 0 && u_hasBinaryProperty(c, UCHAR_BIDI_CONTROL)) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        const vkochar::utf8::Char c = vkochar::utf8::decode(utf8, at);
+        const std::size_t length = c.length != 0 ? c.length : 1;
+        if (c.length != 0 &&
+            u_hasBinaryProperty(static_cast<UChar32>(c.code), UCHAR_BIDI_CONTROL)) {
             char shown[12];
-            std::snprintf(shown, sizeof shown, "\\u%04X", static_cast<unsigned>(c));
+            std::snprintf(shown, sizeof shown, "\\u%04X", static_cast<unsigned>(c.code));
             out += shown;
-            continue;
+        } else {
+            out.append(utf8.substr(at, length));
         }
-        out.append(
-            utf8.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(at - from)));
+        at += length;
     }
     return out;
 }

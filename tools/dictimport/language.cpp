@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tools/demodict/speech.h"
+#include "vkochar/letters.h"
 
 namespace dictimport {
 namespace {
@@ -165,13 +166,15 @@ std::string named_language(const std::string& utf8, bool in_any_language)
 {
     const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
     for (int32_t at = 0; at < text.length();) {
-        if (!u_isalpha(text.char32At(at))) {
+        if (!vkochar::is_letter(static_cast<char32_t>(text.char32At(at)))) {
             at = text.moveIndex32(at, 1);
             continue;
         }
+        // A word: letters and the marks on them.
         int32_t end = at;
         while (end < text.length() &&
-               (u_isalpha(text.char32At(end)) || u_getCombiningClass(text.char32At(end)) != 0))
+               (vkochar::is_letter(static_cast<char32_t>(text.char32At(end))) ||
+                vkochar::is_mark(static_cast<char32_t>(text.char32At(end)))))
             end = text.moveIndex32(end, 1);
         const std::string named =
             language_named_by(icu::UnicodeString(text, at, end - at), in_any_language);
