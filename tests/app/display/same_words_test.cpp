@@ -1,15 +1,18 @@
 // The words of a text are the same in every part of the program that cuts text into words:
-// the search field's word moves (Control with the arrows) stop at the words' starts, and the
-// entry painter's word runs are the words, in UTF-8 text (kUnicode) and, where the code page
-// holds the text, in Windows-1252 (kWestern). One table of cases holds them all to the same
-// words: the code page's letters past Latin-1, the multiplication and division signs, Thai
-// with its vowel and tone marks, combining accents.
+// the search field's word moves (Control with the arrows) stop at the words' starts, the
+// engine's indexes hold the words (as the converter files an entry's text under them) and its
+// Western rule's loose order counts their letters, and the entry painter's word runs are the
+// words, in UTF-8 text (kUnicode) and, where the code page holds the text, in Windows-1252
+// (kWestern). One table of cases holds them all to the same words: the code page's letters
+// past Latin-1, the multiplication and division signs, Thai with its vowel and tone marks,
+// combining accents.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/word_rule.h"
 #include "entry_painter_support.h"
+#include "tools/dictimport/body_text.h"
 #include "vkobase/ctl.h"
 #include "vkobase/name_text.h"
 #include "vkobase/scr.h"
@@ -93,6 +96,18 @@ std::vector<std::size_t> WordStarts(const std::string& utf8, const std::vector<s
     return starts;
 }
 
+// The words the engine's indexes file a text under, as the converter cuts them.
+std::vector<std::string> IndexWords(const std::string& text, bool utf8)
+{
+    std::vector<std::string> words;
+    const auto take = [&](std::string_view word) { words.emplace_back(word); };
+    if (utf8)
+        dictimport::for_each_unicode_text_word(text, take);
+    else
+        dictimport::for_each_text_word(text, take);
+    return words;
+}
+
 class SameWordsTest : public PainterFixture {
 protected:
     // The places the field's caret stops at, in characters, as Control and an arrow move it
@@ -151,7 +166,7 @@ protected:
     }
 };
 
-TEST_F(SameWordsTest, FieldAndPainterCutTheSameWords)
+TEST_F(SameWordsTest, FieldEngineAndPainterCutTheSameWords)
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.why);
@@ -162,14 +177,30 @@ TEST_F(SameWordsTest, FieldAndPainterCutTheSameWords)
             const ScopedWordRule unicode(WordRule::kUnicode);
             EXPECT_EQ(PainterWords(c.text), c.words) << "the painter, UTF-8";
         }
+        EXPECT_EQ(IndexWords(c.text, true), c.words) << "the engine's index, UTF-8";
         // Where the code page holds the text, a Western dictionary's words are the same.
         const std::string cp1252 = FieldText(c.text);
         if (cp1252.find(vkobase::name_text::kBegin) == std::string::npos) {
             const ScopedWordRule western(WordRule::kWestern);
-            std::vector<std::string> words;
-            for (const std::string& word : c.words)
+            std::vector<std::string> words, lowered;
+            for (const std::string& word : c.words) {
                 words.push_back(FieldText(word));
+                lowered.push_back(words.back());
+                for (char& b : lowered.back())
+                    b = static_cast<char>(vkochar::cp1252::to_lower(static_cast<unsigned char>(b)));
+            }
             EXPECT_EQ(PainterWords(cp1252), words) << "the painter, Windows-1252";
+            EXPECT_EQ(IndexWords(cp1252, false), lowered) << "the engine's index, Windows-1252";
+            // The engine's loose order counts a word's letters, lower-cased, and passes over
+            // what parts words.
+            std::string letters;
+            for (const char b : cp1252)
+                if (const unsigned char loose = loose_chars()[static_cast<unsigned char>(b)])
+                    letters += static_cast<char>(loose);
+            std::string joined;
+            for (const std::string& word : lowered)
+                joined += word;
+            EXPECT_EQ(letters, joined) << "the engine's Western letters";
         }
     }
 }
