@@ -1,8 +1,8 @@
 // Tests of the entry painter with a dictionary whose text is UTF-8 (WordRule::kUnicode):
 // words of every script are runs of whole characters, measured and drawn as the characters
 // they are, wrapped between words (between the characters of Japanese, between the words of
-// Thai, which no blank parts), and copied as UTF-8. The layout uses the test font (8 pixels a character); the glyphs are checked in
-// installed faces.
+// Thai, Lao, Khmer and Burmese, which no blank parts), and copied as UTF-8. The layout uses
+// the test font (8 pixels a character); the glyphs are checked in installed faces.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -172,6 +172,21 @@ TEST_F(EveryScriptPainterTest, LinesBreakBetweenWordsOfEveryScript)
         {"Thai breaks between its words, as its dictionary finds them",
          "ภาษาไทยเป็นภาษาที่สวยงามมาก",
          {"ภาษาไทยเป็นภาษาที่", "สวยงามมาก"},
+         {20, 20}},
+        // Lao as Thai: ພາສາ|ລາວ|ເປັນ|ພາສາ|ທີ່ fill 18, ສວຍງາມ would pass the edge.
+        {"Lao breaks between its words",
+         "ພາສາລາວເປັນພາສາທີ່ສວຍງາມຫຼາຍ",
+         {"ພາສາລາວເປັນພາສາທີ່", "ສວຍງາມຫຼາຍ"},
+         {20, 20}},
+        // Khmer: ភាសាខ្មែរ|គឺជា|ភាសា|ដ៏ fill 19 (each subscript sign one), ស្រស់ would pass.
+        {"Khmer breaks between its words",
+         "ភាសាខ្មែរគឺជាភាសាដ៏ស្រស់ស្អាត",
+         {"ភាសាខ្មែរគឺជាភាសាដ៏", "ស្រស់ស្អាត"},
+         {20, 20}},
+        // Burmese: မြန်မာဘာသာ|စကား|သည်|လှပ fill 20, the last သည် would pass.
+        {"Burmese breaks between its words",
+         "မြန်မာဘာသာစကားသည်လှပသည်",
+         {"မြန်မာဘာသာစကားသည်လှပ", "သည်"},
          {20, 20}},
     };
     for (const Case& c : cases) {
