@@ -1,8 +1,8 @@
-// word_rule.cpp: the rule in force and its character tables. Windows-1252 letters: the
-// ASCII ones, f hook (0x83), S, OE and Z caron and their small forms (0x8A 0x8C 0x8E,
-// 0x9A 0x9C 0x9E), Y diaeresis (0x9F), the ordinals and micro sign (0xAA 0xBA 0xB5), and
-// 0xC0-0xFF but for the multiplication and division signs (0xD7 0xF7). A capital folds to
-// its small letter 0x20 above it (0x10 for the carons and OE, 0x60 for Y diaeresis).
+// word_rule.cpp: the rule in force and its character tables. The letters of Windows-1252 and
+// their case are vkochar's (ICU's properties of the bytes' characters): the ASCII ones, f hook,
+// S, OE and Z caron, Y diaeresis, the modifier circumflex, the ordinals and micro sign, and
+// 0xC0-0xFF but for the multiplication and division signs. A capital folds to the small
+// letter the code page holds for it.
 //
 // Under kUnicode the loose form of a character comes from ICU (case folding, canonical
 // decomposition, character classes and scripts) and is kept per code point on first use.
@@ -19,6 +19,8 @@
 #include <array>
 #include <cstring>
 #include <memory>
+
+#include "vkochar/cp1252.h"
 
 namespace {
 
@@ -37,29 +39,8 @@ constexpr bool is_digit(unsigned c)
     return c >= '0' && c <= '9';
 }
 
-constexpr bool is_western_upper(unsigned c)
-{
-    return is_ascii_upper(c) || c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9F ||
-           (c >= 0xC0 && c <= 0xDE && c != 0xD7);
-}
-
-constexpr bool is_western_lower(unsigned c)
-{
-    return is_ascii_lower(c) || c == 0x83 || c == 0x9A || c == 0x9C || c == 0x9E || c == 0xAA ||
-           c == 0xB5 || c == 0xBA || (c >= 0xDF && c != 0xF7);
-}
-
-constexpr unsigned western_fold(unsigned c)
-{
-    if (c == 0x9F)
-        return 0xFF;
-    if (c == 0x8A || c == 0x8C || c == 0x8E)
-        return c + 0x10;
-    return c + 0x20;
-}
-
-// Loose form under each rule: lower-case letters and digits; 0 for the bytes skipped.
-constexpr ByteTable make_loose(bool western)
+// Loose form under the ASCII rule: lower-case letters and digits; 0 for the bytes skipped.
+constexpr ByteTable make_ascii_loose()
 {
     ByteTable table{};
     for (unsigned c = 0; c < 256; ++c) {
@@ -67,22 +48,33 @@ constexpr ByteTable make_loose(bool western)
             table[c] = static_cast<unsigned char>(c);
         else if (is_ascii_upper(c))
             table[c] = static_cast<unsigned char>(c + 0x20);
-        else if (western && is_western_lower(c))
-            table[c] = static_cast<unsigned char>(c);
-        else if (western && is_western_upper(c))
-            table[c] = static_cast<unsigned char>(western_fold(c));
     }
     return table;
 }
 
-constexpr ByteTable kAsciiLoose = make_loose(false);
-constexpr ByteTable kWesternLoose = make_loose(true);
+constexpr ByteTable kAsciiLoose = make_ascii_loose();
+
+// Loose form under the Western rule: the code page's letters lower-cased, the digits; made on
+// first use from vkochar's letters, as the field and the painter count them.
+const ByteTable& western_loose()
+{
+    static const ByteTable table = [] {
+        ByteTable made = kAsciiLoose;
+        for (unsigned c = 0x80; c < 256; ++c) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (vkochar::cp1252::is_letter(byte))
+                made[c] = vkochar::cp1252::to_lower(byte);
+        }
+        return made;
+    }();
+    return table;
+}
 
 // Under kUnicode every byte of a UTF-8 character is kept as it is, so that the bytes of
 // one character compare as a whole; ASCII letters fold as under the other rules.
 constexpr ByteTable make_unicode_loose()
 {
-    ByteTable table = make_loose(false);
+    ByteTable table = kAsciiLoose;
     for (unsigned c = 0x80; c < 256; ++c)
         table[c] = static_cast<unsigned char>(c);
     return table;
@@ -97,6 +89,8 @@ constexpr unsigned char western_base(unsigned c)
     switch (c) {
     case 0x83:
         return 'f'; // f hook
+    case 0x88:
+        return 0; // the modifier circumflex: a letter with no sound of its own
     case 0x9A:
         return 's'; // s caron
     case 0x9C:
@@ -423,7 +417,7 @@ void set_word_rule(WordRule rule)
 {
     state.rule = rule;
     word_rule_detail::rule_in_force = rule;
-    state.loose = rule == WordRule::kWestern   ? &kWesternLoose
+    state.loose = rule == WordRule::kWestern   ? &western_loose()
                   : rule == WordRule::kUnicode ? &kUnicodeLoose
                                                : &kAsciiLoose;
     word_rule_detail::loose_table = state.loose->data();
@@ -445,7 +439,7 @@ bool is_rule_letter(unsigned char c)
 
 bool is_rule_upper(unsigned char c)
 {
-    return state.rule == WordRule::kWestern ? is_western_upper(c) : is_ascii_upper(c);
+    return state.rule == WordRule::kWestern ? vkochar::cp1252::is_upper(c) : is_ascii_upper(c);
 }
 
 unsigned char rule_lower(unsigned char c)
@@ -455,16 +449,10 @@ unsigned char rule_lower(unsigned char c)
 
 unsigned char rule_upper(unsigned char c)
 {
-    // The inverse of western_fold; sharp s and the other letters without a capital stay.
+    // Sharp s and the other letters whose capital the code page lacks stay.
     if (is_ascii_lower(c))
         return static_cast<unsigned char>(c - 0x20);
-    if (state.rule != WordRule::kWestern)
-        return c;
-    if (c >= 0xE0 && c != 0xF7 && c != 0xFF)
-        return static_cast<unsigned char>(c - 0x20);
-    if (c == 0x9A || c == 0x9C || c == 0x9E)
-        return static_cast<unsigned char>(c - 0x10);
-    return c == 0xFF ? 0x9F : c;
+    return state.rule == WordRule::kWestern ? vkochar::cp1252::to_upper(c) : c;
 }
 
 unsigned char sound_letter(unsigned char c)
@@ -476,10 +464,10 @@ unsigned char sound_letter(unsigned char c)
 
 bool is_western_letter(unsigned char c)
 {
-    return kWesternLoose[c] != 0 && !is_digit(c);
+    return vkochar::cp1252::is_letter(c);
 }
 
 unsigned char western_lower(unsigned char c)
 {
-    return is_western_upper(c) ? kWesternLoose[c] : c;
+    return vkochar::cp1252::to_lower(c);
 }

@@ -64,6 +64,8 @@ TEST_F(RuleTest, EachRuleClassifiesAndFoldsTheBytes)
         {"OE folds 0x10 up", kWestern, 0x8C, true, true, 0x9C, 0x9C, 'o'},
         {"Y diaeresis folds to 0xFF", kWestern, 0x9F, true, true, 0xFF, 0xFF, 'y'},
         {"y diaeresis", kWestern, 0xFF, true, false, 0xFF, 0xFF, 'y'},
+        {"the modifier circumflex is a letter without case", kWestern, 0x88, true, false, 0x88,
+         0x88, 0},
         {"the multiplication sign is no letter", kWestern, 0xD7, false, false, 0xD7, 0, 0},
         {"the division sign is no letter", kWestern, 0xF7, false, false, 0xF7, 0, 0},
         {"the euro sign is no letter", kWestern, 0x80, false, false, 0x80, 0, 0},

@@ -34,6 +34,7 @@ const Case kCases[] = {
     {"o e and Z caron inside words", "œuvre Žižek", {"œuvre", "Žižek"}},
     {"the ordinals, Y diaeresis and the micro sign are letters", "ªb Ÿes µm", {"ªb", "Ÿes", "µm"}},
     {"the multiplication and division signs part words", "a×b÷c", {"a", "b", "c"}},
+    {"the modifier circumflex is a letter", "aˆb ˆc", {"aˆb", "ˆc"}},
     {"a right quote parts words", "d’art", {"d", "art"}},
     {"Thai with its vowel and tone marks is one word", "น้ำใจดี", {"น้ำใจดี"}},
     {"Thai words between blanks", "ภาษา ไทย", {"ภาษา", "ไทย"}},
