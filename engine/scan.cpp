@@ -4,8 +4,6 @@
 // blocks, so case matters wherever the pattern's does.
 #include "engine/scan.h"
 
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +20,7 @@
 #include "engine/word_rule.h"
 #include "engine/wordindex.h"
 #include "engine/wordkeys.h"
+#include "vkochar/utf8.h"
 
 namespace {
 
@@ -85,21 +84,17 @@ std::string raised_unicode_prefix(const std::string& prefix)
     std::size_t last = prefix.size() - 1;
     while (last > 0 && (static_cast<unsigned char>(prefix[last]) & 0xC0) == 0x80)
         --last;
-    std::int32_t at = 0;
-    UChar32 c = 0;
-    U8_NEXT(prefix.c_str() + last, at, static_cast<std::int32_t>(prefix.size() - last), c);
+    const vkochar::utf8::Char c = vkochar::utf8::decode(prefix, last);
     // Letters come in blocks: the next one is near, and a long search is not worth it.
-    constexpr UChar32 kFarthest = 0x1000;
-    for (UChar32 next = c + 1; c >= 0 && next <= std::min(c + kFarthest, UChar32{0x10FFFF});
-         ++next) {
-        if (U_IS_SURROGATE(next))
-            continue;
-        char bytes[U8_MAX_LENGTH + 1] = {};
-        std::int32_t length = 0;
-        U8_APPEND_UNSAFE(bytes, length, next);
+    constexpr char32_t kFarthest = 0x1000;
+    for (char32_t next = c.code + 1;
+         c.length != 0 && next <= std::min<char32_t>(c.code + kFarthest, 0x10FFFF); ++next) {
+        char bytes[vkochar::utf8::kMaxLength + 1] = {};
+        const std::size_t length = vkochar::utf8::encode(next, bytes);
+        if (length == 0)
+            continue; // a surrogate
         std::size_t read = 0;
-        if (utf8_loose_form(bytes, &read) ==
-            std::string_view(bytes, static_cast<std::size_t>(length)))
+        if (utf8_loose_form(bytes, &read) == std::string_view(bytes, length))
             return prefix.substr(0, last) + bytes;
     }
     return std::string();

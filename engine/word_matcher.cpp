@@ -10,12 +10,12 @@
 // the byte, so a machine state is such a set and its steps are built once and kept.
 #include "engine/word_matcher.h"
 
-#include <unicode/utf8.h>
 
 #include <bit>
 #include <cstring>
 
 #include "engine/word_rule.h"
+#include "vkochar/utf8.h"
 
 namespace {
 
@@ -63,11 +63,10 @@ template <typename Atoms> std::vector<std::uint64_t> closures(const Atoms& atoms
 // The character at *at (a malformed byte reads as U+FFFD), moving *at past it.
 char32_t next_char(const char* text, std::size_t* at, std::size_t length)
 {
-    std::int32_t i = static_cast<std::int32_t>(*at);
-    UChar32 c = 0;
-    U8_NEXT(text, i, static_cast<std::int32_t>(length), c);
-    *at = static_cast<std::size_t>(i);
-    return c < 0 ? 0xFFFD : static_cast<char32_t>(c);
+    const std::string_view whole(text, length);
+    const vkochar::utf8::Char c = vkochar::utf8::decode(whole, *at);
+    *at += vkochar::utf8::step(whole, *at);
+    return c.length != 0 ? c.code : U'\uFFFD';
 }
 
 // Whether a pattern must be matched by character under kUnicode: it holds a set, a '.'

@@ -14,13 +14,13 @@
 #include <unicode/uscript.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
-#include <unicode/utf8.h>
 
 #include <array>
 #include <cstring>
 #include <memory>
 
 #include "vkochar/cp1252.h"
+#include "vkochar/utf8.h"
 
 namespace {
 
@@ -174,12 +174,12 @@ bool is_japanese(UChar32 c)
 
 void append_utf8(LooseForm* form, UChar32 c)
 {
-    std::int32_t at = form->length;
-    UBool error = false;
-    U8_APPEND(form->bytes, at, static_cast<std::int32_t>(sizeof form->bytes), c, error);
-    if (error)
+    char bytes[vkochar::utf8::kMaxLength] = {};
+    const std::size_t length = vkochar::utf8::encode(static_cast<char32_t>(c), bytes);
+    if (length == 0 || form->length + length > sizeof form->bytes)
         return;
-    form->length = static_cast<std::uint8_t>(at);
+    std::memcpy(form->bytes + form->length, bytes, length);
+    form->length = static_cast<std::uint8_t>(form->length + length);
     form->letter = form->letter || !u_isdigit(c);
 }
 
@@ -246,17 +246,15 @@ LooseFormCache& cache()
     return *loose_forms;
 }
 
-// The code point at text and its length in bytes (at least 1 before the terminator); a
-// negative code point for a malformed sequence.
+// The code point at text and its length in bytes (1 for a byte that begins no character,
+// 0 at the terminator); a negative code point for such a byte.
 UChar32 decode_utf8(const unsigned char* text, std::int32_t* length)
 {
-    const auto available =
-        static_cast<std::int32_t>(strnlen(reinterpret_cast<const char*>(text), 4));
-    std::int32_t at = 0;
-    UChar32 c = 0;
-    U8_NEXT(text, at, available, c);
-    *length = at;
-    return c;
+    const auto* chars = reinterpret_cast<const char*>(text);
+    const std::string_view head(chars, strnlen(chars, vkochar::utf8::kMaxLength));
+    const vkochar::utf8::Char c = vkochar::utf8::decode(head, 0);
+    *length = static_cast<std::int32_t>(vkochar::utf8::step(head, 0));
+    return c.length != 0 ? static_cast<UChar32>(c.code) : -1;
 }
 
 // The loose bytes of a UTF-8 word, one at a time.

@@ -6,7 +6,6 @@
 #include "engine/wordkeys.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +17,7 @@
 #include "engine/resultlist.h"
 #include "engine/word_rule.h"
 #include "engine/wordindex.h"
+#include "vkochar/utf8.h"
 
 namespace {
 
@@ -91,12 +91,10 @@ std::u32string loose_letters(const char* word)
         std::size_t length = 0;
         const std::string_view form = utf8_loose_form(p, &length);
         p += length;
-        const auto size = static_cast<std::int32_t>(form.size());
-        for (std::int32_t i = 0; i < size;) {
-            UChar32 c = 0;
-            U8_NEXT(form.data(), i, size, c);
-            if (c >= 0 && !u_isdigit(c))
-                letters.push_back(static_cast<char32_t>(c));
+        for (std::size_t i = 0; i < form.size(); i += vkochar::utf8::step(form, i)) {
+            const vkochar::utf8::Char c = vkochar::utf8::decode(form, i);
+            if (c.length != 0 && !u_isdigit(static_cast<UChar32>(c.code)))
+                letters.push_back(c.code);
         }
     }
     return letters;
@@ -104,10 +102,7 @@ std::u32string loose_letters(const char* word)
 
 void append_utf8(std::string* out, char32_t c)
 {
-    char bytes[U8_MAX_LENGTH];
-    std::int32_t length = 0;
-    U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(c));
-    out->append(bytes, static_cast<std::size_t>(length));
+    vkochar::utf8::append(*out, c);
 }
 
 // Puts key in place of word, cut to the whole characters that fit in capacity.

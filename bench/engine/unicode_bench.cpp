@@ -24,6 +24,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
+#include "vkochar/utf8.h"
 #include "tests/support/asked_dictionary.h"
 
 namespace {
@@ -53,16 +54,8 @@ std::string in_script(const std::string& latin, unsigned first)
     if (first == 0)
         return latin;
     std::string word;
-    for (const char c : latin) {
-        const unsigned code = first + static_cast<unsigned>(c - 'a');
-        if (code < 0x800) {
-            word += static_cast<char>(0xC0 | (code >> 6));
-        } else {
-            word += static_cast<char>(0xE0 | (code >> 12));
-            word += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        }
-        word += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    for (const char c : latin)
+        vkochar::utf8::append(word, first + static_cast<char32_t>(c - 'a'));
     return word;
 }
 

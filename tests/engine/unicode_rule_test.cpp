@@ -108,7 +108,9 @@ TEST_F(UnicodeRuleTest, CharactersAreCountedWhole)
         {"a digit is no letter", "٣", 2, 1, false},
         {"a mark alone is no letter", "\xCC\x81", 2, 1, false},
         {"a lone continuation byte is one character", "\x80\x80", 1, 2, false},
-        {"a cut sequence before the terminator", "\xE3\x81", 2, 1, false},
+        // Each byte of a cut sequence is a character of its own, as the field and the painter
+        // count it.
+        {"a cut sequence before the terminator", "\xE3\x81", 1, 2, false},
         {"a lead byte before ASCII", "\xD0z", 1, 2, false},
         {"the terminator", "", 0, 0, false},
     };
