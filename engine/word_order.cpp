@@ -1,30 +1,17 @@
 // word_order.cpp: the collation in force and ICU's collators.
 #include "engine/word_order.h"
 
-#include <unicode/ucnv.h>
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
 #include <atomic>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "engine/word_rule.h"
+#include "vkochar/cp1252.h"
 
 namespace {
-
-// One converter for the Windows-1252 words compared in turn on the thread that searches.
-UConverter* cp1252()
-{
-    thread_local std::unique_ptr<UConverter, void (*)(UConverter*)> converter(
-        [] {
-            UErrorCode status = U_ZERO_ERROR;
-            return ucnv_open("windows-1252", &status);
-        }(),
-        ucnv_close);
-    return converter.get();
-}
 
 std::atomic<std::uint64_t> next_serial{1};
 
@@ -89,9 +76,10 @@ UCollator* open_collator(const std::string& code, UCollationStrength strength)
 // that the comparisons of a search and the keys of a sort allocate nothing for it.
 class Utf16 {
 public:
-    // A Windows-1252 word (read through cp1252), or a UTF-8 one, whose malformed sequences
-    // become U+FFFD as ucol_strcollUTF8 reads them.
-    Utf16(const char* word, bool utf8, UConverter* converter = cp1252())
+    // A Windows-1252 word (each byte the character vkochar reads it as, every one in the
+    // Basic Multilingual Plane), or a UTF-8 one, whose malformed sequences become U+FFFD as
+    // ucol_strcollUTF8 reads them.
+    Utf16(const char* word, bool utf8)
     {
         const auto length = static_cast<std::int32_t>(std::strlen(word));
         UChar* to = itsShort;
@@ -100,11 +88,16 @@ public:
             to = itsLong.data();
         }
         UErrorCode status = U_ZERO_ERROR;
-        if (utf8)
+        if (utf8) {
             u_strFromUTF8WithSub(to, length + 1, &itsLength, word, length, 0xFFFD, nullptr,
                                  &status);
-        else
-            itsLength = ucnv_toUChars(converter, to, length + 1, word, length, &status);
+        } else {
+            for (std::int32_t i = 0; i < length; ++i)
+                to[i] = static_cast<UChar>(
+                    vkochar::cp1252::to_unicode(static_cast<unsigned char>(word[i])));
+            to[length] = 0;
+            itsLength = length;
+        }
         if (U_FAILURE(status))
             itsLength = 0;
         itsText = to;

@@ -271,6 +271,20 @@ TEST(WordOrder, CollationKeysCompareAsTheCollatorDoes)
     }
 }
 
+// A byte the code page leaves unassigned reads as no character (U+FFFD, after every letter),
+// as everywhere else in the program, not as a control the collation passes over.
+TEST(WordOrder, AnUnassignedByteOfTheCodePageIsNoCharacter)
+{
+    const ScopedWordRule rule(WordRule::kWestern);
+    const ScopedWordOrder order(language_number("fr"));
+    for (const char* unassigned : {"\x81", "\x8D", "\x8F", "\x90", "\x9D"}) {
+        const std::string word = std::string("a") + unassigned + "b";
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(word[1])));
+        EXPECT_GT(collated_compare(word.c_str(), "az"), 0);
+        EXPECT_GT(collation_key(word.c_str()).compare(collation_key("az")), 0);
+    }
+}
+
 TEST(WordOrder, LanguageCodesRoundTripAndOthersAreLooseOrder)
 {
     for (const char* code : {"fr", "de", "eng"})
