@@ -13,6 +13,7 @@
 #include "app/display/entry_painter.h"
 #include "bench/thread_cpu.h"
 #include "bench_entries.h"
+#include "bench_pane.h"
 #include "engine/worditem.h"
 #include "ruk/static/vkoruk.h"
 #include "vkobase/surface_debug.h"
@@ -25,19 +26,10 @@ namespace {
 using benchentries::Fixture;
 using benchentries::fixture;
 
-constexpr std::int16_t kWidth = 640, kHeight = 900;
-
-class Pane : public EntryPane {
-public:
-    s_rct PaneFrame() const override { return s_rct{0, 0, kHeight, kWidth}; }
-    void SetLineStep(std::int16_t) override {}
-    float ScrollOriginY() const override { return 0; }
-    void SetScrollOriginY(float) override {}
-    void SetScrollRange(std::int32_t, std::int32_t) override {}
-    void SetPaneColors(std::uint32_t, std::uint32_t) override {}
-};
-
-std::int32_t NoEvents(WINDOW, EVENT*) { return 0; }
+using benchpane::kHeight;
+using benchpane::kWidth;
+using benchpane::NoEvents;
+using benchpane::Pane;
 
 // One drawn run as the window's drawing log shows it.
 struct DrawnRun {

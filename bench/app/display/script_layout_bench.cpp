@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/display/entry_painter.h"
+#include "bench_pane.h"
 #include "engine/word_rule.h"
 #include "engine/worditem.h"
 #include "vkobase/testing.h"
@@ -15,19 +16,10 @@
 
 namespace {
 
-constexpr std::int16_t kWidth = 640, kHeight = 900;
-
-class Pane : public EntryPane {
-public:
-    s_rct PaneFrame() const override { return s_rct{0, 0, kHeight, kWidth}; }
-    void SetLineStep(std::int16_t) override {}
-    float ScrollOriginY() const override { return 0; }
-    void SetScrollOriginY(float) override {}
-    void SetScrollRange(std::int32_t, std::int32_t) override {}
-    void SetPaneColors(std::uint32_t, std::uint32_t) override {}
-};
-
-std::int32_t NoEvents(WINDOW, EVENT*) { return 0; }
+using benchpane::kHeight;
+using benchpane::kWidth;
+using benchpane::NoEvents;
+using benchpane::Pane;
 
 std::string Repeated(const std::string& sentence, std::size_t bytes)
 {
