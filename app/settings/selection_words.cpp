@@ -2,12 +2,11 @@
 #include "app/settings/selection_words.h"
 
 #include <unicode/uchar.h>
-#include <unicode/ucnv.h>
-#include <unicode/ustring.h>
-#include <unicode/utf8.h>
 
-#include <cstdint>
 #include <vector>
+
+#include "vkochar/cp1252.h"
+#include "vkochar/utf8.h"
 
 namespace {
 
@@ -30,14 +29,11 @@ struct Character {
 std::vector<Character> CharactersOf(const std::string& utf8)
 {
     std::vector<Character> characters;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
-    const auto length = static_cast<std::int32_t>(utf8.size());
-    for (std::int32_t at = 0; at < length;) {
-        const std::int32_t from = at;
-        UChar32 c = 0;
-        U8_NEXT(bytes, at, length, c);
-        characters.push_back(
-            {static_cast<std::size_t>(from), static_cast<std::size_t>(at), c});
+    for (std::size_t at = 0; at < utf8.size();) {
+        const vkochar::utf8::Char c = vkochar::utf8::decode(utf8, at);
+        const std::size_t to = at + vkochar::utf8::step(utf8, at);
+        characters.push_back({at, to, c.length != 0 ? static_cast<UChar32>(c.code) : -1});
+        at = to;
     }
     return characters;
 }
@@ -74,27 +70,17 @@ std::string SelectedDictionaryWord(const std::string& utf8, WordRule rule)
 {
     if (rule == WordRule::kUnicode || utf8.empty())
         return utf8;
-    UErrorCode status = U_ZERO_ERROR;
-    std::int32_t units = 0;
-    u_strFromUTF8(nullptr, 0, &units, utf8.data(), static_cast<std::int32_t>(utf8.size()),
-                  &status);
-    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
-        return std::string();
-    status = U_ZERO_ERROR;
-    std::u16string text(static_cast<std::size_t>(units), u'\0');
-    u_strFromUTF8(text.data(), units, nullptr, utf8.data(), static_cast<std::int32_t>(utf8.size()),
-                  &status);
-    UConverter* converter = ucnv_open("windows-1252", &status);
-    // A character the code page lacks stops the conversion: no word of the dictionary holds it.
-    ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
-    std::string out(text.size() + 1, '\0');
-    const std::int32_t written =
-        ucnv_fromUChars(converter, out.data(), static_cast<std::int32_t>(out.size()), text.data(),
-                        static_cast<std::int32_t>(text.size()), &status);
-    ucnv_close(converter);
-    if (U_FAILURE(status))
-        return std::string();
-    out.resize(static_cast<std::size_t>(written));
+    // A character the code page lacks, or a byte that is no UTF-8: no word of the
+    // dictionary holds it.
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const vkochar::utf8::Char c = vkochar::utf8::decode(utf8, at);
+        const int byte = c.length != 0 ? vkochar::cp1252::from_unicode(c.code) : -1;
+        if (byte < 0)
+            return std::string();
+        out += static_cast<char>(byte);
+        at += c.length;
+    }
     return out;
 }

@@ -54,6 +54,10 @@ TEST(SelectionWords, BecomesTheDictionarysWord)
         {"a Western dictionary its Windows-1252", WordRule::kWestern, "café", "caf\xE9"},
         {"the euro sign is a Windows-1252 byte", WordRule::kWestern, "\u20AC", "\x80"},
         {"a character Windows-1252 lacks: no word", WordRule::kWestern, "σπίτι", ""},
+        // The five bytes the code page leaves unassigned stand for no character: the C1
+        // controls of their numbers do not become them.
+        {"a C1 control: no word", WordRule::kWestern, "a\u0081b", ""},
+        {"a byte that is no UTF-8: no word", WordRule::kWestern, "caf\xE9", ""},
         {"ASCII is ASCII", WordRule::kAscii, "cat", "cat"},
     };
     for (const Case& c : cases) {
