@@ -5,10 +5,10 @@
 #include <cstring>
 #include <numeric>
 
-#include <unicode/ucnv.h>
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
+#include "vkochar/cp1252.h"
 
 namespace {
 
@@ -69,35 +69,7 @@ struct MergedWords::Collators {
 
 std::string WordAsUtf8(const std::string& word, bool utf8)
 {
-    if (utf8)
-        return word;
-    bool ascii = true;
-    for (const char c : word)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii)
-        return word;
-    // One converter for the thread's calls.
-    thread_local std::unique_ptr<UConverter, void (*)(UConverter*)> converter(
-        [] {
-            UErrorCode status = U_ZERO_ERROR;
-            return ucnv_open("windows-1252", &status);
-        }(),
-        ucnv_close);
-    if (!converter)
-        return word;
-    UErrorCode status = U_ZERO_ERROR;
-    std::string out(word.size() * 3 + 1, '\0');
-    std::u16string wide(word.size() + 1, u'\0');
-    const std::int32_t wideLength =
-        ucnv_toUChars(converter.get(), wide.data(), static_cast<std::int32_t>(wide.size()),
-                      word.data(), static_cast<std::int32_t>(word.size()), &status);
-    std::int32_t length = 0;
-    u_strToUTF8(out.data(), static_cast<std::int32_t>(out.size()), &length, wide.data(),
-                wideLength, &status);
-    if (U_FAILURE(status))
-        return word;
-    out.resize(static_cast<std::size_t>(length));
-    return out;
+    return utf8 ? word : vkochar::cp1252::to_utf8(word);
 }
 
 MergedWords::MergedWords() : itsCollators(std::make_unique<Collators>()) {}
