@@ -54,8 +54,7 @@ std::string loose_prefix(const char* pattern)
     if (length > 0 && literal[length] != '\0' && std::strchr(kQuantifiers, literal[length])) {
         // The last character goes: under kUnicode all the bytes of it.
         --length;
-        while (unicode && length > 0 &&
-               (static_cast<unsigned char>(literal[length]) & 0xC0) == 0x80)
+        while (unicode && length > 0 && vkochar::utf8::is_continuation(literal[length]))
             --length;
     }
     std::string loose;
@@ -82,7 +81,7 @@ std::string loose_prefix(const char* pattern)
 std::string raised_unicode_prefix(const std::string& prefix)
 {
     std::size_t last = prefix.size() - 1;
-    while (last > 0 && (static_cast<unsigned char>(prefix[last]) & 0xC0) == 0x80)
+    while (last > 0 && vkochar::utf8::is_continuation(prefix[last]))
         --last;
     const vkochar::utf8::Char c = vkochar::utf8::decode(prefix, last);
     // Letters come in blocks: the next one is near, and a long search is not worth it.

@@ -73,7 +73,7 @@ bool IsWordCharacterBefore(std::string_view text, std::size_t at, int fontIndex,
     // The character's first byte: back over at most three continuation bytes.
     std::size_t start = at - 1;
     while (start > 0 && at - start < vkochar::utf8::kMaxLength &&
-           (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+           vkochar::utf8::is_continuation(text[start]))
         --start;
     const vkochar::utf8::Char decoded = vkochar::utf8::decode(text, start);
     return decoded.length == at - start && IsWordCode(decoded.code);

@@ -14,6 +14,7 @@
 #include "tools/dictimport/charset.h"
 #include "tools/dictimport/word_forms.h"
 #include "tools/dictwriter/data_writer.h"
+#include "vkochar/utf8.h"
 
 namespace dictimport::builder {
 namespace {
@@ -55,7 +56,7 @@ std::size_t split_point(std::string_view text, std::size_t room, bool utf8)
         at = text.rfind(' ', room);
     if (at == std::string::npos || at == 0)
         at = room;
-    while (utf8 && at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+    while (utf8 && at > 0 && vkochar::utf8::is_continuation(text[at]))
         --at;
     while (at > 0 && text[at - 1] == kLiteral)
         --at;

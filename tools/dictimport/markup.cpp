@@ -14,6 +14,7 @@
 
 #include "tools/dictimport/charset.h"
 #include "tools/dictimport/css_colour.h"
+#include "vkochar/utf8.h"
 
 namespace dictimport {
 namespace {
@@ -60,7 +61,7 @@ char32_t entity(std::string_view text, std::size_t at, std::size_t* length)
             return 0;
         c = static_cast<char32_t>(std::stoul(digits, nullptr, hex ? 16 : 10));
         // No character: nothing, past Unicode or half of a UTF-16 pair.
-        if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        if (c == 0 || !vkochar::utf8::is_scalar(c))
             return 0;
     } else {
         return 0;

@@ -59,6 +59,13 @@ constexpr Char decode(std::string_view text, std::size_t at) noexcept
     return {code, length};
 }
 
+// Whether a byte continues a character begun before it (10xxxxxx): a walk backwards steps
+// over such bytes to find where a character starts.
+constexpr bool is_continuation(char byte) noexcept
+{
+    return (static_cast<unsigned char>(byte) & 0xC0u) == 0x80u;
+}
+
 // The bytes the character at text[at] takes: a well-formed one whole, any other byte alone
 // (so that a walk always advances); 0 at the end.
 constexpr std::size_t step(std::string_view text, std::size_t at) noexcept
