@@ -2,7 +2,6 @@
 #include "engine/word_stems.h"
 
 #include <unicode/locid.h>
-#include <unicode/ucnv.h>
 #include <unicode/uloc.h>
 #include <unicode/unistr.h>
 
@@ -12,6 +11,7 @@
 
 #include "engine/hunspell_dictionary.h"
 #include "engine/wordnet_exceptions.h"
+#include "vkochar/cp1252.h"
 
 namespace {
 
@@ -48,34 +48,14 @@ std::string lower_case(const std::string& word, const std::string& language)
 // A word of a dictionary written under rule as UTF-8, and back; empty when it cannot be.
 std::string dictionary_to_utf8(const std::string& word, WordRule rule)
 {
-    if (rule == WordRule::kUnicode)
-        return word;
-    const icu::UnicodeString text(word.data(), static_cast<std::int32_t>(word.size()),
-                                  "windows-1252");
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+    return rule == WordRule::kUnicode ? word : vkochar::cp1252::to_utf8(word);
 }
 
 std::string utf8_to_dictionary(const std::string& word, WordRule rule)
 {
     if (rule == WordRule::kUnicode)
         return word;
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* cp1252 = ucnv_open("windows-1252", &status);
-    if (U_FAILURE(status))
-        return {};
-    ucnv_setFromUCallBack(cp1252, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(word);
-    std::string out(static_cast<std::size_t>(text.length()) + 1, '\0');
-    const std::int32_t length =
-        ucnv_fromUChars(cp1252, out.data(), static_cast<std::int32_t>(out.size()), text.getBuffer(),
-                        text.length(), &status);
-    ucnv_close(cp1252);
-    if (U_FAILURE(status))
-        return {};
-    out.resize(static_cast<std::size_t>(length));
-    return out;
+    return vkochar::cp1252::from_utf8(word).value_or(std::string());
 }
 
 std::vector<std::string> in_dictionary(const std::vector<std::string>& words, WordRule rule)

@@ -72,15 +72,5 @@ std::string SelectedDictionaryWord(const std::string& utf8, WordRule rule)
         return utf8;
     // A character the code page lacks, or a byte that is no UTF-8: no word of the
     // dictionary holds it.
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t at = 0; at < utf8.size();) {
-        const vkochar::utf8::Char c = vkochar::utf8::decode(utf8, at);
-        const int byte = c.length != 0 ? vkochar::cp1252::from_unicode(c.code) : -1;
-        if (byte < 0)
-            return std::string();
-        out += static_cast<char>(byte);
-        at += c.length;
-    }
-    return out;
+    return vkochar::cp1252::from_utf8(utf8).value_or(std::string());
 }

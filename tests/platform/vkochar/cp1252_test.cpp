@@ -36,6 +36,25 @@ TEST(Cp1252, EveryAssignedByteReadsAsItsCharacterAndBack)
     EXPECT_EQ(cp1252::to_utf8("\x8Akoda \x9C" "uvre \x81"), "Škoda œuvre \uFFFD");
 }
 
+TEST(Cp1252, Utf8TextIsWrittenInTheCodePageOnlyWhole)
+{
+    EXPECT_EQ(cp1252::from_utf8("Škoda œuvre €5"), "\x8Akoda \x9C" "uvre \x80" "5");
+    EXPECT_EQ(cp1252::from_utf8(""), "");
+    struct Case {
+        const char* why;
+        const char* utf8;
+    };
+    const Case none[] = {
+        {"a letter the code page lacks", "дом"},
+        {"a C1 control at an unassigned byte", "a\u0081b"},
+        {"U+FFFD, which an unassigned byte reads as", "\uFFFD"},
+        {"a byte that is no UTF-8", "caf\xE9"},
+        {"a character cut short", "caf\xC3"},
+    };
+    for (const Case& c : none)
+        EXPECT_FALSE(cp1252::from_utf8(c.utf8).has_value()) << c.why;
+}
+
 TEST(Cp1252, BytesAreLettersAndWordCharactersAsTheirCharacters)
 {
     struct Case {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -99,6 +100,23 @@ inline std::string to_utf8(std::string_view text)
     out.reserve(text.size());
     for (const char c : text)
         utf8::append(out, to_unicode(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// UTF-8 text in the code page; none when a byte is no UTF-8 or a character has no byte here
+// (such a text is no word of a dictionary written in the code page).
+inline std::optional<std::string> from_utf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const utf8::Char c = utf8::decode(text, at);
+        const int byte = c.length != 0 ? from_unicode(c.code) : -1;
+        if (byte < 0)
+            return std::nullopt;
+        out += static_cast<char>(byte);
+        at += c.length;
+    }
     return out;
 }
 
