@@ -3,9 +3,10 @@
 // shares): under kUnicode the text's UTF-8 characters, under kWestern the code page's bytes in
 // the text faces (the other faces map bytes past ASCII to symbols of their own), and under
 // kAscii, as in every face, the ASCII letters, as the dictionary's own words count them.
-// Digits stand alone, as punctuation does: a number at the end of a line hangs into the margin. Lines break after blanks, and in UTF-8 text also
-// wherever ICU's line iterator allows (UAX #14 with its dictionaries): between ideographs,
-// between the words of Thai, Lao, Khmer and Burmese, which leave no blank between them.
+// Digits stand alone, as punctuation does: a number at the end of a line hangs into the margin.
+// Lines break after blanks, and in UTF-8 text also wherever ICU's line iterator allows (UAX #14
+// with its dictionaries): between ideographs, between the words of Thai, Lao, Khmer and
+// Burmese, which leave no blank between them.
 #pragma once
 #include <cstddef>
 #include <string_view>

@@ -500,7 +500,8 @@ void SearchPageWin::ClickOnEntry(const FRM_CPoint& point)
     if (!word || word->length() == 0)
         return;
     const std::string text = word->data();
-    if (text.find_first_of("^$.*?[]()&|!,:-<>") != std::string::npos || !HoldsAWord(text, itsWordRule))
+    if (text.find_first_of("^$.*?[]()&|!,:-<>") != std::string::npos ||
+        !HoldsAWord(text, itsWordRule))
         return;
     if (text == ";SOUND") {
         itsPainter->PlayWordSounds(point.H(), point.V(), &itsDocument->GetKeyTable());
