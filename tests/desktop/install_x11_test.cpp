@@ -157,7 +157,8 @@ TEST(Install, PutsEveryFileWhereTheProgramFindsItAndListsIt)
     expected.push_back((prefix / TAVLIN_MANDIR / "man1/dictwrite.1").string());
     expected.push_back(program + "dictimport");
     expected.push_back(data + "doc/tavlincd/copyright");
-    for (const char* library : {"vkocoll", "vkobase", "vkowin32", "vkoframe", "vkotext", "vkohelp"})
+    for (const char* library :
+         {"vkochar", "vkocoll", "vkobase", "vkowin32", "vkoframe", "vkotext", "vkohelp"})
         expected.push_back(libraries + "lib" + library + ".so");
     for (int size : {16, 32, 48, 64, 128})
         expected.push_back(data + "icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
