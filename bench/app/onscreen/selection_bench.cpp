@@ -14,8 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "onscreen_bench.h"
+// The observer brings GoogleTest, whose names X11's macros must not reach: it comes first.
 #include "tests/app/shell/selection_observer.h"
+
+#include "onscreen_bench.h"
 
 namespace {
 
