@@ -100,42 +100,70 @@ std::string KQBasicWin::EntryWordTyped(const std::string& text) const
     return dictionary->TypedEntryWord(word.c_str());
 }
 
-std::string KQBasicWin::InflectedEntryWord(const std::string& text) const
+std::vector<std::string> KQBasicWin::FormWordsTyped(const std::string& text) const
 {
     const std::string form = WithoutOuterBlanks(text);
-    Dictionary* dictionary = itsDocument->GetDictionary();
-    if (form.empty() || dictionary == nullptr || GetIndexCode() != "va" ||
+    if (form.empty() || !itsDocument->IsOpen() || GetIndexCode() != "va" ||
         HasPatternCharacter(form))
-        return std::string();
-    for (const std::string& stem : itsDocument->StemsOf(form))
-        if (std::string word = dictionary->TypedEntryWord(stem.c_str()); !word.empty())
-            return word;
-    return std::string();
+        return {};
+    return itsDocument->FormWordsOf(form);
 }
 
-void KQBasicWin::TellShownAsItsWord(const std::string& form)
+std::string KQBasicWin::ListedSpelling(const std::string& word) const
 {
-    const int shown = itsHitList->GetSelectedIndex();
-    if (shown < 0)
-        return;
-    // The field shows the word of the entry shown, spelt as its entry spells it.
-    const std::string word = WithoutHomographNumber(itsHitList->GetItem(shown));
-    SetTypedText(word);
-    if (auto* window = dynamic_cast<MainRefWin*>(HolderWindow()))
-        window->Tell("\"" + ShownWord(WithoutOuterBlanks(form), itsWordRule) + "\": shown as \"" +
-                     ShownWord(word, itsWordRule) + "\", the word it is a form of.");
+    for (int i = 0; i < itsHitList->GetCount(); ++i)
+        if (const std::string line = WithoutHomographNumber(itsHitList->GetItem(i));
+            EqualsTyped(line, word, itsWordRule))
+            return line;
+    return word;
 }
 
-void KQBasicWin::SearchWord(const std::string& text, const std::string& word, bool quiet)
+std::string KQBasicWin::QuotedWords(const std::vector<std::string>& words) const
+{
+    std::string quoted;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            quoted += i + 1 == words.size() ? " and " : ", ";
+        quoted += "\"" + ShownWord(ListedSpelling(words[i]), itsWordRule) + "\"";
+    }
+    return quoted;
+}
+
+void KQBasicWin::TellForms(const std::string& form, const std::vector<std::string>& words,
+                           bool ownEntries)
+{
+    auto* window = dynamic_cast<MainRefWin*>(HolderWindow());
+    if (itsHitList->GetCount() == 0 || words.empty() || window == nullptr)
+        return;
+    const std::string typed = "\"" + ShownWord(WithoutOuterBlanks(form), itsWordRule) + "\": ";
+    if (ownEntries) {
+        window->Tell(typed + "listed with " + QuotedWords(words) + ", the word" +
+                     (words.size() > 1 ? "s" : "") + " it may be a form of.");
+        return;
+    }
+    // The entry shown first is the first word's (on a set, of the first dictionary that has
+    // one); the field shows that word, spelt as its entry spells it.
+    SetTypedText(ListedSpelling(words.front()));
+    std::string told =
+        typed + "shown as " + QuotedWords({words.front()}) + ", the word it is a form of.";
+    if (words.size() > 1)
+        told += " Also listed: " + QuotedWords({words.begin() + 1, words.end()}) + ".";
+    window->Tell(told);
+}
+
+void KQBasicWin::SearchWord(const std::string& text, const std::string& word, bool quiet,
+                            bool withForms)
 {
     const std::string code = GetIndexCode();
     const RoutineRow* row = lookup_routine(code.c_str());
     const bool byEntryWords = code == "va" || (row != nullptr && row->key != nullptr);
     if (itsDocument->IsSet()) {
-        SearchOne(WithoutOuterBlanks(text), code, quiet, nullptr, true, byEntryWords);
+        SearchOne(WithoutOuterBlanks(text), code, quiet, nullptr, true, byEntryWords, withForms);
         return;
     }
-    SearchOne(byEntryWords ? word : WithoutOuterBlanks(text), code, quiet, nullptr, true);
+    // A word as it stands in a text is looked up as typed, with the words it is a form of.
+    SearchOne(byEntryWords && !withForms ? word : WithoutOuterBlanks(text), code, quiet, nullptr,
+              true, false, withForms);
 }
 
 void KQBasicWin::Search()
@@ -165,7 +193,7 @@ void KQBasicWin::Search()
             // A word the index lacks is looked for as a form of the words it holds
             // ("Häusern": "Haus"), below; else the nearest word stands in for it.
             const bool equal = EqualsTyped(selected, text, itsWordRule);
-            if (equal || InflectedEntryWord(text).empty()) {
+            if (equal || FormWordsTyped(text).empty()) {
                 if (!equal)
                     unfound = text;
                 SetTypedText(selected);
@@ -185,19 +213,16 @@ void KQBasicWin::Search()
     // A text that names an entry word is that word, whatever characters it holds; any other
     // text is a query (the entry word's lower-cased, as the index files its words).
     std::string word = EntryWordTyped(text);
-    std::string form; // the text typed, when it is shown as the word it is a form of
-    if (word.empty() && picked.empty()) {
-        word = InflectedEntryWord(text);
-        if (!word.empty())
-            form = text;
-    }
-    if (!form.empty()) {
-        SearchWord(word, word, false);
-    } else if (!word.empty()) {
-        SearchWord(text, word, false);
+    // The entry words text may be a form of ("leaves": "leaf", "leave"), listed after its
+    // own entries; a picked line is its own entry alone.
+    std::vector<std::string> forms;
+    if (picked.empty())
+        forms = FormWordsTyped(text);
+    if (!word.empty() || !forms.empty()) {
+        SearchWord(text, word, false, !forms.empty());
         // Of entries whose words differ only in case ("OP" and "op"), the one spelt as
         // typed is shown.
-        if (picked.empty())
+        if (!word.empty() && picked.empty())
             picked = WithoutOuterBlanks(text);
     } else {
         if (GetIndexCode() == "va")
@@ -222,9 +247,10 @@ void KQBasicWin::Search()
         itsHitList->SelectItem(show);
         ShowHit(show);
     }
-    // The user learns that the word typed is not the dictionary's, and which one is shown.
-    if (!form.empty())
-        TellShownAsItsWord(form);
+    // The user learns that the word typed is not the dictionary's, and which one is shown,
+    // or which words it may be a form of are listed after its own.
+    if (!forms.empty())
+        TellForms(text, forms, !word.empty());
     if (!unfound.empty())
         if (auto* window = dynamic_cast<MainRefWin*>(HolderWindow()))
             window->Tell("No entry of \"" + ShownWord(unfound, itsWordRule) + "\": \"" +

@@ -7,6 +7,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/pages/search_page_win.h"
 
@@ -36,16 +37,26 @@ private:
     // the page's dictionary (engine.h, TypedEntryWord); empty when none, or when that
     // dictionary cannot be opened.
     std::string EntryWordTyped(const std::string& text) const;
-    // The entry word of the first word that text (a form as it stands in a text: "Häusern",
-    // "went") may be a form of in the dictionary's language and that the entry-word index
-    // holds ("haus", "go"); empty when none is, or another index is chosen.
-    std::string InflectedEntryWord(const std::string& text) const;
-    // Tells the user that form, which has no entry, is shown as the word of the entry shown.
-    void TellShownAsItsWord(const std::string& form);
-    // Searches text, which names the entry word word, as one word: the entry-word index
-    // and the searches keyed by its words (anagrams, rhymes ...) take the word as the index
-    // files it, the other indexes the text as typed.
-    void SearchWord(const std::string& text, const std::string& word, bool quiet);
+    // The entry words that text (a word as it stands in a text: "Häusern", "went", "leaves")
+    // may be a form of in the language of its dictionary, on a set of each member ("Haus",
+    // "go", "leaf" and "leave"), the one text names itself left out; none when another index
+    // is chosen or text holds a pattern character.
+    std::vector<std::string> FormWordsTyped(const std::string& text) const;
+    // word as the hit list spells it: its first line equal to it, case aside, without a
+    // homograph number; word itself when no line is.
+    std::string ListedSpelling(const std::string& word) const;
+    // The words as listed, each quoted: "a", "b" and "c".
+    std::string QuotedWords(const std::vector<std::string>& words) const;
+    // Tells the user which of words, those form may be a form of, the search listed: after
+    // form's own entries, or without them the first word's entry shown (the field then shows
+    // that word) and the others listed.
+    void TellForms(const std::string& form, const std::vector<std::string>& words, bool ownEntries);
+    // Searches text, which names the entry word word (or, with forms, may name none), as one
+    // word: the entry-word index and the searches keyed by its words (anagrams, rhymes ...)
+    // take the word as the index files it, the other indexes the text as typed. withForms:
+    // the entries of the words it may be a form of follow its own.
+    void SearchWord(const std::string& text, const std::string& word, bool quiet,
+                    bool withForms = false);
 
     std::unique_ptr<RWOrdered> itsTyped;   // the type-ahead words, owned
     bool itIsPicking = false;              // the hit list holds the type-ahead's words

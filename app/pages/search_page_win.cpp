@@ -352,7 +352,7 @@ void SearchPageWin::FocusHitList()
 
 void SearchPageWin::SearchOne(const std::string& text, const std::string& code, bool quiet,
                               const std::vector<std::string>* highlights, bool asWord,
-                              bool byEntryWord)
+                              bool byEntryWord, bool withForms)
 {
     if (!asWord && (text == "." || text == "*" || text == "?"))
         return;
@@ -362,6 +362,7 @@ void SearchPageWin::SearchOne(const std::string& text, const std::string& code, 
     request.quiet = quiet;
     request.asWord = asWord;
     request.byEntryWord = byEntryWord;
+    request.withForms = withForms;
     // On a set the browse page lists each word once, as the type-ahead merges them.
     request.wordsOnce = itsKind == kBrowse;
     request.highlights = highlights != nullptr ? *highlights : HighlightWords(text);

@@ -205,10 +205,10 @@ protected:
     // the hits; highlights: the words to mark in the entries, else the page's own. asWord:
     // text is one word of the index, searched whole rather than read as a query.
     // byEntryWord: on a set, each dictionary searches the entry word text names in its own
-    // index (SearchRequest).
+    // index; withForms: the words text may be a form of follow its own (SearchRequest).
     void SearchOne(const std::string& text, const std::string& code, bool quiet,
                    const std::vector<std::string>* highlights = nullptr, bool asWord = false,
-                   bool byEntryWord = false);
+                   bool byEntryWord = false, bool withForms = false);
     // Shows the text of a results list gone back to: in the field.
     virtual void ShowSearchedText(const std::string& text) { SetTypedText(text); }
     // The hit list no longer holds type-ahead lines (the basic page's own state).

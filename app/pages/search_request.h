@@ -59,6 +59,10 @@ struct SearchRequest {
     // On a set: text names an entry word of some dictionaries, each searched under the word
     // its own entry-word index files for it (a dictionary where it names none is not asked).
     bool byEntryWord = false;
+    // text is a word as it stands in a text, searched in the entry-word index: each
+    // dictionary lists after the entries of the word itself (none when it has none) those of
+    // the words it may be a form of in its language ("leaves": "leaf", "leave"), each once.
+    bool withForms = false;
     // On a set: the hits are the words found, each once in the order the type-ahead merges
     // the dictionaries' words, each standing for its first entry in the set's order (the
     // browse page's list).

@@ -154,6 +154,7 @@ bool RefDoc::OpenSet(const std::string& name)
     DescribeSet(name);
     itsDescription = itsSetDescription.get();
     itIsOpen = true;
+    PrepareMembersForms();
     return true;
 }
 
@@ -268,6 +269,7 @@ void RefDoc::TakeMembersAgain()
         itsShownTable = itsMembers.front().table.get();
     DescribeSet(GetSetName());
     itsDescription = itsSetDescription.get();
+    PrepareMembersForms();
 }
 
 bool RefDoc::ReopenMember(const configDict* description)
@@ -307,12 +309,51 @@ bool RefDoc::LeaveMember(int position)
     return true;
 }
 
-std::vector<std::string> RefDoc::StemsOf(const std::string& typed)
+std::vector<std::string> RefDoc::FormWordsIn(Dictionary& dictionary, const configDict& description,
+                                             const std::string& typed)
 {
-    if (!itIsOpen || IsSet() || itsDescription == nullptr)
+    const std::string own = dictionary.TypedEntryWord(typed.c_str());
+    std::vector<std::string> words;
+    for (const std::string& stem :
+         stems_in_dictionary(itsStems, description.language(), dictionary.Rule(), typed)) {
+        std::string word = dictionary.TypedEntryWord(stem.c_str());
+        if (!word.empty() && word != own &&
+            std::find(words.begin(), words.end(), word) == words.end())
+            words.push_back(std::move(word));
+    }
+    return words;
+}
+
+std::vector<std::string> RefDoc::FormWordsOf(const std::string& typed)
+{
+    if (!itIsOpen)
         return {};
-    return stems_in_dictionary(itsStems, itsDescription->language(), itsKeyTable.wordRule(),
-                               typed);
+    if (!IsSet()) {
+        Dictionary* dictionary = itsKeyTable.GetDictionary();
+        if (dictionary == nullptr || itsDescription == nullptr)
+            return {};
+        return FormWordsIn(*dictionary, *itsDescription, typed);
+    }
+    std::vector<std::string> words;
+    for (const SetMember& member : itsMembers) {
+        Dictionary* dictionary = member.table->GetDictionary();
+        std::string text;
+        if (dictionary == nullptr || !WordInRule(typed, dictionary->Rule(), &text))
+            continue;
+        const bool utf8 = dictionary->Rule() == WordRule::kUnicode;
+        for (const std::string& word : FormWordsIn(*dictionary, *member.description, text))
+            if (std::string shown = WordAsUtf8(word, utf8);
+                std::find(words.begin(), words.end(), shown) == words.end())
+                words.push_back(std::move(shown));
+    }
+    return words;
+}
+
+void RefDoc::PrepareMembersForms()
+{
+    // Each member's language is read behind the window, once.
+    for (const SetMember& member : itsMembers)
+        itsStems.prepare(member.description->language());
 }
 
 void RefDoc::CloseDamaged()

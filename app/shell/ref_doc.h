@@ -92,11 +92,17 @@ public:
     // The description of the dictionary open; on a set one made for it: its name and the
     // search types of its members, each once, in their order.
     const configDict* GetDescription() const;
-    // The words typed text (in the open dictionary's encoding) may be a form of in the
-    // language its description names, best first ("Häusern": "haus"); none when it names
-    // none, the system has nothing to find them with, or a set is open. The language's
-    // sources are read behind the window once the dictionary opens, else here on first use.
-    std::vector<std::string> StemsOf(const std::string& typed);
+    // The entry words of dictionary that typed text (in its encoding), a word as it stands
+    // in a text, may be a form of in the language description names, best first, each once,
+    // the entry word typed names itself left out ("leaves": "leaf", "leave"; "Häusern":
+    // "Haus"); none when the description names no language or the system has nothing to find
+    // its forms with. The language's sources are read behind the window once the dictionary
+    // opens, else here on first use.
+    std::vector<std::string> FormWordsIn(Dictionary& dictionary, const configDict& description,
+                                         const std::string& typed);
+    // The same of what is open, typed in the field's rule (GetFieldRule): on a set every
+    // member's in its own language, as UTF-8, each once.
+    std::vector<std::string> FormWordsOf(const std::string& typed);
     // The formatter of the entry shown: the dictionary's, or on a set the one of the member
     // whose entry was shown last (the first member's before any).
     EntryKeyTable& GetKeyTable() { return *itsShownTable; }
@@ -221,6 +227,8 @@ private:
                                                      std::string* problem);
     // The set's own description: its name and the search types of its members.
     void DescribeSet(const std::string& name);
+    // Starts reading the languages of the set's members for FormWordsIn.
+    void PrepareMembersForms();
     void ShowEntry(const EntryToShow& shown);
     // On a set: the entries of the word shown in every member, one under another (none, and
     // the pane empty, when no member has the word).

@@ -5,6 +5,7 @@
 
 #include "app/pages/search_notebook.h"
 #include "app/pages/search_request.h"
+#include "app/shell/form_search.h"
 #include "app/shell/kq_app.h"
 #include "app/shell/kq_factory.h"
 #include "app/shell/ref_doc.h"
@@ -160,7 +161,10 @@ void SearchWin::RunSearch()
     std::unique_ptr<ResultList> owned;
     auto hits = std::make_unique<RWOrdered>();
     long all = 0;
-    if (dictionary != nullptr) {
+    if (dictionary != nullptr && itsRequest->withForms) {
+        CollectWordWithForms(*document, *dictionary, *document->GetDescription(), code,
+                             itsRequest->text, hits.get(), &all);
+    } else if (dictionary != nullptr) {
         owned.reset(itsRequest->asWord
                         ? dictionary->EvalWord(code.c_str(), itsRequest->text.c_str())
                         : dictionary->RunQuery(query.c_str()));

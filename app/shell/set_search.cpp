@@ -9,6 +9,7 @@
 #include "app/pages/search_request.h"
 #include "app/settings/config_dict.h"
 #include "app/settings/shown_word.h"
+#include "app/shell/form_search.h"
 #include "app/shell/kq_app.h"
 #include "app/shell/ref_doc.h"
 #include "engine/dictionary.h"
@@ -64,7 +65,7 @@ ResultList* AskMember(Dictionary& dictionary, const SearchRequest& request,
 // Collects the member's hits for the search into found (*all: every one, also those past a
 // list's text limit); its dictionary, or null when it has none open or cannot answer the
 // search (it is then named among those that cannot).
-Dictionary* CollectMemberHits(const SetMember& member, SearchRequest& request,
+Dictionary* CollectMemberHits(RefDoc& document, const SetMember& member, SearchRequest& request,
                               const std::string& query, RWOrdered* found, long* all)
 {
     *all = 0;
@@ -74,6 +75,14 @@ Dictionary* CollectMemberHits(const SetMember& member, SearchRequest& request,
     if (!CanAnswer(*member.description, request, query)) {
         request.cannot.emplace_back(member.description->ref_name().data());
         return nullptr;
+    }
+    if (request.withForms) {
+        // The word and the words it may be a form of, in the member's own language.
+        std::string text;
+        if (WordInRule(request.text, dictionary->Rule(), &text))
+            CollectWordWithForms(document, *dictionary, *member.description, request.code, text,
+                                 found, all);
+        return dictionary;
     }
     const std::unique_ptr<ResultList> list(AskMember(*dictionary, request, query));
     if (list)
@@ -118,7 +127,8 @@ void SearchSetWords(RefDoc& document, SearchRequest& request, const std::string&
     for (const SetMember& member : document.GetMembers()) {
         RWOrdered found;
         long memberAll = 0;
-        Dictionary* dictionary = CollectMemberHits(member, request, query, &found, &memberAll);
+        Dictionary* dictionary =
+            CollectMemberHits(document, member, request, query, &found, &memberAll);
         if (dictionary == nullptr)
             continue;
         const HitSource source{
@@ -180,7 +190,8 @@ void SearchSet(RefDoc& document, SearchRequest& request, const std::string& quer
     for (const SetMember& member : document.GetMembers()) {
         RWOrdered found;
         long memberAll = 0;
-        Dictionary* dictionary = CollectMemberHits(member, request, query, &found, &memberAll);
+        Dictionary* dictionary =
+            CollectMemberHits(document, member, request, query, &found, &memberAll);
         if (dictionary == nullptr)
             continue;
         if (found.entries() != 0) {

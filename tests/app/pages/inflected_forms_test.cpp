@@ -12,6 +12,7 @@
 #include "app/display/kq_list_box.h"
 #include "app/settings/shown_word.h"
 #include "engine/hunspell_dictionary.h"
+#include "frm/controls/cnatlist.h"
 #include "frm/controls/nctrls.h"
 
 #include "../../support/keys.h"
@@ -26,7 +27,8 @@ using tavlintest::TavlinFixture;
 const std::vector<std::string>& HeadWords()
 {
     static const std::vector<std::string> words = {
-        "book", "child", "go", "mouse", "Haus", "Kind", "дом", "maison", "żółw", "house",
+        "book",   "child", "go",    "mouse", "Haus",  "Kind",   "дом",
+        "maison", "żółw",  "house", "leaf",  "leave", "leaves",
     };
     return words;
 }
@@ -58,6 +60,9 @@ protected:
                              (language == "none" ? "" : "language=" + language + "\n") +
                              "search_text=Entry word is...,va\n"
                              "main_entry=Entry:,N\ntext_entry=Senses:,N\n");
+        // A group of three, each searched in its own language.
+        itsDir.write("Sets.kq",
+                     "group=Readers\nmember=Forms en\nmember=Forms de\nmember=Forms ru\n");
         Start();
         ASSERT_NE(MainWindow(), nullptr);
     }
@@ -72,6 +77,36 @@ protected:
         ASSERT_LT(position, static_cast<long>(names.size())) << language;
         MainRefWin::CmdSelectReference::Send(*MainWindow(), position);
         ASSERT_EQ(ReferenceDocuments().front()->GetKeyTable().wordRule(), WordRule::kUnicode);
+    }
+
+    // Opens the set named name, as "Select a reference:" opens it.
+    void ChooseSet(const std::string& name)
+    {
+        auto* selector = dynamic_cast<FRM_NListButton*>(MainWindow()->FindSubview(1060));
+        ASSERT_NE(selector, nullptr);
+        int item = 0;
+        while (item < selector->GetNumItems() &&
+               selector->GetItem(item, FRM_CNativeList::kMaxItemLength).data() != name)
+            ++item;
+        ASSERT_LT(item, selector->GetNumItems()) << name;
+        selector->SelectItem(item);
+        MainWindow()->DoCommand(MainRefWin::kCmdReferenceChosen, nullptr);
+        ASSERT_TRUE(ReferenceDocuments().front()->IsSet());
+    }
+
+    // Looks typed up on the front page: Return after the type-ahead listed the words around
+    // it, or Search with no list.
+    void LookUp(const std::string& typed, bool typedAhead)
+    {
+        FrontPage()->Clear();
+        FrontPage()->SetTypedText(typed);
+        if (typedAhead) {
+            FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
+            ASSERT_TRUE(FrontPage()->IsPicking());
+            FrontPage()->DoKey(FRM_CKey('\r', 0, 0, 0, 0));
+        } else {
+            FrontPage()->DoCommand(SearchPageWin::kCmdRunSearch, nullptr);
+        }
     }
 
     static std::string Told(const std::string& form, const std::string& word)
@@ -117,21 +152,80 @@ TEST_F(InflectedFormsTest, AFormTypedShowsTheEntryOfItsWordAndSaysSo)
         }
         for (const bool typedAhead : {true, false}) {
             SCOPED_TRACE(typedAhead ? "Return after the type-ahead" : "Search");
-            FrontPage()->Clear();
-            FrontPage()->SetTypedText(c.typed);
-            if (typedAhead) {
-                FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
-                ASSERT_TRUE(FrontPage()->IsPicking());
-                FrontPage()->DoKey(FRM_CKey('\r', 0, 0, 0, 0));
-            } else {
-                FrontPage()->DoCommand(SearchPageWin::kCmdRunSearch, nullptr);
-            }
+            LookUp(c.typed, typedAhead);
             EXPECT_EQ(Lines(), std::vector<std::string>{c.word});
             EXPECT_EQ(FrontPage()->GetHitList()->GetSelectedIndex(), 0);
             EXPECT_NE(Drawn().find("the sense of " + std::string(c.word)), std::string::npos)
                 << Drawn();
             EXPECT_EQ(FrontPage()->GetTypedText(), c.word);
             EXPECT_EQ(MainWindow()->GetHelpLine(), Told(c.typed, c.word));
+        }
+    }
+}
+
+// On a group of dictionaries in English, German and Russian, a form no dictionary lists is
+// looked for in each dictionary's own language: only the one whose language it is a form of
+// lists the entry of its word, under its name, and the user is told which word is shown.
+TEST_F(InflectedFormsTest, OnASetEachDictionaryFindsTheFormInItsOwnLanguage)
+{
+    ChooseSet("Readers");
+    const FormCase cases[] = {
+        {"an English plural", "Forms en", "books", "book"},
+        {"a German dative plural", "Forms de", "Häusern", "Haus"},
+        {"a Russian instrumental plural", "Forms ru", "домами", "дом"},
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const bool typedAhead : {true, false}) {
+            SCOPED_TRACE(typedAhead ? "Return after the type-ahead" : "Search");
+            LookUp(c.typed, typedAhead);
+            EXPECT_EQ(Lines(),
+                      (std::vector<std::string>{std::string(c.language) + " (1)", c.word}));
+            EXPECT_NE(Drawn().find("the sense of " + std::string(c.word)), std::string::npos)
+                << Drawn();
+            EXPECT_EQ(FrontPage()->GetTypedText(), c.word);
+            EXPECT_EQ(MainWindow()->GetHelpLine(), Told(c.typed, c.word));
+        }
+    }
+}
+
+// A word with an entry of its own that is also a form of other words ("leaves": "leaf",
+// "leave"): its own entry is listed and shown first, the entries of those words after it, and
+// the user is told them; on a set each dictionary lists them in its own language. The
+// type-ahead still selects the word itself.
+TEST_F(InflectedFormsTest, AWordThatIsAlsoAFormListsItsWordsAfterItsOwnEntry)
+{
+    const std::string told = "\"leaves\": listed with \"leaf\" and \"leave\", the words it may "
+                             "be a form of.";
+    struct Case {
+        const char* why;
+        const char* reference;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"one dictionary", "en", {"leaves", "leaf", "leave"}},
+        {"a set",
+         nullptr,
+         {"Forms de (1)", "leaves", "Forms en (3)", "leaves", "leaf", "leave", "Forms ru (1)",
+          "leaves"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.reference != nullptr)
+            Choose(c.reference);
+        else
+            ChooseSet("Readers");
+        FrontPage()->Clear();
+        FrontPage()->SetTypedText("leaves");
+        FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
+        EXPECT_EQ(FrontPage()->GetHitList()->GetSelectedText().data(), std::string("leaves"));
+        for (const bool typedAheadFirst : {true, false}) {
+            SCOPED_TRACE(typedAheadFirst ? "Return after the type-ahead" : "Search");
+            LookUp("leaves", typedAheadFirst);
+            EXPECT_EQ(Lines(), c.lines);
+            EXPECT_NE(Drawn().find("the sense of leaves"), std::string::npos) << Drawn();
+            EXPECT_EQ(FrontPage()->GetTypedText(), "leaves");
+            EXPECT_EQ(MainWindow()->GetHelpLine(), told);
         }
     }
 }
