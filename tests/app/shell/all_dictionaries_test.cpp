@@ -66,13 +66,17 @@ protected:
 
     // Converts Gamma, a dictd database, into the working folder's converted dictionaries, as
     // the program has the system's converted: its words are UTF-8 (its text holds Greek),
-    // "cat" is Alpha's word too.
-    void ConvertGamma()
+    // "cat" is Alpha's word too. more: further words and their senses.
+    void ConvertGamma(const std::vector<std::pair<std::string, std::string>>& more = {})
     {
         importfixture::DictdDatabase db;
         db.bodies = {"00-database-short\n     Gamma\n", "cat\n a feline of Gamma, \u03ba\u03ac\u03c4\n",
                      "cattle\n the herd of Gamma\n"};
         db.lines = {{"00databaseshort", 0}, {"cat", 1}, {"cattle", 2}};
+        for (const auto& [word, sense] : more) {
+            db.lines.emplace_back(word, static_cast<int>(db.bodies.size()));
+            db.bodies.push_back(word + "\n " + sense + "\n");
+        }
         ASSERT_TRUE(importfixture::write_dictd(itsDir.path() + "/sources", "gamma", db));
         dictimport::ImportOptions options;
         options.into = itsDir.path() + "/converted";
@@ -288,6 +292,23 @@ TEST_F(AllDictionariesTest, BrowseListsTheMergedWordsEachOnce)
             << c.word << ": " << Drawn();
         EXPECT_EQ(Lines(), words) << "the list stays as it was";
     }
+}
+
+// A word two dictionaries hold is one word of a set's browse list, whichever encoding each
+// writes it in (Beta's Windows-1252, Gamma's UTF-8).
+TEST_F(AllDictionariesTest, BrowseListsAWordOnceWhateverEachDictionaryWritesItIn)
+{
+    ConvertGamma({{"caf\u00e9", "a coffee house of Gamma"}});
+    tavlintest::WriteDictionary(itsDir, "beta", {{"caf\xE9", "a place for coffee", {"coffee"}}});
+    Start();
+    MainWindow()->ShowPage(SearchPageWin::kBrowse);
+    ASSERT_TRUE(FrontPage()->ChooseSearchType(0));
+    FrontPage()->SearchFor("caf");
+    EXPECT_EQ(Lines().size(), 1u) << ::testing::PrintToString(Lines());
+    EXPECT_EQ(MainWindow()->GetCountText(), "1 Word Found in 2 Dictionaries");
+    FrontPage()->SearchFor("ca");
+    EXPECT_EQ(Lines().size(), 5u) << "caf\u00e9, cat, catalog, caterpillar, cattle once each: "
+                                  << ::testing::PrintToString(Lines());
 }
 
 // A word chosen in the browse list of a set shows the entries of every dictionary that has
