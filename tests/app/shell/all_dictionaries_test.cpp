@@ -14,12 +14,14 @@
 #include "app/display/kq_list_box.h"
 #include "app/display/entry_painter.h"
 #include "app/display/scroll_view_win.h"
+#include "app/pages/kq_adv_win.h"
 #include "app/settings/dictionary_sets.h"
 #include "app/shell/glance_win.h"
 #include "app/shell/kq_factory.h"
 #include "app/shell/main_ref_win.h"
 #include "app/shell/user_info_doc.h"
 #include "frm/controls/cnatlist.h"
+#include "frm/controls/nctrls.h"
 #include "tools/dictimport/import_run.h"
 #include "tools/importfixture/fixture_writer.h"
 #include "vkobase/dm.h"
@@ -188,6 +190,29 @@ TEST_F(AllDictionariesTest, ASearchSomeDictionariesCannotAnswerNamesThem)
     ASSERT_TRUE(FrontPage()->ChooseSearchType(0));
     FrontPage()->SearchFor("colour");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Alpha (1)", "colour", "Beta (1)", "colour"}));
+    EXPECT_NE(MainWindow()->GetHelpLine(), "Not asked, having no such search: Beta");
+}
+
+// A query of the advanced page asks only the dictionaries that have every index it names, and
+// names the others; a dictionary that has them all is asked.
+TEST_F(AllDictionariesTest, AQueryAsksOnlyTheDictionariesWithItsIndexes)
+{
+    Start();
+    auto* page = dynamic_cast<KQAdvWin*>(MainWindow()->ShowPage(SearchPageWin::kAdvanced));
+    ASSERT_NE(page, nullptr);
+    const auto query = [&](int searchType, const char* word) {
+        page->DoCommand(KQAdvWin::kCmdClearQuery, nullptr);
+        EXPECT_TRUE(page->ChooseSearchType(searchType));
+        page->GetField()->SetTitle(FRM_CStringRW(word));
+        page->DoCommand(KQAdvWin::kCmdAddWord, nullptr);
+        page->DoCommand(KQAdvWin::kCmdSearchQuery, nullptr);
+        return Lines();
+    };
+    EXPECT_EQ(query(1, "hue"), (std::vector<std::string>{"Alpha (1)", "colour"}));
+    EXPECT_EQ(page->GetTokens(), std::vector<std::string>{"Defining text contains...=hue"});
+    EXPECT_EQ(MainWindow()->GetHelpLine(), "Not asked, having no such search: Beta");
+    EXPECT_EQ(query(0, "colour"),
+              (std::vector<std::string>{"Alpha (1)", "colour", "Beta (1)", "colour"}));
     EXPECT_NE(MainWindow()->GetHelpLine(), "Not asked, having no such search: Beta");
 }
 
