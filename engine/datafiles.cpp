@@ -114,8 +114,8 @@ bool read_header(std::FILE* file, std::vector<std::uint8_t>* header, std::uint16
 
 // An index file cut while it is mapped (copied over, a disc taken out) makes a read of its
 // pages past the new end raise SIGBUS. A read of the map catches it and fails as a short
-// read does, so that damage met after start gets the fatal report the program shows,
-// instead of the process dying without a word.
+// read does, so that damage met after start is told as the dictionary's fault (and the
+// dictionary closed) instead of the process dying without a word.
 sigjmp_buf map_read_fault;
 volatile std::sig_atomic_t map_read_running = 0;
 struct sigaction bus_action_before {};
