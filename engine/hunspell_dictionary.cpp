@@ -10,11 +10,22 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Hunspell's objects share a table of UTF-8 letters that the first one made allocates and the
+// last one gone frees, counted without a lock (hunspell 1.7.1): dictionaries read on threads
+// of their own side by side (a set's languages) would count wrong, and leak the table or free
+// it under another. Making and freeing one takes this lock.
+std::mutex& hunspell_table_lock()
+{
+    static std::mutex lock;
+    return lock;
+}
 
 // A language code's language and region ("de-AT": "de", "AT"), the region the most likely
 // one when the code names none ("de": "DE"); ICU's lower-case language, upper-case region.
@@ -136,7 +147,10 @@ std::unique_ptr<HunspellDictionary> HunspellDictionary::load(const HunspellFiles
         }
     std::unique_ptr<HunspellDictionary> made(new HunspellDictionary);
     made->itsName = files.name;
-    made->itsHunspell = std::make_unique<Hunspell>(files.aff.c_str(), files.dic.c_str());
+    {
+        const std::lock_guard<std::mutex> held(hunspell_table_lock());
+        made->itsHunspell = std::make_unique<Hunspell>(files.aff.c_str(), files.dic.c_str());
+    }
     const std::string encoding = made->itsHunspell->get_dict_encoding();
     if (ucnv_compareNames(encoding.c_str(), "UTF-8") == 0)
         return made;
@@ -157,6 +171,10 @@ std::unique_ptr<HunspellDictionary> HunspellDictionary::load(const HunspellFiles
 
 HunspellDictionary::~HunspellDictionary()
 {
+    {
+        const std::lock_guard<std::mutex> held(hunspell_table_lock());
+        itsHunspell.reset();
+    }
     if (itsConverter != nullptr)
         ucnv_close(itsConverter);
 }

@@ -192,4 +192,25 @@ TEST(WordStems, PrepareReadsBehindTheCaller)
     EXPECT_EQ(Joined(stems.stems("xx", "houses")), "house");
 }
 
+// Several languages read side by side, as a set of dictionaries in several languages has
+// them read, again and again: each finds its stems, and Hunspell's table shared by them all is
+// neither leaked (LeakSanitizer) nor freed under one still reading (AddressSanitizer).
+TEST(WordStems, LanguagesReadSideBySideShareHunspellsTableSafely)
+{
+    TempDir dir;
+    const std::vector<std::string> languages = {"xa", "xb", "xc", "xd", "xe", "xf"};
+    for (const std::string& language : languages) {
+        dir.write(language + ".aff", "SET UTF-8\nSFX S Y 1\nSFX S 0 s .\n");
+        dir.write(language + ".dic", "1\nhouse/S\n");
+    }
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        WordStems stems({{dir.path()}, ""});
+        for (const std::string& language : languages)
+            stems.prepare(language);
+        for (const std::string& language : languages)
+            EXPECT_EQ(Joined(stems.stems(language, "houses")), "house") << language;
+    }
+}
+
 } // namespace
