@@ -13,8 +13,6 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-// GoogleTest's, which the observer's checks use, before Xlib's macros (None).
-#include <gtest/gtest.h>
 
 // The observer brings GoogleTest, whose names X11's macros must not reach: it comes first.
 #include "tests/app/shell/selection_observer.h"
