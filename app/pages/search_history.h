@@ -53,6 +53,8 @@ struct ResultsRecord {
     // takes to run the same search again.
     std::string code;
     bool asWord = false;
+    // text was looked up with the words it may be a form of (SearchRequest::withForms).
+    bool withForms = false;
     // A set's list of words, each once (SearchRequest::wordsOnce): its count is of words.
     bool wordsOnce = false;
 
@@ -74,6 +76,7 @@ struct ResultsRecord {
         copy->answered = answered;
         copy->code = code;
         copy->asWord = asWord;
+        copy->withForms = withForms;
         copy->wordsOnce = wordsOnce;
         return copy;
     }

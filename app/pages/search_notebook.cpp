@@ -162,6 +162,7 @@ void SearchNotebook::EnterResults(SearchRequest& request)
     record->answered = request.answered;
     record->code = request.code;
     record->asWord = request.asWord;
+    record->withForms = request.withForms;
     record->wordsOnce = request.wordsOnce;
     ShowResults(*itsHistories.results.Enter(std::move(record)));
     // The dictionaries of a set that were not asked are named beside the count.
@@ -363,6 +364,7 @@ void SearchNotebook::DictionaryRemade(int reference, bool open)
         again.text = current->text;
         again.code = current->code;
         again.asWord = current->asWord;
+        again.withForms = current->withForms;
         again.wordsOnce = current->wordsOnce;
         again.highlights = current->highlights;
         again.face = current->page;

@@ -141,6 +141,11 @@ void GlanceWin::LookUp(RefDoc* reference, const std::vector<std::string>& words)
                                                         : WordRule::kAscii));
 }
 
+std::string GlanceWin::GetHeading() const
+{
+    return itsWordText->GetTitle().data();
+}
+
 void GlanceWin::Tell(const std::string& text)
 {
     itsHits.clearAndDestroy();
@@ -173,8 +178,16 @@ bool GlanceWin::Search(const std::string& word)
         // The entry word as the index files it (a word typed differing only in case, or
         // under the Unicode rule in accents, finds it).
         request.text = dictionary->TypedEntryWord(word.c_str());
-        if (request.text.empty())
+    }
+    // A word as it stands in the text that no dictionary lists ("books") is looked up as the
+    // words it may be a form of ("book"), each dictionary in its own language.
+    const bool asForm =
+        itsReference->IsSet() ? !itsReference->NamesEntryWord(word) : request.text.empty();
+    if (asForm) {
+        if (itsReference->FormWordsOf(word).empty())
             return false;
+        request.text = word;
+        request.withForms = true;
     }
     RefDoc::CmdSearch::Send(*itsReference, request);
     if (!request.hits || request.hits->entries() == 0)
@@ -186,8 +199,15 @@ bool GlanceWin::Search(const std::string& word)
     itsSources = std::move(request.sources);
     itsShownWord = word;
     const WordRule rule = itsReference->GetFieldRule();
-    itsWordText->SetTitle(FRM_CStringRW(ShownWord(word, rule).c_str()));
     const std::vector<std::string> lines = SearchPageWin::ListLines(itsHits, itsSources);
+    // A form tells the word it is shown as: the first listed, as its entry spells it.
+    std::string heading = ShownWord(word, rule);
+    for (std::size_t i = 0; asForm && i < itsHits.entries() && i < lines.size(); ++i)
+        if (static_cast<const WordItem*>(itsHits[i])->kind() != kKindDictionaryName) {
+            heading += ": shown as " + ShownWord(lines[i], rule);
+            break;
+        }
+    itsWordText->SetTitle(FRM_CStringRW(heading.c_str()));
     const bool several = itsHits.entries() > 1;
     itsHitList->Suspend();
     itsHitList->Clear();

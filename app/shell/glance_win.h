@@ -46,6 +46,8 @@ public:
 
     // What it shows (tests): the word, the hit list's lines, the painter.
     const std::string& GetShownWord() const { return itsShownWord; }
+    // The line over the hit list: the word, and the word a form is shown as.
+    std::string GetHeading() const;
     KQListBox* GetHitList() const { return itsHitList; }
     ScrollViewWin* GetEntryPane() const { return itsEntryPane; }
     const EntryPainter& GetPainter() const { return *itsPainter; }

@@ -324,7 +324,34 @@ std::vector<std::string> RefDoc::FormWordsIn(Dictionary& dictionary, const confi
     return words;
 }
 
+std::vector<std::string> RefDoc::SpeltLikeIn(Dictionary& dictionary, const configDict& description,
+                                             const std::string& typed)
+{
+    std::vector<std::string> words;
+    for (const std::string& spelt :
+         suggestions_in_dictionary(itsStems, description.language(), dictionary.Rule(), typed)) {
+        std::string word = dictionary.TypedEntryWord(spelt.c_str());
+        if (word.empty())
+            if (const std::vector<std::string> forms = FormWordsIn(dictionary, description, spelt);
+                !forms.empty())
+                word = forms.front();
+        if (!word.empty() && std::find(words.begin(), words.end(), word) == words.end())
+            words.push_back(std::move(word));
+    }
+    return words;
+}
+
 std::vector<std::string> RefDoc::FormWordsOf(const std::string& typed)
+{
+    return WordsOfOpen(typed, &RefDoc::FormWordsIn);
+}
+
+std::vector<std::string> RefDoc::SpeltLikeOf(const std::string& typed)
+{
+    return WordsOfOpen(typed, &RefDoc::SpeltLikeIn);
+}
+
+std::vector<std::string> RefDoc::WordsOfOpen(const std::string& typed, WordsIn in)
 {
     if (!itIsOpen)
         return {};
@@ -332,7 +359,7 @@ std::vector<std::string> RefDoc::FormWordsOf(const std::string& typed)
         Dictionary* dictionary = itsKeyTable.GetDictionary();
         if (dictionary == nullptr || itsDescription == nullptr)
             return {};
-        return FormWordsIn(*dictionary, *itsDescription, typed);
+        return (this->*in)(*dictionary, *itsDescription, typed);
     }
     std::vector<std::string> words;
     for (const SetMember& member : itsMembers) {
@@ -341,7 +368,7 @@ std::vector<std::string> RefDoc::FormWordsOf(const std::string& typed)
         if (dictionary == nullptr || !WordInRule(typed, dictionary->Rule(), &text))
             continue;
         const bool utf8 = dictionary->Rule() == WordRule::kUnicode;
-        for (const std::string& word : FormWordsIn(*dictionary, *member.description, text))
+        for (const std::string& word : (this->*in)(*dictionary, *member.description, text))
             if (std::string shown = WordAsUtf8(word, utf8);
                 std::find(words.begin(), words.end(), shown) == words.end())
                 words.push_back(std::move(shown));

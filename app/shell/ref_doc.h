@@ -103,6 +103,13 @@ public:
     // The same of what is open, typed in the field's rule (GetFieldRule): on a set every
     // member's in its own language, as UTF-8, each once.
     std::vector<std::string> FormWordsOf(const std::string& typed);
+    // The entry words of dictionary that the words Hunspell spells like typed (in its
+    // encoding) name in the language description names: a word's own entry word, else the
+    // first word it may be a form of; best first, each once.
+    std::vector<std::string> SpeltLikeIn(Dictionary& dictionary, const configDict& description,
+                                         const std::string& typed);
+    // The same of what is open, as FormWordsOf.
+    std::vector<std::string> SpeltLikeOf(const std::string& typed);
     // The formatter of the entry shown: the dictionary's, or on a set the one of the member
     // whose entry was shown last (the first member's before any).
     EntryKeyTable& GetKeyTable() { return *itsShownTable; }
@@ -229,6 +236,11 @@ private:
     void DescribeSet(const std::string& name);
     // Starts reading the languages of the set's members for FormWordsIn.
     void PrepareMembersForms();
+    // in's words of typed (in the field's rule) in what is open: on a set each member's, as
+    // UTF-8, each once.
+    using WordsIn = std::vector<std::string> (RefDoc::*)(Dictionary&, const configDict&,
+                                                         const std::string&);
+    std::vector<std::string> WordsOfOpen(const std::string& typed, WordsIn in);
     void ShowEntry(const EntryToShow& shown);
     // On a set: the entries of the word shown in every member, one under another (none, and
     // the pane empty, when no member has the word).

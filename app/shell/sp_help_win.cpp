@@ -50,6 +50,14 @@ void CollectSetSoundAlikes(RefDoc& document, const std::string& typed, RWOrdered
         into->insert(new RWCollectableString(word.c_str()));
 }
 
+bool Lists(const RWOrdered& words, const std::string& word)
+{
+    for (std::size_t i = 0; i < words.entries(); ++i)
+        if (static_cast<const RWCollectableString*>(words[i])->data() == word)
+            return true;
+    return false;
+}
+
 } // namespace
 
 SpHelpWin::CodedWord SpHelpWin::SplitQuery(const std::string& query,
@@ -120,9 +128,18 @@ void SpHelpWin::FillList()
     else
         CollectHitsInto(document != nullptr ? document->GetDictionary() : nullptr, &words,
                         typed.c_str());
+    // Then the words Hunspell spells like it, in the dictionary's language, that the
+    // dictionary lists (itself or a word it is a form of).
+    if (document != nullptr)
+        for (const std::string& word : document->SpeltLikeOf(typed))
+            if (!Lists(words, word))
+                words.insert(new RWCollectableString(word.c_str()));
     int selected = -1;
     const std::vector<std::string> lines = ListLines(words, typed, &selected);
     words.clearAndDestroy();
+    if (lines.empty())
+        vko_dm_post_note("No word of the dictionary sounds or is spelt like \"%s\".",
+                         ShownWord(typed, WordRuleOf()).c_str());
     itsList->Clear();
     for (const std::string& line : lines)
         itsList->Insert(FRM_CStringRW(ShownWord(line, WordRuleOf()).c_str()), -1);

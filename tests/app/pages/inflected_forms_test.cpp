@@ -11,9 +11,12 @@
 
 #include "app/display/kq_list_box.h"
 #include "app/settings/shown_word.h"
+#include "app/shell/glance_win.h"
+#include "app/shell/sp_help_win.h"
 #include "engine/hunspell_dictionary.h"
 #include "frm/controls/cnatlist.h"
 #include "frm/controls/nctrls.h"
+#include "vkobase/dm.h"
 
 #include "../../support/keys.h"
 #include "../support/tavlin_fixture.h"
@@ -28,7 +31,7 @@ const std::vector<std::string>& HeadWords()
 {
     static const std::vector<std::string> words = {
         "book",   "child", "go",    "mouse", "Haus",  "Kind",   "дом",
-        "maison", "żółw",  "house", "leaf",  "leave", "leaves",
+        "maison", "żółw",  "house", "leaf",  "leave", "leaves", "кошка",
     };
     return words;
 }
@@ -228,6 +231,102 @@ TEST_F(InflectedFormsTest, AWordThatIsAlsoAFormListsItsWordsAfterItsOwnEntry)
             EXPECT_EQ(MainWindow()->GetHelpLine(), told);
         }
     }
+}
+
+// The list a form found is searched again as it was when its dictionary is made again: the
+// form, with the words it is a form of.
+TEST_F(InflectedFormsTest, AFormsListIsSearchedAgainWhenItsDictionaryIsMadeAgain)
+{
+    Choose("de");
+    LookUp("Häusern", false);
+    ASSERT_EQ(Lines(), std::vector<std::string>{"Haus"});
+    MainWindow()->GetNotebook()->DictionaryRemade(
+        ReferenceDocuments().front()->GetReferencePosition(), true);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"Haus"});
+    EXPECT_NE(Drawn().find("the sense of Haus"), std::string::npos) << Drawn();
+}
+
+// Spelling Help offers, after the words that sound like the word typed, the words Hunspell
+// spells like it in the dictionary's language that the dictionary lists (itself or the word it
+// is a form of: "ткошка" is spelt like "кошка", "окошка", "картошка", of which the dictionary
+// lists "кошка"); a set's dictionaries each in their own. With nothing to offer it says so.
+TEST_F(InflectedFormsTest, SpellingHelpOffersWordsSpeltLikeItInTheDictionarysLanguage)
+{
+    struct Case {
+        const char* why;
+        const char* reference; // null: the group
+        const char* typed;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Russian, a letter before the word", "ru", "ткошка", {"кошка"}},
+        {"Russian, nothing like it", "ru", "щщщщщщщ", {}},
+        {"a language with no Hunspell dictionary", "la", "ткошка", {}},
+        {"a set, each dictionary in its own language", nullptr, "ткошка", {"кошка"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.reference != nullptr)
+            Choose(c.reference);
+        else
+            ChooseSet("Readers");
+        const int notes = vkov_dm_test_count();
+        SpHelpWin* window = SpHelpWin::Make(ReferenceDocuments().front(), c.typed, {"va"});
+        ASSERT_NE(window, nullptr);
+        std::vector<std::string> lines;
+        for (int i = 0; i < window->GetList()->GetNumItems(); ++i)
+            lines.emplace_back(window->GetList()->GetItem(i, 100).data());
+        std::vector<std::string> expected;
+        for (const std::string& line : c.lines)
+            expected.push_back(ShownWord(line, WordRule::kUnicode));
+        EXPECT_EQ(lines, expected);
+        if (c.lines.empty()) {
+            ASSERT_EQ(vkov_dm_test_count(), notes + 1);
+            EXPECT_STREQ(vkov_dm_test_text(notes),
+                         ("No word of the dictionary sounds or is spelt like \"" +
+                          ShownWord(c.typed, WordRule::kUnicode) + "\".")
+                             .c_str());
+        } else {
+            EXPECT_EQ(vkov_dm_test_count(), notes);
+            EXPECT_EQ(window->Confirmed(), c.lines.front());
+        }
+        window->Close();
+        vkok_app_process_pending_events();
+    }
+}
+
+// The selection's glance looks a form it finds no entry of up as the word it is a form of, on
+// one dictionary and on a set, and its heading says which word it shows.
+TEST_F(InflectedFormsTest, TheGlanceShowsAFormAsItsWordAndSaysSo)
+{
+    GlanceWin* glance = GlanceWin::Get();
+    ASSERT_NE(glance, nullptr);
+    const auto entry = [glance] {
+        std::string text;
+        for (const EntryPainter::Run& run : glance->GetPainter().runs())
+            text += run.text;
+        return text;
+    };
+    const auto lines = [glance] {
+        std::vector<std::string> listed;
+        for (int i = 0; i < glance->GetHitList()->GetCount(); ++i)
+            listed.push_back(glance->GetHitList()->GetItem(i));
+        return listed;
+    };
+    Choose("en");
+    glance->LookUp(ReferenceDocuments().front(), {"books"});
+    EXPECT_EQ(glance->GetHeading(), "books: shown as book");
+    EXPECT_NE(entry().find("the sense of book"), std::string::npos) << entry();
+    glance->LookUp(ReferenceDocuments().front(), {"book"});
+    EXPECT_EQ(glance->GetHeading(), "book") << "a word with an entry is shown as itself";
+
+    ChooseSet("Readers");
+    glance->LookUp(ReferenceDocuments().front(), {"Häusern"});
+    EXPECT_EQ(glance->GetHeading(), ShownWord("Häusern", WordRule::kUnicode) + ": shown as " +
+                                        ShownWord("Haus", WordRule::kUnicode));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Forms de (1)", "Haus"}));
+    EXPECT_NE(entry().find("the sense of Haus"), std::string::npos) << entry();
+    glance->HideGlance();
 }
 
 // A dictionary whose language has no Hunspell dictionary installed, or whose description
