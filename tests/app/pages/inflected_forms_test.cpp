@@ -97,6 +97,15 @@ protected:
         ASSERT_TRUE(ReferenceDocuments().front()->IsSet());
     }
 
+    // Opens "Forms language", or with no language the group of three.
+    void Open(const char* language)
+    {
+        if (language != nullptr)
+            Choose(language);
+        else
+            ChooseSet("Readers");
+    }
+
     // Looks typed up on the front page: Return after the type-ahead listed the words around
     // it, or Search with no list.
     void LookUp(const std::string& typed, bool typedAhead)
@@ -214,10 +223,7 @@ TEST_F(InflectedFormsTest, AWordThatIsAlsoAFormListsItsWordsAfterItsOwnEntry)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        if (c.reference != nullptr)
-            Choose(c.reference);
-        else
-            ChooseSet("Readers");
+        Open(c.reference);
         FrontPage()->Clear();
         FrontPage()->SetTypedText("leaves");
         FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
@@ -266,10 +272,7 @@ TEST_F(InflectedFormsTest, SpellingHelpOffersWordsSpeltLikeItInTheDictionarysLan
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        if (c.reference != nullptr)
-            Choose(c.reference);
-        else
-            ChooseSet("Readers");
+        Open(c.reference);
         const int notes = vkov_dm_test_count();
         SpHelpWin* window = SpHelpWin::Make(ReferenceDocuments().front(), c.typed, {"va"});
         ASSERT_NE(window, nullptr);
