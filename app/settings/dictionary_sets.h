@@ -40,6 +40,19 @@ public:
     // Whether name is a set's (the whole set or a group's), listed or not.
     bool IsSetName(const std::string& name) const;
     bool IsLeftOut(const std::string& dictionary) const;
+    // Whether the group named group holds dictionary.
+    bool IsMember(const std::string& group, const std::string& dictionary) const;
+
+    // The changes the preferences make. Names of dictionaries not listed now keep their
+    // places in the order, the left out and the groups.
+    // Moves a listed dictionary one place earlier (by -1) or later (by 1) among the listed
+    // ones in the user's order; false at either end, or for a name not listed.
+    bool Move(const std::string& dictionary, int by, const std::vector<std::string>& listed);
+    void SetLeftOut(const std::string& dictionary, bool left);
+    void SetMember(const std::string& group, const std::string& dictionary, bool member);
+    // A group of no dictionary yet, after the others; name as GroupNameProblem allows it.
+    void AddGroup(const std::string& name);
+    void RemoveGroup(const std::string& name);
     // Why name cannot name a new group ("" when it can): empty, a set's already, or one of
     // the listed dictionaries'.
     std::string GroupNameProblem(const std::string& name,

@@ -444,8 +444,8 @@ int SettingsFiles::ReadSets(DictionarySets* sets, const std::string& directory, 
             read.order.push_back(value);
         else if (key == "left_out")
             read.leftOut.push_back(value);
-        else if (key == "group")
-            read.groups.push_back({value, {}});
+        else if (key == "group") // as the toolkit shows it, as the preferences made it
+            read.groups.push_back({vkobase::name_text::marked(value), {}});
         else if (key == "member" && !read.groups.empty())
             read.groups.back().members.push_back(value);
     });

@@ -75,20 +75,23 @@ bool KQedApp::TakeSets(const DictionarySets& sets, std::string* why)
     if (changed)
         for (MainRefWin* main : itsWindows.MainWindows())
             main->SetsChanged();
-    if (!changed)
+    // Sets taken before whose write failed are written now, though they are the same.
+    if (!changed && itsSetsWritten)
         return true;
+    const std::string failed =
+        "Can't save the order and groups of the dictionaries (" + std::string(kSetsFileName) + ").";
     if (itsSetsUnread) {
-        *why = std::string(kSetsFileName) + " could not be read at start, and is left as it is";
+        *why =
+            failed + WhyLine(kSetsFileName, "it could not be read at start, and is left as it is");
+        itsSetsWritten = false;
         return false;
     }
     SettingsFiles files;
     std::string problem;
-    if (files.WriteSets(itsSets, "", &problem) == 0) {
-        *why = std::string(kSetsFileName) + " cannot be written" +
-               (problem.empty() ? "" : " (" + problem + ")");
-        return false;
-    }
-    return true;
+    itsSetsWritten = files.WriteSets(itsSets, "", &problem) != 0;
+    if (!itsSetsWritten)
+        *why = failed + WhyLine(kSetsFileName, problem);
+    return itsSetsWritten;
 }
 
 std::vector<std::string> KQedApp::ListedNames() const

@@ -120,8 +120,9 @@ public:
     // Takes the user's new order, choice and groups of the dictionaries: written to
     // "Sets.kq" at once (unless that file could not be read at start: it is then left as it
     // is), and every main window lists them so; a window on a group that is gone goes to
-    // "All dictionaries". False, with *why, when they could not be written (they are taken
-    // for this run all the same).
+    // "All dictionaries". False, with *why (the whole message for the user), when they could
+    // not be written (they are taken for this run all the same, and written at the next call,
+    // even with the same sets).
     bool TakeSets(const DictionarySets& sets, std::string* why);
     // The names of the listed dictionaries, in the order of the list.
     std::vector<std::string> ListedNames() const;
@@ -261,6 +262,7 @@ private:
     bool itsReferenceNamed = false; // "Pref.kq" named the reference (the user chose one)
     DictionarySets itsSets;
     bool itsSetsUnread = false;  // "Sets.kq" is there but could not be read at start
+    bool itsSetsWritten = true;  // "Sets.kq" holds itsSets (a failed write is tried again)
     BookmarkKeeper itsBookmarks;
     WindowRing itsWindows;
     DictionaryList itsDictionaries{itsPlaces, itsWindows};
