@@ -10,14 +10,17 @@ namespace {
 using VC = ViewClass;
 constexpr long kNo = kNoCommand;
 
-constexpr WindowElement kPreferences{1016, 1016, 1009, 0, 2, 0, 285, 150, 585, 450, 0x800,
+// 360 wide: the four tabs' titles fit in one row without the strip's arrows.
+// clang-format off
+constexpr WindowElement kPreferences{1016, 1016, 1009, 0, 2, 0, 255, 150, 615, 450, 0x800,
                                      W_MODAL, 0, VKO_ATTR_SCREEN_WINDOW, 1071, true, false,
                                      MakeWindowOf<PrefWin>};
-constexpr ViewElement kPrefOk{1081, 1016,  0,   3,          VC::kButton, 10, 265,  80, 290,
+// clang-format on
+constexpr ViewElement kPrefOk{1081, 1016,  0,   3,          VC::kButton, 40, 265,  110, 290,
                               1228, 10012, kNo, 0xFFFF0000, 8,           0,  true, 0};
-constexpr ViewElement kPrefCancel{1083, 1016,  1,   3,          VC::kButton, 220, 265,  290, 290,
+constexpr ViewElement kPrefCancel{1083, 1016,  1,   3,          VC::kButton, 250, 265,  320, 290,
                                   1238, 10014, kNo, 0xFFFF0000, 0,           0,   true, 0};
-constexpr ViewElement kPrefApply{1085, 1016,  2,   3,          VC::kButton, 115, 265,  185, 290,
+constexpr ViewElement kPrefApply{1085, 1016,  2,   3,          VC::kButton, 145, 265,  215, 290,
                                  1246, 10013, kNo, 0xFFFF0000, 0,           0,   true, 0};
 
 constexpr WindowElement kBookmarks{1017, 1017, 1009, 1, 2, 0, 178.413F, 71.3325F, 668.413F,

@@ -1,4 +1,5 @@
-// pref_win.cpp: the preferences window and its three pages.
+// pref_win.cpp: the preferences window and three of its pages (the fourth, the dictionaries',
+// is pref_sets_page.cpp).
 #include "app/shell/pref_win.h"
 
 #include <cstdio>
@@ -10,7 +11,9 @@
 #include "app/shell/dialog_keys.h"
 #include "app/shell/kq_app.h"
 #include "app/shell/kq_factory.h"
+#include "app/shell/pref_sets_page.h"
 #include "app/shell/user_info_doc.h"
+#include "frm/controls/cfacewin.h"
 #include "frm/controls/cnatlist.h"
 #include "frm/controls/nctrls.h"
 #include "frm/controls/nnotebk.h"
@@ -19,7 +22,6 @@
 #include "frm/drawing/cenviron.h"
 #include "frm/runtime/cdocumnt.h"
 #include "frm/runtime/cnav.h"
-#include "frm/controls/cfacewin.h"
 #include "frm/views/cimage.h"
 #include "frm/views/crectshp.h"
 #include "ruk/static/vkoruk.h"
@@ -394,27 +396,31 @@ PrefWin::PrefWin(FRM_CDocument* document, const FRM_CRect& frame, const FRM_CStr
                  long attributes, e_win_type type, int menuBarId, WINDOW parent)
     : FRM_CWindow(document, frame, title, attributes, type, menuBarId, parent)
 {
-    if (auto* user = dynamic_cast<UserInfoDoc*>(document))
+    if (auto* user = dynamic_cast<UserInfoDoc*>(document)) {
         itsWorking = &user->GetWorkingPrefs();
-    else if (KQedApp* application = KQedApp::Instance())
+        itsWorkingSets = &user->GetWorkingSets();
+    } else if (KQedApp* application = KQedApp::Instance()) {
         itsOwnRecord = application->GetPrefs();
+        itsOwnSets = application->GetSets();
+    }
     KQedAppFactory::Instance().DoCreateViews(this, KQedAppFactory::kPreferencesWindow, 0,
                                              &itsIDData);
     itsOk = itsIDData.Get<FRM_NButton>(1081);
     itsApply = itsIDData.Get<FRM_NButton>(1085);
 
     // One notebook tab per page, each page filling its tab's face.
-    static const char* const kTitles[3] = {"Appearance", "Reference", "Browse Search"};
+    static const char* const kTitles[kPageCount] = {"Appearance", "Reference", "Browse Search",
+                                                    "Dictionaries"};
     itsNotebook =
         new FRM_NNotebook(this, FRM_CRect(0, 0, frame.Width(), frame.Height() - kButtonArea));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kPageCount; ++i) {
         const auto tab = static_cast<short>(i);
         itsNotebook->AddTab(tab, FRM_CStringRW(kTitles[i]), FRM_CImage());
         itsNotebook->AddPage(tab, 0, FRM_CStringRW(kTitles[i]));
         auto* face = new PrefFace(document, itsNotebook);
         itsNotebook->SetFace(face, tab, 0, 0);
         // Each page has its own help topic; the topic file lists the faces under their topics.
-        static const std::int32_t kPageHelpIds[3] = {1101, 1102, 1103};
+        static const std::int32_t kPageHelpIds[kPageCount] = {1101, 1102, 1103, 1104};
         if (KQedApp* application = KQedApp::Instance())
             application->GetHelp().AssociateWindow(face->GetVKOWindow(), kPageHelpIds[i]);
         const FRM_CRect area = face->GetFrame();
@@ -423,8 +429,10 @@ PrefWin::PrefWin(FRM_CDocument* document, const FRM_CRect& frame, const FRM_CStr
             itsPages[i] = new AppearancePage(this, face, pageFrame);
         else if (i == kReference)
             itsPages[i] = new ReferencePage(this, face, pageFrame);
-        else
+        else if (i == kBrowseSearch)
             itsPages[i] = new BrowseSearchPage(this, face, pageFrame);
+        else
+            itsPages[i] = new DictionariesPage(this, face, pageFrame);
         itsPages[i]->SetGlue(0xFFFFFFFFul);
         itsPages[i]->ShowPrefs(*itsWorking);
         // The face's navigator goes through the page's controls.
@@ -456,7 +464,7 @@ PrefWin::Page PrefWin::GetFrontPage() const
 {
     short tab = 0;
     short page = 0;
-    if (itsNotebook->GetFrontPage(&tab, &page) == nullptr || tab < 0 || tab > kBrowseSearch)
+    if (itsNotebook->GetFrontPage(&tab, &page) == nullptr || tab < 0 || tab >= kPageCount)
         return kAppearance;
     return static_cast<Page>(tab);
 }

@@ -1,15 +1,17 @@
-// pref_win.h: PrefWin, the "Preferences" window of the preferences document, with its three
+// pref_win.h: PrefWin, the "Preferences" window of the preferences document, with its four
 // pages: Appearance (definition colours, text size, whether result lists use them),
 // Reference (the dictionary new windows open, and the key that looks up the selection of any
-// program) and Browse Search (the search mode and type
-// new windows start with). The pages show the document's working record; OK and Apply copy
-// the controls into it and hand it to the document (command 10013), which writes it. A
+// program), Browse Search (the search mode and type new windows start with) and
+// Dictionaries (their order, those "All dictionaries" leaves out, the groups:
+// pref_sets_page.h). The pages show the document's working records; OK and Apply copy the
+// controls into them and hand them to the document (command 10013), which writes them. A
 // change marks the document changed and enables OK and Apply. The window factory makes it
 // (element 1016) with its OK, Cancel and Apply buttons.
 #pragma once
 #include <array>
 #include <cstdint>
 
+#include "app/settings/dictionary_sets.h"
 #include "app/settings/prefs.h"
 #include "app/shell/close_soon.h"
 #include "app/shell/id_data.h"
@@ -144,7 +146,8 @@ public:
     static constexpr long kCmdApply = 10013;
     static constexpr long kCmdCancel = 10014;
     static constexpr long kCmdPrefsApplied = 69;
-    enum Page { kAppearance = 0, kReference = 1, kBrowseSearch = 2 };
+    enum Page { kAppearance = 0, kReference = 1, kBrowseSearch = 2, kDictionaries = 3 };
+    static constexpr int kPageCount = 4;
 
     // The factory's constructor. The pages show the working record of the preferences
     // document (UserInfoDoc); the document answers command 10013 by taking it, and clears
@@ -165,6 +168,7 @@ public:
     void MarkChanged();
 
     Prefs& Working() { return *itsWorking; }
+    DictionarySets& WorkingSets() { return *itsWorkingSets; }
     PrefPage* GetPage(Page page) const { return itsPages[page]; }
     // The notebook's front page, and bringing a page there (as a click on its tab does).
     Page GetFrontPage() const;
@@ -190,9 +194,11 @@ private:
     PrefWinIDData itsIDData;
     Prefs itsOwnRecord;   // the working record when the document keeps none
     Prefs* itsWorking = &itsOwnRecord;
+    DictionarySets itsOwnSets; // likewise, the working sets
+    DictionarySets* itsWorkingSets = &itsOwnSets;
     FRM_CWindow* itsNotifyWindow = nullptr;
     FRM_NNotebook* itsNotebook = nullptr;  // the view tree's; one tab and face per page
-    std::array<PrefPage*, 3> itsPages{};   // on the notebook's faces
+    std::array<PrefPage*, kPageCount> itsPages{}; // on the notebook's faces
     CloseSoon itsClose; // OK and Cancel close on the next tick, not inside their click
     FRM_NButton* itsOk = nullptr;
     FRM_NButton* itsApply = nullptr;

@@ -18,8 +18,10 @@
 UserInfoDoc::UserInfoDoc(FRM_CApplication* application, std::int32_t id)
     : FRM_CDocument(application, id)
 {
-    if (KQedApp* app = KQedApp::Instance())
+    if (KQedApp* app = KQedApp::Instance()) {
         itsWorkingPrefs = app->GetPrefs();
+        itsWorkingSets = app->GetSets();
+    }
 }
 
 UserInfoDoc::~UserInfoDoc() = default;
@@ -94,21 +96,34 @@ bool UserInfoDoc::Apply()
 {
     SettingsFiles files;
     std::string parted;
+    std::string problem;
     // A reference the user never chose is not written as chosen: the next start still
     // shows every dictionary.
     Prefs written = itsWorkingPrefs;
-    if (const KQedApp* app = KQedApp::Instance(); app != nullptr && !app->ReferenceNamed())
+    KQedApp* app = KQedApp::Instance();
+    if (app != nullptr && !app->ReferenceNamed())
         written.reference = "";
-    itsSaveFailed = !files.WritePrefs(written, "", &itsSaveProblem, &parted);
+    itsSaveFailure.clear();
+    if (!files.WritePrefs(written, "", &problem, &parted)) {
+        itsSaveFailure =
+            "Can't save preferences file (Pref.kq)." + WhyLine(kPrefsFileName, problem);
+    } else {
+        // Told once: from now on the working folder's name is a file of its own.
+        if (!parted.empty())
+            vko_dm_post_note("Preferences saved (Pref.kq).%s",
+                             WhyLine(kPrefsFileName, parted).c_str());
+        if (app != nullptr) {
+            app->GetPrefs() = itsWorkingPrefs;
+            app->ArmSelectionKey();
+        }
+    }
+    // The sets are tried even when the preferences failed: the user hears of both at once.
+    std::string why;
+    if (app != nullptr && !app->TakeSets(itsWorkingSets, &why))
+        itsSaveFailure += (itsSaveFailure.empty() ? "" : "\n") + why;
+    itsSaveFailed = !itsSaveFailure.empty();
     if (itsSaveFailed)
         return false;
-    // Told once: from now on the working folder's name is a file of its own.
-    if (!parted.empty())
-        vko_dm_post_note("Preferences saved (Pref.kq).%s", WhyLine(kPrefsFileName, parted).c_str());
-    if (KQedApp* app = KQedApp::Instance()) {
-        app->GetPrefs() = itsWorkingPrefs;
-        app->ArmSelectionKey();
-    }
     SetModified(0);
     return true;
 }
@@ -121,7 +136,7 @@ void UserInfoDoc::ApplyOrTell()
 
 std::string UserInfoDoc::SaveFailureText() const
 {
-    return "Can't save preferences file (Pref.kq)." + WhyLine(kPrefsFileName, itsSaveProblem);
+    return itsSaveFailure;
 }
 
 void UserInfoDoc::DoCommand(long command, void* data)
@@ -133,8 +148,10 @@ void UserInfoDoc::DoCommand(long command, void* data)
     case CmdPreferences::kNumber: {
         if (itsPreferencesWindow != nullptr)
             return;
-        if (KQedApp* app = KQedApp::Instance())
+        if (KQedApp* app = KQedApp::Instance()) {
             itsWorkingPrefs = app->GetPrefs();
+            itsWorkingSets = app->GetSets();
+        }
         itsSaveFailed = false;
         auto* window = dynamic_cast<PrefWin*>(MakeWindow(KQedAppFactory::kPreferencesWindow,
                                                          &itsPreferencesWindow));

@@ -1,11 +1,13 @@
 // user_info_doc.h: UserInfoDoc, the application's document of what belongs to the user and
 // not to a dictionary: the preferences window and the bookmark organiser, made by the window
-// factory and run modally on demand. It keeps a working copy of the preferences while they
-// are edited and writes the preferences file when they are applied.
+// factory and run modally on demand. It keeps a working copy of the preferences, and of the
+// order, choice and groups of the dictionaries, while they are edited, and writes their
+// files when they are applied.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "app/settings/dictionary_sets.h"
 #include "app/settings/prefs.h"
 #include "app/shell/id_data.h"
 #include "app/shell/open_file.h"
@@ -29,16 +31,18 @@ public:
     ~UserInfoDoc() override;
 
     Prefs& GetWorkingPrefs() { return itsWorkingPrefs; }
+    DictionarySets& GetWorkingSets() { return itsWorkingSets; }
     // Marks the working copy changed (or not: saved or discarded): the document's save flag,
     // which the preferences window reads for its Apply button.
     void SetModified(short changed);
     // True while the working copy holds changes whose last save failed.
     bool SaveFailed() const { return itsSaveFailed && NeedsSaving() != 0; }
-    // Writes the working copy to the preferences file and makes it the program's; false,
-    // keeping everything as it was and telling nothing, when the write failed. A file that
-    // had other names (hard links) is parted from them by the write: a note says so.
+    // Writes the working copy to the preferences file and makes it the program's, and hands
+    // the working sets to the program, which writes them; false, telling nothing, when a
+    // write failed (preferences not written are not taken; the working copies are kept). A
+    // file that had other names (hard links) is parted from them by the write: a note says so.
     bool Apply();
-    // The message of the last failed save: the file and why.
+    // The message of the last failed save: each file that failed and why.
     std::string SaveFailureText() const;
     // Set by the bookmark organiser when the user picked a bookmark to go to: once the
     // organiser is closed, tag goes to the window that asked as a menu command.
@@ -70,11 +74,12 @@ private:
 
     UserInfoDocIDData itsIDData;
     Prefs itsWorkingPrefs;
+    DictionarySets itsWorkingSets;
     FRM_CWindow* itsPreferencesWindow = nullptr;  // while it is open
     FRM_CWindow* itsBookmarkWindow = nullptr;     // while it is open
     bool itHasPendingBookmark = false;
     short itsPendingTag = 0;
-    bool itsSaveFailed = false;  // the last write of the preferences file failed
-    std::string itsSaveProblem;  // and why
+    bool itsSaveFailed = false; // the last Apply failed
+    std::string itsSaveFailure; // the message of what failed, and why
     OpenFileSpec itsOpenFile;
 };

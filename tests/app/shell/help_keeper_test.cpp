@@ -202,6 +202,7 @@ TEST_F(HelpKeeperTest, F1InEachWindowAndPageShowsItsOwnTopicOfTheHelpFile)
         {"Appearance page", prefPage(PrefWin::kAppearance), 1101},
         {"Reference page", prefPage(PrefWin::kReference), 1102},
         {"Browse Search page", prefPage(PrefWin::kBrowseSearch), 1103},
+        {"Dictionaries page", prefPage(PrefWin::kDictionaries), 1104},
         {"bookmark organiser", made(user, 1017), 1110},
         {"spelling help", made(reference, 1025), 1130},
         {"search status", made(reference, 1026), 1080},

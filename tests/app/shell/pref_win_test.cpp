@@ -605,9 +605,9 @@ TEST_F(PrefWinTest, NotebookTabsShowOnePageAtATime)
     Open();
     FRM_NNotebook* notebook = itsWindow->GetNotebook();
     ASSERT_NE(notebook, nullptr);
-    ASSERT_EQ(notebook->GetNumTabs(), 3);
-    const char* titles[] = {"Appearance", "Reference", "Browse Search"};
-    for (short tab = 0; tab < 3; ++tab) {
+    ASSERT_EQ(notebook->GetNumTabs(), PrefWin::kPageCount);
+    const char* titles[] = {"Appearance", "Reference", "Browse Search", "Dictionaries"};
+    for (short tab = 0; tab < PrefWin::kPageCount; ++tab) {
         EXPECT_STREQ(notebook->GetTabTitle(tab).data(), titles[tab]);
         EXPECT_EQ(itsWindow->GetPage(static_cast<PrefWin::Page>(tab))->GetCWindow(),
                   static_cast<FRM_CWindow*>(notebook->GetFace(tab, 0)));
@@ -691,12 +691,13 @@ TEST_F(PrefWinTest, TheAppearanceLabelsSayWhatTheyChange)
                                                 "Text size for definitions", "Example"}));
 }
 
-// Every label of the three pages shows its whole text in its rectangle, wrapped at its width,
+// Every label of the four pages shows its whole text in its rectangle, wrapped at its width,
 // and the check box's title fits beside its mark, in the font the controls draw with.
 TEST_F(PrefWinTest, EveryLabelFitsItsRectangle)
 {
     Open();
-    for (const PrefWin::Page which : {PrefWin::kAppearance, PrefWin::kReference, PrefWin::kBrowseSearch}) {
+    for (const PrefWin::Page which :
+         {PrefWin::kAppearance, PrefWin::kReference, PrefWin::kBrowseSearch, PrefWin::kDictionaries}) {
         const RWOrdered* views = itsWindow->GetPage(which)->GetSubviews();
         ASSERT_NE(views, nullptr);
         for (std::size_t i = 0; i < views->entries(); ++i) {
