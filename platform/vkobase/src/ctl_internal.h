@@ -86,6 +86,10 @@ void close_popup(WINDOW ctl) noexcept;
 // True for an open drop-down list: a pop-up on the screen that the display shows unframed and
 // that holds the pointer.
 bool is_drop_down(WINDOW win) noexcept;
+// A list box of one selection whose item the program selected: the focus rectangle goes to
+// it and it is scrolled into view, as when the user selects it, so that the keys go on from
+// there (ctl_list.cpp).
+void list_box_selected(WINDOW list, int item) noexcept;
 // The control whose open drop-down list win is; null for any other window.
 WINDOW drop_down_owner(WINDOW win) noexcept;
 // Whether a point v pixels below the top of control ctl is the control's: a list button or

@@ -707,6 +707,16 @@ std::int32_t drop_event(WINDOW ctl, Ui *st, EVENT *event) {
 
 } // namespace
 
+void list_box_selected(WINDOW list, int item) noexcept
+{
+    Ui* st = ui(list);
+    if (st == nullptr || win_effective_type(list) != WC_LBOX || multi(list))
+        return;
+    st->focus_item = item;
+    st->anchor = item;
+    scroll_into_view(st, item, layout_of(list, box_inside(list)).visible);
+}
+
 bool is_drop_down(WINDOW win) noexcept {
     return win_is_live(win) && win->handler == popup_handler;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ctl_internal.h"
 #include "live_registry.h"
 #include "vkobase/ctl.h"
 #include "vkobase/slist.h"
@@ -240,6 +241,9 @@ BOOLEAN vkok_list_set_sel(WINDOW list, int32_t index, BOOLEAN select) noexcept {
     }
     if (on && vkobase::win_effective_type(list) == WC_LISTEDIT) {
         vkov_vobj_set_title(list, data->items[static_cast<size_t>(index)].c_str());
+    }
+    if (on) {
+        vkobase::ctl::list_box_selected(list, index);
     }
     changed(list, data);
     return TRUE;

@@ -941,6 +941,19 @@ TEST_F(ListTest, ListBoxKeysMoveTheSelectionAndScrollItIntoView) {
     }
 }
 
+// An item the program selects is scrolled into view and the keys go on from it, as from one
+// the user selected.
+TEST_F(ListTest, ListBoxShowsTheItemTheProgramSelectsAndTheKeysGoOnFromIt) {
+    WINDOW list = make_list(WC_LBOX);
+    vkok_list_set_sel(list, 7, TRUE);
+    key(list, VKO_KEY_DOWN, true);
+    EXPECT_EQ(vkok_list_get_sel_index(list), 8);
+    // Shown from 5 to 8; 1 is scrolled to the first row.
+    vkok_list_set_sel(list, 1, TRUE);
+    click(list, at_row(0));
+    EXPECT_EQ(vkok_list_get_sel_index(list), 1);
+}
+
 // A list shown with nothing selected: the first arrow selects the item the focus rectangle
 // stands on, the first one, and tells the parent; the keys that jump still jump.
 TEST_F(ListTest, ListBoxWithoutASelectionTakesTheFirstArrowOnItsFocusItem) {
