@@ -4,7 +4,7 @@
 // system dictionary that an older converter wrote.
 #pragma once
 
-inline constexpr int kConvertedDictionaryVersion = 7;
+inline constexpr int kConvertedDictionaryVersion = 8;
 
 // The line of a source.txt whose dictionary is in place without the pronunciations espeak-ng
 // is still to make: it can be searched by its words, and is converted again (taking up

@@ -75,7 +75,7 @@ std::size_t WrittenStyleAt(std::string_view text, std::size_t at, WrittenStyle* 
             }
             found.hasColor = true;
         }
-    } else if (found.kind == 'u') {
+    } else if (found.kind == 'u' || found.kind == 'l') {
         if (value != "0" && value != "1")
             return 0;
         found.value = value[0] - '0';

@@ -39,7 +39,7 @@ inline constexpr char kEmDash = '\x97';
 // 0x10 to 0x1F: a one-character escape; the byte after it is a character, never a code.
 inline bool IsEscapeByte(unsigned char byte) { return byte >= 0x10 && byte <= 0x1F; }
 
-// A written style: the colour, underline or size that a dictionary's markup gives, carried
+// A written style: the colour, underline, size or link that a dictionary's text gives, carried
 // as 0x0D, a letter and its value, 0x0D. Text that older writers made never holds a 0x0D
 // (converted text escapes every byte below 0x20), so a 0x0D not followed by one of these
 // forms keeps its meaning as a colour toggle.
@@ -47,12 +47,14 @@ inline bool IsEscapeByte(unsigned char byte) { return byte >= 0x10 && byte <= 0x
 //   0x0D 'c' 0x0D          the text colour again
 //   0x0D 'u' '1' 0x0D      underline on ('0': off)
 //   0x0D 's' step 0x0D     text size step "-2" to "+2" from the running size ("0": none)
+//   0x0D 'l' '1' 0x0D      a link to another entry begins: its text is the word it leads
+//                          to, up to 0x0D 'l' '0' 0x0D
 inline constexpr char kWrittenStyle = '\x0D';
 struct WrittenStyle {
-    char kind = 0;              // 'c', 'u' or 's'
+    char kind = 0;              // 'c', 'u', 's' or 'l'
     bool hasColor = false;      // 'c': a colour given, false: the text colour
     std::uint32_t rgb = 0;      // 'c': red in bits 16-23, green 8-15, blue 0-7
-    int value = 0;              // 'u': 1 on, 0 off; 's': the step
+    int value = 0;              // 'u', 'l': 1 on, 0 off; 's': the step
 };
 inline constexpr int kMaxSizeStep = 2; // steps go from -kMaxSizeStep to kMaxSizeStep
 // The length of the written style that stands at text[at] (into *style), 0 when none does.

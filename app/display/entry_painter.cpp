@@ -68,18 +68,16 @@ EntryPainter::EntryPainter(EntryPane* view, WINDOW window) : itsView(view), itsW
 EntryPainter::EntryPainter(const EntryPainter& other)
     : itsRight(other.itsRight), itsLeft(other.itsLeft), itsTop(other.itsTop),
       itsBottom(other.itsBottom), itsOverflowLimit(other.itsOverflowLimit),
-      itsLineHeight(other.itsLineHeight),
-      itsPageLines(other.itsPageLines), itsAscentOffset(other.itsAscentOffset),
-      itsDescent(other.itsDescent), itHasText(other.itHasText),
-      itIsPrinting(other.itIsPrinting), itIsImageShown(other.itIsImageShown),
-      itsView(other.itsView), itsWindow(other.itsWindow),
+      itsLineHeight(other.itsLineHeight), itsPageLines(other.itsPageLines),
+      itsAscentOffset(other.itsAscentOffset), itsDescent(other.itsDescent),
+      itHasText(other.itHasText), itIsPrinting(other.itIsPrinting),
+      itIsImageShown(other.itIsImageShown), itsView(other.itsView), itsWindow(other.itsWindow),
       itsCaption(other.itsCaption ? other.itsCaption->Copy() : nullptr),
-      itsImageRecord(other.itsImageRecord),
-      itsSettings(other.itsSettings), itsEntryStart(other.itsEntryStart), itsJob(other.itsJob),
-      itsPenX(other.itsPenX), itsPenY(other.itsPenY), itsRuns(other.itsRuns),
-      itsLines(other.itsLines), itsWidthCache(other.itsWidthCache),
-      itsWordRule(other.itsWordRule),
-      itsSelection(other.itsSelection), itsGroups(other.itsGroups),
+      itsImageRecord(other.itsImageRecord), itsSettings(other.itsSettings),
+      itsEntryStart(other.itsEntryStart), itsJob(other.itsJob), itsPenX(other.itsPenX),
+      itsPenY(other.itsPenY), itsRuns(other.itsRuns), itsLines(other.itsLines),
+      itsWidthCache(other.itsWidthCache), itsWordRule(other.itsWordRule),
+      itsSelection(other.itsSelection), itsGroups(other.itsGroups), itsLinks(other.itsLinks),
       itsCurrentGroup(other.itsCurrentGroup), itsSearchWords(other.itsSearchWords),
       itsLayoutTokens(other.itsLayoutTokens), itsDisplayParts(other.itsDisplayParts),
       itsStack(other.itsStack)
@@ -247,6 +245,12 @@ void EntryPainter::ApplyControlRun(const std::string& text, DisplaySettings* s, 
         s->written_color = written.rgb;
         break;
     case 'u': s->underline = written.value != 0; break;
+    case 'l':
+        s->link = written.value != 0;
+        // Laid out, each link gathers the text it leads to.
+        if (startGroup && s->link)
+            itsLinks.emplace_back();
+        break;
     default: s->size_step = static_cast<std::int16_t>(written.value); break;
     }
 }
@@ -280,6 +284,11 @@ float EntryPainter::CachedWidth(const std::string& text)
     const float width = Measure(text);
     itsWidthCache.emplace(std::move(key), width);
     return width;
+}
+
+float EntryPainter::OriginX() const
+{
+    return itIsPrinting || itsView == nullptr ? 0 : std::min(0.0f, itsView->ScrollOriginX());
 }
 
 void EntryPainter::UpdateMetrics()

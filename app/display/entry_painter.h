@@ -39,6 +39,12 @@ public:
     // The vertical scroll origin: 0 or negative.
     virtual float ScrollOriginY() const = 0;
     virtual void SetScrollOriginY(float origin) = 0;
+    // The horizontal scroll origin: 0, or negative where a text wider than the pane (a
+    // preformatted table, which never wraps) is scrolled sideways.
+    virtual float ScrollOriginX() const { return 0; }
+    // The text laid out reaches right to x (text coordinates); the pane scrolls sideways as
+    // far as it needs to show it, from its left edge again.
+    virtual void SetTextRight(std::int32_t) {}
     // The text covers the lines minimum to maximum (of the line step, from the pane's top):
     // the pane scrolls until the last of them is at its bottom.
     virtual void SetScrollRange(std::int32_t minimum, std::int32_t maximum) = 0;
@@ -80,6 +86,7 @@ public:
         bool word = false;          // letters and their marks (entry_words.h), a word or its piece
         bool breakable = false;     // a line may begin with it: it follows a blank, or in UTF-8
                                     // text ICU's line breaking allows a break before it
+        std::int32_t link = -1;     // the link it belongs to (links()), -1 none
     };
     struct Line {
         std::int32_t count = 0;    // the page's line count when the line ended
@@ -142,6 +149,9 @@ public:
     // What a click at a point hits: ";SOUND" for a word group, a copy of the hit item
     // under it, or null. The caller owns the answer.
     std::unique_ptr<WordItem> SoundHit(float x, float y) const;
+    // The word the link under a point (text coordinates) leads to, its blanks as one; ""
+    // where no link is.
+    std::string LinkAt(float x, float y) const;
     // Plays the sounds of the word group under a point through table.
     void PlayWordSounds(float x, float y, EntryKeyTable* table) const;
 
@@ -323,6 +333,8 @@ private:
     // The next text run before (step -1) or after (step 1) index; index itself when none.
     int StepRun(int index, int step) const;
     WINDOW Target() const;
+    // How far the pane is scrolled sideways (0 or negative; 0 printing).
+    float OriginX() const;
 
     // Frame and metrics.
     std::int32_t itsRight = 0, itsLeft = 0, itsTop = 0, itsBottom = 0;
@@ -354,6 +366,7 @@ private:
     int itsKeyAnchor = -1, itsKeyEnd = -1;      // the ends of a selection made by keys
     std::vector<HitItem> itsHitItems;
     std::vector<std::vector<std::string>> itsGroups; // word groups, owned with the runs
+    std::vector<std::string> itsLinks;               // each link's text, as laid out
     std::int32_t itsCurrentGroup = -1;
     std::vector<std::string> itsSearchWords;
     std::vector<std::string> itsLayoutTokens;   // by part number

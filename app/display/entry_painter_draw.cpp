@@ -34,7 +34,7 @@ void EntryPainter::DrawMarker(const Run& run, float originY)
     if (icon == nullptr) {
         const std::string label = MarkerLabel(run.text);
         SyncFont(itsSettings, false);
-        vko_dwin_draw_text(window, ToInt(run.x), ToInt(run.y - originY), label.data(),
+        vko_dwin_draw_text(window, ToInt(run.x + OriginX()), ToInt(run.y - originY), label.data(),
                            static_cast<std::int32_t>(label.size()));
         return;
     }
@@ -42,7 +42,7 @@ void EntryPainter::DrawMarker(const Run& run, float originY)
     vko_image_get_dimensions(icon, &width, &height);
     const s_rct source{0, 0, static_cast<std::int16_t>(height), static_cast<std::int16_t>(width)};
     s_rct dest{};
-    dest.left = Clamp16(run.x);
+    dest.left = Clamp16(run.x + OriginX());
     dest.top = Clamp16(run.y - static_cast<float>(itsAscentOffset) - originY);
     dest.right = static_cast<std::int16_t>(dest.left + width);
     dest.bottom = static_cast<std::int16_t>(dest.top + height);
@@ -62,6 +62,7 @@ void EntryPainter::DrawRunRange(std::size_t from, std::size_t to, float originY,
     s_drawct tools{};
     vko_dwin_get_draw_ctools(window, &tools);
     const bool blanksLeaveNoInk = tools.opaque_text == FALSE;
+    const float originX = OriginX();
     std::vector<bool> selected(to, false);
     for (const int index : itsSelection)
         if (static_cast<std::size_t>(index) < to)
@@ -100,12 +101,12 @@ void EntryPainter::DrawRunRange(std::size_t from, std::size_t to, float originY,
                 const DisplaySettings saved = *state;
                 ApplyStyleByte(c, state, false);
                 SyncFont(*state, run.highlight != 0);
-                vko_dwin_draw_text(window, ToInt(run.x), ToInt(y) + state->baseline_shift,
+                vko_dwin_draw_text(window, ToInt(run.x + originX), ToInt(y) + state->baseline_shift,
                                    run.text.data() + 1, 1);
                 *state = saved;
             }
         } else if (visible) {
-            const std::int32_t x = ToInt(run.x);
+            const std::int32_t x = ToInt(run.x + originX);
             const std::int32_t baseline = ToInt(y) + state->baseline_shift;
             const WordRule rule = run.utf8 ? WordRule::kUnicode : WordRule::kAscii;
             const bool follows = !pending.empty() && baseline == pendingY && x == pendingEnd &&

@@ -92,6 +92,7 @@ void EntryPainter::EmptyLayout()
     itsKeyAnchor = itsKeyEnd = -1;
     itsGroups.clear();
     itsCurrentGroup = -1;
+    itsLinks.clear();
     itsPageFirstRun = 0;
 }
 
@@ -401,6 +402,13 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
     const auto inGroup = [this] {
         return itsSettings.color_lock != 0 && itsSettings.lock_byte == 0x0E ? itsCurrentGroup : -1;
     };
+    // A run of a link adds its characters to the word the link leads to.
+    const auto addToLink = [this](Run* run, const std::string& characters) {
+        if (!itsSettings.link || itsLinks.empty())
+            return;
+        run->link = static_cast<std::int32_t>(itsLinks.size()) - 1;
+        itsLinks.back() += characters;
+    };
     // The blanks at the start of a line the layout broke take no room there: the line begins
     // with its word. Blanks after a line break of the text's own indent their line.
     bool atWrap = false;
@@ -434,6 +442,7 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
                     const DisplaySettings saved = itsSettings;
                     ApplyStyleByte(c, &itsSettings, false);
                     run.width = CachedWidth(run.text.substr(1));
+                    addToLink(&run, run.text.substr(1));
                     if (!noHitItems) {
                         const auto ch = static_cast<unsigned char>(run.text[1]);
                         AddHitItem(&run, ch < 0x80 ? run.text.substr(1) : std::string("*"));
@@ -513,6 +522,7 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
         run.highlight = highlight ? -1 : 0;
         run.group = inGroup();
         run.phonetic = itsSettings.font_index == kPhoneticFontIndex;
+        addToLink(&run, run.text);
         itsPenX += std::floor(run.width);
         itsRuns.push_back(std::move(run));
         update(updateAt);
@@ -603,6 +613,7 @@ void EntryPainter::StartLayout()
     itsSettings.written_color_set = false;
     itsSettings.underline = false;
     itsSettings.size_step = 0;
+    itsSettings.link = false;
     SyncFont(itsSettings, false);
     UpdateMetrics();
     itsPenX = static_cast<float>(itsLeft);
@@ -718,13 +729,16 @@ void EntryPainter::ScrollToTop()
     const std::int32_t step = std::max<std::int32_t>(1, itsLineHeight);
     const std::int32_t phase = ((itsTop - itsAscentOffset) % step + step) % step;
     float bottom = 0;
+    float right = 0;
     for (const Run& run : itsRuns) {
         if (run.width <= 0)
             continue;
         const s_rct rect = RunRect(run);
         bottom = std::max(
             {bottom, static_cast<float>(rect.bottom), static_cast<float>(rect.top) + run.height});
+        right = std::max(right, static_cast<float>(rect.right));
     }
+    itsView->SetTextRight(static_cast<std::int32_t>(std::ceil(right)));
     itsView->SetLinePhase(static_cast<std::int16_t>(phase));
     itsView->SetScrollRange(
         0, static_cast<std::int32_t>(

@@ -80,6 +80,23 @@ std::unique_ptr<WordItem> EntryPainter::SoundHit(float x, float y) const
     return nullptr;
 }
 
+std::string EntryPainter::LinkAt(float x, float y) const
+{
+    const int index = RunAt(x, y);
+    const std::int32_t link = index >= 0 ? itsRuns[static_cast<std::size_t>(index)].link : -1;
+    if (link < 0)
+        return {};
+    std::string word;
+    for (const char c : itsLinks[static_cast<std::size_t>(link)]) {
+        if (c == ' ' && (word.empty() || word.back() == ' '))
+            continue;
+        word.push_back(c);
+    }
+    while (!word.empty() && word.back() == ' ')
+        word.pop_back();
+    return word;
+}
+
 void EntryPainter::PlayWordSounds(float x, float y, EntryKeyTable* table) const
 {
     const int index = RunAt(x, y);
@@ -122,6 +139,8 @@ void EntryPainter::InvertRun(const Run& run, float originY)
     s_rct rect = RunRect(run);
     rect.top = Clamp16(rect.top - originY);
     rect.bottom = Clamp16(rect.bottom - originY);
+    rect.left = Clamp16(rect.left + OriginX());
+    rect.right = Clamp16(rect.right + OriginX());
     vko_dwin_draw_rect(window, &rect);
 }
 

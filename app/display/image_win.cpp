@@ -107,6 +107,8 @@ void ImageWin::DoCommand(long command, void* data)
         if (const FRM_CPoint* point = PaneDoubleClick::Read(data))
             SoundClick(*point);
         return;
+    case PaneClick::kNumber: // a caption holds no link
+        return;
     case kPaneDrag:
         if (const auto* points = PaneDrag::Read(data); itsPainter != nullptr && points != nullptr)
             itsPainter->SelectRange((*points)[0].H(), (*points)[0].V(), (*points)[1].H(),

@@ -23,6 +23,12 @@ constexpr std::int32_t kPastTheEnd = 0x7FFF;
 // text, so the band it leaves is drawn again with the strip uncovered.
 constexpr std::int16_t kFrameInset = 1;
 constexpr std::int16_t kFrameBand = 2;
+// Pixels a step sideways (an arrow of the sideways bar, or the Left and Right keys) moves.
+constexpr std::int32_t kSidewaysStep = 16;
+// The room kept right of the text's right edge, scrolled to the end.
+constexpr std::int32_t kRightMargin = 20;
+// A press and its release at most this many pixels apart are a click, not a drag.
+constexpr float kClickSlack = 2;
 
 } // namespace
 
@@ -41,11 +47,12 @@ void ScrollPaneWin::DoCommand(long command, void* data)
 
 FRM_CPoint ScrollPaneWin::TextPoint(const FRM_CPoint& point) const
 {
-    return FRM_CPoint(point.H(), point.V() - itsOrigin);
+    return FRM_CPoint(point.H() - itsOriginX, point.V() - itsOrigin);
 }
 
 void ScrollPaneWin::DoMouseDown(FRM_CPoint point, short button, short, short)
 {
+    itFollowedLink = false;
     itsPressPoint = TextPoint(point);
     const FRM_CPoint points[2] = {itsPressPoint, itsPressPoint};
     if (button == 0) {
@@ -76,7 +83,7 @@ void OfferSelection(const EntryPainter& painter)
         vko_cb_put_primary_utf8(utf8.c_str(), static_cast<std::uint32_t>(utf8.size()));
 }
 
-void ScrollPaneWin::DoMouseUp(FRM_CPoint, short, short, short)
+void ScrollPaneWin::DoMouseUp(FRM_CPoint point, short, short, short)
 {
     if (!itIsDragging)
         return;
@@ -84,10 +91,24 @@ void ScrollPaneWin::DoMouseUp(FRM_CPoint, short, short, short)
     itIsDragging = false;
     if (itsTarget != nullptr)
         itsTarget->DoCommand(kPaneSelected, nullptr);
+    // Released where it was pressed, the press was a click (a link follows it).
+    const FRM_CPoint at = TextPoint(point);
+    if (std::abs(at.H() - itsPressPoint.H()) > kClickSlack ||
+        std::abs(at.V() - itsPressPoint.V()) > kClickSlack)
+        return;
+    PaneClickAt click{itsPressPoint};
+    PaneClick::Send(*this, click);
+    itFollowedLink = click.followed;
 }
 
 void ScrollPaneWin::DoMouseDouble(FRM_CPoint point, short, short, short)
 {
+    // The first press of this double click followed a link: the entry under the pointer is
+    // another now, and no word of it was meant.
+    if (itFollowedLink) {
+        itFollowedLink = false;
+        return;
+    }
     const FRM_CPoint at = TextPoint(point);
     PaneDoubleClick::Send(*this, at);
 }
@@ -130,6 +151,10 @@ void ScrollPaneWin::DoKey(const FRM_CKey& key)
                 SelectByKey(shifted.step, shifted.page ? PageLines() : 1);
                 return;
             }
+    }
+    if (key.GetChar() == VKO_KEY_LEFT || key.GetChar() == VKO_KEY_RIGHT) {
+        ScrollSideways(key.GetChar() == VKO_KEY_LEFT ? kLineUp : kLineDown, 0);
+        return;
     }
     std::int32_t position = 0;
     if (const std::int32_t action = ScrollActionOf(key, &position);
@@ -253,6 +278,9 @@ s_rct ScrollPaneWin::ContentRect() const
     s_rct client{};
     vko_vobj_get_client_rect(GetVKOWindow(), &client);
     client.right = static_cast<std::int16_t>(client.right - FRM_NScrollBar::NativeWidth());
+    if (itsSidewaysBar != nullptr)
+        client.bottom = static_cast<std::int16_t>(
+            std::max<std::int32_t>(client.top, client.bottom - FRM_NScrollBar::NativeHeight()));
     return client;
 }
 
@@ -296,6 +324,10 @@ void ScrollPaneWin::DoControl(short id, e_win_type type, WINDOW control, std::in
 {
     (void)id;
     (void)control;
+    if (type == WC_HSCROLL) {
+        ScrollSideways(data1, data2);
+        return;
+    }
     if (type != WC_VSCROLL) {
         SendDraw();
         return;
@@ -362,6 +394,51 @@ void ScrollPaneWin::DoControl(short id, e_win_type type, WINDOW control, std::in
     DrawFocusFrame();
 }
 
+void ScrollPaneWin::ScrollSideways(std::int32_t action, std::int32_t thumb)
+{
+    if (itsSidewaysBar == nullptr)
+        return;
+    std::int32_t minimum = 0, maximum = 0;
+    vko_sbar_get_range(itsSidewaysBar, 2, &minimum, &maximum);
+    // As down the text: the last position leaves the pixels the pane shows after it.
+    maximum = std::max(
+        minimum,
+        maximum - std::max<std::int32_t>(1, vko_sbar_get_proportion(itsSidewaysBar, 2)) + 1);
+    const s_rct content = ContentRect();
+    const std::int32_t page = std::max(kSidewaysStep, content.right - content.left - kSidewaysStep);
+    const std::int32_t position = vko_sbar_get_pos(itsSidewaysBar, 2);
+    std::int32_t next = position;
+    switch (action) {
+    case kLineUp:
+        next = position - kSidewaysStep;
+        break;
+    case kLineDown:
+        next = position + kSidewaysStep;
+        break;
+    case kPageUp:
+        next = position - page;
+        break;
+    case kPageDown:
+        next = position + page;
+        break;
+    case kThumb:
+        next = thumb;
+        break;
+    default:
+        return;
+    }
+    next = std::clamp(next, minimum, maximum);
+    if (next == position && action != kThumb)
+        return;
+    vko_sbar_set_pos(itsSidewaysBar, 2, next);
+    itsOriginX = -static_cast<float>(next);
+    // Every line moves: the text area is drawn again whole.
+    ClearStrip(content);
+    vko_dwin_set_clip(GetVKOWindow(), &content);
+    SendDraw();
+    DrawFocusFrame();
+}
+
 void ScrollPaneWin::DoVScroll(e_scroll_ctl action, short position)
 {
     // The pane's bar is a control of its own, not the window's bar, so the window's scroll
@@ -413,6 +490,7 @@ void ScrollViewWin::Glue()
     FRM_CRect barFrame = itsPane->GetLocalFrame();
     barFrame.Left(barFrame.Right() - static_cast<float>(FRM_NScrollBar::NativeWidth()));
     itsBar->DoSize(barFrame);
+    PlaceBars();
     // Lines were broken at the old right edge: a wider or narrower pane wraps them again.
     if (itsPane->GetLocalFrame().Width() != widthBefore) {
         itsPane->DoCommand(kPaneRelayOut, nullptr);
@@ -441,9 +519,48 @@ s_rct ScrollViewWin::PaneFrame() const
 
 s_rct ScrollViewWin::TextArea() const
 {
-    s_rct area = PaneFrame();
-    area.right = static_cast<std::int16_t>(area.right - FRM_NScrollBar::NativeWidth());
-    return area;
+    return itsPane->ContentRect();
+}
+
+void ScrollViewWin::SetTextRight(std::int32_t right)
+{
+    itsTextRight = right + kRightMargin;
+    itsPane->SetTextOriginX(0);
+    if (itsSidewaysBar != nullptr)
+        vko_sbar_set_pos(itsSidewaysBar->GetVKOWindow(), 2, 0);
+    PlaceBars();
+}
+
+void ScrollViewWin::PlaceBars()
+{
+    const FRM_CRect pane = itsPane->GetLocalFrame();
+    const float barsCorner = pane.Right() - static_cast<float>(FRM_NScrollBar::NativeWidth());
+    const bool wide = static_cast<float>(itsTextRight) > barsCorner;
+    if (wide) {
+        FRM_CRect frame = pane;
+        frame.Top(pane.Bottom() - static_cast<float>(FRM_NScrollBar::NativeHeight()));
+        frame.Right(barsCorner);
+        // Made the first time a text needs it: most entries never do.
+        if (itsSidewaysBar == nullptr)
+            itsSidewaysBar = new FRM_NScrollBar(itsPane, frame, HORIZONTAL, 0);
+        itsSidewaysBar->DoSize(frame);
+        // As the vertical bar counts lines, this one counts the text's pixels, its thumb as
+        // wide as the pane shows.
+        itsSidewaysBar->SetRange(0, static_cast<float>(itsTextRight - 1), 0);
+        itsSidewaysBar->SetThumbSize(barsCorner - pane.Left());
+    }
+    if (itsSidewaysBar == nullptr || wide == itShowsSidewaysBar)
+        return;
+    itShowsSidewaysBar = wide;
+    if (wide) {
+        itsSidewaysBar->Show();
+    } else {
+        itsSidewaysBar->Hide();
+        itsPane->SetTextOriginX(0);
+    }
+    itsPane->SetSidewaysBar(wide ? itsSidewaysBar->GetVKOWindow() : nullptr);
+    // The bar takes or gives back the text's lowest line: the vertical bar's thumb follows.
+    ShowRows(vko_sbar_get_pos(itsBar->GetVKOWindow(), 2));
 }
 
 void ScrollViewWin::SetScrollRange(std::int32_t minimum, std::int32_t maximum)

@@ -1,14 +1,16 @@
 // scroll_view_win.h: ScrollViewWin, the area an entry text (or an illustration's caption)
 // is drawn and scrolled in: a custom-drawn child window, ScrollPaneWin, that draws nothing
-// itself, with a vertical scroll bar on its right edge. The pane turns paints, clicks, drags,
-// Escape and scroll-bar actions into numbered commands for its owner, which answers them
-// through the entry painter; Escape and characters typed as text go on to the owner's keys.
-// Scrolling moves the window's pixels and asks the owner to draw only the uncovered strip;
-// positions count whole lines of the painter's line height.
+// itself, with a vertical scroll bar on its right edge and, while the text is wider than the
+// pane (a preformatted table never wraps), a sideways one along its bottom. The pane turns
+// paints, clicks, drags, Escape and scroll-bar actions into numbered commands for its owner,
+// which answers them through the entry painter; Escape and characters typed as text go on to
+// the owner's keys. Scrolling down moves the window's pixels and asks the owner to draw only
+// the uncovered strip; positions count whole lines of the painter's line height. Sideways,
+// positions are pixels, and the pane is drawn again whole.
 // Holding the keys, the pane reads as a text does: the arrows, Page Up and Down, Home and End
-// scroll it; with Shift they select, and the pane follows the selection's moving end; reached
-// by Tab, a dotted frame along its edge shows it has them (a click shows its own selection
-// instead, and takes the frame away).
+// scroll it (Left and Right sideways); with Shift they select, and the pane follows the selection's
+// moving end; reached by Tab, a dotted frame along its edge shows it has them (a click shows its
+// own selection instead, and takes the frame away).
 #pragma once
 #include <cstdint>
 
@@ -21,18 +23,27 @@ class FRM_NScrollBar;
 
 // Commands the pane sends to its owner.
 enum EntryPaneCommand : long {
-    kPaneRelayOut = 32,    // the text area changed its width: lay the text out again
-    kPaneDraw = 63,        // draw the area the clip is set to
-    kPaneDrag = 65,        // data: two FRM_CPoints, press point and current point
-    kPaneSelectKey = 66,   // data: the PaneKeyStep; answered with the moving end's place
-    kPaneSelected = 141,   // a selection made with the mouse or the keys is done
-    kPaneDoubleClick = 77, // data: the FRM_CPoint
-    kPaneOtherButton = 128 // data: two FRM_CPoints, both the press point
+    kPaneRelayOut = 32,     // the text area changed its width: lay the text out again
+    kPaneDraw = 63,         // draw the area the clip is set to
+    kPaneDrag = 65,         // data: two FRM_CPoints, press point and current point
+    kPaneSelectKey = 66,    // data: the PaneKeyStep; answered with the moving end's place
+    kPaneSelected = 141,    // a selection made with the mouse or the keys is done
+    kPaneClick = 143,       // data: the PaneClickAt
+    kPaneDoubleClick = 77,  // data: the FRM_CPoint
+    kPaneOtherButton = 128  // data: two FRM_CPoints, both the press point
 };
 // The pane's commands with a payload, each sent and read only as its type.
 using PaneDrag = FRM_TCommand<kPaneDrag, const FRM_CPoint[2]>;
 using PaneDoubleClick = FRM_TCommand<kPaneDoubleClick, const FRM_CPoint>;
 using PaneOtherButton = FRM_TCommand<kPaneOtherButton, const FRM_CPoint[2]>;
+// A press of the first button released where it was pressed (text coordinates); the owner
+// sets followed when the click followed a link, and the double click it may be the first
+// press of is then no click of its own.
+struct PaneClickAt {
+    FRM_CPoint point;
+    bool followed = false;
+};
+using PaneClick = FRM_TCommand<kPaneClick, PaneClickAt>;
 // Shift and an arrow in the pane: the step the selection's moving end takes. The owner
 // answers with where that end lies (text coordinates), or leaves found false.
 struct PaneKeyStep {
@@ -53,8 +64,14 @@ public:
 
     void SetCommandTarget(FRM_CView* target) { itsTarget = target; }
     void SetScrollBarWindow(WINDOW bar) { itsBar = bar; }
+    // The sideways bar, shown while the text is wider than the pane.
+    void SetSidewaysBar(WINDOW bar) { itsSidewaysBar = bar; }
     float origin() const { return itsOrigin; }
     void SetTextOrigin(float origin) { itsOrigin = origin; }
+    float originX() const { return itsOriginX; }
+    void SetTextOriginX(float origin) { itsOriginX = origin; }
+    // The part of the pane the text shows in: the pane less its bars.
+    s_rct ContentRect() const;
     std::int16_t lineStep() const { return itsLineStep; }
     void SetLineStep(std::int16_t step) { itsLineStep = step; }
     void SetLinePhase(std::int16_t phase) { itsLinePhase = phase; }
@@ -96,17 +113,21 @@ private:
     // The lines a page scrolls by: those the pane shows, less one.
     std::int32_t PageLines() const;
     FRM_CPoint TextPoint(const FRM_CPoint& point) const;
-    s_rct ContentRect() const;
     void ClearStrip(const s_rct& strip);
+    // The sideways bar's action (a line, a page, the thumb) at the bar's position.
+    void ScrollSideways(std::int32_t action, std::int32_t thumb);
     void SendDraw();
 
     float itsOrigin = 0;
+    float itsOriginX = 0; // 0, or negative: the text scrolled left by so many pixels
     WINDOW itsBar = nullptr;
+    WINDOW itsSidewaysBar = nullptr;
     FRM_CView* itsTarget = nullptr;
     std::int16_t itsLineStep = 0;
     std::int16_t itsLinePhase = 0;
     bool itIsDragging = false;
     FRM_CPoint itsPressPoint;
+    bool itFollowedLink = false; // the last click followed a link
     bool itIsScrolling = false;
     std::uint32_t itsBackground = 0x0BFFFFFF;
     std::uint32_t itsTextColor = 0x07000000;
@@ -126,6 +147,7 @@ public:
     WINDOW PaneWindow() const { return itsPane->GetVKOWindow(); }
     ScrollPaneWin* pane() const { return itsPane; }
     FRM_NScrollBar* scrollBar() const { return itsBar; }
+    FRM_NScrollBar* sidewaysBar() const { return itsSidewaysBar; }
     // The local frame less the scroll bar.
     virtual FRM_CRect ContentFrame() const;
 
@@ -139,6 +161,9 @@ public:
     void SetLinePhase(std::int16_t phase) override { itsPane->SetLinePhase(phase); }
     float ScrollOriginY() const override { return itsPane->origin(); }
     void SetScrollOriginY(float origin) override { itsPane->SetTextOrigin(origin); }
+    float ScrollOriginX() const override { return itsPane->originX(); }
+    // The sideways bar shows while right lies past the text area, scrolled to its start.
+    void SetTextRight(std::int32_t right) override;
     // The text runs over the lines minimum to maximum, counted from the pane's top.
     void SetScrollRange(std::int32_t minimum, std::int32_t maximum) override;
     void SetPaneColors(std::uint32_t background, std::uint32_t text) override;
@@ -148,8 +173,14 @@ private:
     // within the positions that fill the pane), and gives the position set.
     std::int32_t ShowRows(std::int32_t position);
 
+    // Shows or hides the sideways bar as the text's width asks, and places both bars.
+    void PlaceBars();
+
     std::int32_t itsRows = 0;         // the lines of the text, from the pane's top
+    std::int32_t itsTextRight = 0;    // the text's right edge, with its margin
     ScrollPaneWin* itsPane = nullptr; // owned
     FRM_NScrollBar* itsBar = nullptr; // the pane's
+    FRM_NScrollBar* itsSidewaysBar = nullptr; // the pane's, hidden while the text fits
+    bool itShowsSidewaysBar = false;
     WINDOW itsPaneWindow = nullptr;
 };

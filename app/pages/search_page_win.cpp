@@ -495,8 +495,22 @@ void SearchPageWin::SpellingHelp()
     SearchOne(code == "va" ? LowerCase(picked, itsWordRule) : picked, code, false);
 }
 
+bool SearchPageWin::FollowLink(const FRM_CPoint& point)
+{
+    // A link's whole text is the word it leads to, whatever its blanks and characters.
+    const std::string target = itsPainter->LinkAt(point.H(), point.V());
+    if (target.empty())
+        return false;
+    if (ChooseSearchType(0))
+        itsChooser->Invalidate(itsChooser->GetLocalFrame());
+    SearchFor(target);
+    return true;
+}
+
 void SearchPageWin::ClickOnEntry(const FRM_CPoint& point)
 {
+    if (FollowLink(point))
+        return;
     const std::unique_ptr<WordItem> word = itsPainter->SoundHit(point.H(), point.V());
     if (!word || word->length() == 0)
         return;
@@ -759,6 +773,10 @@ void SearchPageWin::DoCommand(long command, void* data)
     case kPaneDoubleClick:
         if (const FRM_CPoint* point = PaneDoubleClick::Read(data))
             ClickOnEntry(*point);
+        return;
+    case kPaneClick:
+        if (PaneClickAt* click = PaneClick::Read(data))
+            click->followed = FollowLink(click->point);
         return;
     case kPaneOtherButton:
         if (const auto* points = PaneOtherButton::Read(data))

@@ -243,6 +243,8 @@ private:
     // character.
     void TypeIntoField(const FRM_CKey& key);
     void ClickOnEntry(const FRM_CPoint& point);
+    // Looks up the word the link under point leads to; false where no link is.
+    bool FollowLink(const FRM_CPoint& point);
     void SpellingHelp();
 
 protected:

@@ -78,4 +78,5 @@ struct DisplaySettings {
     std::uint32_t written_color = 0;
     bool underline = false;
     std::int16_t size_step = 0;        // steps of a fifth bigger (positive) or smaller
+    bool link = false;                 // the text is a link to another entry
 };

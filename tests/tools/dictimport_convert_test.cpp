@@ -29,19 +29,17 @@
 #include "tools/dictwriter/data_writer.h"
 #include "tools/importfixture/fixture_writer.h"
 
-#include "../support/temp_dir.h"
-#include "tests/support/asked_dictionary.h"
+#include "dictimport_converted.h"
 
 namespace {
 
+using converted_test::convert;
+using converted_test::Converted;
+using converted_test::cp1252;
+using converted_test::fields_at;
+using converted_test::TempDir;
 using dictimport::decode_text;
 using dictimport::encode_utf8;
-
-class TempDir : public test_support::TempDir {
-public:
-    TempDir() : test_support::TempDir("vko_dictimport_") {}
-    std::string file(const std::string& name) const { return path() + "/" + name; }
-};
 
 std::u32string u32(const std::string& utf8)
 {
@@ -112,7 +110,8 @@ TEST(DictimportText, HardWrappedLinesJoinIntoParagraphs)
         {"columns set apart by gaps stay lines, their blanks and tabs as they stood",
          wide + "\n\n    high   low\n    0\t1     2\n      (x)\n",
          {wide, "", "<pre>high   low", "<pre>0   1     2", "<pre>  (x)"}},
-        {"a table drawn in double lines alone stays lines", wide + "\n\n    ╔══╗\n    ║ab║\n    ╚══╝\n",
+        {"a table drawn in double lines alone stays lines",
+         wide + "\n\n    ╔══╗\n    ║ab║\n    ╚══╝\n",
          {wide, "", "<pre>╔══╗", "<pre>║ab║", "<pre>╚══╝"}},
         {"one gap in a paragraph of prose is prose",
          "    " + wide + "\n    and so   on\n    " + wide + "\n",
@@ -127,11 +126,68 @@ TEST(DictimportText, HardWrappedLinesJoinIntoParagraphs)
         {"a tab indents to the next multiple of eight",
          "        1. " + wide + "\n\tnext part\n",
          {"1. " + wide + " next part"}},
-        {"a number and a parenthesis start a paragraph", wide + "\n   12) twelfth\n",
+        {"a number and a parenthesis start a paragraph",
+         wide + "\n   12) twelfth\n",
          {wide, "12) twelfth"}},
         {"a line ending near the wrap width goes on",
          std::string(100, 'a') + "\n" + std::string(85, 'b') + "\nnext words\n",
          {std::string(100, 'a') + " " + std::string(85, 'b') + " next words"}},
+        {"WordNet's senses each start a paragraph, its part of speech before the first",
+         "iron\n"
+         "    n 1: a heavy ductile magnetic metallic element; is silver-white\n"
+         "         in pure form but readily rusts\n"
+         "    2: a golf club that has a relatively narrow metal head\n"
+         "    3: implement used to brand live stock [syn: {iron}, {branding\n"
+         "       iron}]\n"
+         "    v 1: press and smooth with a heated iron; \"press your shirts\";\n",
+         {"iron",
+          "n 1: a heavy ductile magnetic metallic element; is silver-white in pure form but "
+          "readily rusts",
+          "2: a golf club that has a relatively narrow metal head",
+          "3: implement used to brand live stock [syn: {iron}, {branding iron}]",
+          "v 1: press and smooth with a heated iron; \"press your shirts\";"}},
+        {"a reference a line opens goes on with the line that closes it",
+         "    adj 1: extremely robust; \"an iron constitution\" [syn: {cast-\n"
+         "           iron}, {iron}]\n"
+         "    " +
+             wide + "\n    {short\n              line}\n",
+         {"adj 1: extremely robust; \"an iron constitution\" [syn: {cast-iron}, {iron}]",
+          wide + " {short line}"}},
+        {"a word broken at its hyphen is joined without a blank, a dash keeps it",
+         wide + " well-\nknown, " + wide + " -\nnext\n",
+         {wide + " well-known, " + wide + " - next"}},
+        {"an address broken at a slash is joined without a blank",
+         "    history of ASCII and its ancestors is at http://www.wps.com/texts/codes/\n"
+         "    index.html. Some more words, and I bamfed them to http://www.catb.org/~esr\n"
+         "    /jargon/ there.\n",
+         {"history of ASCII and its ancestors is at http://www.wps.com/texts/codes/index.html. "
+          "Some more words, and I bamfed them to http://www.catb.org/~esr/jargon/ there."}},
+        {"columns set two blanks apart are a table",
+         "     Oct Dec Hex  Name\n     000   0 0x00 NUL\n     012  10 0x0a LF, line feed\n"
+         "     013  11 0x0b VT, Control-K\n     144 100 0x64 d\n",
+         {"<pre>Oct Dec Hex  Name", "<pre>000   0 0x00 NUL", "<pre>012  10 0x0a LF, line feed",
+          "<pre>013  11 0x0b VT, Control-K", "<pre>144 100 0x64 d"}},
+        {"two blanks after a full stop are prose",
+         "   ultra-fast computers.  Used generally of {number crunching} supercomputers\n"
+         "   such as {Crays}, but can include more conventional commercial ones.  The\n"
+         "   term implies approval, in contrast to \"{dinosaur}\".\n",
+         {"ultra-fast computers.  Used generally of {number crunching} supercomputers such as "
+          "{Crays}, but can include more conventional commercial ones.  The term implies "
+          "approval, in contrast to \"{dinosaur}\"."}},
+        {"head lines at the margin above an indented text each stand alone",
+         "American Standard Code for Information Interchange\nASCII\n\n"
+         "   <character, standard> The basis of {character sets} used in almost\n",
+         {"American Standard Code for Information Interchange", "ASCII", "",
+          "<character, standard> The basis of {character sets} used in almost"}},
+        {"quotations one to a line stay lines, indented as they stood",
+         "book /x/ <N>\n1. पुस्तक, किताब\n"
+         "      \"I am reading a good book on economics\"\n"
+         "      \"He used a large book as a doorstop\"\n"
+         "      \"They got a subpoena to examine our books\"\n"
+         "      \"The book of Isaiah\"\n",
+         {"book /x/ <N>", "1. पुस्तक, किताब", "      \"I am reading a good book on economics\"",
+          "      \"He used a large book as a doorstop\"",
+          "      \"They got a subpoena to examine our books\"", "      \"The book of Isaiah\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -192,18 +248,33 @@ TEST(DictimportText, EveryCharacterShowsAsWritten)
         {"a letter it lacks becomes its base letter, counted", "Ōtsu", "Otsu", 1},
         {"a box drawing becomes lines, in the monospace font", "┌─┐│", "\x08+-+|\x09", 4},
         {"a script it lacks becomes '?', counted", "λόγος", "?????", 5},
-        {"a cross reference is italic in its own case, its braces go", "see {Dog} and {Cat Fish}.",
-         "see \x03"
-         "Dog\x01 and \x03"
-         "Cat Fish\x01.",
+        {"a cross reference is a link in italics in its own case, its braces go",
+         "see {Dog} and {Cat Fish}.",
+         "see \x0Dl1\x0D\x03"
+         "Dog\x01\x0Dl0\x0D and \x0Dl1\x0D\x03"
+         "Cat Fish\x01\x0Dl0\x0D.",
          0},
+        {"a reference broken after its brace gains no blank", "{shriek}, {\n splat}",
+         "\x0Dl1\x0D\x03shriek\x01\x0Dl0\x0D, \x0Dl1\x0D\x03splat\x01\x0Dl0\x0D", 0},
+        {"a reference in a table keeps its columns and its style",
+         "\u2502 \u2502Common: {bang} ; pling \u2502",
+         "\x08| |Common:  \x0Dl1\x0D\x03"
+         "bang\x01\x0Dl0\x0D  ; pling |\x09",
+         3},
         {"bytes that are not UTF-8 are Windows-1252's", "caf\xE9 \x93x\x94", "caf\xE9 \x93x\x94",
          0},
         {"a C1 control stands for the Windows-1252 character of its byte",
          "I\u0096V curve, it\u0092s \u0080\u009F", "I\x96V curve, it\x92s \x80\x9F", 0},
-        {"an over-long form or a surrogate is no character", "a\xE0\x80\xAF" "b\xED\xA0\x80",
-         "a\xE0\x80\xAF" "b\xED\xA0\x80", 0},
-        {"a byte Windows-1252 leaves unused is '?'", "a\x81" "b", "a?b", 1},
+        {"an over-long form or a surrogate is no character",
+         "a\xE0\x80\xAF"
+         "b\xED\xA0\x80",
+         "a\xE0\x80\xAF"
+         "b\xED\xA0\x80",
+         0},
+        {"a byte Windows-1252 leaves unused is '?'",
+         "a\x81"
+         "b",
+         "a?b", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -299,22 +370,6 @@ TEST(DictimportText, IpaBetweenSlashesIsSetInThePhoneticFont)
     EXPECT_EQ(greek.display, "σπίτι /\x0Bˈspi.ti\x09/ <n>\nhouse /\x0Bˈhaʊs\x09/ \x10~");
 }
 
-// The fields of the entry at position.
-std::vector<std::pair<int, std::string>> fields_at(std::uint32_t position)
-{
-    const auto* text = reinterpret_cast<const std::uint8_t*>(entry_text(position, kBlockSize));
-    const std::uint8_t* end = text + entry_length(position, kBlockSize);
-    std::vector<std::pair<int, std::string>> fields;
-    while (text < end && *text != 0) {
-        const int code = *text++;
-        std::uint32_t length = 0;
-        text = unpack_number(text, &length);
-        fields.emplace_back(code, std::string(reinterpret_cast<const char*>(text), length));
-        text += length;
-    }
-    return fields;
-}
-
 std::vector<std::uint32_t> postings(const std::string& word, const char* code)
 {
     ResultList list;
@@ -332,41 +387,6 @@ std::string word_at(std::uint32_t offset)
     char word[kWordBufferSize];
     get_word(word, sizeof word, offset, kBlockSize);
     return word;
-}
-
-std::string cp1252(const std::string& utf8)
-{
-    std::string out;
-    for (const char32_t c : decode_text(utf8))
-        out.push_back(static_cast<char>(dictimport::to_cp1252(c)));
-    return out;
-}
-
-// Converts the one dictionary at path into dir/out/NAME and opens it in the engine.
-struct Converted {
-    dictimport::Conversion conversion;
-    dictimport::SourceDictionary source;
-    std::string error;
-};
-
-bool convert(const std::string& path, const std::string& out, Converted* converted,
-             bool speech = false)
-{
-    const dictimport::Located located = dictimport::locate_sources(path);
-    if (located.found.size() != 1)
-        return false;
-    converted->source = located.found[0];
-    dictimport::LoadedDictionary loaded;
-    std::filesystem::create_directories(out);
-    dictimport::ConvertOptions options;
-    options.speech = speech;
-    options.work_dir = out;
-    const std::string base = out + "/" + converted->source.name;
-    return dictimport::load_dictionary(converted->source, &loaded, &converted->error) &&
-           dictimport::build_conversion(converted->source, &loaded, options, &converted->conversion,
-                                        &converted->error) &&
-           dictimport::write_conversion(&converted->conversion, base, &converted->error) &&
-           test_support::open_dictionary((out + "/").c_str(), converted->source.name.c_str()) != 0;
 }
 
 class ConvertedFixture : public ::testing::Test {
@@ -1354,97 +1374,3 @@ TEST(DictimportLimits, ALongTextIsCutNearTheEntrysEndAndNeverInsideAnEscape)
 }
 
 } // namespace
-
-namespace {
-
-bool espeak_installed()
-{
-    return std::system("espeak-ng --version > /dev/null 2>&1") == 0;
-}
-
-// The pronunciation an entry shows, as the phonetic font's bytes; "" when it has none.
-std::string pronunciation_of(const std::string& head)
-{
-    for (const auto& [code, text] : fields_at(entry_offset(head.c_str(), kBlockSize)))
-        if (code == dictimport::kPronunciationCode)
-            return text;
-    return {};
-}
-
-bool has(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-} // namespace
-
-TEST(DictimportConvert, PronunciationsAreMadeInTheLanguageTheSourceSays)
-{
-    if (!espeak_installed())
-        GTEST_SKIP() << "espeak-ng is not installed";
-    TempDir dir;
-    // Littre names its language only in its description; freedict in its name.
-    importfixture::StarDictDictionary littre;
-    littre.bookname = "Littré";
-    littre.description = "Dictionnaire de la langue française";
-    littre.type_sequence = "m";
-    littre.records = {{"maison", {{'m', "(mê-zon) s. f. Bâtiment servant d'habitation."}}},
-                      {"été", {{'m', "(é-té) s. m. La saison chaude."}}}};
-    ASSERT_TRUE(importfixture::write_stardict(dir.file("littre"), "littre", littre));
-    importfixture::DictdDatabase german;
-    german.bodies = {"Wasser <n>\n water\n", "Haus <n>\n house\n"};
-    german.lines = {{"wasser", 0}, {"haus", 1}};
-    ASSERT_TRUE(importfixture::write_dictd(dir.path(), "freedict-deu-eng", german));
-    struct Case {
-        std::string path;
-        const char* language;
-        std::string head;
-        std::string reads;     // IPA of the language's own voice
-        std::string never;     // IPA of the English reading the words got before
-        std::string own_words; // of the text, shown as the source wrote it
-    };
-    const Case cases[] = {
-        {dir.file("littre/littre.ifo"), "French", "maison", "mɛz", "eɪs", "(mê-zon)"},
-        {dir.file("freedict-deu-eng.index"), "German", "Wasser", "vˈas", "wˈɑ", "water"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        Converted converted;
-        ASSERT_TRUE(convert(c.path, dir.file("out"), &converted, true)) << converted.error;
-        const std::string summary =
-            dictimport::summary_text(converted.conversion, converted.source);
-        EXPECT_TRUE(has(summary, "Pronunciations: 0 from the dictionary's IPA, 2 from espeak-ng (" +
-                                     std::string(c.language) + ").\n"))
-            << summary;
-        const std::string shown = pronunciation_of(c.head);
-        EXPECT_TRUE(has(shown, demodict::encode_ipa(c.reads)));
-        EXPECT_FALSE(has(shown, demodict::encode_ipa(c.never)));
-        std::string text;
-        for (const auto& field : fields_at(entry_offset(c.head.c_str(), kBlockSize)))
-            text += field.second;
-        EXPECT_TRUE(has(text, cp1252(c.own_words)));
-        close_data_files();
-    }
-}
-
-TEST(DictimportConvert, ALanguageWithoutAVoiceGetsNoPronunciationsAndIsTold)
-{
-    if (!espeak_installed())
-        GTEST_SKIP() << "espeak-ng is not installed";
-    TempDir dir;
-    importfixture::DictdDatabase klingon;
-    klingon.bodies = {"qaStaH\n happening\n", "Qapla'\n success\n"};
-    klingon.lines = {{"qastah", 0}, {"qapla'", 1}};
-    ASSERT_TRUE(importfixture::write_dictd(dir.path(), "tlh-eng", klingon));
-    Converted c;
-    ASSERT_TRUE(convert(dir.file("tlh-eng.index"), dir.file("out"), &c, true)) << c.error;
-    const std::string summary = dictimport::summary_text(c.conversion, c.source);
-    EXPECT_TRUE(has(summary, "Pronunciations: 0 from the dictionary's IPA, 0 from espeak-ng; "
-                             "espeak-ng has no voice for Klingon, the dictionary's language, so "
-                             "it made none.\n"))
-        << summary;
-    EXPECT_EQ(pronunciation_of("qaStaH"), "");
-    for (const auto& [label, code] : c.conversion.search_types)
-        EXPECT_NE(code, "pr") << label;
-    close_data_files();
-}

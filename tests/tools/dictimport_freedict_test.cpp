@@ -52,7 +52,7 @@ TEST(DictimportFreedict, DictionariesInOtherScriptsLoseNothing)
     const Case cases[] = {
         {"freedict-eng-rus", "house", "дом", "haus", "English-Russian"},
         {"freedict-ell-eng", "σπίτι", "σπίτι μου", "ˈspi.ti", "ελληνικά-English"},
-        {"freedict-jpn-eng", "日本", "にほん", "tʃˈaɪniːz", "Japanese-English"},
+        {"freedict-jpn-eng", "日本", "にほん", "ˈiho̞ɴ", "Japanese-English"},
     };
     std::string absent;
     for (const Case& k : cases) {

@@ -177,13 +177,15 @@ std::string Visible(const std::string& display)
 
 // Entities read as the characters they name, and what names none stays text; links to other
 // entries become cross references of their words, which the entry shows in the reference style
-// and is found by, while a link to a web page is its words alone. The text is read with its
-// marks, and shown with the display's style bytes: a link around a bold word keeps the bold
-// inside the reference.
+// as links and is found by, while a link to a web page is its words alone. The text is read
+// with its marks, and shown with the display's style bytes: a link around a bold word keeps
+// the bold inside the reference.
 TEST(DictimportMarkup, EntitiesAndLinksReadAsTheirCharactersAndWords)
 {
     using dictimport::kMarkBold;
     using dictimport::kMarkPlain;
+    const std::string kOpen = dictimport::kLinkOpen; // what makes the reference a link
+    const std::string kClose = dictimport::kLinkClose;
     struct Case {
         const char* why;
         char type;
@@ -203,17 +205,19 @@ TEST(DictimportMarkup, EntitiesAndLinksReadAsTheirCharactersAndWords)
          U"&#0; &#xD800; &#x110000; &#1114112; &bogus; & ; &#; &#x;",
          "&#0; &#xD800; &#x110000; &#1114112; &bogus; & ; &#; &#x;", {}},
         {"a link to a word", 'h', "see <a href=\"bword://Haus\">Haus</a>.", U"see {Haus}.",
-         "see \x03Haus\x01.", {"Haus"}},
+         std::string("see ") + kOpen + "\x03Haus\x01" + kClose + ".", {"Haus"}},
         {"a link in capitals, quoted with apostrophes", 'h', "<A HREF='bword://Maus'>Maus</A>",
-         U"{Maus}", "\x03Maus\x01", {"Maus"}},
+         U"{Maus}", kOpen + std::string("\x03Maus\x01") + kClose, {"Maus"}},
         {"a link to a word, then one to a web page", 'h',
          "<a href=\"bword://Tor\">Tor</a> <a href=\"http://example.org/\">web</a> end",
-         U"{Tor} web end", "\x03Tor\x01 web end", {"Tor"}},
+         U"{Tor} web end", kOpen + std::string("\x03Tor\x01") + kClose + " web end", {"Tor"}},
         {"XDXF's references", 'x', "<kref>Baum</kref> and <kref>Ast</kref>", U"{Baum} and {Ast}",
-         "\x03" "Baum\x01 and \x03" "Ast\x01", {"Baum", "Ast"}},
+         kOpen + std::string("\x03" "Baum\x01") + kClose + " and " + kOpen + "\x03" "Ast\x01" +
+             kClose,
+         {"Baum", "Ast"}},
         {"a link around a bold word", 'h', "<a href=\"bword://Tal\"><b>Tal</b></a> x",
          std::u32string(U"{") + kMarkBold + U"Tal" + kMarkPlain + U"} x",
-         "\x03\x02Tal\x01\x01 x", {"Tal"}},
+         kOpen + std::string("\x03\x02Tal\x01\x01") + kClose + " x", {"Tal"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -223,6 +227,30 @@ TEST(DictimportMarkup, EntitiesAndLinksReadAsTheirCharactersAndWords)
         EXPECT_EQ(Visible(body.display), Visible(c.display));
         EXPECT_EQ(body.references, c.references);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A markup text's display lines, its line ends meant, written in UTF-8.
+std::string MeantLines(const std::string& markup, char type)
+{
+    return dictimport::format_body(dictimport::markup_text(markup, type), false, true, true)
+        .display;
+}
+
+TEST(DictimportMarkup, ALinesIndentIsKeptWhereTheMarkupKeepsBlanks)
+{
+    // Littré (Pango markup) sets figurative senses and set phrases four blanks in.
+    EXPECT_EQ(MeantLines("<b>1°</b> Bâtiment.\n<i>Mais chercher</i>, CORN.\n    Fig. \n"
+                         "Il a porté la paix\n\t\u00C0 la maison\n",
+                         'g'),
+              "\x02"
+              "1°\x01 Bâtiment.\n\x03Mais chercher\x01, CORN.\n    Fig.\n"
+              "Il a porté la paix\n        À la maison");
+    // HTML's blanks at a line's start only lay its source out.
+    EXPECT_EQ(MeantLines("one<br>\n    two<br>   <b>three</b>", 'h'), "one\ntwo\n\x02three\x01");
 }
 
 } // namespace

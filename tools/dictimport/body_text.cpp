@@ -1,6 +1,8 @@
 // body_text.cpp: paragraphs, cross references, IPA and literal characters.
 #include "tools/dictimport/body_text.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -52,10 +54,27 @@ bool is_digit(char32_t c)
     return c >= U'0' && c <= U'9';
 }
 
-// "1.", "12)", "(a)", "(iv)" followed by a blank or the end.
+bool is_ascii_lower(char32_t c)
+{
+    return c >= U'a' && c <= U'z';
+}
+
+// "1.", "12)", "3:", "(a)", "(iv)" followed by a blank or the end; also one behind a part of
+// speech, as WordNet opens each part's first sense ("n 1:", "adj 1:").
 bool is_sense_number(const std::u32string& line)
 {
     std::size_t i = 0;
+    std::size_t label = 0;
+    while (label < line.size() && label <= 4 && is_ascii_lower(line[label]))
+        ++label;
+    if (label > 0 && label <= 4 && label + 1 < line.size() && line[label] == U' ' &&
+        is_digit(line[label + 1])) {
+        std::size_t end = label + 1;
+        while (end < line.size() && is_digit(line[end]))
+            ++end;
+        return end < line.size() && line[end] == U':' &&
+               (end + 1 == line.size() || is_blank(line[end + 1]));
+    }
     if (!line.empty() && line[0] == U'(') {
         i = 1;
         while (i < line.size() && i <= 5 && line[i] != U')' && !is_blank(line[i]))
@@ -66,7 +85,8 @@ bool is_sense_number(const std::u32string& line)
     } else {
         while (i < line.size() && is_digit(line[i]))
             ++i;
-        if (i == 0 || i > 3 || i >= line.size() || (line[i] != U'.' && line[i] != U')'))
+        if (i == 0 || i > 3 || i >= line.size() ||
+            (line[i] != U'.' && line[i] != U')' && line[i] != U':'))
             return false;
         ++i;
     }
@@ -172,17 +192,34 @@ bool is_box_drawing(char32_t c)
     return c >= 0x2500 && c <= 0x257F;
 }
 
+// Whether a gap of two blanks after line[0, end) ends a sentence, as typists set two blanks
+// after a full stop: the text before it ends in '.', '!', '?' or ':', maybe behind a closing
+// quotation mark or parenthesis.
+bool sentence_gap(const std::u32string& line, std::size_t end)
+{
+    while (end > 0 &&
+           (line[end - 1] == U')' || line[end - 1] == U'"' || line[end - 1] == U'\u201D' ||
+            line[end - 1] == U'\u2019' || line[end - 1] == U'\'' || line[end - 1] == U']'))
+        --end;
+    if (end == 0)
+        return false;
+    const char32_t last = line[end - 1];
+    return last == U'.' || last == U'!' || last == U'?' || last == U':';
+}
+
 // Whether a line is laid out by columns: it draws with box-drawing characters, or sets text
-// apart by a gap of three blanks or more after its start (ASCII art, aligned columns).
+// apart by a gap after its start: three blanks or more (ASCII art, aligned columns), or two
+// that end no sentence (columns set two apart).
 bool is_column_line(const std::u32string& line)
 {
     std::size_t gap = 0;
     bool started = false;
-    for (const char32_t c : line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char32_t c = line[i];
         if (is_box_drawing(c))
             return true;
         if (!is_blank(c)) {
-            if (started && gap >= 3)
+            if (started && (gap >= 3 || (gap == 2 && !sentence_gap(line, i - gap))))
                 return true;
             started = true;
             gap = 0;
@@ -260,6 +297,78 @@ bool is_example(const std::u32string& line)
     return false;
 }
 
+// Whether a line that ends in before closes a quotation: its last character is a closing
+// quotation mark. Quotations one to a line (examples of use) stay lines.
+bool ends_quotation(const std::u32string& before)
+{
+    if (before.empty())
+        return false;
+    const char32_t last = before.back();
+    return last == U'"' || last == U'\u201D' || last == U'\u00BB';
+}
+
+// Whether a paragraph's text so far leaves a cross reference open ("{branding") that the
+// next line closes before it opens another ("iron}]").
+bool closes_open_reference(const std::u32string& text, const std::u32string& next)
+{
+    const std::size_t open = text.rfind(U'{');
+    if (open == std::u32string::npos || text.find(U'}', open) != std::u32string::npos)
+        return false;
+    const std::size_t close = next.find(U'}');
+    return close != std::u32string::npos && close < next.find(U'{');
+}
+
+// The last blank-free word of a line.
+std::u32string_view last_word(const std::u32string& line)
+{
+    const std::size_t blank = line.find_last_of(U" \t");
+    return std::u32string_view(line).substr(blank == std::u32string::npos ? 0 : blank + 1);
+}
+
+// Whether the line after before goes on with no blank between: a word broken at its hyphen
+// ("cast-" and "iron"), or an address broken at a slash ("http://www.wps.com/texts/codes/"
+// and "index.html", "http://www.catb.org/~esr" and "/jargon/").
+bool joins_without_blank(const std::u32string& before, const std::u32string& next)
+{
+    if (before.size() < 2 || next.empty())
+        return false;
+    if (before.back() == U'-' && u_isalpha(static_cast<UChar32>(before[before.size() - 2])) &&
+        u_isalpha(static_cast<UChar32>(next[0])))
+        return true;
+    const std::u32string_view word = last_word(before);
+    const bool address = word.find(U"://") != std::u32string_view::npos ||
+                         word.find(U"www.") != std::u32string_view::npos;
+    return address && (word.back() == U'/' || next[0] == U'/');
+}
+
+// The end of a text's head block, each of whose lines stands apart (foldoc's head word and
+// the name it stands for): the lines before the first blank line, when there are two or more
+// and all of them start at the margin while every line after them is indented. 0 when the
+// text has no such block, or when a line of it was wrapped at the width of a terminal (the
+// Devil's Dictionary's first paragraph of prose).
+std::size_t head_block_end(const std::vector<std::u32string>& lines)
+{
+    std::size_t end = 0;
+    while (end < lines.size() && !trimmed(lines[end]).empty()) {
+        if (indent_of(lines[end]) != 0)
+            return 0;
+        const bool next = end + 1 < lines.size() && !trimmed(lines[end + 1]).empty();
+        if (next && lines[end].size() + 1 + first_word_length(trimmed(lines[end + 1])) >=
+                        kLeastWrapWidth)
+            return 0;
+        ++end;
+    }
+    bool body = false;
+    for (std::size_t n = end; n < lines.size(); ++n) {
+        if (trimmed(lines[n]).empty())
+            continue;
+        if (indent_of(lines[n]) == 0)
+            return 0;
+        body = true;
+    }
+    return end >= 2 && body ? end : 0;
+}
+
 // Verse: two or more lines in a row kept apart keep their indent beyond the text's own
 // (that of its joined paragraphs, else of its lines after the head line), as blanks.
 void indent_verse(std::vector<Paragraph>* paragraphs)
@@ -306,6 +415,7 @@ std::vector<std::u32string> join_paragraphs(const std::u32string& text)
     // The head line, when it gives the word's IPA (taken out by format_body), is the head
     // line alone: a long one would take the translation onto it.
     const bool head_line_apart = ipa_candidate(text) == std::u32string(1, kIpaMark);
+    const std::size_t head_lines = head_block_end(lines);
 
     std::vector<Paragraph> paragraphs;
     Paragraph current;
@@ -336,23 +446,28 @@ std::vector<std::u32string> join_paragraphs(const std::u32string& text)
             continue;
         }
         const std::size_t indent = indent_of(line);
-        bool fresh = current.lines == 0 || previous == nullptr || is_sense_number(content) ||
-                     is_note(content) || is_example(content) ||
-                     (head_line_apart && previous == first_line);
+        const bool goes_on = current.lines != 0 && previous != nullptr;
+        bool fresh = !goes_on || n < head_lines || is_sense_number(content) || is_note(content) ||
+                     is_example(content) || (head_line_apart && previous == first_line);
         if (!fresh) {
             const std::u32string before = trimmed(*previous);
             // A line that ended well before the wrap width ended where its writer meant.
             const bool full = 10 * (previous->size() + 1 + first_word_length(content)) > 8 * width;
             fresh = !full || (is_quote_mark(content[0]) && ends_sentence(before)) ||
+                    (is_quote_mark(content[0]) && ends_quotation(before)) ||
                     (current.lines == 1 ? indent < current.indent : indent != next_indent);
         }
+        // A cross reference that a line opens goes on with the line that closes it.
+        if (goes_on && closes_open_reference(current.text, content))
+            fresh = false;
         if (fresh) {
             flush();
             current = Paragraph{content, indent, 1, false};
         } else {
             if (current.lines == 1)
                 next_indent = indent;
-            current.text += U' ';
+            if (!joins_without_blank(trimmed(*previous), content))
+                current.text += U' ';
             current.text += content;
             ++current.lines;
         }
@@ -438,8 +553,38 @@ char style_byte(char32_t mark)
     }
 }
 
+// A cross reference "{target}" as a link to its entry: the link's marks around its text in
+// the reference style, the text without the blanks a line break left inside the braces. In a
+// preformatted line the braces' columns stay, as blanks.
+void put_reference(const std::u32string& target, bool preformatted, bool utf8, BodyText* body)
+{
+    std::size_t first = 0;
+    std::size_t last = target.size();
+    while (first < last && (is_blank(target[first]) || target[first] == U'\n'))
+        ++first;
+    while (last > first && (is_blank(target[last - 1]) || target[last - 1] == U'\n'))
+        --last;
+    if (preformatted)
+        body->display.push_back(' ');
+    body->display += kLinkOpen;
+    body->display.push_back(kReferenceStyle);
+    // A link's own styles (a coloured link) stay styles.
+    for (std::size_t k = first; k < last; ++k) {
+        if (is_style_mark(target[k]))
+            body->display.push_back(style_byte(target[k]));
+        else
+            put_character(target[k], body, utf8);
+    }
+    body->display.push_back(kPlainStyle);
+    body->display += kLinkClose;
+    if (preformatted)
+        body->display.push_back(' ');
+    body->references.push_back(collapse_blanks(target, utf8));
+}
+
 // The lines of a text whose line ends are meant, each a paragraph; blank lines in a row
-// are one empty paragraph.
+// are one empty paragraph. A line keeps the blanks it is indented by (Littré sets its
+// figurative senses four blanks in), a tab as the blanks to the next multiple of eight.
 std::vector<std::u32string> meant_lines(const std::u32string& text)
 {
     std::vector<std::u32string> paragraphs;
@@ -453,7 +598,9 @@ std::vector<std::u32string> meant_lines(const std::u32string& text)
         std::size_t last = end;
         while (last > first && is_blank(text[last - 1]))
             --last;
-        std::u32string line = text.substr(first, last - first);
+        const std::size_t indent = first < last ? indent_of(text.substr(at, first - at)) : 0;
+        std::u32string line(indent, U' ');
+        line.append(text, first, last - first);
         at = end + 1;
         if (line.empty() && (paragraphs.empty() || paragraphs.back().empty()))
             continue;
@@ -474,14 +621,26 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant, boo
         // phonetic font. A style inside the slashes is no part of the pronunciation. The
         // text is copied once, each span as one kIpaMark.
         body.ipa = encode_utf8(without_marks(ipa_candidate(text)));
+        const std::size_t first_line_end = std::min(text.find(U'\n'), text.size());
         std::size_t copied = 0;
         for (const auto& [start, length] : ipa_spans(text)) {
+            // IPA that names another language's letters stands for no reading (freedict's
+            // espeak-made "(en)tʃˈaɪniːz(ja)lˈe̞tə" for a kanji): the first line's next span
+            // of IPA, the reading the dictionary gives in kana, is the pronunciation.
+            if (!reads_in_one_language(body.ipa) && start < first_line_end) {
+                const std::string reading =
+                    encode_utf8(without_marks(std::u32string_view(text).substr(start, length)));
+                if (reads_in_one_language(reading))
+                    body.ipa = reading;
+            }
             with_ipa_marks.append(text, copied, start - copied);
             with_ipa_marks.push_back(kIpaMark);
             ipa_texts.push_back(without_marks(std::u32string_view(text).substr(start, length)));
             copied = start + length;
         }
         with_ipa_marks.append(text, copied);
+        if (!reads_in_one_language(body.ipa))
+            body.ipa.clear();
     }
     const std::u32string& source = ipa ? with_ipa_marks : text;
     std::size_t next_ipa = 0;
@@ -521,18 +680,8 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant, boo
                 const std::size_t close = next_close;
                 const std::size_t nested = next_open;
                 if (close != std::u32string::npos && close > i + 1 && nested > close) {
-                    const std::u32string target = paragraph.substr(i + 1, close - i - 1);
-                    // In a preformatted line the braces' columns stay, as blanks.
-                    body.display.push_back(preformatted ? ' ' : kReferenceStyle);
-                    // A link's own styles (a coloured link) stay styles.
-                    for (const char32_t t : target) {
-                        if (is_style_mark(t))
-                            body.display.push_back(style_byte(t));
-                        else
-                            put_character(t, &body, utf8);
-                    }
-                    body.display.push_back(preformatted ? ' ' : kPlainStyle);
-                    body.references.push_back(collapse_blanks(target, utf8));
+                    put_reference(paragraph.substr(i + 1, close - i - 1), preformatted, utf8,
+                                  &body);
                     i = close;
                     continue;
                 }
@@ -549,6 +698,12 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant, boo
             body.display.push_back(kTextFont);
     }
     return body;
+}
+
+bool reads_in_one_language(std::string_view ipa)
+{
+    // espeak-ng writes the language it switches to in parentheses, "(en)"; IPA has none.
+    return ipa.find('(') == std::string_view::npos;
 }
 
 std::string ipa_text(const std::string& ipa_utf8, bool utf8)

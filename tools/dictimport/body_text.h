@@ -4,8 +4,8 @@
 // "Syn."), a quotation after a finished sentence, a change of indent, or after a line that
 // ends well before the text's wrap width. Lines whose layout carries meaning (tables, art,
 // examples, verse) are kept as lines. Cross references "{word}" show as the word in
-// italics, in its own case (small capitals would hide a German noun's capital), and are
-// kept for the cross-reference search. An IPA pronunciation
+// italics, in its own case (small capitals would hide a German noun's capital), as a link
+// that leads to its entry, and are kept for the cross-reference search. An IPA pronunciation
 // between slashes on the first line, when the dictionary writes IPA, shows in the phonetic
 // font. Every character of the text shows as written: '~', a control byte or a byte that
 // the display takes for a code of its own is written as a one-character escape; a tab is a
@@ -34,6 +34,9 @@ inline constexpr char kPhoneticFont = '\x0B'; // font 3: the phonetic font
 inline constexpr char kTextFont = '\x09';     // font 1, the text's own
 inline constexpr char kMonospaceFont = '\x08'; // font 0: preformatted lines
 inline constexpr char kWrittenStyle = '\x0D'; // opens and closes a colour, underline, size
+// A link to another entry: its text between these written styles is the word it leads to.
+inline constexpr char kLinkOpen[] = "\x0Dl1\x0D";
+inline constexpr char kLinkClose[] = "\x0Dl0\x0D";
 
 // Stands at the start of a paragraph that is one preformatted line: a mark of the converter's,
 // past Unicode, which no character of a text can be.
@@ -69,6 +72,11 @@ bool looks_like_ipa(const std::u32string& candidate);
 // bytes.
 BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant = false,
                      bool utf8 = false);
+
+// Whether IPA (UTF-8) reads the word in one language: espeak-ng's voice read it with no
+// switch to another ("(en)"), as it does where it reads letters it cannot ("Chinese
+// letter"). Such IPA is no pronunciation.
+bool reads_in_one_language(std::string_view ipa);
 
 // IPA (UTF-8) as the phonetic font shows it, escaped as display text: in the font's own code
 // page, or in a dictionary written in UTF-8 as the UTF-8 it is.

@@ -50,6 +50,7 @@ inline constexpr char kDefiningText[] = "df";
 inline constexpr char kCrossReference[] = "sy"; // its words take the head word's form, as "sy"'s do
 inline constexpr char kHeaderSample[] = "The ";
 inline constexpr std::size_t kIpaSample = 400; // texts looked at for IPA between slashes
+inline constexpr std::size_t kLanguageSample = 8192; // bytes of them read for their language
 inline constexpr std::size_t kHeaderBytes = 8192;
 
 // A text of the dictionary, where the data file has it. Its display text and references
@@ -192,7 +193,8 @@ private:
     const bool dictd;
     const bool utf8;                  // the text is written as UTF-8, else as Windows-1252
     bool foreign = false;             // Windows-1252 met a character it cannot hold
-    std::string language;             // the head words' (UTF-8 only: their lower case and order)
+    std::string source_lang;          // the head words' language, "" when nothing tells
+    std::string language;             // the same in UTF-8 only (their lower case and order)
     std::set<std::string> long_words; // words left out of the searches for their length
 
     std::vector<const SourceRecord*> records;

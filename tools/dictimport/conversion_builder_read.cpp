@@ -63,8 +63,13 @@ bool Builder::read_meta_entries()
             url = meta_text(raw, record.word);
     }
     summary.index_words = records.size();
-    language_clues = {loaded->info.lang, dictionary.name, meta_text(short_name, std::string()),
-                      info, head_word_sample()};
+    language_clues = {loaded->info.lang,
+                      dictionary.name,
+                      meta_text(short_name, std::string()),
+                      info,
+                      head_word_sample(),
+                      {}};
+    // Guessed again once a sample of the texts is read (find_ipa_writing).
     summary.language = source_language(language_clues);
     conversion->about = to_utf8_text(info + (url.empty() ? "" : "\n" + url), true);
     std::string name = to_cp1252_text(meta_text(short_name, std::string()), false);
@@ -74,8 +79,6 @@ bool Builder::read_meta_entries()
     std::replace_if(
         shown.begin(), shown.end(), [](char32_t c) { return c < 0x20; }, U' ');
     summary.shown_name = shown.empty() ? dictionary.name : encode_utf8(shown);
-    if (utf8)
-        language = summary.language;
     return true;
 }
 
@@ -178,11 +181,13 @@ bool Builder::read_text(const Body& body, std::u32string* text, std::string* pho
 }
 
 // Whether the dictionary writes IPA between slashes: most of the slashed spellings
-// of a sample of its texts hold IPA letters (freedict's do, jargon's respellings not).
+// of a sample of its texts hold IPA letters (freedict's do, jargon's respellings not). The
+// same sample tells the language the texts are written in, and so the dictionary's.
 bool Builder::find_ipa_writing()
 {
     std::size_t candidates = 0;
     std::size_t ipa = 0;
+    std::size_t sampled = 0;
     const std::size_t step = std::max<std::size_t>(1, bodies.size() / kIpaSample);
     for (std::size_t i = 0; i < bodies.size(); i += step) {
         std::u32string text;
@@ -191,6 +196,11 @@ bool Builder::find_ipa_writing()
         if (!read_text(bodies[i], &text, &phonetic))
             return false;
         summary.parts_left_out = parts;
+        if (sampled < kLanguageSample) {
+            std::string written = encode_utf8(without_marks(text));
+            sampled += written.size();
+            language_clues.texts.push_back(std::move(written));
+        }
         const std::u32string candidate = ipa_candidate(text);
         if (candidate.empty())
             continue;
@@ -199,6 +209,10 @@ bool Builder::find_ipa_writing()
             ++ipa;
     }
     writes_ipa = ipa != 0 && 2 * ipa >= candidates;
+    source_lang = source_language(language_clues);
+    summary.language = source_lang;
+    if (utf8)
+        language = source_lang;
     return true;
 }
 
@@ -353,8 +367,7 @@ bool Builder::add_pronunciations()
             ++summary.pronunciations_written;
     }
     release(body_ipa); // the entries hold their copies
-    const std::string language =
-        to_speak.empty() || !options.speech ? std::string() : source_language(language_clues);
+    const std::string language = to_speak.empty() || !options.speech ? std::string() : source_lang;
     const std::string voice = speech_voice(language);
     if (to_speak.empty()) {
         // Every entry has its own.
@@ -388,7 +401,8 @@ bool Builder::add_pronunciations()
             return false;
         summary.speech_language = language_name(language);
         for (std::size_t k = 0; k < to_speak.size(); ++k) {
-            if (ipa[k].empty())
+            // A word the voice cannot read (another script's letters) gets no pronunciation.
+            if (ipa[k].empty() || !reads_in_one_language(ipa[k]))
                 continue;
             entries[to_speak[k]].ipa = ipa[k];
             entries[to_speak[k]].spoken = true;

@@ -147,7 +147,7 @@ std::vector<std::string> Builder::list_words(const Entry& entry) const
     source.word_rule = western ? dictwriter::WordRule::kWestern : dictwriter::WordRule::kAscii;
     // Words with letters past ASCII sort by their language's collation ("cœur" before
     // "cyprès"), which the index records; ASCII words keep the loose order.
-    const std::string language = western ? source_language(language_clues) : std::string();
+    const std::string language = western ? source_lang : std::string();
     source.word_order = language_number(language.substr(0, language.find('-')));
     return western ? ::WordRule::kWestern : ::WordRule::kAscii;
 }

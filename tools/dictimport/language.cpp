@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tools/demodict/speech.h"
+#include "tools/dictimport/text_language.h"
 #include "vkochar/letters.h"
 
 namespace dictimport {
@@ -227,6 +228,27 @@ bool written_in(const std::string& language, UScriptCode script)
            std::find(scripts, scripts + count, script) != scripts + count;
 }
 
+// The language the short name and the about text are written in that the texts read as too,
+// and that is written in the script: a dictionary's own words about itself are in its
+// language as often as not, its texts always are, and either alone is too often wrong (a
+// short English name can read as Catalan, a bilingual dictionary's texts as the other
+// language).
+std::string written_language(const LanguageClues& clues, UScriptCode script)
+{
+    std::string texts;
+    for (const std::string& text : clues.texts)
+        texts += text + "\n";
+    const std::vector<std::string> own = text_languages(clues.short_name + "\n" + clues.about);
+    if (own.empty())
+        return {};
+    // The texts are the longer, and their order of likelihood the surer.
+    for (const std::string& language : text_languages(texts))
+        if (std::find(own.begin(), own.end(), language) != own.end() &&
+            written_in(language, script))
+            return language;
+    return {};
+}
+
 std::string lower(std::string text)
 {
     for (char& c : text)
@@ -254,6 +276,7 @@ std::string source_language(const LanguageClues& clues)
         [&] { return first_of_pair(clues.short_name); },
         [&] { return named_in_script(clues.short_name, true); },
         [&] { return named_in_script(clues.about, false); },
+        [&] { return written_language(clues, script); },
         [&] { return language_of_script(script); },
     };
     for (const auto& clue : clues_in_order) {

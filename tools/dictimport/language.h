@@ -14,13 +14,17 @@ struct LanguageClues {
     std::string short_name; // 00-database-short or the .ifo's bookname
     std::string about;      // 00-database-info or the .ifo's description
     std::vector<std::string> head_words; // a sample of the head words (UTF-8), for their script
+    std::vector<std::string> texts;      // a sample of the texts (UTF-8), for their language
 };
 
 // The ICU language code ("fr", "de", "tlh") of the head words: the declared language, else
 // a pair of codes in the base name or the short name (the first is the head words'), else
 // the language the short name or the about text names ("French", "français") when it is
-// written in the head words' script, else the one most likely for that script (Latin:
-// English). "" when none of these tells.
+// written in the head words' script, else the language the short name and the about text
+// are written in, when the texts read as it too (Littré's description is French, "Slovník
+// cizích slov" Czech; an English dictionary's short name alone can read as anything), else
+// the one most likely for the head words' script (Latin: English). "" when none of these
+// tells.
 std::string source_language(const LanguageClues& clues);
 
 // The language's name in English ("French"), UTF-8.

@@ -19,6 +19,15 @@
 namespace dictimport {
 namespace {
 
+// Whether text read so far ends at the start of a line (its marks aside).
+bool at_line_start(const std::u32string& text)
+{
+    for (auto c = text.rbegin(); c != text.rend(); ++c)
+        if (*c < kMarkBase)
+            return *c == U'\n';
+    return true;
+}
+
 std::string lower_ascii(std::string text)
 {
     for (char& c : text)
@@ -328,8 +337,14 @@ std::u32string markup_text(std::string_view markup, char type, MarkupPictures* p
             std::size_t end = markup.find_first_of("<&", i + 1);
             if (end == std::string_view::npos)
                 end = markup.size();
-            for (const char32_t t : decode_text(markup.substr(i, end - i)))
-                out.push_back(t == U'\r' || (type == 'h' && t == U'\n') ? U' ' : t);
+            for (char32_t t : decode_text(markup.substr(i, end - i))) {
+                if (t == U'\r' || (type == 'h' && t == U'\n'))
+                    t = U' ';
+                // HTML's blanks at the start of a line only lay its source out: no indent.
+                if (type == 'h' && (t == U' ' || t == U'\t') && at_line_start(out))
+                    continue;
+                out.push_back(t);
+            }
             i = end - 1;
             continue;
         }

@@ -32,9 +32,14 @@ public:
             sent.points.emplace_back((*pair)[i].H(), (*pair)[i].V());
         if (const FRM_CPoint* point = PaneDoubleClick::Read(data))
             sent.points.emplace_back(point->H(), point->V());
+        if (PaneClickAt* click = PaneClick::Read(data)) {
+            sent.points.emplace_back(click->point.H(), click->point.V());
+            click->followed = follows_;
+        }
         sent_.push_back(sent);
     }
     std::vector<Sent> sent_;
+    bool follows_ = false; // a click follows a link
 };
 
 class ScrollViewWinTest : public frmtest::AppFixture {
@@ -86,6 +91,31 @@ TEST_F(ScrollViewWinTest, Mouse_SendsPointsInTextCoordinates)
     EXPECT_EQ(owner->sent_[3].points, (P{{10, 52}, {10, 52}}));
     EXPECT_EQ(owner->sent_[4].points, (P{{5, 38}}));
     EXPECT_FALSE(pane->dragging());
+}
+
+// A press released where it was pressed is a click, which a link follows; the double click
+// it began is then no click on the entry that replaced the link's.
+TEST_F(ScrollViewWinTest, Mouse_AClickIsSentAndAFollowedLinkTakesItsDoubleClick)
+{
+    ScrollPaneWin* pane = view->pane();
+    pane->SetTextOrigin(-32);
+    pane->DoMouseDown(FRM_CPoint(50, 40), 0, 0, 0);
+    pane->DoMouseUp(FRM_CPoint(51, 41), 0, 0, 0);
+    pane->DoMouseDouble(FRM_CPoint(50, 40), 0, 0, 0);
+    pane->DoMouseDown(FRM_CPoint(50, 40), 0, 0, 0);
+    pane->DoMouseMove(FRM_CPoint(90, 40), 0, 0, 0);
+    pane->DoMouseUp(FRM_CPoint(90, 40), 0, 0, 0); // a drag: no click
+    EXPECT_EQ(Commands(), (std::vector<long>{kPaneDrag, kPaneSelected, kPaneClick, kPaneDoubleClick,
+                                             kPaneDrag, kPaneDrag, kPaneSelected}));
+    using P = std::vector<std::pair<float, float>>;
+    EXPECT_EQ(owner->sent_[2].points, (P{{50, 72}})) << "where it was pressed, in the text";
+    owner->sent_.clear();
+    owner->follows_ = true;
+    pane->DoMouseDown(FRM_CPoint(50, 40), 0, 0, 0);
+    pane->DoMouseUp(FRM_CPoint(50, 40), 0, 0, 0);
+    pane->DoMouseDouble(FRM_CPoint(50, 40), 0, 0, 0);
+    pane->DoMouseUp(FRM_CPoint(50, 40), 0, 0, 0);
+    EXPECT_EQ(Commands(), (std::vector<long>{kPaneDrag, kPaneSelected, kPaneClick}));
 }
 
 // Scrolling ends with the text's last line at the pane's bottom, never past it.
@@ -214,6 +244,60 @@ TEST_F(ScrollViewWinTest, Painter_SetsTheLineStepAndRange)
             EXPECT_GT(bottom, 240 - painter.lineHeight()) << "and at the pane's bottom";
         }
     }
+}
+
+// A preformatted line is never wrapped: one wider than the pane (jargon's table of 77
+// columns) brings a sideways bar along the pane's bottom, which scrolls the text to its last
+// column, where a click lands on the text under it; an entry that fits has no such bar.
+TEST_F(ScrollViewWinTest, Painter_ATableWiderThanThePaneScrollsSidewaysToItsEnd)
+{
+    vkov_font_add_family_mapping("DorvaneRegular", VKO_FONT_TEST_FAMILY);
+    vkov_font_add_family_mapping("courier", VKO_FONT_TEST_FAMILY);
+    EntryPainter painter(view, view->PaneWindow());
+    entrytest::HandDisplayOrder(painter);
+    entrytest::Parts parts;
+    parts.Set(9, "\nfits");
+    painter.ShowEntry(parts.items);
+    EXPECT_EQ(view->sidewaysBar(), nullptr) << "made only for a text wider than the pane";
+    EXPECT_EQ(view->TextArea().bottom, 240);
+    // Sixty columns of 8 pixels from the margin at 20 reach 500, past the pane's 320.
+    parts.Set(9, "\n\x08" + std::string(57, '-') + "END\x09");
+    painter.ShowEntry(parts.items);
+    ASSERT_NE(view->sidewaysBar(), nullptr);
+    ASSERT_TRUE(view->sidewaysBar()->IsVisible());
+    const s_rct area = view->TextArea();
+    EXPECT_EQ(area.bottom, 240 - FRM_NScrollBar::NativeHeight()) << "the bar takes the bottom";
+    const auto end = std::find_if(painter.runs().begin(), painter.runs().end(),
+                                  [](const EntryPainter::Run& run) { return run.text == "END"; });
+    ASSERT_NE(end, painter.runs().end());
+    const WINDOW pane = view->PaneWindow();
+    const auto inked = [&](float textX) {
+        const int x = static_cast<int>(textX + view->ScrollOriginX());
+        return x < area.right &&
+               vkov_debug_surface_pixel(pane, x, static_cast<int>(end->y) - 4) != 0xFFFFFFFFU;
+    };
+    const float lastLetter = end->x + 16 + 2; // inside the "D"
+    EXPECT_FALSE(inked(lastLetter)) << "cut off at the pane's edge";
+    const WINDOW bar = view->sidewaysBar()->GetVKOWindow();
+    view->pane()->DoControl(0, WC_HSCROLL, bar, 6, 10000); // the thumb to the end
+    painter.Redraw(view->ScrollOriginY());                 // as the page does when the pane asks
+    EXPECT_LT(view->ScrollOriginX(), 0);
+    EXPECT_LE(end->x + end->width + view->ScrollOriginX(), area.right) << "the last column shows";
+    EXPECT_TRUE(inked(lastLetter));
+    owner->sent_.clear();
+    const float screenX = lastLetter + view->ScrollOriginX();
+    view->pane()->DoMouseDown(FRM_CPoint(screenX, end->y - 4), 0, 0, 0);
+    view->pane()->DoMouseUp(FRM_CPoint(screenX, end->y - 4), 0, 0, 0);
+    ASSERT_FALSE(owner->sent_.empty());
+    EXPECT_EQ(owner->sent_[0].points[0].first, lastLetter) << "the text's point under the click";
+    // Left scrolls back a step; a new entry starts at the left edge again.
+    const float before = view->ScrollOriginX();
+    view->pane()->DoKey(FRM_CKey(FRM_CKey::kVirtual, VKO_KEY_LEFT));
+    EXPECT_GT(view->ScrollOriginX(), before);
+    parts.Set(9, "\nfits");
+    painter.ShowEntry(parts.items);
+    EXPECT_EQ(view->ScrollOriginX(), 0);
+    EXPECT_FALSE(view->sidewaysBar()->IsVisible());
 }
 
 // An entry whose last line is a picture taller than a line (the illustration's marker,

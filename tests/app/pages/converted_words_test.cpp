@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/display/scroll_view_win.h"
 #include "tools/dictimport/charset.h"
 #include "tools/dictimport/converter.h"
 #include "tools/dictimport/import_run.h"
@@ -204,6 +205,58 @@ TEST_F(ConvertedWordsTest, CrossReferencesShowInTheirOwnCase)
     };
     EXPECT_TRUE(in_italics("Shore")) << Drawn();
     EXPECT_TRUE(in_italics("\xC4rger")) << Drawn();
+}
+
+// A cross reference of several words is a link to the entry it names: a click on any of its
+// words shows that entry, and so does a double click, which a word of it alone would not
+// ("iron" has an entry of its own, "connector" none); a link in a table leads there too.
+TEST_F(ConvertedWordsTest, ALinkOfSeveralWordsLeadsToTheEntryItNames)
+{
+    importfixture::DictdDatabase db;
+    db.bodies = {
+        "big iron\n   Large computers; see {connector conspiracy} and {\n   iron}.\n",
+        "connector conspiracy\n   Products that fit nothing old; said of {big\n   iron}.\n",
+        "iron\n   A metal.\n",
+        "table\n\n   \u250C\u2500\u2500\u2500\u2510\n   \u2502 {big iron} \u2502 heavy \u2502\n"
+        "   \u2514\u2500\u2500\u2500\u2518\n"};
+    db.lines = {{"big iron", 0}, {"connector conspiracy", 1}, {"iron", 2}, {"table", 3}};
+    ASSERT_TRUE(importfixture::write_dictd(itsDir.path() + "/sources", "links", db));
+    StartOn(itsDir.path() + "/sources/links.index");
+    // A point inside the nth run of the entry shown that reads word.
+    const auto at = [&](const std::string& word, int nth = 1) {
+        for (const EntryPainter::Run& run : Painter().runs())
+            if (run.text == word && --nth == 0)
+                return FRM_CPoint(run.x + 2, run.y - 4);
+        ADD_FAILURE() << "no \"" << word << "\" in " << Drawn();
+        return FRM_CPoint(-100, -100);
+    };
+    const auto shown = [&] {
+        const auto* entry = MainWindow()->GetNotebook()->GetHistories().entries.Current();
+        return entry != nullptr ? entry->word : std::string();
+    };
+    const int notes = vkov_dm_test_count();
+    FrontPage()->SearchFor("big iron");
+    ASSERT_EQ(shown(), "big iron");
+    PaneClickAt click{at("conspiracy")};
+    PaneClick::Send(*FrontPage(), click);
+    EXPECT_TRUE(click.followed);
+    EXPECT_EQ(shown(), "connector conspiracy");
+    PaneDoubleClick::Send(*FrontPage(), at("iron"));
+    EXPECT_EQ(shown(), "big iron") << "the link's whole text, not its last word";
+    PaneDoubleClick::Send(*FrontPage(), at("iron")); // "{\n iron}": one word, no blank
+    EXPECT_EQ(shown(), "iron");
+    // A click off the links only selects.
+    PaneClickAt off{at("metal")};
+    PaneClick::Send(*FrontPage(), off);
+    EXPECT_FALSE(off.followed);
+    EXPECT_EQ(shown(), "iron");
+    FrontPage()->SearchFor("table");
+    PaneClickAt inTable{at("big")};
+    PaneClick::Send(*FrontPage(), inTable);
+    EXPECT_TRUE(inTable.followed);
+    EXPECT_EQ(shown(), "big iron");
+    EXPECT_EQ(vkov_dm_test_count(), notes)
+        << "no \"No Entries Found!\": " << vkov_dm_test_text(notes);
 }
 
 // A cross-reference search marks the word where it stands whole, not inside "kind" or "king".
