@@ -59,6 +59,7 @@ struct EntryPrintJob {
     s_printrcd* record = nullptr;
     WINDOW window = nullptr;
     bool failed = false;
+    std::string notice; // printed at the foot of each page; "" prints none
 };
 
 // The font families, indexed by the display text's font bytes (0x08 + index). Font 0 is
@@ -68,9 +69,6 @@ inline constexpr const char* kEntryFontFamilies[5] = {"courier", "DorvaneRegular
                                                       "Dorvane KestleSpecial"};
 inline constexpr int kMonospaceFontIndex = 0;
 inline constexpr int kPhoneticFontIndex = 3;
-// The notice printed at the foot of every printed page.
-inline constexpr char kPrintFooterNotice[] =
-    "\xA9 Dorvane-Kestle. All rights reserved. Printed for personal use only.";
 
 class EntryPainter : public EntryDisplayTarget {
 public:

@@ -40,13 +40,13 @@ bool EntryPainter::NextPage(std::size_t drawEnd)
 
 void EntryPainter::DrawFooter()
 {
-    if (!itIsPrinting || itsJob == nullptr || itsJob->window == nullptr)
+    if (!itIsPrinting || itsJob == nullptr || itsJob->window == nullptr || itsJob->notice.empty())
         return;
     s_rct client{};
     vko_vobj_get_client_rect(itsJob->window, &client);
     vko_dwin_set_font_family(itsJob->window, "times");
-    vko_dwin_draw_text(itsJob->window, itsLeft, client.bottom - itsLineHeight, kPrintFooterNotice,
-                       -1);
+    vko_dwin_draw_text(itsJob->window, itsLeft, client.bottom - itsLineHeight,
+                       itsJob->notice.c_str(), -1);
     itsWindowFont.family = -1;
     SyncFont(itsSettings, false);
 }

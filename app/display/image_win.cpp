@@ -126,6 +126,7 @@ void ImageWin::DoCommand(long command, void* data)
         if (itsPainter != nullptr) {
             PrintView view(GetDocument() != nullptr ? GetDocument()->GetPrintRecord() : nullptr,
                            *itsPainter, GetTitle().data());
+            view.SetNotice(itsPrintNotice);
             if (view.StartPrint(PrintView::kIllustration) && GetDocument() != nullptr) {
                 std::string file = view.printedFile();
                 PrintedFile::Send(*GetDocument(), file);

@@ -46,6 +46,8 @@ public:
     // Where set-up takes the reference from and the colours to draw its caption in: the
     // reference document's formatter (not owned) and the preferences in force.
     void SetSources(EntryKeyTable* table, const Prefs& prefs);
+    // The dictionary's notice of rights, printed at the foot of the page ("" prints none).
+    void SetPrintNotice(std::string notice) { itsPrintNotice = std::move(notice); }
 
     void DoCommand(long command, void* data) override;
     void DoMenuCommand(short tag, short shift, short control) override;
@@ -68,4 +70,5 @@ private:
     FRM_CView* itsOpener = nullptr;
     EntryKeyTable* itsTable = nullptr;
     Prefs itsPrefs;
+    std::string itsPrintNotice;
 };

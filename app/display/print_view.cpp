@@ -71,7 +71,8 @@ BOOLEAN PrintView::PrintList(intptr_t data)
     const std::int32_t h = std::max(1, leading + ascent + descent);
     const std::int32_t pageEnd = client.bottom - 2 * h;
     const auto footer = [&] {
-        vko_dwin_draw_text(window, 10, client.bottom - h, kPrintFooterNotice, -1);
+        if (!self->itsNotice.empty())
+            vko_dwin_draw_text(window, 10, client.bottom - h, self->itsNotice.c_str(), -1);
     };
     const auto fail = [&] {
         vko_vobj_destroy(window);
@@ -109,6 +110,7 @@ BOOLEAN PrintView::PrintWithPainter(intptr_t data)
     EntryPrintJob job;
     job.record = self->itsRecord;
     job.window = window;
+    job.notice = self->itsNotice;
     if (!vko_print_open_page(self->itsRecord)) {
         vko_vobj_destroy(window);
         return FALSE;

@@ -1,8 +1,8 @@
 // print_view.h: PrintView, one print command's job: a list of lines (a result or word
 // list), the entry shown, or the illustration's caption, printed from the toolkit's print
 // loop into a print window that the job makes and destroys. Every page ends with the
-// publisher's notice. An entry job prints with its own copy of the painter shown, so the
-// screen's layout is left alone.
+// dictionary's notice of rights, where it gives one. An entry job prints with its own copy
+// of the painter shown, so the screen's layout is left alone.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -45,6 +45,9 @@ public:
     // the working folder when it lies there); "" when it wrote none.
     const std::string& printedFile() const { return itsPrintedFile; }
 
+    // The dictionary's notice of rights, printed at the foot of each page ("" prints none).
+    void SetNotice(std::string notice) { itsNotice = std::move(notice); }
+
     // Lines a list page held in the last list job (for callers that page on their own).
     std::int32_t linesPerPage() const { return itsLinesPerPage; }
 
@@ -57,6 +60,7 @@ private:
     const PrintListSource* itsSource = nullptr;
     std::unique_ptr<EntryPainter> itsPainter;
     std::string itsTitle;
+    std::string itsNotice;
     std::string itsPrintedFile;
     std::int32_t itsLinesPerPage = 0;
     int itsKind = 0;

@@ -150,6 +150,7 @@ RWCollectable* configDict::copy() const
     twin->itsArtName = itsArtName;
     twin->itsTableName = itsTableName;
     twin->itsBaseName = itsBaseName;
+    twin->itsPrintNotice = itsPrintNotice;
     twin->itsSoundExist = itsSoundExist;
     twin->itsArtExist = itsArtExist;
     twin->itsLanguage = itsLanguage;

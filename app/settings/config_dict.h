@@ -39,6 +39,9 @@ public:
     void SetArtName(const RWCString& value) { itsArtName = value; }
     void SetTableName(const RWCString& value) { itsTableName = value; }
     void SetBaseName(const RWCString& value) { itsBaseName = value; }
+    // The publisher's one-line notice of rights, printed at the foot of each page; a
+    // dictionary that gives none (one in the public domain) prints none.
+    void SetPrintNotice(const RWCString& value) { itsPrintNotice = value; }
     void SetSoundExist(std::int16_t value) { itsSoundExist = value; }
     void SetArtExist(std::int16_t value) { itsArtExist = value; }
     // The language of the head words, an ICU code ("de"); empty when the description says none.
@@ -63,6 +66,7 @@ public:
     const RWCString& art_name() const { return itsArtName; }
     const RWCString& table_name() const { return itsTableName; }
     const RWCString& base_name() const { return itsBaseName; }
+    const RWCString& print_notice() const { return itsPrintNotice; }
     std::int16_t sound_exist() const { return itsSoundExist; }
     std::int16_t art_exist() const { return itsArtExist; }
 
@@ -109,6 +113,7 @@ private:
     RWCString itsArtName;
     RWCString itsTableName;
     RWCString itsBaseName;
+    RWCString itsPrintNotice;
     std::int16_t itsSoundExist = 0;
     std::int16_t itsArtExist = 0;
     std::string itsLanguage;

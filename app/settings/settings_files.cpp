@@ -201,6 +201,7 @@ DescriptionLines read_description(std::FILE* file, const std::string& name, conf
         {"art_name", &configDict::SetArtName},
         {"table_name", &configDict::SetTableName},
         {"base_name", &configDict::SetBaseName},
+        {"print_notice", &configDict::SetPrintNotice},
     };
     DescriptionLines met;
     const auto at_line = [&name](int number) {
@@ -243,6 +244,8 @@ DescriptionLines read_description(std::FILE* file, const std::string& name, conf
     });
     if (utf8 && !description->ref_name().isNull())
         description->SetRefName(utf8_name(description->ref_name().data()).c_str());
+    if (utf8 && !description->print_notice().isNull())
+        description->SetPrintNotice(utf8_name(description->print_notice().data()).c_str());
     if (met.fault.empty() && end == LineRead::kTooLong)
         met.fault =
             at_line(stopped) + "longer than " + std::to_string(kLongestSettingsLine) + " bytes";

@@ -569,6 +569,7 @@ void MainRefWin::PrintEntry()
     if (itsDocument == nullptr || !itsPainter->hasText())
         return;
     PrintView job(itsDocument->GetPrintRecord(), *itsPainter, GetTitle().data());
+    job.SetNotice(itsDocument->PrintNotice());
     if (job.StartPrint(PrintView::kEntry))
         ShowPrinted(job.printedFile());
 }
@@ -579,6 +580,7 @@ void MainRefWin::PrintResults()
     if (itsDocument == nullptr || lines.LineCount() == 0)
         return;
     PrintView job(itsDocument->GetPrintRecord(), &lines, GetTitle().data());
+    job.SetNotice(itsDocument->PrintNotice());
     if (job.StartPrint(PrintView::kList))
         ShowPrinted(job.printedFile());
 }

@@ -443,6 +443,12 @@ int RefDoc::GetReferencePosition() const
     return -1;
 }
 
+std::string RefDoc::PrintNotice() const
+{
+    const configDict* description = GetDescription();
+    return description != nullptr ? description->print_notice().data() : std::string();
+}
+
 const Prefs* RefDoc::GetPrefs() const
 {
     KQedApp* application = KQedApp::Instance();
@@ -491,6 +497,7 @@ void RefDoc::DoCommand(long command, void* data)
         if (window == nullptr)
             return;
         window->SetSources(&itsKeyTable, KQedApp::Instance()->GetPrefs());
+        window->SetPrintNotice(PrintNotice());
         ImageSetUp::Send(*window, *opener);
         window->Show();
         NoteShownReference(*window);

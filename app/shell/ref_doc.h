@@ -110,6 +110,9 @@ public:
                                          const std::string& typed);
     // The same of what is open, as FormWordsOf.
     std::vector<std::string> SpeltLikeOf(const std::string& typed);
+    // The dictionary's notice of rights, for the foot of printed pages; "" when it gives none
+    // (a set gives none of its own).
+    std::string PrintNotice() const;
     // The formatter of the entry shown: the dictionary's, or on a set the one of the member
     // whose entry was shown last (the first member's before any).
     EntryKeyTable& GetKeyTable() { return *itsShownTable; }

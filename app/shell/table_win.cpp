@@ -101,6 +101,8 @@ void TableWin::DoCommand(long command, void* data)
         if (itsTable != nullptr) {
             PrintView job(GetDocument() != nullptr ? GetDocument()->GetPrintRecord() : nullptr,
                           *itsTable, GetTitle().data());
+            if (const auto* document = dynamic_cast<RefDoc*>(GetDocument()))
+                job.SetNotice(document->PrintNotice());
             if (job.StartPrint(PrintView::kIllustration) && GetDocument() != nullptr) {
                 std::string file = job.printedFile();
                 PrintedFile::Send(*GetDocument(), file);

@@ -1188,6 +1188,57 @@ TEST(DictimportConvert, AStarDictDescriptionIsAboutTextWithoutItsMarkup)
     close_data_files();
 }
 
+// Printed pages end with the dictionary's own notice of rights, which the description
+// carries; a dictionary in the public domain claims none.
+TEST(DictimportConvert, TheDescriptionCarriesTheDictionarysOwnNoticeOfRights)
+{
+    struct Case {
+        const char* why;
+        std::string about;
+        std::string notice_line; // "" for none
+    };
+    const Case cases[] = {
+        {"freedict's notice, its blanks and commas kept whole",
+         "Japanese-English FreeDict Dictionary<br><br>Availability:<br><br>    Copyright (C) "
+         "1994-2016 by various authors listed below.<br>",
+         "print_notice=\"Copyright (C) 1994-2016 by various authors listed below.\"\n"},
+        {"a sign in place of the word", "\u00A9 2001, \"The Authors\"",
+         "print_notice=\"\xA9 2001, The Authors\"\n"},
+        {"WordNet's: the line that claims rights, not the one that speaks of them, its "
+         "blanks as one",
+         "the following copyright notice and statements, including the disclaimer,<br>"
+         "WordNet 3.0 Copyright 2006 by Princeton University.  All rights reserved.  <br>",
+         "print_notice=\"WordNet 3.0 Copyright 2006 by Princeton University. All rights "
+         "reserved.\"\n"},
+        {"the Jargon File, in the public domain",
+         "This document (the Jargon File) is in the public domain, to be freely used.", ""},
+        {"the Devil's Dictionary, whose copyright expired",
+         "Copyright 1911 by Albert and Charles Boni, Inc.<br>  A Public Domain Text, Copyright "
+         "Expired<br>",
+         ""},
+        {"a text that only speaks of copyright", "No one may claim a copyright on the values.",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        importfixture::StarDictDictionary sd;
+        sd.bookname = "Noticed";
+        sd.type_sequence = "m";
+        sd.description = c.about;
+        sd.records = {{"Haus", {{'m', "house"}}}};
+        ASSERT_TRUE(importfixture::write_stardict(dir.file("src"), "noticed", sd));
+        Converted conv;
+        ASSERT_TRUE(convert(dir.file("src/noticed.ifo"), dir.file("out"), &conv)) << conv.error;
+        const std::string description = dictimport::description_text(conv.conversion, conv.source, "./");
+        if (c.notice_line.empty())
+            EXPECT_EQ(description.find("print_notice="), std::string::npos) << description;
+        else
+            EXPECT_NE(description.find(c.notice_line), std::string::npos) << description;
+        close_data_files();
+    }
+}
+
 // A record with no text, written after the texts beside it in the data: the converter read
 // it once their bytes were given back, and ended (std::out_of_range).
 TEST(DictimportConvert, AnEmptyRecordAfterTheOthersIsConverted)

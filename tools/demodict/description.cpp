@@ -10,6 +10,9 @@ std::string demo_description()
     text += "; TavlinCD demo dictionary, written from WordNet 3.0 by wordnetdemo.\n";
     text += "; WordNet 3.0 Copyright 2006 by Princeton University. All rights reserved.\n";
     text += std::string("ref_name=") + kDemoReferenceName + "\n";
+    // WordNet's notice of rights, at the foot of each printed page; quoted, for its commas.
+    text += "print_notice=\"WordNet 3.0 Copyright 2006 by Princeton University. All rights "
+            "reserved.\"\n";
     text += "base_dir=" + dir + "\nbase_name=" + kMainName + "\n";
     text += "art_dir=" + dir + "\nart_name=" + kArtName + "\n";
     text += "table_dir=" + dir + "\ntable_name=" + kTableName + "\n";

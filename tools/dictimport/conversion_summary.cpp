@@ -2,6 +2,8 @@
 // reads, the summary the user reads, and the list of the words left out.
 #include "tools/dictimport/converter.h"
 
+#include <string>
+
 #include "engine/dict_files.h"
 #include "engine/hunspell_dictionary.h"
 #include "engine/word_stems.h"
@@ -35,6 +37,63 @@ std::string inflected_forms_line(const std::string& language)
         return "Inflected forms: only the irregular ones, through WordNet's exception lists; " +
                none + ".\n";
     return "Inflected forms: not found, " + none + ".\n";
+}
+
+// ASCII letters lowered, the rest as it stands: enough to find English words in any text.
+std::string ascii_lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return text;
+}
+
+// Whether the line claims rights: "Copyright" or '©', then perhaps "(C)", then a year. A
+// line that only speaks of copyright ("the following copyright notice") claims none.
+bool claims_rights(const std::string& lower, const std::string& sign)
+{
+    for (const std::string& mark : {std::string("copyright"), sign}) {
+        for (std::size_t at = lower.find(mark); at != std::string::npos;
+             at = lower.find(mark, at + 1)) {
+            std::size_t next = lower.find_first_not_of(' ', at + mark.size());
+            if (next != std::string::npos && lower.compare(next, 3, "(c)") == 0)
+                next = lower.find_first_not_of(' ', next + 3);
+            if (next != std::string::npos && lower[next] >= '0' && lower[next] <= '9')
+                return true;
+        }
+    }
+    return false;
+}
+
+// The about text's notice of rights, for the foot of printed pages: its first line that
+// claims rights, its blanks as one and without quotation marks (the value is written
+// quoted). "" when none claims them or the text says the words are in the public domain
+// ("Copyright 1911 ... Copyright Expired" claims nothing now).
+std::string rights_notice(const std::string& about, bool utf8)
+{
+    const std::string sign = utf8 ? "\xC2\xA9" : "\xA9";
+    if (ascii_lower(about).find("public domain") != std::string::npos)
+        return {};
+    std::size_t at = 0;
+    while (at < about.size()) {
+        std::size_t end = about.find('\n', at);
+        if (end == std::string::npos)
+            end = about.size();
+        const std::string line = about.substr(at, end - at);
+        at = end + 1;
+        if (!claims_rights(ascii_lower(line), sign))
+            continue;
+        std::string notice;
+        for (const char c : line) {
+            const bool blank = c == ' ' || c == '\t' || c == '\r';
+            if (c == '"' || (blank && (notice.empty() || notice.back() == ' ')))
+                continue;
+            notice.push_back(blank ? ' ' : c);
+        }
+        while (!notice.empty() && notice.back() == ' ')
+            notice.pop_back();
+        return notice;
+    }
+    return {};
 }
 
 } // namespace
@@ -75,6 +134,8 @@ std::string description_text(const Conversion& conversion, const SourceDictionar
     if (!conversion.summary.language.empty())
         text += std::string(dictfiles::kDescriptionLanguageKey) + "=" +
                 conversion.summary.language + "\n";
+    if (const std::string notice = rights_notice(about, utf8); !notice.empty())
+        text += "print_notice=\"" + notice + "\"\n";
     const bool pictures = !conversion.pictures.empty();
     text += "sound_exist=0\nart_exist=" + std::string(pictures ? "1" : "0") + "\n";
     if (pictures)

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <regex>
+#include <utility>
 
 #include "engine/word_rule.h"
 #include "entry_painter_support.h"
@@ -21,6 +22,9 @@ namespace {
 
 using entrytest::Parts;
 using entrytest::PainterFixture;
+
+// A notice of rights as a dictionary gives it (WordNet's), printed at the foot of each page.
+constexpr char kNotice[] = "WordNet 3.0 Copyright 2006 by Princeton University. All rights reserved.";
 
 using test_support::CommandOutput;
 using test_support::HavePoppler;
@@ -146,6 +150,7 @@ TEST_F(PrintViewTest, List_BreaksPagesOnlyWhenALineIsLeft)
         Lines lines(c.lines);
         const std::string title = "list" + std::to_string(++job);
         PrintView view(record, &lines, title);
+        view.SetNotice(kNotice);
         ASSERT_TRUE(view.StartPrint(PrintView::kList));
         const std::string pdf = Pdf(title);
         EXPECT_EQ(Pages(pdf), c.pages);
@@ -173,10 +178,37 @@ TEST_F(PrintViewTest, List_WithAnEmptyTitleStillPrints)
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     Lines lines(3);
     PrintView view(record, &lines, "");
+    view.SetNotice(kNotice);
     ASSERT_TRUE(view.StartPrint(PrintView::kList));
     const std::string text = PageText(Pdf("print"), 1); // the name of an untitled job
     EXPECT_NE(text.find("line 3"), std::string::npos);
     EXPECT_EQ(Count(text, "All rights reserved"), 1);
+}
+
+// A dictionary that gives no notice of rights (one in the public domain) prints pages that
+// claim none: no publisher's notice of another's.
+TEST_F(PrintViewTest, WithoutTheDictionarysNoticeThePagesClaimNoRights)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    Lines lines(3);
+    PrintView list(record, &lines, "plainlist");
+    ASSERT_TRUE(list.StartPrint(PrintView::kList));
+    entrytest::Parts parts;
+    parts.Set(9, "\nentryword a word in the public domain");
+    Order();
+    painter->ShowEntry(parts.items);
+    PrintView entry(record, *painter, "plainentry");
+    ASSERT_TRUE(entry.StartPrint(PrintView::kEntry));
+    const std::pair<const char*, const char*> printed[] = {{"plainlist", "line 3"},
+                                                           {"plainentry", "public domain"}};
+    for (const auto& [title, words] : printed) {
+        SCOPED_TRACE(title);
+        const std::string text = PageText(Pdf(title), 1);
+        EXPECT_NE(text.find(words), std::string::npos) << text;
+        EXPECT_EQ(Count(text, "rights"), 0) << text;
+        EXPECT_EQ(Count(text, "Dorvane"), 0) << text;
+    }
 }
 
 TEST_F(PrintViewTest, Kinds_WithoutAJobPrintNothing)
@@ -227,6 +259,7 @@ TEST_F(PrintViewTest, Entry_BreaksPagesAndLeavesTheScreenAlone)
     const auto screenRuns = painter->runs().size();
 
     PrintView view(record, *painter, "entry");
+    view.SetNotice(kNotice);
     ASSERT_TRUE(view.StartPrint(PrintView::kEntry));
     const std::string pdf = Pdf("entry");
     const int pages = Pages(pdf);
@@ -429,6 +462,7 @@ TEST_F(PrintViewTest, Illustration_PrintsThePictureAndItsCaption)
     ASSERT_NE(painter->LoadIllustration(png, part), nullptr);
 
     PrintView view(record, *painter, "picture");
+    view.SetNotice(kNotice);
     ASSERT_TRUE(view.StartPrint(PrintView::kIllustration));
     const std::string pdf = Pdf("picture");
     EXPECT_EQ(Pages(pdf), 1);

@@ -427,6 +427,9 @@ TEST(Descriptions, TheDemoDictionaryDescriptionReadsBack)
     EXPECT_STREQ(demo.ref_name().data(), kDefaultReference);
     EXPECT_STREQ(demo.base_dir().data(), "data/");
     EXPECT_STREQ(demo.base_name().data(), "demo");
+    EXPECT_STREQ(demo.print_notice().data(),
+                 "WordNet 3.0 Copyright 2006 by Princeton University. All rights reserved.")
+        << "its data's own notice, commas and all";
     EXPECT_EQ(demo.sound_exist(), 1);
     EXPECT_EQ(demo.art_exist(), 1);
     EXPECT_EQ(demo.language(), "en") << "its forms are looked for in English";

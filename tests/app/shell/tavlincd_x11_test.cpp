@@ -1259,15 +1259,22 @@ std::vector<Step> FirstRun()
     });
     ChooseAndLog(steps, {menutag::kFile, menutag::kPrint, menutag::kPrintResults}, [] { return "print results"; });
     steps.push_back(ReadPrinted(listBefore, "results list printed", [](const std::string& pdf) {
-        // The printed lines, less the notice at the foot of the page.
+        // The printed lines, less WordNet's notice of rights at the foot of the page.
+        const std::string notice = "WordNet 3.0 Copyright 2006 by Princeton University. All "
+                                   "rights reserved.";
         std::string lines;
+        bool noticed = false;
         std::istringstream text(test_support::PdfText(pdf, script().pdftotext));
         for (std::string line; std::getline(text, line);) {
             line = test_support::Squeezed(line);
-            if (!line.empty() && line.find("Dorvane-Kestle") == std::string::npos)
+            if (line == notice)
+                noticed = true;
+            else if (!line.empty())
                 lines += (lines.empty() ? "" : ",") + line;
         }
         const std::string shown = HitLines(MainWindow()->GetBasicPage());
+        if (!noticed)
+            return "no notice of WordNet's rights at the foot of \"" + lines + "\"";
         return lines == shown ? std::string() : "printed \"" + lines + "\" for \"" + shown + "\"";
     }));
     // Bookmarks > Organize Bookmarks...: a new folder "pets", then cat dragged into it.
