@@ -237,6 +237,9 @@ TEST_F(EveryScriptPainterTest, SearchWordsAreFoundInCapitalsOfAnyScript)
         {"Cyrillic capitals", "дом", "Дом и ДОМ", {"Дом", " ", "ДОМ"}},
         {"Greek capitals with the accent", "σπίτι", "ΣΠΊΤΙ.", {"ΣΠΊΤΙ", "."}},
         {"a word inside a longer one is passed over", "дом", "домик", {}},
+        {"a word right after an opening quote and before a closing one", "hack",
+         "the \u2018hack\u2019 and \u2018hacker\u2019", {"hack", "\u2019"}},
+        {"an ideograph beside it still makes a longer word", "日本", "日本語、日本", {"日", "本"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
