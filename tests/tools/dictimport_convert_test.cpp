@@ -162,6 +162,9 @@ TEST(DictimportText, HardWrappedLinesJoinIntoParagraphs)
          "    /jargon/ there.\n",
          {"history of ASCII and its ancestors is at http://www.wps.com/texts/codes/index.html. "
           "Some more words, and I bamfed them to http://www.catb.org/~esr/jargon/ there."}},
+        {"a quotation or bracket opened at the end of a line goes on with no blank",
+         wide + " installations. \u201C\nHe can't come to the " + wide + " (\nthe phone) now.\u201D\n",
+         {wide + " installations. \u201CHe can't come to the " + wide + " (the phone) now.\u201D"}},
         {"columns set two blanks apart are a table",
          "     Oct Dec Hex  Name\n     000   0 0x00 NUL\n     012  10 0x0a LF, line feed\n"
          "     013  11 0x0b VT, Control-K\n     144 100 0x64 d\n",

@@ -326,12 +326,17 @@ std::u32string_view last_word(const std::u32string& line)
 }
 
 // Whether the line after before goes on with no blank between: a word broken at its hyphen
-// ("cast-" and "iron"), or an address broken at a slash ("http://www.wps.com/texts/codes/"
-// and "index.html", "http://www.catb.org/~esr" and "/jargon/").
+// ("cast-" and "iron"), an address broken at a slash ("http://www.wps.com/texts/codes/"
+// and "index.html", "http://www.catb.org/~esr" and "/jargon/"), or a quotation or bracket
+// opened at the end of the line (jargon's "installations. \u201C" and "He can't come").
 bool joins_without_blank(const std::u32string& before, const std::u32string& next)
 {
     if (before.size() < 2 || next.empty())
         return false;
+    const auto category =
+        static_cast<UCharCategory>(u_charType(static_cast<UChar32>(before.back())));
+    if (category == U_START_PUNCTUATION || category == U_INITIAL_PUNCTUATION)
+        return true;
     if (before.back() == U'-' && u_isalpha(static_cast<UChar32>(before[before.size() - 2])) &&
         u_isalpha(static_cast<UChar32>(next[0])))
         return true;
