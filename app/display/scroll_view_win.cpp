@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "app/display/draw_tools_scope.h"
 #include "frm/views/nscrllbr.h"
@@ -13,6 +14,28 @@
 namespace {
 
 constexpr std::int32_t kLineUp = 1, kLineDown = 2, kPageUp = 3, kPageDown = 4, kThumb = 6;
+
+// Where a scroll bar's action takes it from position: a line or a page either way, or the
+// thumb's place (not yet held within the bar's range); none for an action that moves nothing.
+std::optional<std::int32_t> BarTarget(std::int32_t action, std::int32_t position,
+                                      std::int32_t line, std::int32_t page, std::int32_t thumb)
+{
+    switch (action) {
+    case kLineUp:
+        return position - line;
+    case kLineDown:
+        return position + line;
+    case kPageUp:
+        return position - page;
+    case kPageDown:
+        return position + page;
+    case kThumb:
+        return thumb;
+    default:
+        return std::nullopt;
+    }
+}
+
 constexpr std::uint16_t kEscape = 27;
 // The characters a text field takes as typed text: the single bytes from the blank on, but
 // Delete.
@@ -343,27 +366,11 @@ void ScrollPaneWin::DoControl(short id, e_win_type type, WINDOW control, std::in
                        maximum - std::max<std::int32_t>(1, vko_sbar_get_proportion(itsBar, 2)) + 1);
     const std::int32_t position = vko_sbar_get_pos(itsBar, 2);
     const std::int32_t page = PageLines();
-    std::int32_t next = position;
-    switch (data1) {
-    case kLineUp:
-        next = position - 1;
-        break;
-    case kLineDown:
-        next = position + 1;
-        break;
-    case kPageUp:
-        next = position - page;
-        break;
-    case kPageDown:
-        next = position + page;
-        break;
-    case kThumb:
-        next = static_cast<std::int16_t>(data2);
-        break;
-    default:
+    const std::optional<std::int32_t> target =
+        BarTarget(data1, position, 1, page, static_cast<std::int16_t>(data2));
+    if (!target)
         return;
-    }
-    next = std::clamp(next, minimum, maximum);
+    const std::int32_t next = std::clamp(*target, minimum, maximum);
     if (next == position && data1 != kThumb)
         return;
     itIsScrolling = true;
@@ -407,27 +414,11 @@ void ScrollPaneWin::ScrollSideways(std::int32_t action, std::int32_t thumb)
     const s_rct content = ContentRect();
     const std::int32_t page = std::max(kSidewaysStep, content.right - content.left - kSidewaysStep);
     const std::int32_t position = vko_sbar_get_pos(itsSidewaysBar, 2);
-    std::int32_t next = position;
-    switch (action) {
-    case kLineUp:
-        next = position - kSidewaysStep;
-        break;
-    case kLineDown:
-        next = position + kSidewaysStep;
-        break;
-    case kPageUp:
-        next = position - page;
-        break;
-    case kPageDown:
-        next = position + page;
-        break;
-    case kThumb:
-        next = thumb;
-        break;
-    default:
+    const std::optional<std::int32_t> target =
+        BarTarget(action, position, kSidewaysStep, page, thumb);
+    if (!target)
         return;
-    }
-    next = std::clamp(next, minimum, maximum);
+    const std::int32_t next = std::clamp(*target, minimum, maximum);
     if (next == position && action != kThumb)
         return;
     vko_sbar_set_pos(itsSidewaysBar, 2, next);
