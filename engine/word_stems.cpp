@@ -149,13 +149,16 @@ std::vector<std::string> WordStems::stems(const std::string& language, const std
     if (sources == nullptr || word.empty())
         return {};
     std::vector<std::string> found;
+    // A look-up folds case, so the word in another case ("frauen", which Hunspell gives first
+    // for "Frauen") finds nothing the word itself did not: it is no stem of it.
+    const std::string lower = lower_case(word, sources->language);
     const auto add = [&](const std::string& stem) {
-        if (stem != word && std::find(found.begin(), found.end(), stem) == found.end())
+        if (lower_case(stem, sources->language) != lower &&
+            std::find(found.begin(), found.end(), stem) == found.end())
             found.push_back(stem);
     };
     if (!sources->exceptions.empty())
-        for (const std::string& base :
-             sources->exceptions.base_forms(lower_case(word, sources->language)))
+        for (const std::string& base : sources->exceptions.base_forms(lower))
             add(base);
     // Hunspell stems one word; a phrase has only the lists' forms.
     if (sources->hunspell && word.find(' ') == std::string::npos)

@@ -40,7 +40,8 @@ public:
     // when they are read or being read already, or language has none.
     void prepare(const std::string& language);
     // The words word may be a form of in language, best first (WordNet's bases before
-    // Hunspell's stems), each once, word itself not among them; empty when language has no
+    // Hunspell's stems), each once, neither word itself nor it in another case among them (a
+    // look-up folds case: "frauen" finds what "Frauen" finds); empty when language has no
     // source. Reads the sources first, or waits for the reading prepare started.
     std::vector<std::string> stems(const std::string& language, const std::string& word);
     // Words spelt like word in language (Hunspell's suggestions), best first.

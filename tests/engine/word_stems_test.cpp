@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -26,6 +28,13 @@ using test_support::TempDir;
 bool Holds(const std::vector<std::string>& words, const std::string& word)
 {
     return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+std::string Lower(const std::string& word)
+{
+    std::string out;
+    icu::UnicodeString::fromUTF8(word).toLower(icu::Locale::getRoot()).toUTF8String(out);
+    return out;
 }
 
 std::string Joined(const std::vector<std::string>& words)
@@ -64,6 +73,7 @@ TEST(WordStems, FindsTheWordAFormIsOfInItsLanguage)
         {"an English irregular plural, from WordNet", "en", "children", {"child"}},
         {"WordNet's bases, then Hunspell's stem", "en", "leaves", {"leaf", "leave"}},
         {"a capital typed", "en", "Went", {"go"}},
+        {"a German plural that Hunspell gives in lower case first", "de", "Frauen", {"frau"}},
         {"a language given with its region", "de-AT", "Häusern", {"haus"}},
     };
     WordStems stems;
@@ -73,7 +83,8 @@ TEST(WordStems, FindsTheWordAFormIsOfInItsLanguage)
         ASSERT_GE(found.size(), c.first.size()) << Joined(found);
         EXPECT_EQ(std::vector<std::string>(found.begin(), found.begin() + c.first.size()), c.first)
             << Joined(found);
-        EXPECT_FALSE(Holds(found, c.word)) << "the word itself is no stem of it";
+        for (const std::string& stem : found)
+            EXPECT_NE(Lower(stem), Lower(c.word)) << "the word itself, in any case, is no stem";
         EXPECT_EQ(stems.problem(c.language), "");
     }
 }
