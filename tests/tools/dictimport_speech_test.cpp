@@ -176,6 +176,95 @@ TEST(DictimportConvert, AFileThatNamesNoLanguageIsReadInTheLanguageOfItsWords)
     }
 }
 
+// The words of the entry-word index in the order Browse lists them.
+std::vector<std::string> browse_order()
+{
+    ResultList list;
+    std::vector<std::string> words;
+    if (list_neighbours(&list, "", "va", kBlockSize) == 0)
+        return words;
+    char word[kWordBufferSize];
+    for (const IdNode* node = list.values.head(); node != nullptr; node = node->next) {
+        get_word(word, sizeof word, node->value, kBlockSize);
+        words.push_back(word);
+    }
+    return words;
+}
+
+// A dictionary whose files name no language and whose words are mostly of one script, with
+// a few of another (English terms in a Russian dictionary, Latin abbreviations in a Greek
+// one, Greek letters in an English one), is read in the language of the script most of its
+// words are in: its words sort by that language's collation, which puts its own script
+// first, and espeak-ng reads them in it.
+TEST(DictimportConvert, MixedScriptsAreReadInTheLanguageOfTheScriptMostWordsAreIn)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> entries; // head word, text
+        const char* language;
+        const char* language_name;
+        std::vector<std::string> browsed;
+    };
+    const Case cases[] = {
+        {"tolkovy",
+         {{"вода", "прозрачная жидкость без цвета и запаха"},
+          {"город", "крупный населённый пункт"},
+          {"дом", "здание, в котором живут люди"},
+          {"email", "электронная почта (e-mail)"},
+          {"книга", "печатное издание в переплёте"},
+          {"online", "в сети, на связи (online)"},
+          {"окно", "проём в стене для света и воздуха"}},
+         "ru",
+         "Russian",
+         {"вода", "город", "дом", "книга", "окно", "email", "online"}},
+        {"lexiko",
+         {{"βιβλίο", "έντυπο με πολλές σελίδες"},
+          {"cd", "ψηφιακός δίσκος (compact disc)"},
+          {"dna", "δεοξυριβονουκλεϊκό οξύ"},
+          {"ήλιος", "το άστρο του ηλιακού μας συστήματος"},
+          {"θάλασσα", "μεγάλη έκταση αλμυρού νερού"},
+          {"νερό", "διαφανές υγρό χωρίς χρώμα"},
+          {"σπίτι", "κτίριο όπου μένουν άνθρωποι"}},
+         "el",
+         "Greek",
+         {"βιβλίο", "ήλιος", "θάλασσα", "νερό", "σπίτι", "cd", "dna"}},
+        {"circles",
+         {{"α", "the first angle of a triangle"},
+          {"circle", "a round plane figure"},
+          {"diameter", "a straight line through the centre of a circle"},
+          {"π", "the ratio of a circle's circumference to its diameter"},
+          {"radius", "a straight line from the centre of a circle to its edge"},
+          {"tangent", "a straight line that touches a curve at one point"}},
+         "en",
+         "English",
+         {"circle", "diameter", "radius", "tangent", "α", "π"}},
+    };
+    const bool speech = espeak_installed();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        importfixture::DictdDatabase db;
+        for (const auto& [head, text] : c.entries) {
+            db.lines.emplace_back(head, static_cast<int>(db.bodies.size()));
+            db.bodies.push_back(head + "\n " + text + "\n");
+        }
+        ASSERT_TRUE(importfixture::write_dictd(dir.path(), c.name, db));
+        Converted converted;
+        ASSERT_TRUE(convert(dir.file(std::string(c.name) + ".index"), dir.file("out"),
+                            &converted, speech))
+            << converted.error;
+        EXPECT_EQ(language_code(word_order()), c.language);
+        EXPECT_EQ(browse_order(), c.browsed);
+        if (speech) {
+            const std::string summary =
+                dictimport::summary_text(converted.conversion, converted.source);
+            EXPECT_TRUE(has(summary, "from espeak-ng (" + std::string(c.language_name) + ")"))
+                << summary;
+        }
+        close_data_files();
+    }
+}
+
 TEST(DictimportConvert, AWordTheVoiceCannotReadGetsTheDictionarysReadingOrNone)
 {
     if (!espeak_installed())

@@ -10,6 +10,7 @@
 
 #include "engine/dict_files.h"
 #include "tools/dictimport/charset.h"
+#include "vkochar/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -178,10 +179,34 @@ SizeBound text_bound(const LoadedDictionary& loaded, const std::string& index)
                 std::to_string(needed) + ")"};
 }
 
+// Whether a piece read from the middle of a text is well-formed UTF-8, but for a character
+// cut at either of its ends.
+bool is_utf8_piece(std::string_view piece)
+{
+    std::size_t start = 0;
+    while (start < piece.size() && start < vkochar::utf8::kMaxLength - 1 &&
+           vkochar::utf8::is_continuation(piece[start]))
+        ++start;
+    std::size_t end = piece.size();
+    for (std::size_t back = 1; back < vkochar::utf8::kMaxLength && back <= end - start; ++back) {
+        const auto byte = static_cast<unsigned char>(piece[end - back]);
+        if (byte >= 0xC0) { // where the last character begins: cut short, it is left out
+            const std::size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            if (back < needed)
+                end -= back;
+            break;
+        }
+        if (byte < 0x80)
+            break;
+    }
+    return vkochar::utf8::is_valid(piece.substr(start, end - start));
+}
+
 // The character set a dictd database is written in when it names none and its bytes are
 // neither UTF-8 nor Windows-1252 (a Russian dictionary in Windows-1251 or KOI8-R), as ICU's
 // detector finds it from the lines of the index that are not ASCII and pieces of the text;
-// "" for one that says it is UTF-8 (its entry 00-database-utf8) or whose bytes give no other.
+// "" for one that says it is UTF-8 (its entry 00-database-utf8), whose bytes are well-formed
+// UTF-8, or whose bytes give no other.
 std::string undeclared_charset(const std::string& index, LoadedDictionary* loaded)
 {
     constexpr std::size_t kSampleBytes = 64 * 1024;
@@ -198,17 +223,22 @@ std::string undeclared_charset(const std::string& index, LoadedDictionary* loade
             sample.append(line.substr(0, line.find('\t'))).push_back('\n');
         at = end + 1;
     }
+    // Well-formed UTF-8 is UTF-8: another character set's letters almost never form it, while
+    // ICU's detector takes a short sample of it for one (Greek for ISO-8859-7).
+    bool utf8 = is_utf8_piece(sample);
     // The text's start and its middle: a dictionary's first entries are often its notes.
     const std::uint64_t size = loaded->data.size();
     for (const std::uint64_t from : {std::uint64_t{0}, size / 2}) {
+        const auto length =
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(kSampleBytes, size - from));
         std::string piece;
         std::string unused;
-        if (loaded->data.read(from, static_cast<std::uint32_t>(std::min<std::uint64_t>(
-                                            kSampleBytes, size - from)),
-                              &piece, &unused))
+        if (loaded->data.read(from, length, &piece, &unused)) {
+            utf8 = utf8 && is_utf8_piece(piece);
             sample += piece;
+        }
     }
-    return detected_charset(sample);
+    return utf8 ? std::string() : detected_charset(sample);
 }
 
 bool load_dictd(const SourceDictionary& source, LoadedDictionary* loaded, std::string* error)
