@@ -238,11 +238,42 @@ DecodedWords::Cursor DecodedWords::lower_bound(const char* word,
     return cursor;
 }
 
+std::vector<std::string> DecodedWords::words_keyed(std::uint64_t key,
+                                                   std::uint64_t (*key_of)(const char*)) const
+{
+    if (itsKeyOf != key_of || itsKeyed.size() != itsSize) {
+        // Every word rebuilt over the one before, once.
+        itsKeyed.clear();
+        itsKeyed.reserve(itsSize);
+        char word[kWordBufferSize + kPadding];
+        const std::uint8_t* stored = itsSize == 0 ? nullptr : itsArena.data() + itsGroups[0];
+        for (std::size_t i = 0; i < itsSize; stored += record_size(i), ++i) {
+            rebuild(i, stored, word);
+            itsKeyed.push_back({key_of(word), static_cast<std::uint32_t>(i)});
+        }
+        std::sort(itsKeyed.begin(), itsKeyed.end(), [](const Keyed& a, const Keyed& b) {
+            return a.key != b.key ? a.key < b.key : a.entry < b.entry;
+        });
+        itsKeyOf = key_of;
+    }
+    std::vector<std::string> words;
+    auto at = std::lower_bound(itsKeyed.begin(), itsKeyed.end(), key,
+                               [](const Keyed& keyed, std::uint64_t k) { return keyed.key < k; });
+    for (; at != itsKeyed.end() && at->key == key; ++at) {
+        Cursor cursor(*this, at->entry / kGroup);
+        while (cursor.itsIndex < at->entry)
+            cursor.next();
+        words.emplace_back(cursor.word(), cursor.length());
+    }
+    return words;
+}
+
 std::size_t DecodedWords::bytes() const
 {
     return itsOffsets.capacity() * sizeof(std::uint32_t) + itsShared.capacity() +
            itsStored.capacity() + itsGroups.capacity() * sizeof(std::uint32_t) +
-           itsArena.capacity() + itsLastFours.capacity() * sizeof(std::uint32_t);
+           itsArena.capacity() + itsLastFours.capacity() * sizeof(std::uint32_t) +
+           itsKeyed.capacity() * sizeof(Keyed);
 }
 
 std::shared_ptr<const DecodedWords> decoded_words(const char* index_code, std::uint32_t block_size)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/wordindex.h"
@@ -87,6 +88,13 @@ public:
     // together in the index).
     Cursor lower_bound(const char* word, int (*compare)(const char*, const char*)) const;
 
+    // The words whose key_of is key, in the index's order. Every word is keyed once, at the
+    // first ask, and the keys are kept with the words: a look-up by a form of the words that
+    // the index's order does not put together (plainly_equal) finds them without reading the
+    // whole index each time. The words of a key may differ: key_of is a hash.
+    std::vector<std::string> words_keyed(std::uint64_t key,
+                                         std::uint64_t (*key_of)(const char*)) const;
+
     // Heap bytes the words take.
     std::size_t bytes() const;
 
@@ -138,6 +146,13 @@ private:
     std::vector<std::uint32_t> itsGroups;    // where each group's first word starts
     std::vector<std::uint8_t> itsArena;
     mutable std::vector<std::uint32_t> itsLastFours; // empty until last_fours
+    // Every entry by its key, in order of key and then of entry: empty until words_keyed.
+    struct Keyed {
+        std::uint64_t key;
+        std::uint32_t entry;
+    };
+    mutable std::vector<Keyed> itsKeyed;
+    mutable std::uint64_t (*itsKeyOf)(const char*) = nullptr;
 };
 
 // Inline: a cursor may read a whole index (the key-table word scan).

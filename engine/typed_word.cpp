@@ -63,11 +63,12 @@ std::string typed_word(const char* text, const char* index_code)
         std::strcmp(index_code, "va") != 0)
         return accented;
     // A letter the language counts of its own (Polish "\u0142", Turkish "\u00FC") sorts
-    // apart from the letter a reader typed for it, so the word is not beside the text: the
-    // entry words are read whole, only when nothing nearer was found (some milliseconds for
-    // 200,000 words; the far bigger indexes of the entries' texts are not).
-    for (auto entry = words->at_or_after(0); !entry.at_end(); entry.next())
-        if (plainly_equal(entry.word(), lowered))
-            return entry.word();
+    // apart from the letter a reader typed for it, so the word is not beside the text: it is
+    // found by its plain form's key, only when nothing nearer was found. The entry words are
+    // keyed once, at the first such look-up (the far bigger indexes of the entries' texts
+    // are not).
+    for (std::string& word : words->words_keyed(plain_key(lowered.c_str()), plain_key))
+        if (plainly_equal(word, lowered))
+            return word;
     return std::string();
 }

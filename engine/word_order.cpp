@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/word_rule.h"
@@ -265,6 +266,15 @@ std::string sort_key(const UCollator* collator, const UChar* text, std::int32_t 
 }
 
 } // namespace
+
+std::uint64_t plain_key(const char* word)
+{
+    const UCollator* collator = root_folding();
+    if (collator == nullptr)
+        return std::hash<std::string_view>{}(word);
+    const Utf16 converted(word, word_rule() == WordRule::kUnicode);
+    return std::hash<std::string>{}(sort_key(collator, converted.text(), converted.length()));
+}
 
 std::string collation_key(const char* word)
 {

@@ -106,6 +106,9 @@ int folded_collated_compare(const char* a, const char* b);
 // ("zolw" for "\u017C\u00F3\u0142w", "coeur" for "c\u0153ur", "guzel" for "g\u00FCzel",
 // though Polish, French and Turkish count those letters of their own).
 bool plainly_equal(std::string_view a, std::string_view b);
+// A hash of word's plain form: words plainly equal have the same (words that are not may
+// share one too).
+std::uint64_t plain_key(const char* word);
 
 // Word's collation key: byte strings that compare (std::string::compare) as collated_compare
 // compares their words, equal exactly when the words collate equal. A sort of many words makes
