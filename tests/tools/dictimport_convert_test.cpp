@@ -30,6 +30,7 @@
 #include "tools/importfixture/fixture_writer.h"
 
 #include "dictimport_converted.h"
+#include "../support/converter_words.h"
 
 namespace {
 
@@ -47,16 +48,7 @@ std::u32string u32(const std::string& utf8)
 }
 
 // The words a text's scanner hands over, in order.
-std::vector<std::string> words_of(std::string_view text, bool utf8)
-{
-    std::vector<std::string> words;
-    const auto take = [&](std::string_view word) { words.emplace_back(word); };
-    if (utf8)
-        dictimport::for_each_unicode_text_word(text, take);
-    else
-        dictimport::for_each_text_word(text, take);
-    return words;
-}
+using test_support::ConverterWords;
 
 // The paragraphs of a text as UTF-8, a preformatted line's mark as "<pre>".
 std::vector<std::string> utf8_paragraphs(const std::string& text)
@@ -298,7 +290,7 @@ TEST(DictimportText, EveryCharacterShowsAsWritten)
                   false)
                   .references,
               std::vector<std::string>{"Haus"});
-    EXPECT_EQ(words_of("A well-known word, it's -so- far.", false),
+    EXPECT_EQ(ConverterWords("A well-known word, it's -so- far.", false),
               (std::vector<std::string>{"a", "well-known", "word", "it's", "so", "far"}));
     EXPECT_EQ(dictimport::literal_word("a.b~c"), "a\x10.b\x10~c")
         << "a head word's '.' would be a syllable break";
@@ -341,7 +333,7 @@ TEST(DictimportText, TheWordsOfUnicodeTextAreItsCharactersAsRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(words_of(c.text, true), c.words);
+        EXPECT_EQ(ConverterWords(c.text, true), c.words);
     }
 }
 

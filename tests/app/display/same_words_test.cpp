@@ -12,12 +12,13 @@
 
 #include "engine/word_rule.h"
 #include "entry_painter_support.h"
-#include "tools/dictimport/body_text.h"
 #include "vkobase/ctl.h"
 #include "vkobase/name_text.h"
 #include "vkobase/scr.h"
 #include "vkochar/cp1252.h"
 #include "vkochar/utf8.h"
+
+#include "../../support/converter_words.h"
 
 namespace {
 
@@ -98,16 +99,7 @@ std::vector<std::size_t> WordStarts(const std::string& utf8, const std::vector<s
 }
 
 // The words the engine's indexes file a text under, as the converter cuts them.
-std::vector<std::string> IndexWords(const std::string& text, bool utf8)
-{
-    std::vector<std::string> words;
-    const auto take = [&](std::string_view word) { words.emplace_back(word); };
-    if (utf8)
-        dictimport::for_each_unicode_text_word(text, take);
-    else
-        dictimport::for_each_text_word(text, take);
-    return words;
-}
+using test_support::ConverterWords;
 
 class SameWordsTest : public PainterFixture {
 protected:
@@ -178,7 +170,7 @@ TEST_F(SameWordsTest, FieldEngineAndPainterCutTheSameWords)
             const ScopedWordRule unicode(WordRule::kUnicode);
             EXPECT_EQ(PainterWords(c.text), c.words) << "the painter, UTF-8";
         }
-        EXPECT_EQ(IndexWords(c.text, true), c.words) << "the engine's index, UTF-8";
+        EXPECT_EQ(ConverterWords(c.text, true), c.words) << "the engine's index, UTF-8";
         // Where the code page holds the text, a Western dictionary's words are the same.
         const std::string cp1252 = FieldText(c.text);
         if (cp1252.find(vkobase::name_text::kBegin) == std::string::npos) {
@@ -191,7 +183,7 @@ TEST_F(SameWordsTest, FieldEngineAndPainterCutTheSameWords)
                     b = static_cast<char>(vkochar::cp1252::to_lower(static_cast<unsigned char>(b)));
             }
             EXPECT_EQ(PainterWords(cp1252), words) << "the painter, Windows-1252";
-            EXPECT_EQ(IndexWords(cp1252, false), lowered) << "the engine's index, Windows-1252";
+            EXPECT_EQ(ConverterWords(cp1252, false), lowered) << "the engine's index, Windows-1252";
             // The engine's loose order counts a word's letters, lower-cased, and passes over
             // what parts words.
             std::string letters;

@@ -19,6 +19,7 @@
 #include "vkobase/dm.h"
 
 #include "../../support/keys.h"
+#include "../support/glance_view.h"
 #include "../support/tavlin_fixture.h"
 
 namespace {
@@ -304,18 +305,8 @@ TEST_F(InflectedFormsTest, TheGlanceShowsAFormAsItsWordAndSaysSo)
 {
     GlanceWin* glance = GlanceWin::Get();
     ASSERT_NE(glance, nullptr);
-    const auto entry = [glance] {
-        std::string text;
-        for (const EntryPainter::Run& run : glance->GetPainter().runs())
-            text += run.text;
-        return text;
-    };
-    const auto lines = [glance] {
-        std::vector<std::string> listed;
-        for (int i = 0; i < glance->GetHitList()->GetCount(); ++i)
-            listed.push_back(glance->GetHitList()->GetItem(i));
-        return listed;
-    };
+    const auto entry = [glance] { return tavlintest::GlanceEntry(*glance); };
+    const auto lines = [glance] { return tavlintest::GlanceLines(*glance); };
     Choose("en");
     glance->LookUp(ReferenceDocuments().front(), {"books"});
     EXPECT_EQ(glance->GetHeading(), "books: shown as book");

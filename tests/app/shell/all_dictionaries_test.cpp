@@ -26,6 +26,7 @@
 #include "tools/importfixture/fixture_writer.h"
 #include "vkobase/dm.h"
 
+#include "../support/glance_view.h"
 #include "../support/tavlin_fixture.h"
 
 namespace {
@@ -421,18 +422,8 @@ TEST_F(AllDictionariesTest, TheSelectionsGlanceLooksTheWordUpInEveryDictionary)
     GlanceWin* glance = GlanceWin::Get();
     ASSERT_NE(glance, nullptr);
     RefDoc* reference = ReferenceDocuments().front();
-    const auto entry = [glance] {
-        std::string text;
-        for (const EntryPainter::Run& run : glance->GetPainter().runs())
-            text += run.text;
-        return text;
-    };
-    const auto lines = [glance] {
-        std::vector<std::string> listed;
-        for (int i = 0; i < glance->GetHitList()->GetCount(); ++i)
-            listed.push_back(glance->GetHitList()->GetItem(i));
-        return listed;
-    };
+    const auto entry = [glance] { return tavlintest::GlanceEntry(*glance); };
+    const auto lines = [glance] { return tavlintest::GlanceLines(*glance); };
 
     glance->LookUp(reference, {"red"});
     EXPECT_EQ(glance->GetShownWord(), "red") << "only Beta has it";

@@ -25,19 +25,12 @@
 
 namespace {
 
+using onscreen::Pixels;
+
 // The message box's place and size in the program's own look.
 constexpr int kBoxMargin = 12;
 constexpr int kButtonWidth = 84;
 constexpr int kButtonHeight = 26;
-
-// The X window of the viewable top-level window titled title, or 0.
-Window TopWindow(onscreen::Session& s, const std::string& title)
-{
-    for (const auto& [window, name] : s.TopWindows())
-        if (name == title)
-            return window;
-    return 0;
-}
 
 // Whether the program still runs; once it ended, its exit status in *status.
 bool Running(onscreen::Session& s, int* status)
@@ -87,22 +80,6 @@ s_pnt OffTheWindows(onscreen::Session& s)
             return at;
     }
     return s_pnt{767, 1023};
-}
-
-// The pixels of area of window, row by row; empty when it cannot be read.
-std::vector<unsigned long> Pixels(Display* dpy, Window window, const XRectangle& area)
-{
-    std::vector<unsigned long> out;
-    XImage* image =
-        XGetImage(dpy, window, area.x, area.y, area.width, area.height, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return out;
-    out.reserve(static_cast<std::size_t>(area.width) * area.height);
-    for (int y = 0; y < area.height; ++y)
-        for (int x = 0; x < area.width; ++x)
-            out.push_back(XGetPixel(image, x, y));
-    XDestroyImage(image);
-    return out;
 }
 
 // The lines of text the box shows: the runs of rows of its text column (right of the icon,
@@ -200,7 +177,7 @@ void KeysTypedAsItAppearsDoNotCloseIt(onscreen::Session::Manager manager)
         Window box = 0;
         ASSERT_TRUE(vkotest::wait_until(
             [&] {
-                box = TopWindow(s, "Error");
+                box = s.TopWindow("Error");
                 return box != 0 || !Running(s, &status);
             },
             onscreen::Session::kDeadline))
@@ -250,11 +227,11 @@ void KeysTypedAsItAppearsDoNotCloseIt(onscreen::Session::Manager manager)
                 }
                 if (!redrawn && drewItWithMore)
                     askForThePart();
-                return redrawn || !Running(s, &status) || TopWindow(s, "Error") != box;
+                return redrawn || !Running(s, &status) || s.TopWindow("Error") != box;
             },
             onscreen::Session::kDeadline);
         ASSERT_TRUE(Running(s, &status)) << "the program ended (status " << status << ")";
-        ASSERT_EQ(TopWindow(s, "Error"), box) << "the keys typed as the box appeared closed it";
+        ASSERT_EQ(s.TopWindow("Error"), box) << "the keys typed as the box appeared closed it";
         ASSERT_TRUE(answered && redrawn) << "the box was not drawn again";
         XWindowAttributes a{};
         ASSERT_NE(XGetWindowAttributes(s.dpy, box, &a), 0);
@@ -280,7 +257,7 @@ void KeysTypedAsItAppearsDoNotCloseIt(onscreen::Session::Manager manager)
                           static_cast<std::int16_t>(placed.right - kBoxMargin - kButtonWidth / 2)});
         }
         ASSERT_TRUE(
-            vkotest::wait_until([&] { return TopWindow(s, "Error") == 0 || !Running(s, &status); },
+            vkotest::wait_until([&] { return s.TopWindow("Error") == 0 || !Running(s, &status); },
                                 onscreen::Session::kDeadline))
             << (typist.answersByKey ? "a Return a second after the box appeared" : "a click on OK")
             << " did not close the box";
@@ -298,7 +275,7 @@ void KeysTypedAsItAppearsDoNotCloseIt(onscreen::Session::Manager manager)
         XWindowAttributes m{};
         ASSERT_NE(XGetWindowAttributes(s.dpy, s.main, &m), 0);
         EXPECT_EQ(m.map_state, IsViewable) << "the main window is gone";
-        EXPECT_EQ(TopWindow(s, "Error"), Window{0}) << "the damage was told twice";
+        EXPECT_EQ(s.TopWindow("Error"), Window{0}) << "the damage was told twice";
         EXPECT_TRUE(Blank(s.dpy, s.main, s.hitList)) << "the hit list shows words of a closed "
                                                         "dictionary";
     }

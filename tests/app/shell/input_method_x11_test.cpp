@@ -38,6 +38,8 @@
 namespace {
 
 using onscreen::Damage;
+using onscreen::Picture;
+using onscreen::Pixels;
 using onscreen::Session;
 
 // Seconds (scaled) for what the test waits for outside the main window: the locale written,
@@ -49,22 +51,6 @@ constexpr char kReference[] = "Nihongo";
 // The field codes of the entry's word and of its definition.
 constexpr std::uint8_t kMainWord = 0xA3;
 constexpr std::uint8_t kDefinition = 0xEC;
-
-using Picture = std::vector<unsigned long>;
-
-Picture Pixels(Display* dpy, Window window, const XRectangle& area)
-{
-    Picture out;
-    XImage* image = XGetImage(dpy, window, area.x, area.y, area.width, area.height, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return out;
-    out.reserve(static_cast<std::size_t>(area.width) * area.height);
-    for (int y = 0; y < area.height; ++y)
-        for (int x = 0; x < area.width; ++x)
-            out.push_back(XGetPixel(image, x, y));
-    XDestroyImage(image);
-    return out;
-}
 
 // A key pressed with a modifier held (Shift_L, Control_L).
 void KeyWith(Session& s, KeySym modifier, KeySym sym)

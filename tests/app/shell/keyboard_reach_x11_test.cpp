@@ -20,29 +20,15 @@
 namespace {
 
 using onscreen::Damage;
+using onscreen::Picture;
+using onscreen::Pixels;
 using onscreen::Session;
 
 // Seconds (scaled) for what a key brings: a window, a file, a drawing outside the main window.
 constexpr double kWait = 60;
 
-using Picture = std::vector<unsigned long>;
 // The white background where the entry pane shows it selected: blue.
 constexpr unsigned long kSelectedWhite = 0x3F3FC0;
-
-// The pixels of an area of a window, row by row; empty when the window cannot be read.
-Picture Pixels(Display* dpy, Window window, const XRectangle& area)
-{
-    Picture out;
-    XImage* image = XGetImage(dpy, window, area.x, area.y, area.width, area.height, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return out;
-    out.reserve(static_cast<std::size_t>(area.width) * area.height);
-    for (int y = 0; y < area.height; ++y)
-        for (int x = 0; x < area.width; ++x)
-            out.push_back(XGetPixel(image, x, y));
-    XDestroyImage(image);
-    return out;
-}
 
 XRectangle Whole(Display* dpy, Window window)
 {

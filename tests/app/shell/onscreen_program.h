@@ -186,6 +186,23 @@ inline bool Meets(const XRectangle& a, const XRectangle& b)
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// The pixels of an area of a window, row by row; empty when the window cannot be read.
+using Picture = std::vector<unsigned long>;
+inline Picture Pixels(Display* dpy, Window window, const XRectangle& area)
+{
+    Picture out;
+    XImage* image =
+        XGetImage(dpy, window, area.x, area.y, area.width, area.height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return out;
+    out.reserve(static_cast<std::size_t>(area.width) * area.height);
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x)
+            out.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return out;
+}
+
 // The last time the server drew into area, or 0.
 inline double LastDrawn(const std::vector<Damage>& drawn, const XRectangle& area)
 {
@@ -433,6 +450,15 @@ struct Session {
         }
         XFree(children);
         return found;
+    }
+
+    // The X window of the viewable top-level window titled title, or 0.
+    Window TopWindow(const std::string& title)
+    {
+        for (const auto& [window, name] : TopWindows())
+            if (name == title)
+                return window;
+        return 0;
     }
 
     // Under a manager, waits until it has handled what the server sent it so far (a round trip

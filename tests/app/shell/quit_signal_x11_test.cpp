@@ -31,14 +31,6 @@ namespace {
 
 using Manager = onscreen::Session::Manager;
 
-Window TopWindow(onscreen::Session& s, const std::string& title)
-{
-    for (const auto& [window, name] : s.TopWindows())
-        if (name == title)
-            return window;
-    return 0;
-}
-
 // Whether the program still runs; once it ended, its raw wait status in *status.
 bool Running(onscreen::Session& s, int* status)
 {
@@ -101,14 +93,14 @@ std::string AddABookmarkThatCannotBeSaved(onscreen::Session& s)
     AltKey(s.dpy, XK_b);
     s.Key(XK_a);
     s.Key(XK_Return);
-    if (!vkotest::wait_until([&] { return TopWindow(s, "Warning") != 0; },
+    if (!vkotest::wait_until([&] { return s.TopWindow("Warning") != 0; },
                              onscreen::Session::kDeadline)) {
         ADD_FAILURE() << "no warning that the bookmark could not be saved";
         return {};
     }
     EXPECT_TRUE(s.ManagerCaughtUp()) << "the window manager did not answer";
     s.Key(XK_Return);
-    if (!vkotest::wait_until([&] { return TopWindow(s, "Warning") == 0; },
+    if (!vkotest::wait_until([&] { return s.TopWindow("Warning") == 0; },
                              onscreen::Session::kDeadline)) {
         ADD_FAILURE() << "the warning did not close on Return";
         return {};
@@ -134,7 +126,7 @@ void EndsTheProgramWhileAQuestionWaits(Manager manager)
     // File > Exit asks whether to end without the bookmark.
     AltKey(s.dpy, XK_f);
     s.Key(XK_x);
-    ASSERT_TRUE(vkotest::wait_until([&] { return TopWindow(s, "Question") != 0; },
+    ASSERT_TRUE(vkotest::wait_until([&] { return s.TopWindow("Question") != 0; },
                                     onscreen::Session::kDeadline))
         << "Exit did not ask about the bookmark it cannot save";
 
@@ -188,7 +180,7 @@ void EndsUnderADialog(const Dialog& dialog, int signal, Manager manager)
         GTEST_SKIP() << s.why;
     ASSERT_EQ(s.why, "");
     dialog.open(s);
-    ASSERT_TRUE(vkotest::wait_until([&] { return TopWindow(s, dialog.title) != 0; },
+    ASSERT_TRUE(vkotest::wait_until([&] { return s.TopWindow(dialog.title) != 0; },
                                     onscreen::Session::kDeadline))
         << dialog.what << " did not show";
     ASSERT_TRUE(s.ManagerCaughtUp()) << "the window manager did not answer";
@@ -305,7 +297,7 @@ void MainWindowDestroyedUnderPreferences(Manager manager)
 {
     EndsAsExitDoes(manager, [](onscreen::Session& s) {
         MenuItem(s, XK_e, XK_r);
-        ASSERT_TRUE(vkotest::wait_until([&] { return TopWindow(s, "Preferences") != 0; },
+        ASSERT_TRUE(vkotest::wait_until([&] { return s.TopWindow("Preferences") != 0; },
                                         onscreen::Session::kDeadline))
             << "Preferences did not open";
         XDestroyWindow(s.dpy, s.main);
