@@ -57,7 +57,9 @@ bool has_script(UScriptCode script)
 // blank: the words of another script are no part of what is guessed.
 std::string main_script_text(const std::string& utf8)
 {
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8).tempSubString(0, kReadChars);
+    // A copy of the first characters: a temporary substring would alias the converted text's
+    // buffer, which is freed at the end of the statement that converts it.
+    const icu::UnicodeString text(icu::UnicodeString::fromUTF8(utf8), 0, kReadChars);
     std::map<UScriptCode, std::int32_t> counts;
     for (std::int32_t at = 0; at < text.length(); at = text.moveIndex32(at, 1))
         if (const UScriptCode script = script_of(text.char32At(at)); has_script(script))
