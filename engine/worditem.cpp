@@ -2,6 +2,8 @@
 #include "engine/worditem.h"
 
 #include <cstdio>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/datafiles.h"
 #include "engine/progress.h"
@@ -89,6 +91,7 @@ long CollectHits(ResultList* list, std::int16_t plain_words, RWOrdered* into, lo
     const std::uint64_t reads_before = block_read_count();
     const double total = list->total != 0 ? list->total : 1;
     long steps = 0;
+    std::unordered_set<std::uint32_t> listed; // the entries listed so far
     ResultCursor cursor(list, kBlockSize);
     for (cursor.start(); !cursor.at_end(); cursor.advance()) {
         ++steps;
@@ -109,20 +112,25 @@ long CollectHits(ResultList* list, std::int16_t plain_words, RWOrdered* into, lo
         } else {
             ResultList postings;
             collect_postings(&postings, value, kBlockSize);
-            if (postings.total > 1) {
+            // An entry another word listed already (an inflected form's, "catcalls", after
+            // those of "catcall") is not listed again under this one.
+            std::vector<std::uint32_t> fresh;
+            ResultCursor each(&postings, kBlockSize);
+            for (each.start(); !each.at_end(); each.advance())
+                if (each.value() != kMarkerValue && listed.insert(each.value()).second)
+                    fresh.push_back(each.value());
+            if (fresh.size() > 1) {
                 hits.add(word, -1, 0);
-                ResultCursor each(&postings, kBlockSize);
-                for (each.start(); !each.at_end() && !hits.cancelled(); each.advance()) {
-                    if (each.value() == kMarkerValue)
-                        continue;
+                for (std::size_t k = 0; k < fresh.size() && !hits.cancelled(); ++k) {
                     char head[kWordBufferSize] = "";
                     if (!hits.full())
-                        get_word(head, sizeof head, each.value(), kBlockSize);
-                    hits.add(head, static_cast<std::int32_t>(each.value()), 1);
+                        get_word(head, sizeof head, fresh[k], kBlockSize);
+                    hits.add(head, static_cast<std::int32_t>(fresh[k]), 1);
                 }
             } else {
-                // A lone marker names no entry.
-                const std::uint32_t only = postings.first_value();
+                // The word alone, leading to its one new entry, else to its first; a lone
+                // marker names no entry.
+                const std::uint32_t only = fresh.empty() ? postings.first_value() : fresh[0];
                 hits.add(word, only == kMarkerValue ? 0 : static_cast<std::int32_t>(only), 0);
             }
         }

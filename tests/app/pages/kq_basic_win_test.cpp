@@ -798,6 +798,48 @@ TEST_F(BasicPageTest, BrowsePage_ListsEntryWordsByTheirBeginningOrEnd)
     EXPECT_EQ(FrontPage()->GetIndexCode(), "va");
 }
 
+// Homographs whose inflected forms the word list holds, as in the demo: "catcall[1]" (the
+// noun) and "catcall[2]" (the verb) are both found by "catcall" and by its form "catcalls",
+// "catcalled" by the verb alone. Browse lists each entry once; a form whose entries were
+// listed already still has its line, which leads to them.
+TEST_F(BasicPageTest, BrowsePage_ListsEachHomographOnceAmongItsForms)
+{
+    Stop();
+    dictwriter::DictionarySource source;
+    const std::vector<std::pair<std::string, std::vector<std::string>>> heads = {
+        {"catcall[1]", {"catcall", "catcalls"}},
+        {"catcall[2]", {"catcall", "catcalled", "catcalls"}},
+        {"cattle", {"cattle"}}};
+    for (const auto& [head, words] : heads) {
+        dictwriter::SourceEntry entry;
+        entry.head_word = head;
+        entry.fields = dictwriter::encode_field_stream(
+            {{tavlintest::kMainWord, head}, {tavlintest::kDefinition, "the sense of " + head}});
+        for (const std::string& word : words)
+            entry.terms.push_back({"va", word});
+        source.entries.push_back(entry);
+    }
+    std::string error;
+    ASSERT_TRUE(dictwriter::write_dictionary(source, itsDir.path() + "/data/calls", nullptr,
+                                             &error))
+        << error;
+    std::filesystem::remove(itsDir.path() + "/b.dct");
+    itsDir.write("a.dct", "ref_name=Calls\nbase_dir=data/\nbase_name=calls\n"
+                          "search_text=Entry word is...,va\n"
+                          "main_entry=Entry:,N\ntext_entry=Senses:,N\n");
+    itsDir.write("Pref.kq", "reference=Calls\n");
+    Start();
+    MainWindow()->ShowPage(SearchPageWin::kBrowse);
+    ASSERT_EQ(FrontPage()->GetKind(), KQBasicWin::kBrowse);
+    FrontPage()->SearchFor("catcall");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"catcall", "catcall[1]", "catcall[2]",
+                                                 "catcalled", "catcalls"}));
+    // Choosing the form's line shows an entry of the word it is a form of.
+    PressListKey(VKO_KEY_TEXT_END, true);
+    EXPECT_EQ(FrontPage()->GetHitList()->GetSelectedIndex(), 4);
+    EXPECT_NE(Drawn().find("the sense of catcall["), std::string::npos) << Drawn();
+}
+
 TEST_F(BasicPageTest, AdvancedPage_RunsACheckedQueryAsWritten)
 {
     MainWindow()->DoMenuCommand(20, 0, 0); // Advanced Searches
