@@ -218,6 +218,9 @@ public:
 
     // The layout pass: lays item's text out from position on at the pen.
     void LayOutText(const WordItem& item, std::size_t* position, bool noHitItems);
+    // Files the hidden sound key of the word group at text[*position] ("~key~") and steps
+    // past it.
+    void KeepSoundKey(const std::string& text, std::size_t* position);
     // The hanging indent under item's label (laying the label out), or -1 without one.
     std::int32_t MeasureIndent(const WordItem& item);
     // Applies a layout-token text ("N": down a line, "T": to the tab) at the pen.

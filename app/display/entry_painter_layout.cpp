@@ -64,6 +64,83 @@ std::string LowerInPlace(const std::string& text)
     return lower;
 }
 
+// The search words' occurrences in text as (start, end) pairs in ascending order; end is one
+// past the blank behind the word. Whole words only: a search word inside a longer word is
+// no occurrence.
+std::vector<std::pair<std::size_t, std::size_t>> Occurrences(const std::string& text,
+                                                             const std::vector<std::string>& words)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> occurrences;
+    if (words.empty())
+        return occurrences;
+    const std::string lower = LowerInPlace(text);
+    std::size_t from = 0;
+    for (const std::string& word : words) {
+        for (std::size_t at = lower.find(word, from); at != std::string::npos;
+             at = lower.find(word, std::max(at + 1, from))) {
+            const std::size_t end = at + word.size();
+            std::size_t length = 0;
+            const bool whole = !entry_words::IsWordCharacterBefore(lower, at, 0, word_rule()) &&
+                               (end == lower.size() || !WordCharacterAt(lower, end, 0, &length));
+            if (!whole)
+                continue;
+            occurrences.emplace_back(at, end + 1);
+            from = end + 1;
+        }
+    }
+    return occurrences;
+}
+
+// Follows the search words' occurrences along a text, run by run: whether the run at a place
+// is part of one. An occurrence that began inside a run (a search word inside a longer word)
+// is passed over, so later ones still count.
+class Highlight {
+public:
+    explicit Highlight(std::vector<std::pair<std::size_t, std::size_t>> occurrences)
+        : itsOccurrences(std::move(occurrences))
+    {
+    }
+
+    // Switches highlighting at a run boundary.
+    void update(std::size_t at)
+    {
+        if (itsOn && itsOccurrences[itsNext].second <= at) {
+            itsOn = false;
+            ++itsNext;
+        }
+        if (!itsOn) {
+            while (itsNext < itsOccurrences.size() && itsOccurrences[itsNext].first < at)
+                ++itsNext;
+            itsOn = itsNext < itsOccurrences.size() && itsOccurrences[itsNext].first == at;
+        }
+    }
+
+    bool on() const { return itsOn; }
+
+private:
+    std::vector<std::pair<std::size_t, std::size_t>> itsOccurrences;
+    std::size_t itsNext = 0; // first pair not yet done
+    bool itsOn = false;
+};
+
+// The end of the run that begins at text[at]: a character that is no letter is a run alone;
+// a word's run is cut where a line may break inside it (between ideographs, between the words
+// of a Thai phrase), so that each piece can begin a line. *letter tells which it is.
+std::size_t RunEnd(const std::string& text, std::size_t at, int font,
+                   const entry_words::LineBreaks* breaks, bool* letter)
+{
+    std::size_t length = 1;
+    *letter = WordCharacterAt(text, at, font, &length);
+    if (!*letter)
+        return at + length;
+    std::size_t end = at;
+    do {
+        end += length;
+    } while (end < text.size() && !(breaks != nullptr && breaks->At(end)) &&
+             WordCharacterAt(text, end, font, &length));
+    return end;
+}
+
 // A word in capitals, for a small-capitals run: its letters in any script under kUnicode.
 std::string UpperCase(std::string text)
 {
@@ -343,6 +420,18 @@ void EntryPainter::Wrap(Run* run, std::int32_t indent, bool* stop)
     }
 }
 
+void EntryPainter::KeepSoundKey(const std::string& text, std::size_t* position)
+{
+    // "~key~" shows nothing. Without a closing '~' the key runs to the end; without a group
+    // it is dropped.
+    const std::size_t close = text.find('~', *position + 1);
+    const std::size_t end = close == std::string::npos ? text.size() : close;
+    if (itsCurrentGroup >= 0)
+        itsGroups[static_cast<std::size_t>(itsCurrentGroup)].push_back(
+            text.substr(*position + 1, end - *position - 1));
+    *position = close == std::string::npos ? text.size() : close + 1;
+}
+
 void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool noHitItems)
 {
     // Letters, words and case are those of the entry's dictionary.
@@ -360,44 +449,8 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
         return breaks ? breaks->At(at) : !itsRuns.empty() && itsRuns.back().text == " ";
     };
 
-    // Search-word occurrences as (start, end) pairs in ascending order; end is one past the
-    // blank behind the word.
-    std::vector<std::pair<std::size_t, std::size_t>> occurrences;
-    if (!itsSearchWords.empty()) {
-        const std::string lower = LowerInPlace(text);
-        std::size_t from = 0;
-        for (const std::string& word : itsSearchWords) {
-            // Whole words only: a search word inside a longer word is no occurrence.
-            for (std::size_t at = lower.find(word, from); at != std::string::npos;
-                 at = lower.find(word, std::max(at + 1, from))) {
-                const std::size_t end = at + word.size();
-                std::size_t length = 0;
-                const bool whole =
-                    !entry_words::IsWordCharacterBefore(lower, at, 0, word_rule()) &&
-                    (end == lower.size() || !WordCharacterAt(lower, end, 0, &length));
-                if (!whole)
-                    continue;
-                occurrences.emplace_back(at, end + 1);
-                from = end + 1;
-            }
-        }
-    }
-    std::size_t next = 0; // first pair not yet done
-    bool highlight = false;
-    // Switches highlighting at a run boundary. An occurrence that began inside a run (a
-    // search word inside a longer word) is passed over, so later ones still count.
-    const auto update = [&](std::size_t at) {
-        if (highlight && occurrences[next].second <= at) {
-            highlight = false;
-            ++next;
-        }
-        if (!highlight) {
-            while (next < occurrences.size() && occurrences[next].first < at)
-                ++next;
-            highlight = next < occurrences.size() && occurrences[next].first == at;
-        }
-    };
-    update(*position);
+    Highlight highlight(Occurrences(text, itsSearchWords));
+    highlight.update(*position);
 
     const auto inGroup = [this] {
         return itsSettings.color_lock != 0 && itsSettings.lock_byte == 0x0E ? itsCurrentGroup : -1;
@@ -451,8 +504,8 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
                     itsPenX += std::floor(run.width);
                 }
             }
-            update(*position);
-            run.highlight = highlight ? -1 : 0;
+            highlight.update(*position);
+            run.highlight = highlight.on() ? -1 : 0;
             run.group = inGroup();
             atWrap = atWrap && c != '\n' && run.width == 0;
             itsRuns.push_back(std::move(run));
@@ -464,39 +517,18 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
             continue;
         }
         if (c == '~') {
-            // A hidden sound key of the word group: "~key~" shows nothing. Without a
-            // closing '~' the key runs to the end; without a group it is dropped.
-            const std::size_t close = text.find('~', *position + 1);
-            const std::size_t end = close == std::string::npos ? text.size() : close;
-            if (itsCurrentGroup >= 0)
-                itsGroups[static_cast<std::size_t>(itsCurrentGroup)].push_back(
-                    text.substr(*position + 1, end - *position - 1));
-            *position = close == std::string::npos ? text.size() : close + 1;
+            KeepSoundKey(text, position);
             continue;
         }
-        std::size_t updateAt;
-        const int font = itsSettings.font_index;
-        std::size_t length = 1;
-        const bool letter = WordCharacterAt(text, *position, font, &length);
+        bool letter = false;
+        const std::size_t end =
+            RunEnd(text, *position, itsSettings.font_index, breaks.get(), &letter);
         run.word = letter;
-        if (!letter) {
-            run.text = text.substr(*position, length);
-            *position += length;
-            updateAt = *position;
-        } else {
-            // A word's run, cut where a line may break inside it (between ideographs, between
-            // the words of a Thai phrase), so that each piece can begin a line.
-            std::size_t end = *position;
-            do {
-                end += length;
-            } while (end < text.size() && !(breaks && breaks->At(end)) &&
-                     WordCharacterAt(text, end, font, &length));
-            run.text = text.substr(*position, end - *position);
-            updateAt = *position;
-            *position = end;
-            if (end == text.size())
-                updateAt = end + 1;
-        }
+        run.text = text.substr(*position, end - *position);
+        // A word is marked from where it begins (at the text's end, past it), another run
+        // from where it ends.
+        const std::size_t updateAt = !letter ? end : end == text.size() ? end + 1 : *position;
+        *position = end;
         if (itsSettings.size_reduction != 0 &&
             (static_cast<unsigned char>(run.text[0]) < 0x80 || letter))
             run.text = UpperCase(std::move(run.text));
@@ -519,13 +551,13 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
         run.y = itsPenY;
         if (!noHitItems)
             AddHitItem(&run, run.text);
-        run.highlight = highlight ? -1 : 0;
+        run.highlight = highlight.on() ? -1 : 0;
         run.group = inGroup();
         run.phonetic = itsSettings.font_index == kPhoneticFontIndex;
         addToLink(&run, run.text);
         itsPenX += std::floor(run.width);
         itsRuns.push_back(std::move(run));
-        update(updateAt);
+        highlight.update(updateAt);
     }
 }
 
