@@ -465,6 +465,17 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
     // The blanks at the start of a line the layout broke take no room there: the line begins
     // with its word. Blanks after a line break of the text's own indent their line.
     bool atWrap = false;
+    // A line the text indents with blanks (an example, a quotation) goes on under its first
+    // word when the layout breaks it: lineIndent is that word's place from the margin, taken
+    // when the first run after the text's own line break that is no blank is laid out.
+    std::int32_t lineIndent = 0;
+    bool lineOpen = false;
+    // An indent that would leave the line less than half the pane is not kept.
+    const auto takeIndent = [&] {
+        const auto at = static_cast<std::int32_t>(itsPenX) - itsLeft;
+        lineIndent = lineOpen && at <= (itsRight - itsLeft) / 2 ? at : lineIndent;
+        lineOpen = false;
+    };
 
     while (*position < text.size()) {
         const auto c = static_cast<unsigned char>(text[*position]);
@@ -480,6 +491,8 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
                 itsPenY += itsLineHeight;
                 ++itsPageLines;
                 *position += 1;
+                lineIndent = 0;
+                lineOpen = true;
             } else if (c < 0x10) {
                 // A written style is one run, so that its letters are never read as text.
                 WrittenStyle written;
@@ -495,6 +508,7 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
                     const DisplaySettings saved = itsSettings;
                     ApplyStyleByte(c, &itsSettings, false);
                     run.width = CachedWidth(run.text.substr(1));
+                    takeIndent();
                     addToLink(&run, run.text.substr(1));
                     if (!noHitItems) {
                         const auto ch = static_cast<unsigned char>(run.text[1]);
@@ -533,13 +547,15 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
             (static_cast<unsigned char>(run.text[0]) < 0x80 || letter))
             run.text = UpperCase(std::move(run.text));
         run.width = CachedWidth(run.text);
+        if (run.text != " ")
+            takeIndent();
         // A preformatted line is never broken: its columns would part. What passes the
         // right edge is cut off with the pane.
         if (itsPenX + run.width > static_cast<float>(itsRight) &&
             itsSettings.font_index != kMonospaceFontIndex) {
             bool stop = false;
             const float lineBefore = itsPenY;
-            Wrap(&run, indent, &stop);
+            Wrap(&run, std::max(indent, lineIndent), &stop);
             if (stop)
                 return;
             atWrap = atWrap || itsPenY != lineBefore;

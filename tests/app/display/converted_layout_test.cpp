@@ -432,6 +432,47 @@ TEST_F(ConvertedLayoutTest, VerseKeepsItsIndents)
     EXPECT_NEAR(LeftInk(lines[5]), inner, 3);
 }
 
+// A line its text indents (freedict's example, its synonyms) that is too long for the pane
+// goes on under its own first word, not back at the margin; the translation above it still
+// begins at the margin.
+TEST_F(ConvertedLayoutTest, AWrappedIndentedLineGoesOnUnderItsIndent)
+{
+    pane.frame.right = 420;
+    painter->SetView(&pane);
+    painter->Reset();
+    ShowDictd("freedict-deu-eng", "Änderung",
+              "Änderung /ˈɛndərˌʊŋ/ <fem, n, sg>\n"
+              " [teilweise] modification <n>\n"
+              "      \"Ich habe am ursprünglichen Entwurf ein paar Änderungen vorgenommen.\"  - "
+              "I've made one or two modifications to the original design.\n"
+              "   Synonyms: {Abänderung}, {Modifikation}, {Modifizierung}\n");
+    const auto lines = InkedLines();
+    // The inked line that holds the first run of text.
+    const auto lineOf = [&](const std::string& text) {
+        const EntryPainter::Run* run = RunOf(text);
+        for (std::size_t k = 0; run != nullptr && k < lines.size(); ++k)
+            if (run->y >= static_cast<float>(lines[k].first) &&
+                run->y < static_cast<float>(lines[k].second))
+                return k;
+        return lines.size();
+    };
+    const std::size_t example = lineOf("\""), synonyms = lineOf("Synonyms");
+    ASSERT_LT(synonyms, lines.size());
+    ASSERT_GE(example, 1u);
+    ASSERT_GE(synonyms, example + 2) << "the example wraps";
+    ASSERT_GE(lines.size(), synonyms + 2) << "the synonyms wrap";
+    const std::int32_t margin = LeftInk(lines[example - 1]);
+    const std::int32_t indent = LeftInk(lines[example]);
+    EXPECT_GT(indent, margin + 10) << "the example stands in from the translation";
+    for (std::size_t k = example + 1; k < synonyms; ++k)
+        EXPECT_NEAR(LeftInk(lines[k]), indent, 3)
+            << "line " << k - example + 1 << " of the example";
+    EXPECT_GT(LeftInk(lines[synonyms]), margin + 5) << "the synonyms stand in too";
+    for (std::size_t k = synonyms + 1; k < lines.size(); ++k)
+        EXPECT_NEAR(LeftInk(lines[k]), LeftInk(lines[synonyms]), 3)
+            << "line " << k - synonyms + 1 << " of the synonyms";
+}
+
 TEST_F(ConvertedLayoutTest, MarkupIsDrawnAsStylesNeverAsTags)
 {
     struct Case {
