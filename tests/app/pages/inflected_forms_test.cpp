@@ -53,6 +53,15 @@ protected:
             entry.terms.push_back({"va", head});
             source.entries.push_back(entry);
         }
+        // Two homographs, each filed under its word and its plural as the demo files them.
+        for (const std::string head : {"ox[1]", "ox[2]"}) {
+            dictwriter::SourceEntry entry;
+            entry.head_word = head;
+            entry.fields = dictwriter::encode_field_stream(
+                {{tavlintest::kMainWord, head}, {tavlintest::kDefinition, "the sense of " + head}});
+            entry.terms = {{"va", "ox"}, {"va", "oxen"}};
+            source.entries.push_back(entry);
+        }
         std::string error;
         ASSERT_TRUE(
             dictwriter::write_dictionary(source, itsDir.path() + "/data/forms", nullptr, &error))
@@ -321,6 +330,20 @@ TEST_F(InflectedFormsTest, TheGlanceShowsAFormAsItsWordAndSaysSo)
     EXPECT_EQ(lines(), (std::vector<std::string>{"Forms de (1)", "Haus"}));
     EXPECT_NE(entry().find("the sense of Haus"), std::string::npos) << entry();
     glance->HideGlance();
+}
+
+// A form the index files under the entries of its word ("oxen", as the demo files "houses"
+// under "house[1]" and "house[2]"): each entry is listed once, whether the type-ahead listed
+// the words around it first or not.
+TEST_F(InflectedFormsTest, AFormFiledWithItsWordsEntriesListsEachOnce)
+{
+    Choose("en");
+    for (const bool typedAhead : {true, false}) {
+        SCOPED_TRACE(typedAhead ? "Return after the type-ahead" : "Search");
+        LookUp("oxen", typedAhead);
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"ox[1]", "ox[2]"}));
+        EXPECT_NE(Drawn().find("the sense of ox[1]"), std::string::npos) << Drawn();
+    }
 }
 
 // A dictionary whose language has no Hunspell dictionary installed, or whose description
