@@ -612,7 +612,9 @@ TEST_F(MiniDemo, EveryIndexFindsItsEntries)
         {"a letter pattern: three letters", "xyz", "is",
          {"bad", "dog[1]", "dog[2]", "god", "led", "log"}},
         {"a letter bank", "ggod", "lb", {"dog[1]", "dog[2]", "god", "good"}},
-        {"a sound-alike", "dok", "sc", {"dog[1]", "dog[2]"}},
+        // "dogs" sounds alike too: its entries are listed under "dog" already, so it keeps a
+        // line of its own that opens the first of them.
+        {"a sound-alike", "dok", "sc", {"dog[1]", "dog[2]", "dogs"}},
         {"the same pronunciation", "dog", "pr", {"dog[1]", "dog[2]"}},
         {"a rhyme", "dog", "rh", {"dog[1]", "dog[2]", "log"}},
         {"a pronunciation anagram", "dog", "pt", {"dog[1]", "dog[2]", "god"}},
