@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <unordered_set>
-#include <vector>
 
 #include "app/shell/ref_doc.h"
 #include "engine/dictionary.h"
@@ -12,51 +11,29 @@
 
 namespace {
 
-// Whether item stands for an entry (not a heading over several, nor a word with none).
-bool NamesEntry(const WordItem& item)
-{
-    return item.entry_offset() > 0;
-}
-
 // Moves the hits into found, but for the entries found lists already: a form the index files
 // under its word's entries ("houses" under "house[1]" and "house[2]") finds them again
-// through that word. A heading goes with them when none of its entries is new. Returns how
-// many were left out.
+// through that word. The hits of an exact word are its entries, with no heading over them.
+// Returns how many were left out.
 long MoveNewHits(RWOrdered& hits, RWOrdered* found)
 {
     std::unordered_set<std::int32_t> listed;
     for (std::size_t i = 0; i < found->entries(); ++i)
-        if (const auto* item = dynamic_cast<const WordItem*>((*found)[i]);
-            item && NamesEntry(*item))
-            listed.insert(item->entry_offset());
-    std::vector<bool> keep(hits.entries(), true);
-    for (std::size_t i = 0; i < hits.entries(); ++i)
-        if (const auto* item = dynamic_cast<const WordItem*>(hits[i]); item && NamesEntry(*item))
-            keep[i] = listed.insert(item->entry_offset()).second;
-    // A heading is followed by its entries, each a sub-item.
-    for (std::size_t i = 0; i < hits.entries(); ++i) {
-        const auto* heading = dynamic_cast<const WordItem*>(hits[i]);
-        if (heading == nullptr || heading->entry_offset() != -1)
-            continue;
-        bool any = false;
-        for (std::size_t k = i + 1; k < hits.entries(); ++k) {
-            const auto* under = dynamic_cast<const WordItem*>(hits[k]);
-            if (under == nullptr || under->sub_item() != 1)
-                break;
-            any = any || keep[k];
-        }
-        keep[i] = any;
-    }
+        if (const std::int32_t entry = static_cast<const WordItem*>((*found)[i])->entry_offset();
+            entry > 0)
+            listed.insert(entry);
     long left = 0;
     for (std::size_t i = 0; i < hits.entries(); ++i) {
-        if (keep[i]) {
-            found->insert(hits[i]);
+        auto* item = static_cast<WordItem*>(hits[i]);
+        // A word with no entry (offset 0) is no duplicate of another.
+        if (item->entry_offset() <= 0 || listed.insert(item->entry_offset()).second) {
+            found->insert(item);
         } else {
-            delete hits[i];
+            delete item;
             ++left;
         }
     }
-    hits.clear();
+    hits.clear(); // found owns what it took
     return left;
 }
 

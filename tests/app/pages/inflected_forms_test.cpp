@@ -342,6 +342,7 @@ TEST_F(InflectedFormsTest, AFormFiledWithItsWordsEntriesListsEachOnce)
         SCOPED_TRACE(typedAhead ? "Return after the type-ahead" : "Search");
         LookUp("oxen", typedAhead);
         EXPECT_EQ(Lines(), (std::vector<std::string>{"ox[1]", "ox[2]"}));
+        EXPECT_EQ(MainWindow()->GetCountText(), "2 Entries Found");
         EXPECT_NE(Drawn().find("the sense of ox[1]"), std::string::npos) << Drawn();
     }
 }
