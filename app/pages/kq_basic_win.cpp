@@ -124,7 +124,11 @@ std::string KQBasicWin::QuotedWords(const std::vector<std::string>& words) const
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (i > 0)
             quoted += i + 1 == words.size() ? " and " : ", ";
-        quoted += "\"" + ShownWord(ListedSpelling(words[i]), itsWordRule) + "\"";
+        // Appended piece by piece: GCC 12 warns, falsely, of an overlapping copy in
+        // "\"" + std::string&& at -O2.
+        quoted += '"';
+        quoted += ShownWord(ListedSpelling(words[i]), itsWordRule);
+        quoted += '"';
     }
     return quoted;
 }
@@ -135,7 +139,9 @@ void KQBasicWin::TellForms(const std::string& form, const std::vector<std::strin
     auto* window = dynamic_cast<MainRefWin*>(HolderWindow());
     if (itsHitList->GetCount() == 0 || words.empty() || window == nullptr)
         return;
-    const std::string typed = "\"" + ShownWord(WithoutOuterBlanks(form), itsWordRule) + "\": ";
+    std::string typed = "\"";
+    typed += ShownWord(WithoutOuterBlanks(form), itsWordRule);
+    typed += "\": ";
     if (ownEntries) {
         window->Tell(typed + "listed with " + QuotedWords(words) + ", the word" +
                      (words.size() > 1 ? "s" : "") + " it may be a form of.");
