@@ -253,6 +253,28 @@ void CopyAfterStart()
     }
 }
 
+// A wait of the script ran out: what it saw goes into the log, and the run ends there (the
+// later trials would start from a state the script did not make).
+void GiveUp(const std::string& why)
+{
+    Log("gave up at step " + std::to_string(script().step) + ": " + why);
+    EndRun();
+}
+
+// What the window typed in shows once its search should be over: for the log of a failed wait.
+std::string SearchState(MainRefWin* window)
+{
+    KQListBox* hits = window->GetFrontPage()->GetHitList();
+    WINDOW focus = vkok_scr_get_focus_vobj();
+    std::string where = "nowhere";
+    for (std::size_t i = 0; MainWindow(i) != nullptr; ++i)
+        if (Within(focus, MainWindow(i)->GetVKOWindow()))
+            where = "main window " + std::to_string(i);
+    return std::to_string(hits->GetCount()) + " hits, line " + std::to_string(hits->GetSelectedIndex()) +
+           " selected, " + (vkobase::app_innermost_modal() != nullptr ? "a modal window up" : "no modal window") +
+           ", the keys in " + where + ", the last action " + (TakenIn() ? "taken in" : "not taken in");
+}
+
 // The window that does not hold the keys, of the two main windows.
 MainRefWin* OtherWindow(MainRefWin* window) { return window == MainWindow(0) ? MainWindow(1) : MainWindow(0); }
 
@@ -281,14 +303,20 @@ void KeysAfterReturn()
         Next(2);
         return;
     case 10:
-        if ((MainWindow(1) == nullptr || !Ready(MainWindow(1))) && Patient())
+        if (MainWindow(1) == nullptr || !Ready(MainWindow(1))) {
+            if (!Patient())
+                GiveUp("File > New Window showed no second main window");
             return;
+        }
         s.typedIn = MainWindow(1);
         Next(2);
         return;
     case 2:  // the word in the front window's field, which holds nothing else
-        if (!FieldTakesKeys(s.typedIn) && Patient())
+        if (!FieldTakesKeys(s.typedIn)) {
+            if (!Patient())
+                GiveUp("the search field of the window to type in never took the keys");
             return;
+        }
         if (!s.acted) {
             vkotest::XTestHand hand;
             hand.key(XK_End);
@@ -299,8 +327,11 @@ void KeysAfterReturn()
             Acted();
             return;
         }
-        if ((!TakenIn() || Typed(s.typedIn) != "horse") && Patient())
+        if (!TakenIn() || Typed(s.typedIn) != "horse") {
+            if (!Patient())
+                GiveUp("the field holds \"" + Typed(s.typedIn) + "\", not the word typed");
             return;
+        }
         s.helper = TypeReturnThen(trial);
         Next(3);
         return;
@@ -314,12 +345,20 @@ void KeysAfterReturn()
             if (!moved && Patient())
                 return;
             Log(when + "selects \"" + (hits->GetSelectedIndex() >= 0 ? hits->GetItem(hits->GetSelectedIndex()) : "") + "\"");
+            if (!moved) {
+                GiveUp(SearchState(window));
+                return;
+            }
         } else {
             MainRefWin* other = OtherWindow(window);
             const bool forward = searched && Within(vkok_scr_get_focus_vobj(), other->GetVKOWindow()) && TakenIn();
             if (!forward && Patient())
                 return;
             Log(when + (forward ? "brings the other window forward with the keys" : "leaves the keys where they were"));
+            if (!forward) {
+                GiveUp(SearchState(window));
+                return;
+            }
             s.typedIn = other;
         }
         waitpid(s.helper, nullptr, 0);
