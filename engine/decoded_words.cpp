@@ -122,8 +122,8 @@ std::size_t DecodedWords::entries_before(std::uint64_t offset) const
 }
 
 void DecodedWords::scan_blocks(std::uint32_t first, std::uint32_t last, const char* ending,
-                               std::size_t ending_length, ScanVisitor& visitor,
-                               bool ending_decides) const
+                               std::size_t ending_length, ScanVisitor& visitor, bool ending_decides,
+                               WordLengths lengths) const
 {
     const EndingTest test(ending, ending_length);
     std::size_t i = entries_before(std::uint64_t{first} * itsBlockSize);
@@ -149,6 +149,11 @@ void DecodedWords::scan_blocks(std::uint32_t first, std::uint32_t last, const ch
 
     // Hands entry i over when its whole word ends with the ending; false to stop.
     const auto hand_over = [&](std::size_t entry) {
+        // Its length is known from what it keeps and adds, without rebuilding it.
+        const std::uint32_t length_of =
+            (entry % kGroup == 0 ? 0 : itsShared[entry]) + itsStored[entry];
+        if (length_of < lengths.least || length_of > lengths.most)
+            return true;
         if (ending_decides && test.decided_by_four())
             return visitor.visit(nullptr, 0, 0, itsOffsets[entry]);
         const std::uint32_t length = rebuild_up_to(entry);

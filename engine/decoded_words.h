@@ -15,6 +15,13 @@
 
 #include "engine/wordindex.h"
 
+// The lengths in bytes a scan's words may have; a word of another length is passed over
+// before it is rebuilt.
+struct WordLengths {
+    std::uint32_t least = 0;
+    std::uint32_t most = UINT32_MAX;
+};
+
 class DecodedWords {
     // Room past the arena's end and a cursor's word, for copying sixteen bytes at a time.
     static constexpr std::size_t kPadding = 16;
@@ -78,10 +85,11 @@ public:
     // with the ending given (at most kMaxEnding bytes; every entry when there are none).
     // Words are refused on their last four bytes, kept for the index at its first scan
     // with an ending, without being rebuilt; when the ending decides (the visitor takes
-    // every word that ends with it) and has four bytes or fewer, they are taken so too.
+    // every word that ends with it) and has four bytes or fewer, they are taken so too. A word
+    // whose length lies outside lengths is passed over before it is rebuilt.
     void scan_blocks(std::uint32_t first, std::uint32_t last, const char* ending,
-                     std::size_t ending_length, ScanVisitor& visitor,
-                     bool ending_decides = false) const;
+                     std::size_t ending_length, ScanVisitor& visitor, bool ending_decides = false,
+                     WordLengths lengths = {}) const;
     // At the first entry whose word does not sort before word in the index's loose order.
     Cursor loose_lower_bound(const char* word) const { return lower_bound(word, loose_compare); }
     // The same by compare, an order the index's order refines (words it holds equal stand

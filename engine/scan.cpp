@@ -245,7 +245,8 @@ std::int16_t regex_scan(ResultList* list, const char* word, const char* index_co
     const std::size_t ending = std::min(tail.size(), DecodedWords::kMaxEnding);
     ScanCollector collector(list, &matcher, *words, first, last);
     words->scan_blocks(first, last, tail.c_str() + (tail.size() - ending), ending, collector,
-                       matcher.tail_decides() && ending == tail.size());
+                       matcher.tail_decides() && ending == tail.size(),
+                       {matcher.least_length(), matcher.most_length()});
     return finish_scan(list, index_code);
 }
 

@@ -191,6 +191,54 @@ bool WordMatcher::compile_chars(const char* pattern)
     return true;
 }
 
+std::string WordMatcher::literal_chars_at_end() const
+{
+    // Only a pattern anchored at the end fixes what its words end with: its last atoms, each
+    // one character taken once. U+FFFD is left out: a malformed byte of a word reads as it.
+    std::string tail;
+    if (!itsAnchorEnd)
+        return tail;
+    for (auto atom = itsCharAtoms.rbegin(); atom != itsCharAtoms.rend(); ++atom) {
+        if (atom->any || atom->negated || atom->repeat != RWCRegexp::Repeat::One ||
+            atom->ranges.size() != 1 || atom->ranges[0].first != atom->ranges[0].second ||
+            atom->ranges[0].first == U'\uFFFD')
+            break;
+        char bytes[vkochar::utf8::kMaxLength] = {};
+        const std::size_t length = vkochar::utf8::encode(atom->ranges[0].first, bytes);
+        if (length == 0)
+            break;
+        tail.insert(0, bytes, length);
+    }
+    return tail;
+}
+
+void WordMatcher::bound_chars_length()
+{
+    if (!itsAnchorStart || !itsAnchorEnd)
+        return;
+    std::uint32_t least = 0;
+    std::uint32_t most = 0;
+    for (const CharAtom& atom : itsCharAtoms) {
+        if (atom.repeat == RWCRegexp::Repeat::Star)
+            return;
+        // A literal character takes its own bytes; anything else one character of one to
+        // four bytes (a malformed byte reads as U+FFFD, so that one too).
+        std::uint32_t fewest = 1;
+        std::uint32_t longest = vkochar::utf8::kMaxLength;
+        if (!atom.any && !atom.negated && atom.ranges.size() == 1 &&
+            atom.ranges[0].first == atom.ranges[0].second && atom.ranges[0].first != U'\uFFFD') {
+            char bytes[vkochar::utf8::kMaxLength] = {};
+            if (const std::size_t own = vkochar::utf8::encode(atom.ranges[0].first, bytes))
+                fewest = longest = static_cast<std::uint32_t>(own);
+        }
+        if (atom.repeat == RWCRegexp::Repeat::One)
+            least += fewest;
+        most += longest;
+    }
+    itsLeastLength = least;
+    itsMostLength = most;
+}
+
 bool WordMatcher::chars_match(const char* word, std::size_t length) const
 {
     const auto done = [this](std::uint64_t states) {
@@ -251,8 +299,11 @@ const char* WordMatcher::Piece::find(const char* from, const char* end) const
 WordMatcher::WordMatcher(const char* pattern) : itsRegexp(pattern)
 {
     if (needs_chars(pattern)) {
-        if (compile_chars(pattern))
+        if (compile_chars(pattern)) {
             itsKind = Kind::Chars;
+            itsTail = literal_chars_at_end();
+            bound_chars_length();
+        }
         return;
     }
     if (itsRegexp.status() != RWCRegexp::OK)
@@ -261,9 +312,16 @@ WordMatcher::WordMatcher(const char* pattern) : itsRegexp(pattern)
     itsAnchorEnd = itsRegexp.anchored_end();
     if (compile_pieces(itsRegexp)) {
         itsKind = Kind::Pieces;
-        if (itsAnchorEnd && !itsPieces.empty() && !itsPieces.back().has_any) {
-            itsTail = itsPieces.back().bytes;
-            itsTailDecides = itsPieces.size() == 1 && !itsAnchorStart;
+        if (itsAnchorEnd && !itsPieces.empty()) {
+            // The literal bytes after the last piece's last '.': "?a?e" ends with "e".
+            const Piece& last = itsPieces.back();
+            std::size_t from = last.bytes.size();
+            while (from > 0 && !last.any[from - 1])
+                --from;
+            itsTail = last.bytes.substr(from);
+            itsTailDecides = !last.has_any && itsPieces.size() == 1 && !itsAnchorStart;
+            if (itsAnchorStart && itsPieces.size() == 1)
+                itsLeastLength = itsMostLength = static_cast<std::uint32_t>(last.bytes.size());
         }
     } else if (itsRegexp.atoms().size() <= kMaxAtoms) {
         compile_machine(itsRegexp);

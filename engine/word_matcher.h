@@ -30,6 +30,10 @@ public:
     const std::string& tail() const { return itsTail; }
     // Whether every word that ends with the tail holds a match, whatever its other bytes.
     bool tail_decides() const { return itsTailDecides; }
+    // The fewest and the most bytes a word that holds a match may have: a pattern anchored
+    // at both ends without a repeat fixes them ("?a?e" four bytes, or four characters).
+    std::uint32_t least_length() const { return itsLeastLength; }
+    std::uint32_t most_length() const { return itsMostLength; }
 
     // Whether the word (length bytes, no 0 among them) holds a match. shared is the
     // number of leading bytes the word has in common with the word of the previous call
@@ -67,6 +71,10 @@ private:
     // Compiles the pattern by character; false for a pattern the dialect refuses.
     bool compile_chars(const char* pattern);
     bool chars_match(const char* word, std::size_t length) const;
+    // The UTF-8 of the characters every word of a compiled pattern ends with (may be empty).
+    std::string literal_chars_at_end() const;
+    // Sets the length bounds of a pattern matched by character.
+    void bound_chars_length();
 
     // One fixed piece: its bytes, and for each whether it stands for any byte ('.').
     struct Piece {
@@ -88,10 +96,12 @@ private:
     bool matches_in_full(const char* word, std::size_t length, std::size_t shared);
 
     Kind itsKind = Kind::Refused;
-    // Bytes every matching word ends with (a literal piece anchored at the end), and
-    // whether they are the whole pattern.
+    // Bytes every matching word ends with (the literal end of a pattern anchored at the
+    // end), and whether they are the whole pattern.
     std::string itsTail;
     bool itsTailDecides = false;
+    std::uint32_t itsLeastLength = 0;
+    std::uint32_t itsMostLength = UINT32_MAX;
     bool itsAnchorStart = false;
     bool itsAnchorEnd = false;
 

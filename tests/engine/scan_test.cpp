@@ -83,6 +83,8 @@ const ScanCase kScanCases[] = {
     {"prefix wildcard", "comp*"},
     {"suffix wildcard walks every block", "*tion"},
     {"one-character wildcard", "a?c"},
+    {"led by one-character wildcards: its end and length decide the walk", "?????r"},
+    {"one-character wildcards around a letter", "??a???ly"},
     {"a dot is one letter", "co.*"},
     {"regular expression, unanchored at its end", "^co"},
     {"anchored regular expression", "^qu.*k"},

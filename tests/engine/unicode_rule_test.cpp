@@ -209,6 +209,11 @@ TEST_F(UnicodeRuleTest, WildcardsMatchCharacters)
         {"ř?ka", "řeka", true},    {"?eka", "řeka", true},   {"が?", "がく", true},
         {"^дo+м$", "доом", false}, {"^до+м$", "доом", true}, {"^д.м", "дымка", true},
         {"[я-а]", "дом", false},   {"d?m", "d\xFFm", true},
+        // A pattern led by '?' is refused by its literal end before the rest is read.
+        {"?本", "日本", true},      {"?本", "本日", false},   {"?本", "日本語", false},
+        {"?a?e", "cake", true},    {"?a?e", "cakes", false}, {"?a?e", "coke", false},
+        // A malformed byte reads as U+FFFD: a literal U+FFFD at the end still takes it.
+        {"a?\uFFFD", "ab\xFF", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " on " + c.word);
@@ -313,6 +318,11 @@ TEST_F(UnicodeDictionaryTest, EverySearchFindsTheWordsOfEveryScript)
         {"a wildcard of one character", "va", "д?м", {"дом", "дым"}},
         {"a wildcard after a caron", "va", "ř*", {"řeka"}},
         {"a set of characters", "va", "[rř]?ka", {"řeka", "ruka"}},
+        // A pattern led by '?' is scanned by its end and its length: a '?' stands for a
+        // character of one to four bytes, a malformed byte for U+FFFD.
+        {"a wildcard before a kanji", "va", "?生", {"学生"}},
+        {"wildcards over letters of one and of two bytes", "va", "??ka", {"řeka", "ruka"}},
+        {"U+FFFD for a malformed byte", "va", "ż\uFFFD?ok", {"ż\xFF\xC3ok"}},
         {"an anchored Cyrillic prefix",
          "va",
          "^жук100",
