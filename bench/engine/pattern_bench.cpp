@@ -1,0 +1,206 @@
+// pattern_bench.cpp: wildcard patterns led by '?' against the suffix pattern of the same
+// literal end and against a plain loop over the same words, in this thread's processor time,
+// on an English word list (the Western rule, one byte a letter) and on the same words in
+// kana (the Unicode rule, three bytes a letter). A pattern such as "?a?e" fixes the word's
+// last letter as "*e" does: the index's walk refuses every other word on its last bytes, so
+// the pattern costs at most 1.5 times "*e" and at most half the loop, which reads every word.
+// Past either bound the benchmark reports an error. VKO_BENCH_SMOKE=1 takes a fifth of the words.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/thread_cpu.h"
+#include "engine/datafiles.h"
+#include "engine/resultlist.h"
+#include "engine/scan.h"
+#include "engine/wordindex.h"
+#include "tests/support/asked_dictionary.h"
+#include "tests/support/scratch_dir.h"
+#include "tools/dictwriter/data_writer.h"
+#include "tools/dictwriter/dictwriter.h"
+#include "vkochar/utf8.h"
+
+namespace {
+
+constexpr char kWordList[] = "/usr/share/dict/words";
+constexpr double kMostOverSuffix = 1.5;
+constexpr double kMostOverLoop = 0.5;
+constexpr char32_t kKanaA = 0x3042; // each letter a..z as the kana as many places after it
+
+bool smoke() { return std::getenv("VKO_BENCH_SMOKE") != nullptr; }
+
+// A word of letters a..z in kana (first 0: as it is).
+std::string in_script(const std::string& latin, char32_t first)
+{
+    if (first == 0)
+        return latin;
+    std::string word;
+    for (const char c : latin)
+        vkochar::utf8::append(word, first + static_cast<char32_t>(c - 'a'));
+    return word;
+}
+
+// The lower-case words of the word list (made-up words of varied ends without it).
+std::vector<std::string> latin_words()
+{
+    const std::size_t wanted = smoke() ? 20000 : 100000;
+    std::set<std::string> unique;
+    std::ifstream in(kWordList);
+    for (std::string line; std::getline(in, line) && unique.size() < wanted;) {
+        bool letters = !line.empty() && line.size() < 40;
+        for (const char c : line)
+            letters = letters && c >= 'a' && c <= 'z';
+        if (letters)
+            unique.insert(line);
+    }
+    for (std::size_t n = 0; unique.size() < wanted; ++n) {
+        std::string word;
+        for (std::size_t k = n * 7919 + 11; k != 0; k /= 26)
+            word += static_cast<char>('a' + k % 26);
+        unique.insert(word);
+    }
+    return {unique.begin(), unique.end()};
+}
+
+// One dictionary of the words, each a head word and a "va" word, in a folder of its own.
+struct PatternDictionary {
+    std::string base;
+    std::string problem;
+    std::vector<std::string> words; // as filed
+};
+
+void write(PatternDictionary* dictionary, const std::string& folder, char32_t first)
+{
+    dictwriter::DictionarySource source;
+    source.header = "the pattern benchmark";
+    source.word_rule = first != 0 ? dictwriter::WordRule::kUnicode : dictwriter::WordRule::kWestern;
+    for (const std::string& latin : latin_words()) {
+        dictwriter::SourceEntry entry;
+        entry.head_word = in_script(latin, first);
+        entry.fields = dictwriter::encode_field_stream({{0x81, entry.head_word}});
+        entry.terms.push_back({"va", entry.head_word});
+        dictionary->words.push_back(entry.head_word);
+        source.entries.push_back(std::move(entry));
+    }
+    dictionary->base = folder + (first != 0 ? "/kana" : "/latin");
+    dictwriter::write_dictionary(source, dictionary->base, nullptr, &dictionary->problem);
+}
+
+struct Fixture {
+    test_support::ScratchDir folder{"patternbench"}; // removed at exit
+    PatternDictionary latin;
+    PatternDictionary kana;
+
+    Fixture()
+    {
+        if (folder.path().empty()) {
+            latin.problem = kana.problem = "cannot make a temporary folder";
+            return;
+        }
+        write(&latin, folder.path(), 0);
+        write(&kana, folder.path(), kKanaA);
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+// The words the loop takes: four letters, the second "a" and the last "e" (in the script).
+bool any_a_any_e(const std::string& word, const std::string& a, const std::string& e)
+{
+    std::size_t at = 0;
+    std::size_t letter = 0;
+    bool fits = true;
+    while (at < word.size()) {
+        const std::size_t step = vkochar::utf8::step(word, at);
+        if (letter == 1)
+            fits = fits && word.compare(at, step, a) == 0;
+        if (letter == 3)
+            fits = fits && word.compare(at, step, e) == 0;
+        at += step;
+        ++letter;
+    }
+    return fits && letter == 4;
+}
+
+std::size_t engine_scan(const char* pattern)
+{
+    ResultList list;
+    regex_scan(&list, pattern, "va", kBlockSize);
+    return list.values.count();
+}
+
+// "?a?e" against "*e" and the loop, each timed in turn on every iteration.
+void RunAnyLed(benchmark::State& state, const PatternDictionary& dictionary, char32_t first)
+{
+    if (!dictionary.problem.empty() || DataFilesPresent("", dictionary.base.c_str()) != 0) {
+        state.SkipWithError(("no dictionary: " + dictionary.problem).c_str());
+        return;
+    }
+    const std::string a = in_script("a", first);
+    const std::string e = in_script("e", first);
+    const std::string any_led = "?" + a + "?" + e;
+    const std::string suffix = "*" + e;
+    // Once untimed: the walk's words are decoded and kept from then on.
+    engine_scan(suffix.c_str());
+    const int rounds = smoke() ? 40 : 50;
+    double any_led_seconds = 0;
+    double suffix_seconds = 0;
+    double loop_seconds = 0;
+    std::size_t found = 0;
+    std::size_t looped = 0;
+    for (auto _ : state) {
+        double start = bench::thread_cpu_seconds();
+        for (int i = 0; i < rounds; ++i)
+            found = engine_scan(any_led.c_str());
+        any_led_seconds += bench::thread_cpu_seconds() - start;
+        start = bench::thread_cpu_seconds();
+        for (int i = 0; i < rounds; ++i)
+            benchmark::DoNotOptimize(engine_scan(suffix.c_str()));
+        suffix_seconds += bench::thread_cpu_seconds() - start;
+        start = bench::thread_cpu_seconds();
+        for (int i = 0; i < rounds; ++i) {
+            std::vector<std::uint32_t> matches;
+            for (std::size_t w = 0; w < dictionary.words.size(); ++w)
+                if (any_a_any_e(dictionary.words[w], a, e))
+                    matches.push_back(static_cast<std::uint32_t>(w));
+            looped = matches.size();
+            benchmark::DoNotOptimize(matches.data());
+        }
+        loop_seconds += bench::thread_cpu_seconds() - start;
+    }
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["over_suffix"] = any_led_seconds / suffix_seconds;
+    state.counters["over_loop"] = any_led_seconds / loop_seconds;
+    char why[160];
+    if (found != looped) {
+        std::snprintf(why, sizeof why, "the engine found %zu words, the loop %zu", found, looped);
+        state.SkipWithError(why);
+    } else if (any_led_seconds > kMostOverSuffix * suffix_seconds ||
+               any_led_seconds > kMostOverLoop * loop_seconds) {
+        std::snprintf(why, sizeof why,
+                      "the '?'-led pattern costs %.2f times its suffix pattern (at most %.1f) "
+                      "and %.2f times the loop (at most %.1f)",
+                      any_led_seconds / suffix_seconds, kMostOverSuffix,
+                      any_led_seconds / loop_seconds, kMostOverLoop);
+        state.SkipWithError(why);
+    }
+}
+
+void BM_AnyLedPattern_Latin(benchmark::State& state) { RunAnyLed(state, fixture().latin, 0); }
+void BM_AnyLedPattern_Kana(benchmark::State& state) { RunAnyLed(state, fixture().kana, kKanaA); }
+
+BENCHMARK(BM_AnyLedPattern_Latin)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnyLedPattern_Kana)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
