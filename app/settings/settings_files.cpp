@@ -447,8 +447,10 @@ int SettingsFiles::ReadSets(DictionarySets* sets, const std::string& directory, 
             read.order.push_back(value);
         else if (key == "left_out")
             read.leftOut.push_back(value);
-        else if (key == "group") // as the toolkit shows it, as the preferences made it
-            read.groups.push_back({vkobase::name_text::marked(value), {}});
+        else if (key == "group")
+            // As the toolkit shows it, as the preferences made it; a direction control (the
+            // file is the user's to edit) is shown, as in a dictionary's name.
+            read.groups.push_back({vkobase::name_text::marked(WithControlsShown(value)), {}});
         else if (key == "member" && !read.groups.empty())
             read.groups.back().members.push_back(value);
     });

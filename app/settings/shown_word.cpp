@@ -8,6 +8,26 @@
 
 namespace nt = vkobase::name_text;
 
+namespace {
+
+// A word marked, its homograph number ("[2]" of "cat[2]") after the marks. The font layer
+// orders each marked stretch as a paragraph of its own: a direction control of the word (a
+// right-to-left override) reaches to the stretch's end and no further, so the number, which
+// is not the word's, keeps its place after it.
+std::string marked_with_number(const std::string& word)
+{
+    const std::size_t open = word.rfind('[');
+    bool number =
+        open != std::string::npos && open > 0 && word.back() == ']' && open + 2 < word.size();
+    for (std::size_t i = open + 1; number && i + 1 < word.size(); ++i)
+        number = word[i] >= '0' && word[i] <= '9';
+    if (!number)
+        return nt::marked(word);
+    return nt::marked(word.substr(0, open)) + word.substr(open);
+}
+
+} // namespace
+
 std::string ShownWord(const std::string& word, WordRule rule)
 {
     if (rule != WordRule::kUnicode)
@@ -30,7 +50,7 @@ std::string ShownWord(const std::string& word, WordRule rule)
     for (std::size_t at = 0; at <= word.size(); ++at) {
         if (at < word.size() && static_cast<unsigned char>(word[at]) >= 0x20)
             continue;
-        out += nt::marked(word.substr(from, at - from)) + word.substr(at, 1);
+        out += marked_with_number(word.substr(from, at - from)) + word.substr(at, 1);
         from = at + 1;
     }
     return out;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/settings/shown_controls.h"
 #include "app/settings/shown_word.h"
 #include "app/shell/kq_app.h"
 #include "frm/controls/cnatlist.h"
@@ -223,9 +224,10 @@ void DictionariesPage::NewGroup()
         char typed[kLongestGroupName + 1] = "";
         if (vko_dm_post_string_prompt("Name of the new group:", typed, sizeof typed) == nullptr)
             return;
-        // Kept as the toolkit shows it: a name typed in another script as its marked UTF-8.
-        const std::string name =
-            vkobase::name_text::marked(DictionaryWord(Trimmed(typed), WordRule::kUnicode));
+        // Kept as the toolkit shows it: a name typed in another script as its marked UTF-8,
+        // a direction control pasted into it shown as its code point.
+        const std::string name = vkobase::name_text::marked(
+            WithControlsShown(DictionaryWord(Trimmed(typed), WordRule::kUnicode)));
         if (const std::string problem = itsSets.GroupNameProblem(name, itsListed);
             !problem.empty()) {
             vko_dm_post_warning("%s", problem.c_str());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "frm/views/csubview.h"
 #include "ruk/static/vkoruk.h"
 #include "tests/frm/support/frm_app_fixture.h"
+#include "vkobase/name_text.h"
 
 namespace {
 
@@ -269,6 +272,102 @@ TEST_F(ListBoxTest, AClickSelectsTheLineWholeAndAlwaysTellsThePage)
     itsPage->commands.clear();
     ClickLine(0);
     EXPECT_TRUE(itsPage->commands.empty());
+}
+
+// The dark pixels of a rectangle of a window (darker than half white), cut to their bounds:
+// the same text in the same face has the same ink wherever it is drawn.
+struct Ink {
+    int width = 0, height = 0;
+    std::vector<bool> dark;
+    bool operator==(const Ink&) const = default;
+};
+
+Ink InkOf(WINDOW window, int left, int top, int right, int bottom)
+{
+    const auto dark = [window](int x, int y) {
+        const std::uint32_t argb = vkov_debug_surface_pixel(window, x, y);
+        return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF) < 3 * 0x80;
+    };
+    int x0 = right, y0 = bottom, x1 = -1, y1 = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (dark(x, y)) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    Ink ink;
+    if (x1 < 0)
+        return ink;
+    ink.width = x1 - x0 + 1;
+    ink.height = y1 - y0 + 1;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            ink.dark.push_back(dark(x, y));
+    return ink;
+}
+
+// A word's direction controls act inside the word only: a right-to-left override in a head
+// word turns the rest of the word round ("evil\u202Egnirts" reads "evilstring"), but not the
+// homograph number after it. The line is drawn as the word drawn alone and the number drawn
+// at the word's end.
+TEST_F(ListBoxTest, AWordsOverrideTurnsNothingAfterTheWord)
+{
+    struct Case {
+        const char* why;
+        std::string word, after;
+    };
+    const Case cases[] = {
+        {"a right-to-left override", "evil\xE2\x80\xAEgnirts", "[2]"},
+        {"a right-to-left embedding", "evil\xE2\x80\xAB\xD7\xA9\xD7\x9C x", "[12]"},
+        {"Hebrew, which reads from the right, its number after it",
+         "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "[3]"},
+    };
+    std::vector<std::string> lines;
+    for (const Case& c : cases)
+        lines.push_back(c.word + c.after);
+    itsList->Clear();
+    itsList->AddItems(lines, 0, WordRule::kUnicode);
+    vkok_app_process_pending_events();
+    const WINDOW edit = TextEdit();
+    // The lines as the text edit's own coordinates count, as high as its font's.
+    FONT_OBJ font = vko_tx_get_font(itsList->GetVKOTextEdit());
+    const s_rct rect{0, 0, 60, 300};
+    WINDOW alone = vkok_win_create(W_DOC, &rect, "alone", 0, NULL_WIN, 0, VKO_EVENT_MASK_ALL,
+                                   nullptr, 0);
+    ASSERT_NE(alone, nullptr);
+    vko_dwin_set_font(alone, font);
+    vko_font_destroy(font);
+    std::int32_t leading = 0, ascent = 0, descent = 0;
+    vko_dwin_get_font_metrics(alone, &leading, &ascent, &descent);
+    const int lineHeight = leading + ascent + descent;
+    s_rct view{}, outer{};
+    vko_tx_get_view(itsList->GetVKOTextEdit(), &view);
+    vko_tx_get_rect(itsList->GetVKOTextEdit(), &outer);
+    const int top = view.top - outer.top;
+    const int left = view.left - outer.left;
+    const int right = view.right - outer.left;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(itsList->GetItem(static_cast<int>(i)), lines[i]) << "read back as it was";
+        const int lineTop = top + static_cast<int>(i) * lineHeight;
+        const Ink drawn = InkOf(edit, left, lineTop, right, lineTop + lineHeight);
+        ASSERT_GT(drawn.width, 0);
+        // The word, then the number at the word's end.
+        const std::string word = vkobase::name_text::marked(c.word);
+        vko_dwin_clear(alone, 0x0BFFFFFF);
+        vko_dwin_set_fore_color(alone, 0x0B000000);
+        vko_dwin_draw_text(alone, 10, 10 + ascent, word.data(),
+                           static_cast<std::int32_t>(word.size()));
+        const std::int32_t wordWidth =
+            vko_dwin_get_text_width(alone, word.data(), static_cast<std::int32_t>(word.size()));
+        vko_dwin_draw_text(alone, 10 + wordWidth, 10 + ascent, c.after.data(),
+                           static_cast<std::int32_t>(c.after.size()));
+        EXPECT_TRUE(drawn == InkOf(alone, 0, 0, 300, 60)) << "the number is not after the word";
+    }
+    vkok_vobj_destroy(alone);
 }
 
 TEST_F(ListBoxTest, TheMouseAgentLeavesThePointsBesideTheListAlone)

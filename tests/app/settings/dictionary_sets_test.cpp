@@ -88,4 +88,33 @@ TEST(DictionarySetsTest, AGroupsNameComesBackFromTheFileAsItWasMade)
     EXPECT_FALSE(read.GroupNameProblem("Old Norse", {}).empty()) << "typed unmarked, the same name";
 }
 
+// A group's name written into Sets.kq by hand shows its direction controls as their code
+// points, as a dictionary's name does: a right-to-left override in it would turn the rest of
+// the name round in every list and title that names the group.
+TEST(DictionarySetsTest, AGroupsDirectionControlsFromTheFileAreShownNotObeyed)
+{
+    struct Case {
+        const char* why;
+        std::string written, name;
+    };
+    const Case cases[] = {
+        {"a right-to-left override", "evil\xE2\x80\xAEgnirts group",
+         vkobase::name_text::marked("evil\\u202Egnirts group")},
+        {"an isolate and the Arabic letter mark",
+         "\xE2\x81\xA8\xD7\xA9\xD7\x9C\xE2\x81\xA9\xD8\x9C",
+         vkobase::name_text::marked("\\u2068\xD7\xA9\xD7\x9C\\u2069\\u061C")},
+        {"a name without one is as it was", "Old Norse", vkobase::name_text::marked("Old Norse")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        test_support::TempDir dir;
+        dir.write("Sets.kq", "group=" + c.written + "\nmember=Alpha\n");
+        DictionarySets read;
+        ASSERT_EQ(SettingsFiles().ReadSets(&read, dir.path()), 1);
+        ASSERT_EQ(read.groups.size(), 1u);
+        EXPECT_EQ(read.groups[0].name, c.name);
+        EXPECT_EQ(read.groups[0].members, Names{"Alpha"});
+    }
+}
+
 } // namespace

@@ -30,11 +30,21 @@ TEST(ShownWord, MarksOnlyUtf8BeyondAsciiOfAUnicodeDictionary)
          "дом\n\tσπίτι", nt::marked("дом") + "\n\t" + nt::marked("σπίτι")},
         {"a Western dictionary's word is its code page", WordRule::kWestern, "caf\xE9",
          "caf\xE9"},
+        // The font layer orders each marked stretch on its own: a direction control of the
+        // word reaches its number no more.
+        {"a homograph number follows the marks", WordRule::kUnicode, "дом[12]",
+         nt::marked("дом") + "[12]"},
+        {"a bracket that holds no number is the word's", WordRule::kUnicode, "дом[a]",
+         nt::marked("дом[a]")},
+        {"a word that is a number in brackets is a word", WordRule::kUnicode, "[2]дом",
+         nt::marked("[2]дом")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(ShownWord(c.word, c.rule), c.shown);
     }
+    EXPECT_EQ(DictionaryWord(nt::marked("дом") + "[12]", WordRule::kUnicode), "дом[12]")
+        << "the number is read back with its word";
 }
 
 TEST(DictionaryWord, TakesTheFieldsTextAsTheDictionarysCharacters)
