@@ -12,6 +12,8 @@
 #include "vkobase/name_text.h"
 #include "vkochar/utf8.h"
 
+#include "../support/window_ink.h"
+
 namespace {
 
 using entrytest::PainterFixture;
@@ -276,39 +278,8 @@ TEST_F(EveryScriptPainterTest, SelectionCopiesTheCharactersAsUtf8)
     EXPECT_EQ(painter->SelectedTextUtf8(), "σπίτι");
 }
 
-// The dark pixels of a rectangle of a window (darker than half white), cut to their bounds:
-// the same text in the same face has the same ink wherever it is drawn.
-struct Ink {
-    int width = 0, height = 0;
-    std::vector<bool> dark;
-    bool operator==(const Ink&) const = default;
-};
-
-Ink InkOf(WINDOW window, int left, int top, int right, int bottom)
-{
-    const auto dark = [window](int x, int y) {
-        const std::uint32_t argb = vkov_debug_surface_pixel(window, x, y);
-        return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF) < 3 * 0x80;
-    };
-    int x0 = right, y0 = bottom, x1 = -1, y1 = -1;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            if (dark(x, y)) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
-    Ink ink;
-    if (x1 < 0)
-        return ink;
-    ink.width = x1 - x0 + 1;
-    ink.height = y1 - y0 + 1;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            ink.dark.push_back(dark(x, y));
-    return ink;
-}
+using tavlintest::Ink;
+using tavlintest::InkOf;
 
 // The entry's words are drawn as their glyphs, in an installed face that has them: each run's
 // ink is that of its characters drawn alone in the entry's font, and that ink is no

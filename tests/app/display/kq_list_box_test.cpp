@@ -16,6 +16,8 @@
 #include "tests/frm/support/frm_app_fixture.h"
 #include "vkobase/name_text.h"
 
+#include "../support/window_ink.h"
+
 namespace {
 
 constexpr std::uint16_t kWrap = 0x0002; // the text edit's attribute: lines wrap at the margin
@@ -274,39 +276,8 @@ TEST_F(ListBoxTest, AClickSelectsTheLineWholeAndAlwaysTellsThePage)
     EXPECT_TRUE(itsPage->commands.empty());
 }
 
-// The dark pixels of a rectangle of a window (darker than half white), cut to their bounds:
-// the same text in the same face has the same ink wherever it is drawn.
-struct Ink {
-    int width = 0, height = 0;
-    std::vector<bool> dark;
-    bool operator==(const Ink&) const = default;
-};
-
-Ink InkOf(WINDOW window, int left, int top, int right, int bottom)
-{
-    const auto dark = [window](int x, int y) {
-        const std::uint32_t argb = vkov_debug_surface_pixel(window, x, y);
-        return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF) < 3 * 0x80;
-    };
-    int x0 = right, y0 = bottom, x1 = -1, y1 = -1;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            if (dark(x, y)) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
-    Ink ink;
-    if (x1 < 0)
-        return ink;
-    ink.width = x1 - x0 + 1;
-    ink.height = y1 - y0 + 1;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            ink.dark.push_back(dark(x, y));
-    return ink;
-}
+using tavlintest::Ink;
+using tavlintest::InkOf;
 
 // A word's direction controls act inside the word only: a right-to-left override in a head
 // word turns the rest of the word round ("evil\u202Egnirts" reads "evilstring"), but not the
