@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/engine/script_words.h"
 #include "bench/thread_cpu.h"
 #include "engine/datafiles.h"
 #include "engine/resultlist.h"
@@ -27,23 +28,14 @@
 
 namespace {
 
+using bench::in_script;
+
 constexpr char kWordList[] = "/usr/share/dict/words";
 constexpr double kMostOverSuffix = 1.5;
 constexpr double kMostOverLoop = 0.5;
 constexpr char32_t kKanaA = 0x3042; // each letter a..z as the kana as many places after it
 
 bool smoke() { return std::getenv("VKO_BENCH_SMOKE") != nullptr; }
-
-// A word of letters a..z in kana (first 0: as it is).
-std::string in_script(const std::string& latin, char32_t first)
-{
-    if (first == 0)
-        return latin;
-    std::string word;
-    for (const char c : latin)
-        vkochar::utf8::append(word, first + static_cast<char32_t>(c - 'a'));
-    return word;
-}
 
 // The lower-case words of the word list (made-up words of varied ends without it).
 std::vector<std::string> latin_words()

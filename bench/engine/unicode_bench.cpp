@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/engine/script_words.h"
 #include "engine/datafiles.h"
 #include "engine/engine.h"
 #include "engine/entrytext.h"
@@ -28,6 +29,8 @@
 #include "tests/support/asked_dictionary.h"
 
 namespace {
+
+using bench::in_script;
 
 constexpr std::size_t kListLines = 2000; // the most lines the type-ahead list shows
 constexpr std::size_t kSamples = 400;    // words looked up, whose prefixes are typed
@@ -46,18 +49,6 @@ std::string made_up_word(std::size_t n)
 
 constexpr unsigned kCyrillic = 0x430; // a Cyrillic small a
 constexpr unsigned kKana = 0x3042;    // a hiragana a
-
-// A made-up word in another script: each Latin letter a..z as the character as many places
-// after first (first 0: the word as it is).
-std::string in_script(const std::string& latin, unsigned first)
-{
-    if (first == 0)
-        return latin;
-    std::string word;
-    for (const char c : latin)
-        vkochar::utf8::append(word, first + static_cast<char32_t>(c - 'a'));
-    return word;
-}
 
 // One dictionary written into a temporary folder, the words looked up in it and the texts
 // typed (every prefix of them, in whole characters).
