@@ -1,4 +1,4 @@
-// main_ref_win.cpp: the main reference window.
+// main_ref_win.cpp: the main reference window. Its status bar is in main_ref_win_status.cpp.
 #include "app/shell/main_ref_win.h"
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "app/shell/clipboard_text.h"
 #include "app/shell/kq_app.h"
 #include "app/shell/kq_factory.h"
+#include "app/shell/main_ref_win_internal.h"
 #include "resources/menu_tags.h"
 #include "app/shell/ref_doc.h"
 #include "app/shell/user_info_doc.h"
@@ -40,31 +41,15 @@
 #include "app/settings/shown_word.h"
 #include "engine/word_rule.h"
 
+using namespace main_ref_win;
+
 namespace {
 
-constexpr std::int32_t kStatusBarId = 1054;
-constexpr std::int32_t kCountTextId = 1374;
-constexpr std::int32_t kHelpTextId = 1376;
-constexpr std::int32_t kBackButtonId = 1056;
-constexpr std::int32_t kForwardButtonId = 1057;
-constexpr std::int32_t kSelectorId = 1060;
-constexpr std::int32_t kSelectorNextId = 1356;
 // The help topic of spelling help (its window's, in the topic file).
 constexpr std::int32_t kSpellingHelpTopic = 1130;
 constexpr unsigned long kDarkGrey = 0x08404040ul;
 constexpr unsigned long kWhite = 0x0BFFFFFFul;
 constexpr unsigned long kBlack = 0x07000000ul;
-
-// What the status line says over each of the window's own controls.
-int StatusHelpOf(std::int32_t id)
-{
-    switch (id) {
-    case kBackButtonId: return 1016;
-    case kForwardButtonId: return 1022;
-    case kSelectorId: return 1026;
-    default: return 0;
-    }
-}
 
 // The lines of the page's hit list, for printing.
 class HitLines : public PrintListSource {
@@ -352,56 +337,6 @@ bool MainRefWin::LeaveDictionary(int position)
 }
 
 void MainRefWin::ForgetDictionary(int position) { itsNotebook->DictionaryGone(position); }
-
-void MainRefWin::ShowCount(const std::string& text)
-{
-    if (auto* count = itsIDData.Get<FRM_NText>(kCountTextId))
-        count->SetTitle(FRM_CStringRW(text.c_str()));
-    // What the help line told is old news once another list is counted: it gives the help
-    // of the part under the pointer again.
-    if (itIsTelling) {
-        itIsTelling = false;
-        ShowHelpLine(itsPointerHelp.empty() ? FRM_CStringRW(1141).data() : itsPointerHelp);
-    }
-}
-
-std::string MainRefWin::GetCountText() const
-{
-    const auto* count = itsIDData.Get<FRM_NText>(kCountTextId);
-    return count != nullptr ? count->GetTitle().data() : std::string();
-}
-
-void MainRefWin::ShowHelpLine(const std::string& text)
-{
-    auto* help = itsIDData.Get<FRM_NText>(kHelpTextId);
-    if (help != nullptr && GetHelpLine() != text)
-        help->SetTitle(FRM_CStringRW(text.c_str()));
-}
-
-void MainRefWin::ShowPrinted(const std::string& file)
-{
-    if (file.empty())
-        return;
-    // A file of the working folder is named with the folder's name for it, which fits the
-    // line where a full path would run past its end; one elsewhere by its path.
-    const std::filesystem::path path(file);
-    if (path.is_relative() && !path.has_parent_path())
-        Tell("Printed to " + ShownName(file) + " in the working folder");
-    else
-        Tell("Printed to " + ShownName(file));
-}
-
-void MainRefWin::Tell(const std::string& text)
-{
-    ShowHelpLine(text);
-    itIsTelling = true;
-}
-
-std::string MainRefWin::GetHelpLine() const
-{
-    const auto* help = itsIDData.Get<FRM_NText>(kHelpTextId);
-    return help != nullptr ? help->GetTitle().data() : "";
-}
 
 std::string MainRefWin::GetReferenceName() const
 {
@@ -726,33 +661,6 @@ void MainRefWin::ShowEntryMovesOf(const EntryMoves* moves)
         bar->SetEnabled(menutag::kNextEntry, next ? 1 : 0);
         if (moves != nullptr)
             bar->SetEnabled(menutag::kHistory, moves->any ? 1 : 0);
-    }
-}
-
-void MainRefWin::ShowStatusHelp(const FRM_CPoint& point)
-{
-    int text = 0;
-    for (const std::int32_t id : {kBackButtonId, kForwardButtonId, kSelectorId}) {
-        const auto* view = itsIDData.Get<FRM_CView>(id);
-        if (view != nullptr && view->GetFrame().IsPointInRect(point))
-            text = StatusHelpOf(id);
-    }
-    std::string line = text != 0 ? FRM_CStringRW(text).data() : "";
-    // Over the search page, the page's own help for its controls, at the point in the
-    // page's own window.
-    SearchPageWin* page = GetFrontPage();
-    if (line.empty() && page != nullptr) {
-        const FRM_CPoint onPage = point.GetTranslated(this, page);
-        if (page->GetLocalFrame().IsPointInRect(onPage))
-            line = page->HelpAt(onPage);
-    }
-    if (line.empty())
-        line = FRM_CStringRW(1141).data();
-    // A line written since (where a print went) stays while the pointer moves within the
-    // same part.
-    if (line != itsPointerHelp) {
-        itsPointerHelp = line;
-        ShowHelpLine(line);
     }
 }
 
