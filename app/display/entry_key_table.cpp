@@ -90,6 +90,13 @@ bool is_one_of(std::uint8_t code, std::initializer_list<std::uint8_t> codes)
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
+// A field that opens its part starts on a line of its own.
+void line_if_empty(WordItem* part)
+{
+    if (part->length() == 0)
+        append(part, "\n");
+}
+
 // Stored '.' becomes the syllable break, except the character of a one-character escape.
 std::string with_syllable_breaks(const std::string& text)
 {
@@ -371,125 +378,198 @@ void EntryKeyTable::FormatFields(const std::string& stream, EntryDisplayTarget* 
 
 void EntryKeyTable::RenderField(std::uint8_t code, const std::string& text, std::uint8_t nextCode)
 {
+    // The fields that add no text to a part.
+    if (is_one_of(code, {0xF2, 0x8B, 0xBF, 0xD8, 0xF1, 0xF3}))
+        return;
     WordItem* part = itsParts[PartOfCode(code)];
-    const bool empty = part->length() == 0;
     const bool sounds = itsDescription != nullptr && itsDescription->sound_exist() != 0;
-    const bool sound_run = sounds && nextCode == 0xF2;
-    const auto line = [&] {
-        if (part->length() == 0)
-            append(part, "\n");
-    };
-    // The word of a row that may carry the sound-word run.
-    const auto sound_word = [&](const std::string& word, int otherwise) {
-        if (sound_run) {
-            itsSoundPart = part;
-            return Wrap(14, word);
-        }
-        return Wrap(otherwise, word);
-    };
+    const FieldPlace at{part, part->length() == 0, sounds && nextCode == 0xF2};
+    if (RenderWordField(at, code, text) || RenderLabelField(at, code, text) ||
+        RenderCrossReference(at, code, text))
+        return;
+    RenderTextField(at, code, text);
+}
 
+// The word of a row that may carry the sound-word run.
+std::string EntryKeyTable::SoundWord(const FieldPlace& at, const std::string& word,
+                                      int otherwise)
+{
+    if (at.soundRun) {
+        itsSoundPart = at.part;
+        return Wrap(14, word);
+    }
+    return Wrap(otherwise, word);
+}
+
+// The entry word, its variants and forms: with their syllable breaks, and the one the sound
+// plays in the sound-word run.
+bool EntryKeyTable::RenderWordField(const FieldPlace& at, std::uint8_t code,
+                                    const std::string& text)
+{
     switch (code) {
-    case 0xF2: case 0x8B: case 0xBF: case 0xD8: case 0xF1: case 0xF3:
-        return;
-    case 0x85: case 0x9E: case 0xAD:
-        if (!empty)
-            append(part, ",");
-        Label(part);
-        append(part, text);
-        return;
-    case 0xDE:
-        append(part, Wrap(1, text));
-        return;
     case 0xA3: case 0xF0: {
         const std::string word = with_syllable_breaks(text);
         itsEntryWord = bare_word(word);
-        if (!empty)
-            append(part, ",");
-        Label(part);
-        append(part, sound_word(word, 2));
-        return;
+        if (!at.empty)
+            append(at.part, ",");
+        Label(at.part);
+        append(at.part, SoundWord(at, word, 2));
+        return true;
     }
     case 0xA4: case 0xA9: case 0xD1: {
         const std::string word = with_syllable_breaks(text);
-        if (!empty && !is_one_of(itsPreviousCode, {0xA5, 0xA8, 0xD2}))
-            append(part, "; ");
-        Label(part);
-        append(part, sound_word(word + " ", 2));
-        return;
+        if (!at.empty && !is_one_of(itsPreviousCode, {0xA5, 0xA8, 0xD2}))
+            append(at.part, "; ");
+        Label(at.part);
+        append(at.part, SoundWord(at, word + " ", 2));
+        return true;
     }
-    case 0xA5: case 0xA8: case 0xAA: case 0xB8: case 0xD2: case 0xDC:
-        if (!empty)
-            append(part, "; ");
-        Label(part);
-        append(part, Wrap(3, text + " "));
-        return;
-    case 0xA7: case 0xD3:
-        append(part, Wrap(8, text));
-        return;
-    case 0xDD:
-        append(part, Wrap(9, text));
-        return;
-    case 0xDB:
-        append(part, "\n" + text);
-        return;
     case 0x8F: case 0xC8:
-        append(part, std::string{kStylePlain, kEnDash} + "  \n" +
-                         sound_word(with_syllable_breaks(text), 2));
-        return;
-    case 0xA1: case 0xAC: case 0xBC: case 0xC4:
-        append(part, '\n' + Wrap(2, with_label_expanded(text) + ' ') + Wrap(1, ""));
-        return;
+        append(at.part, std::string{kStylePlain, kEnDash} + "  \n" +
+                            SoundWord(at, with_syllable_breaks(text), 2));
+        return true;
     case 0xAB:
-        append(part, '\n' + Wrap(2, with_syllable_breaks(text) + ' ') + Wrap(1, ""));
-        return;
-    case 0xD5:
-        append(part, Wrap(3, "verb"));
-        return;
-    case 0x83:
-        line();
-        append(part, Wrap(3, " " + text + " "));
-        return;
+        append(at.part, '\n' + Wrap(2, with_syllable_breaks(text) + ' ') + Wrap(1, ""));
+        return true;
     case 0x96: case 0x9B: case 0xB2: case 0xB6: case 0xC0: case 0xC6: case 0xCD:
-        append(part, sound_word(with_syllable_breaks(text), 2) + Wrap(1, "  "));
-        return;
+        append(at.part, SoundWord(at, with_syllable_breaks(text), 2) + Wrap(1, "  "));
+        return true;
     case 0xF5:
-        append(part, sound_word(with_syllable_breaks(text), 1) + Wrap(1, "  "));
-        return;
-    case 0xEC:
-        append(part, Wrap(1, Marked(text)));
-        return;
-    case 0xE9:
-        line();
-        append(part, Wrap(1, Marked(text)));
-        return;
-    case 0x90: case 0xB0:
-        append(part, empty ? "\n" : "; ");
-        append(part, Wrap(1, text));
-        return;
+        append(at.part, SoundWord(at, with_syllable_breaks(text), 1) + Wrap(1, "  "));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The labels: each after the part's label when it opens the part, set apart from the one
+// before.
+bool EntryKeyTable::RenderLabelField(const FieldPlace& at, std::uint8_t code,
+                                     const std::string& text)
+{
+    switch (code) {
+    case 0x85: case 0x9E: case 0xAD:
+        if (!at.empty)
+            append(at.part, ",");
+        Label(at.part);
+        append(at.part, text);
+        return true;
+    case 0xA5: case 0xA8: case 0xAA: case 0xB8: case 0xD2: case 0xDC:
+        if (!at.empty)
+            append(at.part, "; ");
+        Label(at.part);
+        append(at.part, Wrap(3, text + " "));
+        return true;
+    case 0xD5:
+        append(at.part, Wrap(3, "verb"));
+        return true;
+    case 0x83:
+        line_if_empty(at.part);
+        append(at.part, Wrap(3, " " + text + " "));
+        return true;
     case 0x8A: case 0x93: case 0x95: case 0x97: case 0x9C: case 0xB3: case 0xB7: case 0xBA:
     case 0xBD: case 0xC1: case 0xC5: case 0xC7: case 0xCB: case 0xCE:
-        if (!empty && is_one_of(itsPreviousCode, {0x83, 0x85, 0x93, 0x95, 0x97, 0x9C, 0x9F, 0xA5,
-                                                  0xA8, 0xAA, 0xB3, 0xB7, 0xB8, 0xBA, 0xBD, 0xC1,
-                                                  0xC5, 0xC7, 0xCB, 0xCE, 0xD2, 0xD5, 0xDC}))
-            append(part, ", ");
-        line();
-        append(part, Wrap(3, " " + text + "  "));
+        if (!at.empty && is_one_of(itsPreviousCode, {0x83, 0x85, 0x93, 0x95, 0x97, 0x9C, 0x9F, 0xA5,
+                                                     0xA8, 0xAA, 0xB3, 0xB7, 0xB8, 0xBA, 0xBD, 0xC1,
+                                                     0xC5, 0xC7, 0xCB, 0xCE, 0xD2, 0xD5, 0xDC}))
+            append(at.part, ", ");
+        line_if_empty(at.part);
+        append(at.part, Wrap(3, " " + text + "  "));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What points elsewhere: the see-also phrases, the word lists under their headings, the
+// illustration or table of the entry.
+bool EntryKeyTable::RenderCrossReference(const FieldPlace& at, std::uint8_t code,
+                                         const std::string& text)
+{
+    switch (code) {
+    case 0xD7:
+        append(at.part, kMoreAtPhrase + Wrap(4, text));
+        return true;
+    case 0xAF:
+        append(at.part, kSynonymSeeInAdditionPhrase + Wrap(4, text));
+        return true;
+    case 0xBE:
+        append(at.part, '\n' + std::string(kSynonymsSeePhrase) + Wrap(4, text));
+        return true;
+    case 0xCC:
+        append(at.part, '\n' + std::string(kUsageSeePhrase) + Wrap(4, text));
+        return true;
+    case 0xE3: case 0xE4: case 0xE7: case 0xE5: case 0xE6: {
+        const char* heading = code == 0xE3   ? "Synonyms "
+                              : code == 0xE4 ? "Related Word "
+                              : code == 0xE7 ? "Idioms "
+                              : code == 0xE5 ? "Contrasted Words "
+                                             : "Antonyms ";
+        append(at.part, '\n' + Wrap(2, heading) + Marked(text));
+        return true;
+    }
+    case 0xEF:
+        append(at.part, WithEntryWord(text, itsEntryWord));
+        return true;
+    case 0xEE:
+        if (itsDescription != nullptr && itsDescription->art_exist() != 0)
+            itsReferenceKey = text.substr(0, text.find('.'));
+        return true;
+    case 0x81:
+        append(at.part, text);
+        ResolveReference(at.part);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The text fields: each in its style, on a line of its own when it opens its part.
+void EntryKeyTable::RenderTextField(const FieldPlace& at, std::uint8_t code,
+                                    const std::string& text)
+{
+    switch (code) {
+    case 0xDE:
+        append(at.part, Wrap(1, text));
+        return;
+    case 0xA7: case 0xD3:
+        append(at.part, Wrap(8, text));
+        return;
+    case 0xDD:
+        append(at.part, Wrap(9, text));
+        return;
+    case 0xDB:
+        append(at.part, "\n" + text);
+        return;
+    case 0xA1: case 0xAC: case 0xBC: case 0xC4:
+        append(at.part, '\n' + Wrap(2, with_label_expanded(text) + ' ') + Wrap(1, ""));
+        return;
+    case 0xEC:
+        append(at.part, Wrap(1, Marked(text)));
+        return;
+    case 0xE9:
+        line_if_empty(at.part);
+        append(at.part, Wrap(1, Marked(text)));
+        return;
+    case 0x90: case 0xB0:
+        append(at.part, at.empty ? "\n" : "; ");
+        append(at.part, Wrap(1, text));
         return;
     case 0x84:
-        line();
-        append(part, Wrap(4, text));
+        line_if_empty(at.part);
+        append(at.part, Wrap(4, text));
         return;
     case 0x8E: case 0x9A: case 0xB5: case 0xBB: case 0xC2: case 0xCA: case 0xCF:
-        line();
-        append(part, Wrap(8, text));
+        line_if_empty(at.part);
+        append(at.part, Wrap(8, text));
         return;
     case 0x89: case 0x91: case 0xB1:
-        line();
-        append(part, Wrap(9, text) + " ");
+        line_if_empty(at.part);
+        append(at.part, Wrap(9, text) + " ");
         return;
     case 0xE8:
-        line();
-        append(part, Wrap(10, Marked(text) + " "));
+        line_if_empty(at.part);
+        append(at.part, Wrap(10, Marked(text) + " "));
         return;
     case 0xE1:
         if (itsDescription != nullptr && str(itsDescription->base_name()) == "QOR3" &&
@@ -498,61 +578,29 @@ void EntryKeyTable::RenderField(std::uint8_t code, const std::string& text, std:
             return;
         [[fallthrough]];
     case 0xD6: case 0xE2:
-        if (!empty)
-            append(part,
+        if (!at.empty)
+            append(at.part,
                    is_one_of(itsPreviousCode, {0xD6, 0xE1, 0xE2}) ? "; " : std::string(1, kEmDash));
-        append(part, Wrap(1, Marked(text) + " "));
-        return;
-    case 0xD7:
-        append(part, kMoreAtPhrase + Wrap(4, text));
-        return;
-    case 0xAF:
-        append(part, kSynonymSeeInAdditionPhrase + Wrap(4, text));
-        return;
-    case 0xBE:
-        append(part, '\n' + std::string(kSynonymsSeePhrase) + Wrap(4, text));
-        return;
-    case 0xCC:
-        append(part, '\n' + std::string(kUsageSeePhrase) + Wrap(4, text));
-        return;
-    case 0xE3: case 0xE4: case 0xE7: case 0xE5: case 0xE6: {
-        const char* heading = code == 0xE3   ? "Synonyms "
-                              : code == 0xE4 ? "Related Word "
-                              : code == 0xE7 ? "Idioms "
-                              : code == 0xE5 ? "Contrasted Words "
-                                             : "Antonyms ";
-        append(part, '\n' + Wrap(2, heading) + Marked(text));
-        return;
-    }
-    case 0xEF:
-        append(part, WithEntryWord(text, itsEntryWord));
-        return;
-    case 0xEE:
-        if (itsDescription != nullptr && itsDescription->art_exist() != 0)
-            itsReferenceKey = text.substr(0, text.find('.'));
-        return;
-    case 0x81:
-        append(part, text);
-        ResolveReference(part);
+        append(at.part, Wrap(1, Marked(text) + " "));
         return;
     case 0x94: case 0xB9: {
         const std::size_t n = sense_number_length(text);
         if (n > 0)
-            append(part, '\n' + Wrap(2, text.substr(0, n)) + Wrap(1, "  "));
+            append(at.part, '\n' + Wrap(2, text.substr(0, n)) + Wrap(1, "  "));
         const std::size_t rest = text.find_first_not_of(' ', n);
         if (rest != std::string::npos)
-            append(part, Wrap(1, Marked(text.substr(rest))));
+            append(at.part, Wrap(1, Marked(text.substr(rest))));
         return;
     }
     case 0xED: case 0xF4: {
         const std::size_t first = text.find_first_not_of(' ');
-        line();
-        append(part, Marked(first == std::string::npos ? std::string() : text.substr(first)));
+        line_if_empty(at.part);
+        append(at.part, Marked(first == std::string::npos ? std::string() : text.substr(first)));
         return;
     }
     default:
-        line();
-        append(part, Marked(text));
+        line_if_empty(at.part);
+        append(at.part, Marked(text));
         return;
     }
 }

@@ -116,7 +116,24 @@ private:
     // to highlight in the next one.
     void ClearEntry(const RWOrdered* highlightWords);
     void FormatFields(const std::string& stream, EntryDisplayTarget* target);
+    // Where RenderField puts a field: its part, whether the part was empty before it, and
+    // whether the sound-word run follows it (its word is the one the sound plays).
+    struct FieldPlace {
+        WordItem* part;
+        bool empty;
+        bool soundRun;
+    };
+    // Adds the field of code to its part, as the kind of field it is; nextCode is the code
+    // of the field after it.
     void RenderField(std::uint8_t code, const std::string& text, std::uint8_t nextCode);
+    // The kinds of field RenderField tells apart, each true when code is one of its own;
+    // any field that is none of these is a text field.
+    bool RenderWordField(const FieldPlace& at, std::uint8_t code, const std::string& text);
+    bool RenderLabelField(const FieldPlace& at, std::uint8_t code, const std::string& text);
+    bool RenderCrossReference(const FieldPlace& at, std::uint8_t code, const std::string& text);
+    void RenderTextField(const FieldPlace& at, std::uint8_t code, const std::string& text);
+    // A row's word, in the sound-word run when the run follows it, else in wrapping otherwise.
+    std::string SoundWord(const FieldPlace& at, const std::string& word, int otherwise);
     std::string Marked(const std::string& text) const;
     void Label(WordItem* part);
 

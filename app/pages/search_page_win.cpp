@@ -640,28 +640,10 @@ void SearchPageWin::ReferenceChanged()
 
 void SearchPageWin::DoCommand(long command, void* data)
 {
+    // The searches' and the entry pane's commands, then the page's own.
+    if (DoSearchCommand(command, data) || DoPaneCommand(command, data))
+        return;
     switch (command) {
-    case kCmdPreviousList:
-    case kCmdNextList:
-        itsNotebook->DoCommand(command, nullptr);
-        return;
-    case CmdSearchFor::kNumber:
-        if (const std::string* text = CmdSearchFor::Read(data))
-            SearchFor(*text);
-        return;
-    case CmdSearchString::kNumber:
-        // Taken here: the command of the same number above the page (the document's)
-        // carries a search request, not a string.
-        if (const std::string* text = CmdSearchString::Read(data)) {
-            EndPicking();
-            SetTypedText(*text);
-            Search();
-        }
-        return;
-    case kCmdEmptyHitList:
-        EmptyHitList();
-        itsNotebook->ShowListCount(this, 0);
-        return;
     case kCmdClearPage:
         Clear();
         return;
@@ -678,57 +660,6 @@ void SearchPageWin::DoCommand(long command, void* data)
             window->DoMenuCommand(command == kCmdPrintEntry ? menutag::kPrintEntry
                                                             : menutag::kPrintResults, 0, 0);
         return;
-    case kCmdTypeChosen: {
-        // Spelling help is for the entry-word and the two text searches only.
-        const std::string label =
-            itsChooser->GetFirstSelectedItem(FRM_CNativeList::kMaxItemLength).data();
-        if (itsKind == kBrowse)
-            return;
-        if (const configDict* description = itsDocument->GetDescription()) {
-            const int position = GetSearchTypePosition();
-            const RWOrdered& names = description->SearchNames();
-            if (position >= 0 && static_cast<std::size_t>(position) < names.entries())
-                itsChosenType = static_cast<const RWCollectableString*>(
-                                    names[static_cast<std::size_t>(position)])
-                                    ->data();
-        }
-        if (label == "Entry word is..." || label == "Defining text contains..." ||
-            label == "Verbal illustration contains...")
-            itsSpellingButton->Enable();
-        else
-            itsSpellingButton->Disable();
-        return;
-    }
-    case kCmdSpellingHelp:
-        SpellingHelp();
-        return;
-    case CmdFillHitList::kNumber:
-        if (const auto* lines = CmdFillHitList::Read(data))
-            FillHitList(*lines);
-        return;
-    case CmdRestoreSearch::kNumber:
-        if (const RestoredSearch* restored = CmdRestoreSearch::Read(data)) {
-            ShowSearchedText(restored->text);
-            EndPicking();
-            if (restored->searchType >= 0)
-                ChooseSearchType(restored->searchType);
-        }
-        return;
-    case CmdListMoves::kNumber:
-        if (const ListMoves* moves = CmdListMoves::Read(data))
-            SetListMoves(*moves);
-        return;
-    case CmdChooseSearch::kNumber:
-        if (const SearchChoice* choice = CmdChooseSearch::Read(data)) {
-            ChooseSearchType(choice->searchType);
-            itsChooser->Invalidate(itsChooser->GetLocalFrame());
-        }
-        return;
-    case kCmdSearch:
-    case kCmdSearchDouble:
-    case kCmdRunSearch:
-        Search();
-        return;
     case kCmdClear:
         // The screen: every page and the entry shown.
         if (FRM_CWindow* window = HolderWindow())
@@ -739,54 +670,6 @@ void SearchPageWin::DoCommand(long command, void* data)
         return;
     case kCmdFocusField:
         FocusField();
-        return;
-    case kPaneDraw:
-        itsPainter->Redraw(itsEntryPane->ScrollOriginY());
-        return;
-    case kPaneDrag: {
-        const auto* points = PaneDrag::Read(data);
-        if (points == nullptr)
-            return;
-        const FRM_CPoint& from = (*points)[0];
-        const FRM_CPoint& to = (*points)[1];
-        // The painter inverts the runs it selects in place; a repaint on top would invert
-        // them a second time and hide the selection.
-        const bool selected = itsPainter->SelectRange(from.H(), from.V(), to.H(), to.V());
-        // Edit > Copy (and Ctrl+C) copies what the drag selected, and only then.
-        if (FRM_CWindow* window = HolderWindow())
-            if (FRM_CMenuBar* bar = window->GetMenuBar())
-                bar->SetEnabled(menutag::kCopy, selected ? 1 : 0);
-        return;
-    }
-    case kPaneSelected:
-        OfferSelection(*itsPainter);
-        return;
-    case kPaneSelectKey:
-        if (PaneKeyStep* move = PaneSelectKey::Read(data)) {
-            const bool selected = itsPainter->SelectByKey(move->step, &move->end);
-            move->found = selected;
-            if (FRM_CWindow* window = HolderWindow())
-                if (FRM_CMenuBar* bar = window->GetMenuBar())
-                    bar->SetEnabled(menutag::kCopy, selected ? 1 : 0);
-        }
-        return;
-    case kPaneDoubleClick:
-        if (const FRM_CPoint* point = PaneDoubleClick::Read(data))
-            ClickOnEntry(*point);
-        return;
-    case kPaneClick:
-        if (PaneClickAt* click = PaneClick::Read(data))
-            click->followed = FollowLink(click->point);
-        return;
-    case kPaneOtherButton:
-        if (const auto* points = PaneOtherButton::Read(data))
-            EntryPopUp((*points)[0]);
-        return;
-    case kCmdTypedText:
-        ContentsChanged(); // only the basic page looks ahead
-        return;
-    case kCmdLineChosen:
-        ShowHit(itsHitList->GetSelectedIndex());
         return;
     case kCmdAttachPainter:
         AttachPainter();
@@ -806,6 +689,151 @@ void SearchPageWin::DoCommand(long command, void* data)
         if (!IsFrameworkEcho(command))
             FRM_CFaceWindow::DoCommand(command, data);
     }
+}
+
+// The searches, the field's text, the hit list and the lists gone back to.
+bool SearchPageWin::DoSearchCommand(long command, void* data)
+{
+    switch (command) {
+    case kCmdPreviousList:
+    case kCmdNextList:
+        itsNotebook->DoCommand(command, nullptr);
+        return true;
+    case CmdSearchFor::kNumber:
+        if (const std::string* text = CmdSearchFor::Read(data))
+            SearchFor(*text);
+        return true;
+    case CmdSearchString::kNumber:
+        // Taken here: the command of the same number above the page (the document's)
+        // carries a search request, not a string.
+        if (const std::string* text = CmdSearchString::Read(data)) {
+            EndPicking();
+            SetTypedText(*text);
+            Search();
+        }
+        return true;
+    case kCmdEmptyHitList:
+        EmptyHitList();
+        itsNotebook->ShowListCount(this, 0);
+        return true;
+    case kCmdTypeChosen:
+        SearchTypeChosen();
+        return true;
+    case kCmdSpellingHelp:
+        SpellingHelp();
+        return true;
+    case CmdFillHitList::kNumber:
+        if (const auto* lines = CmdFillHitList::Read(data))
+            FillHitList(*lines);
+        return true;
+    case CmdRestoreSearch::kNumber:
+        if (const RestoredSearch* restored = CmdRestoreSearch::Read(data)) {
+            ShowSearchedText(restored->text);
+            EndPicking();
+            if (restored->searchType >= 0)
+                ChooseSearchType(restored->searchType);
+        }
+        return true;
+    case CmdListMoves::kNumber:
+        if (const ListMoves* moves = CmdListMoves::Read(data))
+            SetListMoves(*moves);
+        return true;
+    case CmdChooseSearch::kNumber:
+        if (const SearchChoice* choice = CmdChooseSearch::Read(data)) {
+            ChooseSearchType(choice->searchType);
+            itsChooser->Invalidate(itsChooser->GetLocalFrame());
+        }
+        return true;
+    case kCmdSearch:
+    case kCmdSearchDouble:
+    case kCmdRunSearch:
+        Search();
+        return true;
+    case kCmdTypedText:
+        ContentsChanged(); // only the basic page looks ahead
+        return true;
+    case kCmdLineChosen:
+        ShowHit(itsHitList->GetSelectedIndex());
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The entry pane's drawing, selections and clicks.
+bool SearchPageWin::DoPaneCommand(long command, void* data)
+{
+    switch (command) {
+    case kPaneDraw:
+        itsPainter->Redraw(itsEntryPane->ScrollOriginY());
+        return true;
+    case kPaneDrag: {
+        const auto* points = PaneDrag::Read(data);
+        if (points == nullptr)
+            return true;
+        const FRM_CPoint& from = (*points)[0];
+        const FRM_CPoint& to = (*points)[1];
+        // The painter inverts the runs it selects in place; a repaint on top would invert
+        // them a second time and hide the selection.
+        const bool selected = itsPainter->SelectRange(from.H(), from.V(), to.H(), to.V());
+        EnableCopyItem(selected);
+        return true;
+    }
+    case kPaneSelected:
+        OfferSelection(*itsPainter);
+        return true;
+    case kPaneSelectKey:
+        if (PaneKeyStep* move = PaneSelectKey::Read(data)) {
+            const bool selected = itsPainter->SelectByKey(move->step, &move->end);
+            move->found = selected;
+            EnableCopyItem(selected);
+        }
+        return true;
+    case kPaneDoubleClick:
+        if (const FRM_CPoint* point = PaneDoubleClick::Read(data))
+            ClickOnEntry(*point);
+        return true;
+    case kPaneClick:
+        if (PaneClickAt* click = PaneClick::Read(data))
+            click->followed = FollowLink(click->point);
+        return true;
+    case kPaneOtherButton:
+        if (const auto* points = PaneOtherButton::Read(data))
+            EntryPopUp((*points)[0]);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SearchPageWin::SearchTypeChosen()
+{
+    // Spelling help is for the entry-word and the two text searches only.
+    const std::string label =
+        itsChooser->GetFirstSelectedItem(FRM_CNativeList::kMaxItemLength).data();
+    if (itsKind == kBrowse)
+        return;
+    if (const configDict* description = itsDocument->GetDescription()) {
+        const int position = GetSearchTypePosition();
+        const RWOrdered& names = description->SearchNames();
+        if (position >= 0 && static_cast<std::size_t>(position) < names.entries())
+            itsChosenType = static_cast<const RWCollectableString*>(
+                                names[static_cast<std::size_t>(position)])
+                                ->data();
+    }
+    if (label == "Entry word is..." || label == "Defining text contains..." ||
+        label == "Verbal illustration contains...")
+        itsSpellingButton->Enable();
+    else
+        itsSpellingButton->Disable();
+}
+
+void SearchPageWin::EnableCopyItem(bool selected) const
+{
+    // Edit > Copy (and Ctrl+C) copies what the pane selected, and only then.
+    if (FRM_CWindow* window = HolderWindow())
+        if (FRM_CMenuBar* bar = window->GetMenuBar())
+            bar->SetEnabled(menutag::kCopy, selected ? 1 : 0);
 }
 
 void SearchPageWin::DoMenuCommand(short tag, short shift, short control)

@@ -246,6 +246,14 @@ private:
     // Looks up the word the link under point leads to; false where no link is.
     bool FollowLink(const FRM_CPoint& point);
     void SpellingHelp();
+    // DoCommand's commands of the searches and lists, and of the entry pane: true when
+    // command is one of them.
+    bool DoSearchCommand(long command, void* data);
+    bool DoPaneCommand(long command, void* data);
+    // The chooser's type was chosen: kept by its name, and Spelling Help enabled for it.
+    void SearchTypeChosen();
+    // Enables Edit > Copy while the entry pane has text selected.
+    void EnableCopyItem(bool selected) const;
 
 protected:
     RefDoc* itsDocument;                 // not owned

@@ -1,85 +1,43 @@
-// main_ref_win.cpp: the main reference window.
+// main_ref_win.cpp: the main reference window: its making, its pages, its commands and its
+// own events. Its menus are in main_ref_win_menus.cpp, its reference selector and the
+// dictionaries it opens in main_ref_win_references.cpp, its status bar in
+// main_ref_win_status.cpp.
 #include "app/shell/main_ref_win.h"
 
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
 
 #include "app/display/entry_painter.h"
 #include "app/display/not_handled.h"
 #include "app/pages/search_notebook.h"
 #include "app/pages/search_page_win.h"
-#include "app/display/scroll_view_win.h"
 #include "app/settings/config_dict.h"
-#include "app/settings/shown_text.h"
-#include "app/shell/bookmark_menus.h"
-#include "app/shell/clipboard_text.h"
 #include "app/shell/kq_app.h"
 #include "app/shell/kq_factory.h"
+#include "app/shell/main_ref_win_internal.h"
 #include "resources/menu_tags.h"
 #include "app/shell/ref_doc.h"
-#include "app/shell/user_info_doc.h"
 #include "frm/core/ccmdnums.h"
 #include "frm/views/cbutton.h"
-#include "frm/controls/cnatlist.h"
 #include "frm/controls/nnotebk.h"
 #include "frm/runtime/cnav.h"
 #include "frm/controls/nctrls.h"
-#include "app/display/print_view.h"
-#include "app/display/kq_list_box.h"
 #include "frm/drawing/cdrawctx.h"
 #include "frm/drawing/cenviron.h"
-#include "frm/runtime/cdesktop.h"
-#include "frm/runtime/cglblcls.h"
 #include "frm/views/cimage.h"
 #include "frm/views/cmenubar.h"
 #include "frm/views/csubmenu.h"
 #include "frm/views/cstatbar.h"
 #include "ruk/static/vkoruk.h"
 
-#include "app/settings/shown_word.h"
-#include "engine/word_rule.h"
+using namespace main_ref_win;
 
 namespace {
 
-constexpr std::int32_t kStatusBarId = 1054;
-constexpr std::int32_t kCountTextId = 1374;
-constexpr std::int32_t kHelpTextId = 1376;
-constexpr std::int32_t kBackButtonId = 1056;
-constexpr std::int32_t kForwardButtonId = 1057;
-constexpr std::int32_t kSelectorId = 1060;
-constexpr std::int32_t kSelectorNextId = 1356;
 // The help topic of spelling help (its window's, in the topic file).
 constexpr std::int32_t kSpellingHelpTopic = 1130;
 constexpr unsigned long kDarkGrey = 0x08404040ul;
 constexpr unsigned long kWhite = 0x0BFFFFFFul;
 constexpr unsigned long kBlack = 0x07000000ul;
-
-// What the status line says over each of the window's own controls.
-int StatusHelpOf(std::int32_t id)
-{
-    switch (id) {
-    case kBackButtonId: return 1016;
-    case kForwardButtonId: return 1022;
-    case kSelectorId: return 1026;
-    default: return 0;
-    }
-}
-
-// The lines of the page's hit list, for printing.
-class HitLines : public PrintListSource {
-public:
-    explicit HitLines(const KQListBox* list) : itsList(list) {}
-    std::int32_t LineCount() const override { return itsList != nullptr ? itsList->GetCount() : 0; }
-    // As the list shows it: a word in another script marked.
-    std::string LineText(std::int32_t index) const override
-    {
-        return itsList->GetParagraph(static_cast<std::uint16_t>(index)).data();
-    }
-
-private:
-    const KQListBox* itsList;
-};
 
 } // namespace
 
@@ -145,7 +103,6 @@ MainRefWin::MainRefWin(FRM_CDocument* document, const FRM_CRect& frame, const FR
 
 MainRefWin::~MainRefWin() = default;
 
-
 SearchPageWin* MainRefWin::GetPage(int index) const { return itsNotebook->GetPage(index); }
 
 SearchPageWin* MainRefWin::GetBasicPage() const { return itsNotebook->GetPage(0); }
@@ -190,40 +147,6 @@ void MainRefWin::FrontPageChanged()
     UpdatePrintItems();
 }
 
-void MainRefWin::FillReferenceSelector()
-{
-    auto* selector = itsIDData.Get<FRM_NListButton>(kSelectorId);
-    KQedApp* application = KQedApp::Instance();
-    if (selector == nullptr || application == nullptr)
-        return;
-    selector->Clear();
-    // The sets first ("All dictionaries", then the groups), then each dictionary in the
-    // user's order.
-    itsSelectorItems = application->GetSetNames();
-    for (const configDict* description : application->OrderedDescriptions())
-        itsSelectorItems.emplace_back(description->ref_name().data());
-    const configDict* open = itsDocument != nullptr ? itsDocument->GetDescription() : nullptr;
-    int selected = -1;
-    for (std::size_t i = 0; i < itsSelectorItems.size(); ++i) {
-        selector->Insert(FRM_CStringRW(itsSelectorItems[i].c_str()), -1);
-        if (open != nullptr && selected < 0 && open->ref_name() == itsSelectorItems[i].c_str())
-            selected = static_cast<int>(i);
-    }
-    if (selected >= 0)
-        selector->SelectItem(selected);
-}
-
-void MainRefWin::ShowPreferredSearch()
-{
-    FillReferenceSelector();
-    KQedApp* application = KQedApp::Instance();
-    if (application == nullptr)
-        return;
-    const Prefs& prefs = application->GetPrefs();
-    const SearchPageWin::SearchChoice choice{prefs.search_mode, prefs.search_type};
-    SearchPageWin::CmdChooseSearch::Send(*itsNotebook, choice);
-}
-
 void MainRefWin::ShowEntryMoves(bool previous, bool next)
 {
     for (const auto& [id, on] : {std::pair<std::int32_t, bool>{kBackButtonId, previous},
@@ -236,179 +159,35 @@ void MainRefWin::ShowEntryMoves(bool previous, bool next)
     }
 }
 
-void MainRefWin::SwitchReference(int position, const std::string& set)
+void MainRefWin::ShowEntryMovesOf(const EntryMoves* moves)
 {
-    if (itsDocument == nullptr)
-        return;
-    if (!set.empty()) {
-        if (set != itsDocument->GetSetName())
-            SelectItemNamed(set);
-        return;
-    }
-    if (position < 0 || position == itsDocument->GetReferencePosition())
-        return;
-    const long place = position;
-    CmdSelectReference::Send(*this, place);
-}
-
-void MainRefWin::SelectItemNamed(const std::string& name)
-{
-    auto* selector = itsIDData.Get<FRM_NListButton>(kSelectorId);
-    for (std::size_t i = 0; selector != nullptr && i < itsSelectorItems.size(); ++i)
-        if (itsSelectorItems[i] == name && static_cast<int>(i) < selector->GetNumItems())
-            selector->SelectItem(static_cast<int>(i));
-    ChooseReference();
-}
-
-void MainRefWin::SetsChanged()
-{
-    KQedApp* application = KQedApp::Instance();
-    if (itsDocument == nullptr || application == nullptr)
-        return;
-    FillReferenceSelector();
-    if (!itsDocument->IsSet())
-        return;
-    const std::vector<std::string> sets = application->GetSetNames();
-    const std::string name = itsDocument->GetSetName();
-    if (std::find(sets.begin(), sets.end(), name) != sets.end() &&
-        !application->GetSetMembers(name).empty()) {
-        // Its dictionaries, in their new order.
-        itsDocument->TakeMembersAgain();
-        itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
-        return;
-    }
-    // Its group is gone: every dictionary, or the first one when there is one only.
-    const std::vector<const configDict*> ordered = application->OrderedDescriptions();
-    SelectItemNamed(!sets.empty() ? sets.front()
-                    : !ordered.empty() ? std::string(ordered.front()->ref_name().data())
-                                       : std::string());
-}
-
-void MainRefWin::ReferencesChanged()
-{
-    // A set takes in the dictionaries listed since, and its pages their searches.
-    if (itsDocument != nullptr && itsDocument->IsSet()) {
-        itsDocument->TakeMembersAgain();
-        itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
-    }
-    FillReferenceSelector();
-}
-
-void MainRefWin::DictionaryRemade(const configDict* description)
-{
-    KQedApp* application = KQedApp::Instance();
-    if (itsDocument == nullptr || description == nullptr || application == nullptr)
-        return;
-    int position = -1;
-    const RWOrdered& descriptions = application->GetDescriptions();
-    for (std::size_t i = 0; i < descriptions.entries(); ++i)
-        if (descriptions[i] == description)
-            position = static_cast<int>(i);
-    const bool open = itsDocument->IsSet()
-                          ? itsDocument->ReopenMember(description)
-                          : itsDocument->GetDescription() == description && itsDocument->Reopen();
-    if (open)
-        itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
-    itsNotebook->DictionaryRemade(position, open);
-}
-
-bool MainRefWin::LeaveDictionary(int position)
-{
-    // A set goes on with its other dictionaries; the entry shown goes when it was the gone
-    // one's.
-    if (itsDocument != nullptr && itsDocument->IsSet() && itsDocument->MemberAt(position)) {
-        const EntryRecord* shown = itsNotebook->GetHistories().entries.Current();
-        const bool showing = shown != nullptr && shown->reference == position;
-        if (itsDocument->LeaveMember(position)) {
-            itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
-            if (showing)
-                ClearEntry();
-            return true;
-        }
-    }
-    if (itsDocument != nullptr &&
-        (itsDocument->GetReferencePosition() == position ||
-         (itsDocument->IsSet() && itsDocument->MemberAt(position)))) {
-        const std::vector<std::string> names = itsDocument->GetReferenceNames();
-        const std::string gone =
-            position >= 0 && static_cast<std::size_t>(position) < names.size()
-                ? names[static_cast<std::size_t>(position)]
-                : std::string(itsDocument->GetDescription()->ref_name().data());
-        bool opened = false;
-        for (const std::string& name : names)
-            if (!opened && name != gone)
-                opened = itsDocument->OpenReference(name);
-        if (!opened)
-            return false;
-        // What the window showed was the gone dictionary's.
-        SetTitle(FRM_CStringRW(itsDocument->GetDescription()->ref_name().data()));
-        itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
-        ClearAll();
-        // The Window menu names the window by its new title.
-        if (KQedApp* application = KQedApp::Instance())
-            application->DoCommand(KQedApp::kCmdRebuildWindowMenus, nullptr);
-    }
-    return true;
-}
-
-void MainRefWin::ForgetDictionary(int position) { itsNotebook->DictionaryGone(position); }
-
-void MainRefWin::ShowCount(const std::string& text)
-{
-    if (auto* count = itsIDData.Get<FRM_NText>(kCountTextId))
-        count->SetTitle(FRM_CStringRW(text.c_str()));
-    // What the help line told is old news once another list is counted: it gives the help
-    // of the part under the pointer again.
-    if (itIsTelling) {
-        itIsTelling = false;
-        ShowHelpLine(itsPointerHelp.empty() ? FRM_CStringRW(1141).data() : itsPointerHelp);
+    const bool previous = moves != nullptr && moves->previous;
+    const bool next = moves != nullptr && moves->next;
+    ShowEntryMoves(previous, next);
+    if (FRM_CMenuBar* bar = GetMenuBar()) {
+        bar->SetEnabled(menutag::kPreviousEntry, previous ? 1 : 0);
+        bar->SetEnabled(menutag::kNextEntry, next ? 1 : 0);
+        if (moves != nullptr)
+            bar->SetEnabled(menutag::kHistory, moves->any ? 1 : 0);
     }
 }
 
-std::string MainRefWin::GetCountText() const
+void MainRefWin::ClearAll()
 {
-    const auto* count = itsIDData.Get<FRM_NText>(kCountTextId);
-    return count != nullptr ? count->GetTitle().data() : std::string();
+    itsNotebook->ToAllPages(SearchPageWin::kCmdClearPage, nullptr);
+    ClearEntry();
 }
 
-void MainRefWin::ShowHelpLine(const std::string& text)
+void MainRefWin::ClearEntry()
 {
-    auto* help = itsIDData.Get<FRM_NText>(kHelpTextId);
-    if (help != nullptr && GetHelpLine() != text)
-        help->SetTitle(FRM_CStringRW(text.c_str()));
-}
-
-void MainRefWin::ShowPrinted(const std::string& file)
-{
-    if (file.empty())
-        return;
-    // A file of the working folder is named with the folder's name for it, which fits the
-    // line where a full path would run past its end; one elsewhere by its path.
-    const std::filesystem::path path(file);
-    if (path.is_relative() && !path.has_parent_path())
-        Tell("Printed to " + ShownName(file) + " in the working folder");
-    else
-        Tell("Printed to " + ShownName(file));
-}
-
-void MainRefWin::Tell(const std::string& text)
-{
-    ShowHelpLine(text);
-    itIsTelling = true;
-}
-
-std::string MainRefWin::GetHelpLine() const
-{
-    const auto* help = itsIDData.Get<FRM_NText>(kHelpTextId);
-    return help != nullptr ? help->GetTitle().data() : "";
-}
-
-std::string MainRefWin::GetReferenceName() const
-{
-    auto* selector = itsIDData.Get<FRM_NListButton>(kSelectorId);
-    if (selector == nullptr || selector->GetSelectPosition() < 0)
-        return {};
-    return selector->GetFirstSelectedItem(FRM_CNativeList::kMaxItemLength).data();
+    itsPainter->Reset();
+    NameNoEntryInWindowMenu();
+    if (FRM_CMenuBar* bar = GetMenuBar())
+        for (const short item : {menutag::kCopyWord, menutag::kCopy})
+            bar->SetEnabled(item, 0);
+    UpdateClearItem();
+    UpdatePrintItems();
+    DoCommand(kCmdEntryMenus, nullptr);
 }
 
 void MainRefWin::MinimumSize(int* width, int* height) const
@@ -454,338 +233,6 @@ void MainRefWin::ApplyPreferencesEverywhere()
     }
     if (!applied)
         ApplyPreferences();
-}
-
-bool MainRefWin::ChooseReference()
-{
-    const std::string name = GetReferenceName();
-    const auto* selector = itsIDData.Get<FRM_NListButton>(kSelectorId);
-    if (itsDocument == nullptr || selector == nullptr || selector->GetSelectPosition() < 0)
-        return false;
-    // The dictionary open already: the pages keep what they show.
-    if (itsDocument->GetDescription() != nullptr &&
-        itsDocument->GetDescription()->ref_name() == name.c_str())
-        return false;
-    // A dictionary whose files are not there or do not fit: the user is told, and the
-    // selector shows again the dictionary that stays open.
-    if (!itsDocument->OpenReference(name)) {
-        std::string text = "Unable to find the dictionary file!";
-        if (!itsDocument->GetOpenProblem().empty())
-            text += "\n" + name + ": " + ShownFileProblem(itsDocument->GetOpenProblem());
-        vko_dm_post_error("%s", text.c_str());
-        FillReferenceSelector();
-        return false;
-    }
-    SetTitle(FRM_CStringRW(name.c_str()));
-    itsNotebook->DoCommand(SearchNotebook::kCmdReferenceChanged, nullptr);
-    NameNoEntryInWindowMenu();
-    // The Window menu names the window by its new title, whether or not an entry was shown.
-    if (KQedApp* application = KQedApp::Instance())
-        application->DoCommand(KQedApp::kCmdRebuildWindowMenus, nullptr);
-    // Where the user left off: new windows and the next start open this dictionary.
-    std::string why;
-    if (KQedApp* application = KQedApp::Instance();
-        application != nullptr && !application->RememberReference(name, &why))
-        ShowHelpLine("Not kept for the next start: " + why);
-    return true;
-}
-
-void MainRefWin::CopyText(const std::string& text)
-{
-    if (text.empty() || !vko_cb_open(TRUE))
-        return;
-    auto* buffer = static_cast<char*>(vko_cb_alloc(static_cast<std::uint32_t>(text.size() + 1)));
-    if (buffer != nullptr) {
-        std::memcpy(buffer, text.c_str(), text.size() + 1);
-        vko_cb_put_data(CB_TEXT, nullptr, static_cast<std::uint32_t>(text.size()), nullptr);
-        vko_cb_free_data();
-    }
-    vko_cb_close();
-    if (FRM_CMenuBar* bar = GetMenuBar())
-        bar->SetEnabled(menutag::kPaste, 1);
-}
-
-void MainRefWin::CopySelection()
-{
-    // A kUnicode dictionary's text goes on the clipboard marked: other programs get its
-    // UTF-8, and Paste here the characters it holds.
-    const WordRule rule = itsDocument->GetKeyTable().wordRule();
-    if (rule == WordRule::kUnicode) {
-        CopyText(ShownWord(itsPainter->SelectedTextUtf8(), rule));
-        return;
-    }
-    // Pronunciations are in the phonetic font's code page: other programs get the IPA
-    // letters as UTF-8, not those bytes read as Windows-1252.
-    const std::string text = itsPainter->SelectedTextUtf8();
-    if (text.empty() || !vko_cb_open(TRUE))
-        return;
-    vko_cb_put_text_utf8(text.c_str(), static_cast<std::uint32_t>(text.size()));
-    vko_cb_close();
-    if (FRM_CMenuBar* bar = GetMenuBar())
-        bar->SetEnabled(menutag::kPaste, 1);
-}
-
-void MainRefWin::NameNoEntryInWindowMenu()
-{
-    // No entry is shown: the Window menu names the window alone.
-    if (KQedApp* application = KQedApp::Instance()) {
-        KQedApp::CmdRetitleWindow::Send(*application, KQedApp::WindowTitle{this, nullptr});
-    }
-}
-
-void MainRefWin::PasteText()
-{
-    const std::string pasted = DictionaryWord(ReadClipboardText(ClipboardTrim::kLineEnds),
-                                               itsDocument->GetFieldRule());
-    if (pasted.empty())
-        return;
-    // Pasted text is typed text: the page answers it as it answers keys (the basic page's
-    // list looks ahead to it).
-    SearchPageWin* page = GetFrontPage();
-    page->SetTypedText(pasted);
-    page->DoCommand(page->GetField()->GetTextCommand(), nullptr);
-}
-
-void MainRefWin::PopUpHistory(bool forward, const FRM_CPoint& point)
-{
-    // The pop-ups of resource 37, filled with the entry history from the current entry on.
-    FRM_CMenuBar popUps(this, menutag::kHistoryMenus);
-    const short submenuTag = forward ? menutag::kForward : menutag::kBackward;
-    FRM_CSubmenu submenu(FRM_CStringRW(forward ? "Forward" : "Backward"), submenuTag, 0,
-                         FRM_CMenu::ENABLED);
-    const SearchNotebook::HistoryMenus menus{forward ? nullptr : &submenu,
-                                             forward ? &submenu : nullptr};
-    SearchNotebook::CmdHistoryMenus::Send(*itsNotebook, menus);
-    if (submenu.GetMenus()->entries() == 0)
-        return;
-    popUps.ReplaceSubmenu(submenuTag, submenu);
-    popUps.DoPopup(point, submenuTag, VKO_POPUP_LEFT_ALIGN);
-}
-
-// The page's printer buttons stay enabled: with nothing shown they print nothing (no empty
-// PDF file).
-void MainRefWin::PrintEntry()
-{
-    if (itsDocument == nullptr || !itsPainter->hasText())
-        return;
-    PrintView job(itsDocument->GetPrintRecord(), *itsPainter, GetTitle().data());
-    job.SetNotice(itsDocument->PrintNotice());
-    if (job.StartPrint(PrintView::kEntry))
-        ShowPrinted(job.printedFile());
-}
-
-void MainRefWin::PrintResults()
-{
-    const HitLines lines(GetFrontPage() != nullptr ? GetFrontPage()->GetHitList() : nullptr);
-    if (itsDocument == nullptr || lines.LineCount() == 0)
-        return;
-    PrintView job(itsDocument->GetPrintRecord(), &lines, GetTitle().data());
-    job.SetNotice(itsDocument->PrintNotice());
-    if (job.StartPrint(PrintView::kList))
-        ShowPrinted(job.printedFile());
-}
-
-void MainRefWin::DoMouseDown(FRM_CPoint point, short button, short isShift, short isControl)
-{
-    for (const std::int32_t id : {kBackButtonId, kForwardButtonId}) {
-        auto* historyButton = itsIDData.Get<FRM_CButton>(id);
-        if (historyButton != nullptr && historyButton->IsEnabled() &&
-            historyButton->GetFrame().IsPointInRect(point)) {
-            PopUpHistory(id == kForwardButtonId, point);
-            return;
-        }
-    }
-    FRM_CWindow::DoMouseDown(point, button, isShift, isControl);
-}
-
-void MainRefWin::DoMouseMove(FRM_CPoint point, short button, short isShift, short isControl)
-{
-    ShowStatusHelp(point);
-    FRM_CWindow::DoMouseMove(point, button, isShift, isControl);
-}
-
-void MainRefWin::DoKey(const FRM_CKey& key)
-{
-    if (!key.IsVirtualKey() && key.GetChar() == 0x1B) {
-        GetFrontPage()->DoCommand(SearchPageWin::kCmdClear, nullptr);
-        return;
-    }
-    FRM_CWindow::DoKey(key);
-}
-
-void MainRefWin::Draw(const FRM_CRect& area)
-{
-    FRM_CWindow::Draw(area);
-    // An etched line across the top, under the menu bar.
-    FRM_CDrawingContext context(this);
-    const float right = GetFrame().Width();
-    context.GetEnv().SetPen(kDarkGrey, 1, PAT_SOLID, P_SOLID);
-    context.DrawLine(FRM_CPoint(0, 0), FRM_CPoint(right, 0));
-    context.GetEnv().SetPen(kWhite, 1, PAT_SOLID, P_SOLID);
-    context.DrawLine(FRM_CPoint(0, 1), FRM_CPoint(right, 1));
-    context.GetEnv().SetPen(kBlack, 1, PAT_SOLID, P_SOLID);
-}
-
-void MainRefWin::UpdateMenus(FRM_CMenuBar* menuBar)
-{
-    FRM_CWindow::UpdateMenus(menuBar);
-    if (menuBar == nullptr)
-        return;
-    menuBar->SetEnabled(menutag::kPaste, vko_cb_has_format(CB_TEXT, nullptr) ? 1 : 0);
-    const KQedApp* application = KQedApp::Instance();
-    const short online = application != nullptr && application->GetBrowserFound() ? 1 : 0;
-    for (const short tag : {menutag::kGoOnlineItems[0], menutag::kGoOnlineItems[1],
-                            menutag::kGoOnlineItems[3]})
-        menuBar->SetEnabled(tag, online);
-    UpdatePrintItems();
-}
-
-void MainRefWin::UpdatePrintItems()
-{
-    FRM_CMenuBar* bar = GetMenuBar();
-    if (bar == nullptr)
-        return;
-    const SearchPageWin* front = GetFrontPage();
-    const KQListBox* hits = front != nullptr ? front->GetHitList() : nullptr;
-    bar->SetEnabled(menutag::kPrintEntry, itsPainter->hasText() ? 1 : 0);
-    bar->SetEnabled(menutag::kPrintResults, hits != nullptr && hits->GetCount() > 0 ? 1 : 0);
-    UpdateClearItem();
-}
-
-void MainRefWin::UpdateClearItem()
-{
-    FRM_CMenuBar* bar = GetMenuBar();
-    if (bar == nullptr)
-        return;
-    bool clearable = itsPainter->hasText();
-    for (int i = 0; i < kPageCount && !clearable; ++i)
-        clearable = GetPage(i) != nullptr && GetPage(i)->HasSomethingToClear();
-    bar->SetEnabled(menutag::kClear, clearable ? 1 : 0);
-}
-
-void MainRefWin::SizeWindow(int width, int height)
-{
-    int minimumWidth = 0;
-    int minimumHeight = 0;
-    MinimumSize(&minimumWidth, &minimumHeight);
-    FRM_CWindow::SizeWindow(std::max(width, minimumWidth), std::max(height, minimumHeight));
-}
-
-void MainRefWin::DoUpdateModel(long, long command, const FRM_CModel*)
-{
-    if (command != kNoCommand)
-        PostNotHandled(command, *this);
-}
-
-short MainRefWin::Close()
-{
-    vko_app_process_pending_events();
-    // The last main window ends the program: bookmarks that cannot be written are asked
-    // about while it is still up, and the user may keep it open.
-    if (KQedApp* application = KQedApp::Instance()) {
-        const std::vector<FRM_CWindow*>& windows = application->GetWindowList();
-        if (windows.size() == 1 && windows.front() == this &&
-            !application->SaveBookmarksBeforeTheEnd())
-            return 0;
-    }
-    // The document's other windows go first, each once: a window that refuses keeps this
-    // one open too.
-    if (itsDocument != nullptr) {
-        std::vector<FRM_CWindow*> others;
-        const RWOrdered& windows = itsDocument->GetWindows();
-        for (std::size_t i = 0; i < windows.entries(); ++i)
-            if (windows[i] != this)
-                others.push_back(static_cast<FRM_CWindow*>(windows[i]));
-        bool refused = false;
-        for (FRM_CWindow* window : others) {
-            // Closing one window may have closed another already.
-            const RWOrdered& now = itsDocument->GetWindows();
-            bool open = false;
-            for (std::size_t i = 0; i < now.entries() && !open; ++i)
-                open = now[i] == window;
-            if (!open)
-                continue;
-            if (itsDocument->CloseWindow(window) == 0 || window->Close() == 0)
-                refused = true;
-        }
-        if (refused)
-            return 0;
-    }
-    if (itsDocument != nullptr)
-        KQedApp::CmdUnregisterWindow::Send(*itsDocument->GetApplication(), *this);
-    return FRM_CWindow::Close();
-}
-
-void MainRefWin::ShowEntryMovesOf(const EntryMoves* moves)
-{
-    const bool previous = moves != nullptr && moves->previous;
-    const bool next = moves != nullptr && moves->next;
-    ShowEntryMoves(previous, next);
-    if (FRM_CMenuBar* bar = GetMenuBar()) {
-        bar->SetEnabled(menutag::kPreviousEntry, previous ? 1 : 0);
-        bar->SetEnabled(menutag::kNextEntry, next ? 1 : 0);
-        if (moves != nullptr)
-            bar->SetEnabled(menutag::kHistory, moves->any ? 1 : 0);
-    }
-}
-
-void MainRefWin::ShowStatusHelp(const FRM_CPoint& point)
-{
-    int text = 0;
-    for (const std::int32_t id : {kBackButtonId, kForwardButtonId, kSelectorId}) {
-        const auto* view = itsIDData.Get<FRM_CView>(id);
-        if (view != nullptr && view->GetFrame().IsPointInRect(point))
-            text = StatusHelpOf(id);
-    }
-    std::string line = text != 0 ? FRM_CStringRW(text).data() : "";
-    // Over the search page, the page's own help for its controls, at the point in the
-    // page's own window.
-    SearchPageWin* page = GetFrontPage();
-    if (line.empty() && page != nullptr) {
-        const FRM_CPoint onPage = point.GetTranslated(this, page);
-        if (page->GetLocalFrame().IsPointInRect(onPage))
-            line = page->HelpAt(onPage);
-    }
-    if (line.empty())
-        line = FRM_CStringRW(1141).data();
-    // A line written since (where a print went) stays while the pointer moves within the
-    // same part.
-    if (line != itsPointerHelp) {
-        itsPointerHelp = line;
-        ShowHelpLine(line);
-    }
-}
-
-void MainRefWin::SelectReference(long position)
-{
-    // A dictionary's place among the application's descriptions: its item in the selector,
-    // which lists the sets first and the dictionaries in the user's order.
-    KQedApp* application = KQedApp::Instance();
-    const RWOrdered* descriptions =
-        application != nullptr ? &application->GetDescriptions() : nullptr;
-    if (descriptions != nullptr && position >= 0 &&
-        position < static_cast<long>(descriptions->entries())) {
-        SelectItemNamed(static_cast<const configDict*>(
-                            (*descriptions)[static_cast<std::size_t>(position)])
-                            ->ref_name()
-                            .data());
-        return;
-    }
-    ChooseReference();
-}
-
-void MainRefWin::EnableEntryMenus(const std::int32_t* on)
-{
-    FRM_CMenuBar* bar = GetMenuBar();
-    if (bar == nullptr)
-        return;
-    if (on != nullptr) {
-        const short tags[4] = {menutag::kClear, menutag::kCopyWord, menutag::kPrintIllustration,
-                               menutag::kPrintTable};
-        for (int i = 0; i < 4; ++i)
-            bar->SetEnabled(tags[i], on[i] != 0 ? 1 : 0);
-    }
-    bar->DoUpdate();
 }
 
 void MainRefWin::RunRequest(const WindowRequest& request)
@@ -876,138 +323,112 @@ void MainRefWin::ToNotebook(MainRefWin& window, long command, void* data)
     window.itsNotebook->DoCommand(command, data);
 }
 
-void MainRefWin::ClearAll()
+void MainRefWin::PopUpHistory(bool forward, const FRM_CPoint& point)
 {
-    itsNotebook->ToAllPages(SearchPageWin::kCmdClearPage, nullptr);
-    ClearEntry();
-}
-
-void MainRefWin::ClearEntry()
-{
-    itsPainter->Reset();
-    NameNoEntryInWindowMenu();
-    if (FRM_CMenuBar* bar = GetMenuBar())
-        for (const short item : {menutag::kCopyWord, menutag::kCopy})
-            bar->SetEnabled(item, 0);
-    UpdateClearItem();
-    UpdatePrintItems();
-    DoCommand(kCmdEntryMenus, nullptr);
-}
-
-void MainRefWin::CopyCurrentWord()
-{
-    std::string word;
-    SearchNotebook::CmdCurrentWord::Send(*itsNotebook, word);
-    if (!word.empty())
-        CopyText(ShownWord(word.substr(0, word.find('[')), itsDocument->GetKeyTable().wordRule()));
-}
-
-void MainRefWin::OpenPopUpWordInNewWindow()
-{
-    // The word of the entry pop-up, looked up in a new window that goes on from this one.
-    if (KQedApp* application = KQedApp::Instance()) {
-        std::string word;
-        SearchPageWin::CmdPopUpWord::Send(*GetFrontPage(), word);
-        const WindowRequest request{this, GetReferenceName(), word};
-        application->OpenNewWindow(&request);
-    }
-}
-
-void MainRefWin::OpenPreferences()
-{
-    // The preferences window tells the front page (and so this window) when a change is
-    // applied; what OK applied is taken once it is closed.
-    if (KQedApp* application = KQedApp::Instance())
-        KQedApp::CmdPreferences::Send(*application, GetFrontPage());
-    ApplyPreferencesEverywhere();
-}
-
-void MainRefWin::OrganizeBookmarks()
-{
-    // A bookmark opened in the organiser is shown in this window.
-    if (KQedApp* application = KQedApp::Instance())
-        if (auto* user = application->GetIDData().Get<UserInfoDoc>(KQedAppFactory::kUserDocument))
-            UserInfoDoc::CmdOrganizeBookmarks::Send(*user, *this);
-}
-
-void MainRefWin::Exit()
-{
-    // Bookmarks that cannot be written: the user may keep the program open.
-    if (KQedApp* application = KQedApp::Instance();
-        application != nullptr && !application->SaveBookmarksBeforeTheEnd())
+    // The pop-ups of resource 37, filled with the entry history from the current entry on.
+    FRM_CMenuBar popUps(this, menutag::kHistoryMenus);
+    const short submenuTag = forward ? menutag::kForward : menutag::kBackward;
+    FRM_CSubmenu submenu(FRM_CStringRW(forward ? "Forward" : "Backward"), submenuTag, 0,
+                         FRM_CMenu::ENABLED);
+    const SearchNotebook::HistoryMenus menus{forward ? nullptr : &submenu,
+                                             forward ? &submenu : nullptr};
+    SearchNotebook::CmdHistoryMenus::Send(*itsNotebook, menus);
+    if (submenu.GetMenus()->entries() == 0)
         return;
-    vko_app_destroy_hook();
+    popUps.ReplaceSubmenu(submenuTag, submenu);
+    popUps.DoPopup(point, submenuTag, VKO_POPUP_LEFT_ALIGN);
 }
 
-void MainRefWin::SelectAllOfEntry()
+void MainRefWin::DoMouseDown(FRM_CPoint point, short button, short isShift, short isControl)
 {
-    itsPainter->SelectAll();
-    if (FRM_CMenuBar* bar = GetMenuBar())
-        bar->SetEnabled(menutag::kCopy, itsPainter->SelectedText().empty() ? 0 : 1);
-}
-
-void MainRefWin::DoMenuCommand(short tag, short shift, short control)
-{
-    // The history pop-ups' items: an entry so many on or back.
-    if (tag >= menutag::kForwardFirst && tag < menutag::kForwardFirst + 10) {
-        const std::int32_t offset = tag - menutag::kForwardFirst;
-        SearchNotebook::CmdMoveEntries::Send(*itsNotebook, offset);
-        return;
-    }
-    if (tag >= menutag::kBackwardFirst && tag < menutag::kBackwardFirst + 10) {
-        const std::int32_t offset = -(tag - menutag::kBackwardFirst);
-        SearchNotebook::CmdMoveEntries::Send(*itsNotebook, offset);
-        return;
-    }
-    // The menu items of the window, each with what it does; the bookmarks' items and any
-    // other go on.
-    using Handler = void (*)(MainRefWin&);
-    static const std::pair<short, Handler> kHandlers[] = {
-        {menutag::kOpenInNewWindow, [](MainRefWin& w) { w.OpenPopUpWordInNewWindow(); }},
-        {menutag::kPreferences, [](MainRefWin& w) { w.OpenPreferences(); }},
-        {menutag::kOrganizeBookmarks, [](MainRefWin& w) { w.OrganizeBookmarks(); }},
-        {menutag::kPrintEntry, [](MainRefWin& w) { w.PrintEntry(); }},
-        {menutag::kPrintResults, [](MainRefWin& w) { w.PrintResults(); }},
-        {menutag::kCopy, [](MainRefWin& w) { w.CopySelection(); }},
-        {menutag::kCopyAlternative, [](MainRefWin& w) { w.CopySelection(); }},
-        {menutag::kCopyWord, [](MainRefWin& w) { w.CopyCurrentWord(); }},
-        {menutag::kPaste, [](MainRefWin& w) { w.PasteText(); }},
-        {menutag::kSelectAll, [](MainRefWin& w) { w.SelectAllOfEntry(); }},
-        {menutag::kClose, [](MainRefWin& w) { w.Close(); }},
-        {menutag::kExit, [](MainRefWin& w) { w.Exit(); }},
-        {static_cast<short>(kNoCommand), [](MainRefWin&) {}},
-        {menutag::kClear, [](MainRefWin& w) { w.ClearAll(); }},
-        {menutag::kPreviousEntry, [](MainRefWin& w) {
-             w.itsNotebook->DoCommand(SearchNotebook::kCmdPreviousEntry, nullptr);
-         }},
-        {menutag::kNextEntry, [](MainRefWin& w) {
-             w.itsNotebook->DoCommand(SearchNotebook::kCmdNextEntry, nullptr);
-         }},
-        {menutag::kHistory, [](MainRefWin& w) {
-             w.itsNotebook->DoCommand(SearchNotebook::kCmdHistoryWindow, nullptr);
-         }},
-        {menutag::kPreviousList, [](MainRefWin& w) {
-             w.itsNotebook->DoCommand(SearchNotebook::kCmdPreviousList, nullptr);
-         }},
-        {menutag::kNextList, [](MainRefWin& w) {
-             w.itsNotebook->DoCommand(SearchNotebook::kCmdNextList, nullptr);
-         }},
-        {menutag::kBasicSearches, [](MainRefWin& w) { w.ShowPage(0); }},
-        {menutag::kAdvancedSearches, [](MainRefWin& w) { w.ShowPage(1); }},
-        {menutag::kBrowseSearches, [](MainRefWin& w) { w.ShowPage(2); }},
-        {menutag::kNextWindow, [](MainRefWin& w) {
-             if (w.itsDocument != nullptr)
-                 KQedApp::CmdNextWindow::Send(*w.itsDocument->GetApplication(), w);
-         }},
-    };
-    for (const auto& [item, handle] : kHandlers) {
-        if (item == tag) {
-            handle(*this);
+    for (const std::int32_t id : {kBackButtonId, kForwardButtonId}) {
+        auto* historyButton = itsIDData.Get<FRM_CButton>(id);
+        if (historyButton != nullptr && historyButton->IsEnabled() &&
+            historyButton->GetFrame().IsPointInRect(point)) {
+            PopUpHistory(id == kForwardButtonId, point);
             return;
         }
     }
-    if (KQedApp* application = KQedApp::Instance();
-        application != nullptr && DoBookmarkMenuCommand(this, application->GetBookmarks(), tag))
+    FRM_CWindow::DoMouseDown(point, button, isShift, isControl);
+}
+
+void MainRefWin::DoMouseMove(FRM_CPoint point, short button, short isShift, short isControl)
+{
+    ShowStatusHelp(point);
+    FRM_CWindow::DoMouseMove(point, button, isShift, isControl);
+}
+
+void MainRefWin::DoKey(const FRM_CKey& key)
+{
+    if (!key.IsVirtualKey() && key.GetChar() == 0x1B) {
+        GetFrontPage()->DoCommand(SearchPageWin::kCmdClear, nullptr);
         return;
-    FRM_CWindow::DoMenuCommand(tag, shift, control);
+    }
+    FRM_CWindow::DoKey(key);
+}
+
+void MainRefWin::Draw(const FRM_CRect& area)
+{
+    FRM_CWindow::Draw(area);
+    // An etched line across the top, under the menu bar.
+    FRM_CDrawingContext context(this);
+    const float right = GetFrame().Width();
+    context.GetEnv().SetPen(kDarkGrey, 1, PAT_SOLID, P_SOLID);
+    context.DrawLine(FRM_CPoint(0, 0), FRM_CPoint(right, 0));
+    context.GetEnv().SetPen(kWhite, 1, PAT_SOLID, P_SOLID);
+    context.DrawLine(FRM_CPoint(0, 1), FRM_CPoint(right, 1));
+    context.GetEnv().SetPen(kBlack, 1, PAT_SOLID, P_SOLID);
+}
+
+void MainRefWin::SizeWindow(int width, int height)
+{
+    int minimumWidth = 0;
+    int minimumHeight = 0;
+    MinimumSize(&minimumWidth, &minimumHeight);
+    FRM_CWindow::SizeWindow(std::max(width, minimumWidth), std::max(height, minimumHeight));
+}
+
+void MainRefWin::DoUpdateModel(long, long command, const FRM_CModel*)
+{
+    if (command != kNoCommand)
+        PostNotHandled(command, *this);
+}
+
+short MainRefWin::Close()
+{
+    vko_app_process_pending_events();
+    // The last main window ends the program: bookmarks that cannot be written are asked
+    // about while it is still up, and the user may keep it open.
+    if (KQedApp* application = KQedApp::Instance()) {
+        const std::vector<FRM_CWindow*>& windows = application->GetWindowList();
+        if (windows.size() == 1 && windows.front() == this &&
+            !application->SaveBookmarksBeforeTheEnd())
+            return 0;
+    }
+    // The document's other windows go first, each once: a window that refuses keeps this
+    // one open too.
+    if (itsDocument != nullptr) {
+        std::vector<FRM_CWindow*> others;
+        const RWOrdered& windows = itsDocument->GetWindows();
+        for (std::size_t i = 0; i < windows.entries(); ++i)
+            if (windows[i] != this)
+                others.push_back(static_cast<FRM_CWindow*>(windows[i]));
+        bool refused = false;
+        for (FRM_CWindow* window : others) {
+            // Closing one window may have closed another already.
+            const RWOrdered& now = itsDocument->GetWindows();
+            bool open = false;
+            for (std::size_t i = 0; i < now.entries() && !open; ++i)
+                open = now[i] == window;
+            if (!open)
+                continue;
+            if (itsDocument->CloseWindow(window) == 0 || window->Close() == 0)
+                refused = true;
+        }
+        if (refused)
+            return 0;
+    }
+    if (itsDocument != nullptr)
+        KQedApp::CmdUnregisterWindow::Send(*itsDocument->GetApplication(), *this);
+    return FRM_CWindow::Close();
 }

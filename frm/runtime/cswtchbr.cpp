@@ -58,172 +58,29 @@ void MakeUnitsCurrent(const FRM_CWindow* window)
 struct FRM_CSwitchBoard::Events {
     using Handler = void (*)(const Target&, const EVENT&);
 
-    static void OnCreate(const Target& t, const EVENT&)
-    {
-        if (t.isTaskWindow) {
-            G()->GetApplication()->StartUp();
-            return;
-        }
-        if (t.window != nullptr) {
-            t.window->itsVKOWindow = t.handle;
-            t.window->UpdateMenus(t.window->GetMenuBar());
-        }
-    }
+    // The window made and gone, and the application started, closed and ended.
+    static void OnCreate(const Target& t, const EVENT&);
+    static void OnDestroy(const Target& t, const EVENT&);
+    static void OnClose(const Target& t, const EVENT&);
+    static void OnQuit(const Target&, const EVENT& e);
 
-    static void OnDestroy(const Target& t, const EVENT&)
-    {
-        FRM_CGlobalClassLib* g = G();
-        if (t.isTaskWindow) {
-            g->SetTerminate(1);
-            g->GetApplication()->ShutDown();
-            return;
-        }
-        if (t.window == nullptr)
-            return;
-        t.window->itsVKOWindow = nullptr;
-        FRM_CSwitchBoard::SetCWindowDelete(1);
-        delete t.window;
-        FRM_CSwitchBoard::SetCWindowDelete(0);
-        if (State().enterLeaveWindow == t.window)
-            State().enterLeaveWindow = nullptr;
-        const FRM_CDesktop* desktop = g->GetDesktop();
-        if (desktop != nullptr && desktop->GetNumWindows() == 1 && !g->IsTerminating())
-            g->GetApplication()->DoCommand(FRM_CSwitchBoard::kCommandLastWindowClosed,
-                                           g->GetApplication());
-    }
+    // The window activated, sized, drawn and given a font.
+    static void OnFocus(const Target& t, const EVENT& e);
+    static void OnSize(const Target& t, const EVENT& e);
+    static void OnUpdate(const Target& t, const EVENT& e);
+    static void OnFont(const Target& t, const EVENT& e);
 
-    static void OnFocus(const Target& t, const EVENT& e)
-    {
-        if (t.window == nullptr)
-            return;
-        if (e.v.focus.active == 0) {
-            t.window->DoDeactivateWindow();
-            return;
-        }
-        if (FRM_CDesktop* desktop = G()->GetDesktop())
-            desktop->SetActiveWindow(t.window);
-        t.window->DoActivateWindow();
-    }
+    // The user's input: the mouse, keys, scroll bars, menus and controls.
+    static void OnMouse(const Target& t, const EVENT& e);
+    static void OnChar(const Target& t, const EVENT& e);
+    static void OnVScroll(const Target& t, const EVENT& e);
+    static void OnHScroll(const Target& t, const EVENT& e);
+    static void OnMenuCommand(const Target& t, const EVENT& e);
+    static void OnControl(const Target& t, const EVENT& e);
 
-    static void OnSize(const Target& t, const EVENT& e)
-    {
-        if (t.window != nullptr)
-            t.window->SizeWindow(e.v.size.width, e.v.size.height);
-    }
-
-    static void OnUpdate(const Target& t, const EVENT& e)
-    {
-        if (t.window == nullptr)
-            return;
-        FRM_CSwitchBoard::UpdateEvent(1);
-        if (!t.window->IsQueuedUpdate()) {
-            FRM_CView* updateView = G()->GetUpdateView();
-            FRM_CView* target = updateView != nullptr ? updateView : t.window;
-            target->DoDraw(FRM_CRect(e.v.update.rct));
-            vko_dwin_set_clip(t.handle, nullptr);
-        } else {
-            t.window->UnionQueuedUpdates(e.v.update.rct);
-        }
-        FRM_CSwitchBoard::UpdateEvent(0);
-    }
-
-    static void OnClose(const Target& t, const EVENT&)
-    {
-        if (t.isTaskWindow) {
-            if (G()->GetApplication()->DoClose())
-                vko_app_destroy_hook();
-            return;
-        }
-        if (t.window != nullptr && t.window->IsClosable())
-            t.window->Close();
-    }
-
-    static void OnMouse(const Target& t, const EVENT& e)
-    {
-        if (t.window == nullptr)
-            return;
-        MakeUnitsCurrent(t.window);
-        FRM_CSwitchBoard::RouteMouse(t.window, e.type, FRM_CPoint(e.v.mouse.where),
-                                     e.v.mouse.button, e.v.mouse.shift, e.v.mouse.control);
-    }
-
-    static void OnChar(const Target& t, const EVENT& e)
-    {
-        const FRM_CKey key(e.v.chr);
-        if (t.window != nullptr)
-            t.window->GetNavigator();
-        if (FRM_CNavigator::Manager()->DoKey(key))
-            return;
-        if (t.window != nullptr)
-            t.window->DoKey(key);
-    }
-
-    static void OnVScroll(const Target& t, const EVENT& e)
-    {
-        if (t.window != nullptr)
-            t.window->DoVScroll(e.v.scroll.what, e.v.scroll.pos);
-    }
-
-    static void OnHScroll(const Target& t, const EVENT& e)
-    {
-        if (t.window != nullptr)
-            t.window->DoHScroll(e.v.scroll.what, e.v.scroll.pos);
-    }
-
-    static void OnMenuCommand(const Target& t, const EVENT& e)
-    {
-        if (t.window != nullptr)
-            t.window->DoMenuCommand(e.v.cmd.tag, e.v.cmd.shift, e.v.cmd.control);
-    }
-
-    static void OnFont(const Target& t, const EVENT& e)
-    {
-        if (t.window == nullptr)
-            return;
-        FRM_CFont font(e.v.font.font_id);
-        t.window->ChangeFont(&font);
-    }
-
-    static void OnControl(const Target& t, const EVENT& e)
-    {
-        if (t.window == nullptr)
-            return;
-        const s_ctlinfo& info = e.v.ctl.ci;
-        // A control that is gone (or none), or one without a framework object, has nobody to
-        // answer for it: the window finds the object in the control's application data.
-        if (info.win == nullptr || !vko_vobj_is_valid(info.win) || vko_vobj_get_data(info.win) == 0)
-            return;
-        // A text edit's notification carries two 16-bit values (what changed, focus flag);
-        // the window gets them as the two data words.
-        if (info.type == WC_TEXTEDIT)
-            t.window->DoControl(e.v.ctl.id, info.type, info.win, info.v.edit.focus_change,
-                                info.v.edit.active);
-        else
-            t.window->DoControl(e.v.ctl.id, info.type, info.win, info.v.words.data1,
-                                info.v.words.data2);
-    }
-
-    static void OnTimer(const Target& t, const EVENT& e)
-    {
-        if (t.window != nullptr)
-            t.window->DoTimer(e.v.timer.id);
-    }
-
-    static void OnQuit(const Target&, const EVENT& e)
-    {
-        if (e.v.quit.query == 0) {
-            vko_app_destroy_hook();
-            return;
-        }
-        if (G()->GetApplication()->DoClose())
-            vko_app_allow_quit();
-    }
-
-    static void OnUser(const Target& t, const EVENT& e)
-    {
-        if (t.window != nullptr)
-            t.window->DoUser(e.v.user.id, e.v.user.data);
-    }
+    // The timers' and the application's own events.
+    static void OnTimer(const Target& t, const EVENT& e);
+    static void OnUser(const Target& t, const EVENT& e);
 
     static void Ignore(const Target&, const EVENT&) {}
 
@@ -253,6 +110,173 @@ struct FRM_CSwitchBoard::Events {
     static_assert(sizeof kHandlers / sizeof kHandlers[0] == E_USER + 1,
                   "one handler per event type");
 };
+
+void FRM_CSwitchBoard::Events::OnCreate(const Target& t, const EVENT&)
+{
+    if (t.isTaskWindow) {
+        G()->GetApplication()->StartUp();
+        return;
+    }
+    if (t.window != nullptr) {
+        t.window->itsVKOWindow = t.handle;
+        t.window->UpdateMenus(t.window->GetMenuBar());
+    }
+}
+
+void FRM_CSwitchBoard::Events::OnDestroy(const Target& t, const EVENT&)
+{
+    FRM_CGlobalClassLib* g = G();
+    if (t.isTaskWindow) {
+        g->SetTerminate(1);
+        g->GetApplication()->ShutDown();
+        return;
+    }
+    if (t.window == nullptr)
+        return;
+    t.window->itsVKOWindow = nullptr;
+    FRM_CSwitchBoard::SetCWindowDelete(1);
+    delete t.window;
+    FRM_CSwitchBoard::SetCWindowDelete(0);
+    if (State().enterLeaveWindow == t.window)
+        State().enterLeaveWindow = nullptr;
+    const FRM_CDesktop* desktop = g->GetDesktop();
+    if (desktop != nullptr && desktop->GetNumWindows() == 1 && !g->IsTerminating())
+        g->GetApplication()->DoCommand(FRM_CSwitchBoard::kCommandLastWindowClosed,
+                                       g->GetApplication());
+}
+
+void FRM_CSwitchBoard::Events::OnClose(const Target& t, const EVENT&)
+{
+    if (t.isTaskWindow) {
+        if (G()->GetApplication()->DoClose())
+            vko_app_destroy_hook();
+        return;
+    }
+    if (t.window != nullptr && t.window->IsClosable())
+        t.window->Close();
+}
+
+void FRM_CSwitchBoard::Events::OnQuit(const Target&, const EVENT& e)
+{
+    if (e.v.quit.query == 0) {
+        vko_app_destroy_hook();
+        return;
+    }
+    if (G()->GetApplication()->DoClose())
+        vko_app_allow_quit();
+}
+
+void FRM_CSwitchBoard::Events::OnFocus(const Target& t, const EVENT& e)
+{
+    if (t.window == nullptr)
+        return;
+    if (e.v.focus.active == 0) {
+        t.window->DoDeactivateWindow();
+        return;
+    }
+    if (FRM_CDesktop* desktop = G()->GetDesktop())
+        desktop->SetActiveWindow(t.window);
+    t.window->DoActivateWindow();
+}
+
+void FRM_CSwitchBoard::Events::OnSize(const Target& t, const EVENT& e)
+{
+    if (t.window != nullptr)
+        t.window->SizeWindow(e.v.size.width, e.v.size.height);
+}
+
+void FRM_CSwitchBoard::Events::OnUpdate(const Target& t, const EVENT& e)
+{
+    if (t.window == nullptr)
+        return;
+    FRM_CSwitchBoard::UpdateEvent(1);
+    if (!t.window->IsQueuedUpdate()) {
+        FRM_CView* updateView = G()->GetUpdateView();
+        FRM_CView* target = updateView != nullptr ? updateView : t.window;
+        target->DoDraw(FRM_CRect(e.v.update.rct));
+        vko_dwin_set_clip(t.handle, nullptr);
+    } else {
+        t.window->UnionQueuedUpdates(e.v.update.rct);
+    }
+    FRM_CSwitchBoard::UpdateEvent(0);
+}
+
+void FRM_CSwitchBoard::Events::OnFont(const Target& t, const EVENT& e)
+{
+    if (t.window == nullptr)
+        return;
+    FRM_CFont font(e.v.font.font_id);
+    t.window->ChangeFont(&font);
+}
+
+void FRM_CSwitchBoard::Events::OnMouse(const Target& t, const EVENT& e)
+{
+    if (t.window == nullptr)
+        return;
+    MakeUnitsCurrent(t.window);
+    FRM_CSwitchBoard::RouteMouse(t.window, e.type, FRM_CPoint(e.v.mouse.where),
+                                 e.v.mouse.button, e.v.mouse.shift, e.v.mouse.control);
+}
+
+void FRM_CSwitchBoard::Events::OnChar(const Target& t, const EVENT& e)
+{
+    const FRM_CKey key(e.v.chr);
+    if (t.window != nullptr)
+        t.window->GetNavigator();
+    if (FRM_CNavigator::Manager()->DoKey(key))
+        return;
+    if (t.window != nullptr)
+        t.window->DoKey(key);
+}
+
+void FRM_CSwitchBoard::Events::OnVScroll(const Target& t, const EVENT& e)
+{
+    if (t.window != nullptr)
+        t.window->DoVScroll(e.v.scroll.what, e.v.scroll.pos);
+}
+
+void FRM_CSwitchBoard::Events::OnHScroll(const Target& t, const EVENT& e)
+{
+    if (t.window != nullptr)
+        t.window->DoHScroll(e.v.scroll.what, e.v.scroll.pos);
+}
+
+void FRM_CSwitchBoard::Events::OnMenuCommand(const Target& t, const EVENT& e)
+{
+    if (t.window != nullptr)
+        t.window->DoMenuCommand(e.v.cmd.tag, e.v.cmd.shift, e.v.cmd.control);
+}
+
+void FRM_CSwitchBoard::Events::OnControl(const Target& t, const EVENT& e)
+{
+    if (t.window == nullptr)
+        return;
+    const s_ctlinfo& info = e.v.ctl.ci;
+    // A control that is gone (or none), or one without a framework object, has nobody to
+    // answer for it: the window finds the object in the control's application data.
+    if (info.win == nullptr || !vko_vobj_is_valid(info.win) || vko_vobj_get_data(info.win) == 0)
+        return;
+    // A text edit's notification carries two 16-bit values (what changed, focus flag);
+    // the window gets them as the two data words.
+    if (info.type == WC_TEXTEDIT)
+        t.window->DoControl(e.v.ctl.id, info.type, info.win, info.v.edit.focus_change,
+                            info.v.edit.active);
+    else
+        t.window->DoControl(e.v.ctl.id, info.type, info.win, info.v.words.data1,
+                            info.v.words.data2);
+}
+
+void FRM_CSwitchBoard::Events::OnTimer(const Target& t, const EVENT& e)
+{
+    if (t.window != nullptr)
+        t.window->DoTimer(e.v.timer.id);
+}
+
+void FRM_CSwitchBoard::Events::OnUser(const Target& t, const EVENT& e)
+{
+    if (t.window != nullptr)
+        t.window->DoUser(e.v.user.id, e.v.user.data);
+}
 
 FRM_CSwitchBoard::FRM_CSwitchBoard(FRM_CApplication*)
 {
