@@ -47,6 +47,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "app/pages/search_history.h"
 #include "app/pages/search_request.h"
+#include "app/settings/config_dict.h"
 #include "app/settings/dictionary_sets.h"
 #include "app/settings/shown_word.h"
 #include "app/shell/set_search.h"
@@ -58,6 +59,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/merged_words.h"
 #include "engine/resultlist.h"
 #include "engine/word_rule.h"
+#include "engine/word_stems.h"
 #include "engine/wordindex.h"
 #include "engine/worditem.h"
 #include "headless_program.h"
@@ -398,6 +400,59 @@ std::string installed_source(const Shape& shape, std::size_t texts, const std::s
     return folder + "/" + shape.name + ".index";
 }
 
+// ---- Memory ----
+
+// The heap's live bytes, as the allocator counts them.
+double heap_bytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+#endif
+}
+
+// The resident bytes of the files mapped from under folder, and the process's whole
+// resident memory, from /proc/self/smaps and status.
+double mapped_bytes(const std::string& folder)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    double kb = 0;
+    bool ours = false;
+    for (std::string line; std::getline(smaps, line);) {
+        if (line.rfind("Rss:", 0) == 0) {
+            if (ours)
+                kb += std::atof(line.c_str() + 4);
+        } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+                   line.find('-') < line.find(' ')) {
+            const std::size_t path = line.find('/');
+            ours = path != std::string::npos && line.compare(path, folder.size(), folder) == 0;
+        }
+    }
+    return kb * 1024;
+}
+
+double resident_bytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atof(line.c_str() + 6) * 1024;
+    return -1;
+}
+
+struct Held {
+    double heap = 0;
+    double mapped = 0;
+    double resident = 0;
+};
+
+Held held(const std::string& folder)
+{
+    return {heap_bytes(), mapped_bytes(folder), resident_bytes()};
+}
+
 // ---- The program on them ----
 
 struct Setup {
@@ -409,6 +464,7 @@ struct Setup {
     Dictionary* gcide = nullptr;      // the gcide member
     std::vector<std::string> lookups; // UTF-8, picked evenly from each member's word list
     std::vector<std::string> keys;    // every prefix of words of gcide's list
+    Held alone;                       // what the program held on Bench alone, at its start
 
     ~Setup()
     {
@@ -479,8 +535,7 @@ bool open_set(Setup* s)
         sets.SetLeftOut(benchdictionary::kReferenceName, true);
     std::string why;
     application->TakeSets(sets, &why);
-    return s->document->OpenReference(benchdictionary::kReferenceName) &&
-           s->document->OpenReference(kAllDictionaries) &&
+    return s->document->OpenReference(kAllDictionaries) &&
            s->document->GetMembers().size() == kDictionaries;
 }
 
@@ -500,17 +555,25 @@ Setup& setup()
         }
         if (!convert_all(s, folder + "/converted"))
             return s;
+        // The user chose Bench at an earlier run: the program starts on it alone.
+        std::ofstream(folder + "/Pref.kq")
+            << "reference=" << benchdictionary::kReferenceName << "\n";
         s->program = std::make_unique<benchprogram::HeadlessProgram>(folder);
         s->document = s->program->document;
-        if (s->program->window == nullptr || s->document == nullptr) {
-            s->why = "the program did not start";
+        if (s->program->window == nullptr || s->document == nullptr || s->document->IsSet()) {
+            s->why = "the program did not start on Bench";
             return s;
         }
+        std::error_code code;
+        s->alone = held(std::filesystem::canonical(s->dir, code).string());
         if (!open_set(s)) {
             s->why = "\"All dictionaries\" did not open its " + std::to_string(kDictionaries) +
                      " members";
             return s;
         }
+        // The members' languages are read on threads of their own once the set opens: done
+        // before the timing, they take no share of the machine from it.
+        s->document->FormWordsOf("benchmark");
         const std::size_t per_member = smoke() ? 20 : 40;
         for (const SetMember& member : s->document->GetMembers()) {
             Dictionary& dictionary = *member.table->GetDictionary();
@@ -781,59 +844,6 @@ void BM_TypeAheadKey_SetOverGcide(benchmark::State& state)
     }
 }
 
-// ---- Memory ----
-
-// The heap's live bytes, as the allocator counts them.
-double heap_bytes()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return static_cast<double>(__sanitizer_get_current_allocated_bytes());
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd);
-#endif
-}
-
-// The resident bytes of the files mapped from under folder, and the process's whole
-// resident memory, from /proc/self/smaps and status.
-double mapped_bytes(const std::string& folder)
-{
-    std::ifstream smaps("/proc/self/smaps");
-    double kb = 0;
-    bool ours = false;
-    for (std::string line; std::getline(smaps, line);) {
-        if (line.rfind("Rss:", 0) == 0) {
-            if (ours)
-                kb += std::atof(line.c_str() + 4);
-        } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
-                   line.find('-') < line.find(' ')) {
-            const std::size_t path = line.find('/');
-            ours = path != std::string::npos && line.compare(path, folder.size(), folder) == 0;
-        }
-    }
-    return kb * 1024;
-}
-
-double resident_bytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atof(line.c_str() + 6) * 1024;
-    return -1;
-}
-
-struct Held {
-    double heap = 0;
-    double mapped = 0;
-    double resident = 0;
-};
-
-Held held(const std::string& folder)
-{
-    return {heap_bytes(), mapped_bytes(folder), resident_bytes()};
-}
-
 void BM_Memory_SetOverBenchAlone(benchmark::State& state)
 {
     Setup& s = setup();
@@ -841,27 +851,37 @@ void BM_Memory_SetOverBenchAlone(benchmark::State& state)
         return;
     std::error_code code;
     const std::string folder = std::filesystem::canonical(s.dir, code).string();
-    Held alone;
     Held set;
     for (auto _ : state) {
-        if (!s.document->OpenReference(benchdictionary::kReferenceName)) {
-            state.SkipWithError("Bench did not open alone");
-            return;
-        }
-        alone = held(folder);
-        if (!s.document->OpenReference(kAllDictionaries)) {
-            state.SkipWithError("the set did not open again");
-            return;
-        }
-        // As used: every word looked up and every key typed once, the members' languages read.
+        // As used: every word looked up and every key typed once more; the members' languages
+        // were read at the start.
         for (const std::string& word : s.lookups)
             set_look_up(*s.document, word);
         for (const std::string& key : s.keys)
             set_key(*s.document, key);
-        s.document->FormWordsOf("benchmark");
         set = held(folder);
     }
+    // Of that, what the members' languages hold (their Hunspell dictionaries and WordNet's
+    // exception lists, which a look-up of a word's forms reads): the same read again, apart.
+    std::set<std::string> languages;
+    for (const SetMember& member : s.document->GetMembers())
+        if (!member.description->language().empty())
+            languages.insert(member.description->language());
+    const double before = heap_bytes();
+    double languages_bytes = 0;
+    {
+        WordStems stems;
+        for (const std::string& language : languages)
+            stems.stems(language, "benchmark");
+        languages_bytes = heap_bytes() - before;
+    }
+    std::string named;
+    for (const std::string& language : languages)
+        named += (named.empty() ? "" : " ") + language;
+    state.SetLabel("languages: " + named);
     constexpr double kMb = 1024.0 * 1024.0;
+    state.counters["languages_mb"] = languages_bytes / kMb;
+    const Held& alone = s.alone;
     const double more = (set.heap - alone.heap) + (set.mapped - alone.mapped);
     state.counters["heap_more_mb"] = (set.heap - alone.heap) / kMb;
     state.counters["mapped_more_mb"] = (set.mapped - alone.mapped) / kMb;
