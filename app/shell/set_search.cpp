@@ -124,8 +124,12 @@ void SearchSetWords(RefDoc& document, SearchRequest& request, const std::string&
     const KQedApp* application = KQedApp::Instance();
     std::map<std::string, FirstHolder> holders;  // by the word as UTF-8
     std::vector<std::string> words;
+    // One collection for every member's hits, emptied for each: most members of a large set
+    // find nothing, and making and freeing a collection for each of them cost as much as
+    // asking them.
+    RWOrdered found;
     for (const SetMember& member : document.GetMembers()) {
-        RWOrdered found;
+        found.clear();
         long memberAll = 0;
         Dictionary* dictionary =
             CollectMemberHits(document, member, request, query, &found, &memberAll);
@@ -187,8 +191,9 @@ void SearchSet(RefDoc& document, SearchRequest& request, const std::string& quer
         SearchSetWords(document, request, query, hits, all);
         return;
     }
+    RWOrdered found;  // every member's hits in turn, as above
     for (const SetMember& member : document.GetMembers()) {
-        RWOrdered found;
+        found.clear();
         long memberAll = 0;
         Dictionary* dictionary =
             CollectMemberHits(document, member, request, query, &found, &memberAll);
