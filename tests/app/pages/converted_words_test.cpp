@@ -1,24 +1,30 @@
 // Tests of the basic search page over dictionaries the converter made from dictd and StarDict
 // databases, found where the program finds converted dictionaries: every head word typed in
 // full shows its own entry (the fixtures', and dict-jargon's when it is installed, with its
-// "(tm)", "c&c" and "aol!"), and "Rhymes with..." finds a capitalised head word.
+// "(tm)", "c&c" and "aol!"), and "Rhymes with..." finds a capitalised head word. In a Japanese
+// dictionary a "?" stands for one kanji, and a word pasted selects its own line in the list.
 #include "app/pages/kq_basic_win.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/display/kq_list_box.h"
 #include "app/display/scroll_view_win.h"
+#include "resources/menu_tags.h"
 #include "tools/dictimport/charset.h"
 #include "tools/dictimport/converter.h"
 #include "tools/dictimport/import_run.h"
 #include "tools/dictimport/sources.h"
 #include "tools/importfixture/fixture_writer.h"
+#include "vkobase/cb.h"
 #include "vkobase/dm.h"
 
 #include "../support/tavlin_fixture.h"
@@ -315,6 +321,100 @@ TEST_F(ConvertedWordsTest, WordsFollowTheirLanguagesOrder)
         SCOPED_TRACE(typed);
         FrontPage()->SearchFor(typed);
         EXPECT_EQ(Lines(), cp1252(lines));
+    }
+}
+
+// A Japanese dictionary, converted as the user's would be: its words are filed in ICU's
+// Japanese order, kana before kanji, and a word in katakana beside the same word in hiragana.
+// Words of one and of two kanji begin alike, so that a "?" that stood for nothing would find
+// the one-kanji word instead. Words of "ぬ" and "ヌ" stand right before those of "ね" and "ネ",
+// over several of the index's blocks: a word list that stood where the code points put "ね"
+// (before every katakana) would show only the words of "ぬ" and "ヌ".
+class JapaneseWordsTest : public ConvertedWordsTest {
+protected:
+    void SetUp() override
+    {
+        ConvertedWordsTest::SetUp();
+        std::vector<std::string> heads = {"ね", "ねこ", "のり", "日", "日本", "日曜", "本", "本日",
+                                          "見本"};
+        const std::vector<std::string> hiragana = {"あ", "い", "う", "え", "お", "か", "き",
+                                                   "く", "け", "こ", "さ", "し", "す", "せ",
+                                                   "そ", "た", "ち", "つ", "て", "と"};
+        const std::vector<std::string> katakana = {"ア", "イ", "ウ", "エ", "オ", "カ", "キ",
+                                                   "ク", "ケ", "コ", "サ", "シ", "ス", "セ",
+                                                   "ソ", "タ", "チ", "ツ", "テ", "ト"};
+        for (const auto& [first, kana] : {std::pair{"ぬ", hiragana}, std::pair{"ね", hiragana},
+                                          std::pair{"ヌ", katakana}, std::pair{"ネ", katakana}})
+            for (const std::string& second : kana)
+                for (const std::string& third : kana)
+                    heads.push_back(first + second + third);
+        importfixture::DictdDatabase db;
+        for (const std::string& head : heads) {
+            db.bodies.push_back(head + "\n a Japanese word\n");
+            db.lines.emplace_back(head, static_cast<int>(db.lines.size()));
+        }
+        ASSERT_TRUE(importfixture::write_dictd(itsDir.path() + "/sources", "freedict-jpn-eng", db));
+        StartOn(itsDir.path() + "/sources/freedict-jpn-eng.index");
+    }
+};
+
+// A "?" typed on the Basic page stands for one character of any script, a kanji too, wherever
+// it stands: the two-kanji words are listed, not the one-kanji word the text would be with
+// the "?" left out.
+TEST_F(JapaneseWordsTest, AQuestionMarkStandsForOneKanji)
+{
+    struct Case {
+        const char* typed;
+        std::vector<std::string> lines;  // in any order
+    };
+    const Case cases[] = {
+        {"日?", {"日曜", "日本"}},
+        {"?本", {"日本", "見本"}},
+        {"?日", {"本日"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FrontPage()->SearchFor(c.typed);
+        std::vector<std::string> lines = Lines();
+        std::sort(lines.begin(), lines.end());
+        std::vector<std::string> expected = c.lines;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(lines, expected);
+    }
+}
+
+// Edit > Paste of a word another program copied lists the words around it: the word pasted (or
+// the first that begins with it) is the selected line, in view, and more of the words that
+// begin with it follow; the many words of the kana before it are not all the list shows.
+TEST_F(JapaneseWordsTest, AWordPastedSelectsItsOwnLineInView)
+{
+    struct Case {
+        const char* pasted;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"ね", "ね"}, {"ねこ", "ねこ"}, {"ねさ", "ねさあ"}, {"ぬさ", "ぬさあ"}, {"本", "本"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        FrontPage()->Clear();
+        ASSERT_TRUE(vko_cb_open(TRUE));
+        vko_cb_put_text_utf8(c.pasted, static_cast<std::uint32_t>(std::strlen(c.pasted)));
+        vko_cb_close();
+        MainWindow()->DoMenuCommand(menutag::kPaste, 0, 0);
+        EXPECT_EQ(FrontPage()->GetTypedText(), c.pasted);
+        EXPECT_TRUE(FrontPage()->IsPicking());
+        const KQListBox* list = FrontPage()->GetHitList();
+        const std::vector<std::string> lines = Lines();
+        ASSERT_STREQ(list->GetSelectedText().data(), c.selected) << ::testing::PrintToString(lines);
+        const int selected = list->GetSelectedIndex();
+        const auto itsOwn = [&](const std::string& line) { return line.rfind(c.pasted, 0) == 0; };
+        EXPECT_TRUE(std::any_of(lines.begin() + selected + 1, lines.end(), itsOwn))
+            << "none of its words follow it";
+        std::uint16_t top = 0;
+        list->GetScrollPosition(nullptr, nullptr, &top, nullptr);
+        EXPECT_LE(top, selected);
+        EXPECT_LT(selected, top + list->GetLinesPerPage()) << "the selected line is out of view";
     }
 }
 

@@ -4,8 +4,8 @@
 // offered in every main window as soon as it is converted, the smallest and the one last used
 // first; a conversion that fails told once, a kill during one leaving no half-made reference,
 // one cut short converted again at the next start, as one the converter itself stopped on a
-// full disk), and a dictionary whose data are gone while another opens: told once, and the
-// other opens.
+// full disk, a TERM to the program and its converter together ending the program with no box),
+// and a dictionary whose data are gone while another opens: told once, and the other opens.
 #include "app/shell/dictionary_places.h"
 
 #include <gtest/gtest.h>
@@ -1179,6 +1179,53 @@ TEST_F(Discovery, AKillDuringAConversionLeavesNoHalfMadeReferenceAndTheNextStart
     EXPECT_EQ(converted->description_file(), "converted/fixture/fixture.dct");
     EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "fixture.index"}));
     EXPECT_EQ(LookUp("Converted fixture", "blue"), std::vector<std::string>{"blue"});
+}
+
+// A logout sends TERM to the program and to its converter's group at once. The converter ends
+// first; the program's quit, as its TERM handler posts it, runs while the conversion window's
+// next look at the converter is due, which comes in the middle of the close: the program ends
+// by itself, with no box of the converter's end waiting for an answer no one gives, and the
+// next start converts the dictionary again.
+TEST_F(Discovery, ATermToTheProgramAndItsConverterTogetherEndsTheProgramWithoutABox)
+{
+    UseStandIn();
+    SystemDatabase("fixture", "a word\n");
+    const std::string hold = itsDir.path() + "/hold";
+    setenv("STANDIN_HOLD", hold.c_str(), 1);
+    Start();
+    ASSERT_TRUE(itsApplication->IsStarted());
+    ASSERT_TRUE(WaitWhileConverting([&] { return fs::exists(hold + ".reached"); }))
+        << "the converter never got half way";
+    ASSERT_NE(ConvertWin::Current(), nullptr);
+    std::string pid;
+    std::ifstream(itsDir.path() + "/runs.log.pid") >> pid;
+    ASSERT_FALSE(pid.empty());
+    const pid_t converter = std::stoi(pid);
+
+    // The converter's group ends on its TERM; the program has not looked yet.
+    const int before = vkov_dm_test_count();
+    ASSERT_EQ(kill(-converter, SIGTERM), 0);
+    ASSERT_TRUE(vkotest::wait_until([&] { return !test_support::ProcessRuns(converter); }, 60))
+        << "the converter did not end on TERM";
+    EVENT quit{};
+    quit.type = E_QUIT;
+    quit.v.quit.query = TRUE;
+    vkov_test_post_event(itsTaskWindow, &quit);
+    const bool ended = vkotest::wait_until(
+        [&] {
+            vkov_test_advance_clock(ConvertWin::kPollMs);
+            return !vkov_vobj_is_valid(itsTaskWindow);
+        },
+        60, 5);
+    EXPECT_TRUE(ended) << "the program did not end on its quit";
+    EXPECT_EQ(BoxesSince(before), std::vector<std::string>{});
+    Stop();
+
+    // What the converter left is converted again.
+    std::ofstream(hold) << "";
+    StartAndConvert();
+    EXPECT_EQ(References(), (std::vector<std::string>{"Alpha", "Beta", "Converted fixture"}));
+    EXPECT_EQ(Runs(), (std::vector<std::string>{"fixture.index", "fixture.index"}));
 }
 
 TEST_F(Discovery, StarDictDictionariesOneFolderDownAreConvertedAndTheUsersOwnWinsAName)
