@@ -26,11 +26,12 @@ const std::vector<Language>& languages()
     static const std::vector<Language> all = {
         {"greek", dictwriter::WordRule::kUnicode, "el", {"σπίτι", "σπόρος", "Σπάρτη"}},
         {"polish", dictwriter::WordRule::kUnicode, "pl", {"zoo", "złoto", "żółw", "żona"}},
-        {"polish_loose", dictwriter::WordRule::kUnicode, "", {"zoo", "złoto", "żółw", "żona"}},
+        // "§" has no letter or digit: the loose order holds it equal to an empty text.
+        {"polish_loose", dictwriter::WordRule::kUnicode, "", {"zoo", "złoto", "żółw", "żona", "§"}},
         {"czech", dictwriter::WordRule::kUnicode, "cs", {"reklama", "ruka", "řeka"}},
         {"turkish", dictwriter::WordRule::kUnicode, "tr", {"gül", "güzel", "guru", "gz"}},
         {"french", dictwriter::WordRule::kWestern, "fr", {"cobaye", "c\x9Cur", "cote", "c\xF4te"}},
-        {"english", dictwriter::WordRule::kAscii, "", {"horse", "house", "hovel", "mr."}},
+        {"english", dictwriter::WordRule::kAscii, "", {"a.m.", "horse", "house", "hovel", "mr."}},
         {"japanese", dictwriter::WordRule::kUnicode, "ja", {"日", "日本", "本", "本日"}},
     };
     return all;
@@ -110,6 +111,7 @@ TEST_F(TypedWordTest, TypedWordsFindTheirEntriesWhateverCaseAndAccents)
         {"a word none is", "polish", "zolwie", ""},
         {"an English word none is", "english", "hause", ""},
         {"a word spelt with a pattern character", "english", "mr.", "mr."},
+        {"the first word of a block, spelt with one", "english", "a.m.", "a.m."},
         {"a wildcard after a kanji", "japanese", "日?", "", "日本"},
         {"a wildcard before a kanji", "japanese", "?本", "", "日本"},
     };
@@ -123,6 +125,15 @@ TEST_F(TypedWordTest, TypedWordsFindTheirEntriesWhateverCaseAndAccents)
             hit.empty() ? std::vector<std::string>{} : std::vector<std::string>{hit};
         EXPECT_EQ(query_hits(asked, c.typed), expected);
     }
+}
+
+// An empty word names no entry, not even one the loose order holds equal to it ("§"): a
+// look-up of it finds nothing.
+TEST_F(TypedWordTest, AnEmptyWordNamesNoEntry)
+{
+    const std::unique_ptr<ResultList> found(dictionary("polish_loose").EvalWord("va", ""));
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->values.empty());
 }
 
 } // namespace
