@@ -19,6 +19,7 @@ struct Language {
     dictwriter::WordRule rule;
     const char* order;                  // its collation, "" for loose order
     std::vector<std::string> heads;
+    bool cased = false;                 // its entry words indexed as written, capitals kept
 };
 
 const std::vector<Language>& languages()
@@ -26,11 +27,14 @@ const std::vector<Language>& languages()
     static const std::vector<Language> all = {
         {"greek", dictwriter::WordRule::kUnicode, "el", {"σπίτι", "σπόρος", "Σπάρτη"}},
         {"polish", dictwriter::WordRule::kUnicode, "pl", {"zoo", "złoto", "żółw", "żona"}},
-        {"polish_loose", dictwriter::WordRule::kUnicode, "", {"zoo", "złoto", "żółw", "żona"}},
+        // The loose order leaves signs aside: "§" is equal to an empty text.
+        {"polish_loose", dictwriter::WordRule::kUnicode, "",
+         {"zoo", "złoto", "żółw", "żona", "§", "biało-czerwony"}},
         {"czech", dictwriter::WordRule::kUnicode, "cs", {"reklama", "ruka", "řeka"}},
         {"turkish", dictwriter::WordRule::kUnicode, "tr", {"gül", "güzel", "guru", "gz"}},
         {"french", dictwriter::WordRule::kWestern, "fr", {"cobaye", "c\x9Cur", "cote", "c\xF4te"}},
-        {"english", dictwriter::WordRule::kAscii, "", {"horse", "house", "hovel", "mr."}},
+        {"english", dictwriter::WordRule::kAscii, "", {"a.m.", "horse", "house", "hovel", "mr."}},
+        {"english_cased", dictwriter::WordRule::kAscii, "", {"London", "lorry"}, true},
         {"japanese", dictwriter::WordRule::kUnicode, "ja", {"日", "日本", "本", "本日"}},
     };
     return all;
@@ -47,7 +51,9 @@ protected:
             for (const std::string& head : language.heads) {
                 const ScopedWordRule rule(static_cast<WordRule>(language.rule));
                 source.entries.push_back(index_fixture::entry(head));
-                source.entries.back().terms = {{"va", rule_lower_word(head)}};
+                // Each word filed in "va" and, as a text's word, in "fl".
+                const std::string word = language.cased ? head : rule_lower_word(head);
+                source.entries.back().terms = {{"va", word}, {"fl", word}};
             }
             index_fixture::write(source, itsDir, language.name);
             std::string problem;
@@ -100,6 +106,7 @@ TEST_F(TypedWordTest, TypedWordsFindTheirEntriesWhateverCaseAndAccents)
         {"Polish letters of their own, plainly typed", "polish", "zolw", "żółw"},
         {"Polish in capitals", "polish", "ŻÓŁW", "żółw"},
         {"Polish plainly typed, in loose order", "polish_loose", "zolw", "żółw"},
+        {"a hyphen left out, in loose order", "polish_loose", "białoczerwony", "biało-czerwony"},
         {"a Czech caron left out", "czech", "reka", "řeka"},
         {"a Turkish letter of its own, plainly typed", "turkish", "guzel", "güzel"},
         {"the Turkish word as written", "turkish", "gül", "gül"},
@@ -107,9 +114,16 @@ TEST_F(TypedWordTest, TypedWordsFindTheirEntriesWhateverCaseAndAccents)
         {"the word without an accent is itself", "french", "cote", "cote"},
         {"the accented word is itself", "french", "c\xF4te", "c\xF4te"},
         {"English in capitals", "english", "HOUSE", "house"},
+        {"an entry word filed with its capital", "english_cased", "london", "London"},
+        {"English without its signs is no word", "english", "mr", ""},
         {"a word none is", "polish", "zolwie", ""},
         {"an English word none is", "english", "hause", ""},
         {"a word spelt with a pattern character", "english", "mr.", "mr."},
+        {"the first word of a block, spelt with one", "english", "a.m.", "a.m."},
+        // In the other indexes the look-up stops short of the plain forms of the letters a
+        // language counts of its own: those are read through the entry words alone.
+        {"a French ligature written out, in a text", "french", "fl=coeur", "", "c\x9Cur"},
+        {"Polish letters plainly typed, in a text", "polish", "fl=zolw", ""},
         {"a wildcard after a kanji", "japanese", "日?", "", "日本"},
         {"a wildcard before a kanji", "japanese", "?本", "", "日本"},
     };
@@ -123,6 +137,15 @@ TEST_F(TypedWordTest, TypedWordsFindTheirEntriesWhateverCaseAndAccents)
             hit.empty() ? std::vector<std::string>{} : std::vector<std::string>{hit};
         EXPECT_EQ(query_hits(asked, c.typed), expected);
     }
+}
+
+// An empty word names no entry, not even one the loose order holds equal to it ("§"): a
+// look-up of it finds nothing.
+TEST_F(TypedWordTest, AnEmptyWordNamesNoEntry)
+{
+    const std::unique_ptr<ResultList> found(dictionary("polish_loose").EvalWord("va", ""));
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->values.empty());
 }
 
 } // namespace

@@ -215,6 +215,21 @@ TEST_F(AllDictionariesTest, AQueryAsksOnlyTheDictionariesWithItsIndexes)
     EXPECT_EQ(query(0, "colour"),
               (std::vector<std::string>{"Alpha (1)", "colour", "Beta (1)", "colour"}));
     EXPECT_NE(MainWindow()->GetHelpLine(), "Not asked, having no such search: Beta");
+
+    // A query of two indexes asks only a dictionary that has both: Beta has the entry words
+    // but not the defining text.
+    page->DoCommand(KQAdvWin::kCmdClearQuery, nullptr);
+    for (const auto& [searchType, word] : {std::pair{0, "colour"}, std::pair{1, "hue"}}) {
+        if (searchType != 0)
+            page->DoCommand(KQAdvWin::kCmdAnd, nullptr);
+        ASSERT_TRUE(page->ChooseSearchType(searchType));
+        page->GetField()->SetTitle(FRM_CStringRW(word));
+        page->DoCommand(KQAdvWin::kCmdAddWord, nullptr);
+    }
+    page->DoCommand(KQAdvWin::kCmdSearchQuery, nullptr);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Alpha (1)", "colour"}))
+        << ::testing::PrintToString(page->GetTokens());
+    EXPECT_EQ(MainWindow()->GetHelpLine(), "Not asked, having no such search: Beta");
 }
 
 // The reference chosen last opens at the next start, a set as a dictionary.
@@ -337,6 +352,47 @@ TEST_F(AllDictionariesTest, BrowseListsAWordOnceWhateverEachDictionaryWritesItIn
                                   << ::testing::PrintToString(Lines());
 }
 
+// A word of several entries in a dictionary is one word of a set's browse list, standing for
+// the first of them; a word of none is not one.
+TEST_F(AllDictionariesTest, BrowseListsAWordOfSeveralEntriesOnceAndOfNoneNot)
+{
+    tavlintest::WriteDictionary(itsDir, "beta", {{"red", "the colour of blood", {"blood"}},
+                                                 {"red", "a revolutionary", {"revolutionary"}}});
+    Start();
+    MainWindow()->ShowPage(SearchPageWin::kBrowse);
+    ASSERT_TRUE(FrontPage()->ChooseSearchType(0));
+    FrontPage()->SearchFor("re");
+    ASSERT_EQ(Lines(), std::vector<std::string>{"red"});
+    EXPECT_NE(ChooseLine(0).find("the colour of blood"), std::string::npos) << Drawn();
+
+    // A word of no entry (its postings the marker alone) is not listed, nor given the entry
+    // of the word after it.
+    Stop();
+    tavlintest::WriteDictionary(itsDir, "beta",
+                                {{"red", "the colour of blood", {"blood"}},
+                                 {"rose", "a flower", {"flower"}}},
+                                "", {{"va", "reddish"}});
+    Start();
+    MainWindow()->ShowPage(SearchPageWin::kBrowse);
+    ASSERT_TRUE(FrontPage()->ChooseSearchType(0));
+    FrontPage()->SearchFor("r");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"red", "rose"}));
+}
+
+// A word of a set's browse list is read as the first dictionary that has it writes it: a
+// word of Gamma's, in UTF-8, chosen shows its entry.
+TEST_F(AllDictionariesTest, AWordChosenInBrowseIsReadAsItsDictionaryWritesIt)
+{
+    ConvertGamma({{"caf\u00e9", "a coffee house of Gamma"}});
+    itsDir.write("Sets.kq", "order=Gamma\norder=Beta\norder=Alpha\n");
+    Start();
+    MainWindow()->ShowPage(SearchPageWin::kBrowse);
+    ASSERT_TRUE(FrontPage()->ChooseSearchType(0));
+    FrontPage()->SearchFor("caf");
+    ASSERT_EQ(Lines().size(), 1u) << ::testing::PrintToString(Lines());
+    EXPECT_NE(ChooseLine(0).find("a coffee house of Gamma"), std::string::npos) << Drawn();
+}
+
 // A word chosen in the browse list of a set shows the entries of every dictionary that has
 // it, one under another, each under its dictionary's name, in the user's order, each drawn
 // as its own dictionary's text is (Gamma's UTF-8 marked as such, Alpha's in its code page);
@@ -446,6 +502,23 @@ TEST_F(AllDictionariesTest, TheSelectionsGlanceLooksTheWordUpInEveryDictionary)
 
     glance->LookUp(reference, {"zebra"});
     EXPECT_EQ(glance->GetShownWord(), "");
+    glance->HideGlance();
+}
+
+// The selection's glance on a set takes each dictionary's word for the selected one as the
+// glance on that dictionary alone does: the word lower-cased first ("Turkey" at a sentence's
+// start: the bird), though the dictionary also holds it as selected.
+TEST_F(AllDictionariesTest, TheSelectionsGlanceTakesEachDictionarysWordForIt)
+{
+    tavlintest::WriteDictionary(itsDir, "beta", {{"Turkey", "a country of Asia Minor", {"country"}},
+                                                 {"turkey", "a large bird", {"bird"}}});
+    Start();
+    GlanceWin* glance = GlanceWin::Get();
+    ASSERT_NE(glance, nullptr);
+    glance->LookUp(ReferenceDocuments().front(), {"Turkey"});
+    EXPECT_EQ(tavlintest::GlanceLines(*glance), (std::vector<std::string>{"Beta (1)", "turkey"}));
+    const std::string entry = tavlintest::GlanceEntry(*glance);
+    EXPECT_NE(entry.find("a large bird"), std::string::npos) << entry;
     glance->HideGlance();
 }
 

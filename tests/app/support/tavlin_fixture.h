@@ -48,12 +48,15 @@ struct Word {
     std::vector<std::string> defining; // "df" words
 };
 
-// header: the data file's shared header, which the entries may take words from.
+// header: the data file's shared header, which the entries may take words from. markers:
+// words whose posting lists hold the marker 127 too (alone: a word of no entry).
 inline void WriteDictionary(const test_support::TempDir& dir, const std::string& base,
-                            const std::vector<Word>& words, const std::string& header = "")
+                            const std::vector<Word>& words, const std::string& header = "",
+                            const std::vector<dictwriter::IndexTerm>& markers = {})
 {
     dictwriter::DictionarySource source;
     source.header = header;
+    source.markers = markers;
     source.key_tables = {"sc", "tr"};  // "tr": a search type of the description "a.dct"
     for (const Word& w : words) {
         dictwriter::SourceEntry entry;
