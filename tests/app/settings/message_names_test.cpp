@@ -44,7 +44,7 @@ const Known kKnown[] = {
      "name is the description's name as shown, marked by the caller"},
     {"app/settings/file_replace.cpp", "\"\\n\" + file + \": \" + why",
      "file is the settings file's own name, a constant of the program (Pref.kq)"},
-    {"app/shell/main_ref_win.cpp", "text += \"\\n\" + name + \": \" + ShownFileProblem",
+    {"app/shell/main_ref_win_references.cpp", "text += \"\\n\" + name + \": \" + ShownFileProblem",
      "name is the dictionary's name (ref_name), not a file's"},
     {"platform/vkobase/src/dm.cpp", "\"About \" + name", "name is the program's name"},
     {"app/shell/set_search.cpp", "( name + \" (\" + std :: to_string ( memberAll )",
