@@ -418,6 +418,7 @@ void GlanceWin::DoUser(long id, void* data)
 {
     switch (id - kGlanceEvent) {
     case VKO_GLANCE_CLICKED_AWAY:
+    case VKO_GLANCE_ESCAPE:
         HideGlance();
         return;
     case VKO_GLANCE_POINTER_LEFT:

@@ -84,7 +84,8 @@ double GlanceCost(Session& s, const std::string& word)
     s.Settle(0.1, 0.2);
     const double cost = ProgramCpu(s.program) - before;
     s.Key(XK_Escape);
-    vkotest::wait_until([&] { return Glance(s.dpy) == 0; }, Session::kDeadline);
+    if (!vkotest::wait_until([&] { return Glance(s.dpy) == 0; }, Session::kDeadline))
+        return -1;
     return cost;
 }
 

@@ -127,13 +127,12 @@ void glance_clicked(Shown &s) noexcept {
 }
 
 void glance_escape() noexcept {
+    // Told as the glance's own event, not as a key: a key goes where the program's keys go,
+    // which is its main window when that has the keyboard, and the glance would stay.
     for (const Glance &g : glances().list) {
         if (g.xwin == 0 || !live(g))
             continue;
-        EVENT ev{};
-        ev.type = E_CHAR;
-        ev.v.chr.ch = 27;
-        vkobase::win_post_event(g.win, ev);
+        post_user(g, VKO_GLANCE_ESCAPE);
         return;
     }
 }

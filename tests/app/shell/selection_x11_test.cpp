@@ -2,7 +2,8 @@
 // meets it, on a private Xvfb without a window manager and under openbox, on a slice of the demo
 // dictionary. The observer is the other program: a window of its own holds the keyboard, xclip
 // offers the text, XTest presses Ctrl+Alt+L and Escape. The glance must come up beside the
-// pointer with the entry drawn in it, go on Escape, and leave the keyboard where it was; the
+// pointer with the entry drawn in it, go on Escape (also while the program's own window has
+// the keyboard), and leave the keyboard where it was; the
 // clipboard's text is taken when nothing is selected; a later start with --selection has the
 // running program look the selection up, and a click elsewhere closes it; the pointer leaving it
 // for a moment closes it too; a selection dragged in the entry pane is what
@@ -79,6 +80,27 @@ TEST_P(SelectionX11, PrimaryIsLookedUpBesideThePointerAndEscapeLeavesTheKeys)
     const long woken = s.WakeUps() - before;
     EXPECT_LE(woken, 20) << "the program woke " << woken << " times over 40 clicks in another "
                          << "program";
+}
+
+// The program's own main window holds the keyboard (a word selected in its entry pane, say):
+// Escape still closes the glance, and the keys stay in the main window.
+TEST_P(SelectionX11, EscapeClosesTheGlanceWhileTheProgramHasTheKeys)
+{
+    Session s({"cat", "dog"}, {}, GetParam());
+    if (s.missing)
+        GTEST_SKIP() << s.why;
+    ASSERT_EQ(s.why, "");
+    ASSERT_TRUE(vkotest::has_keys(s.dpy, s.main)) << "the main window does not have the keys";
+    Owner xclip{Offer(s.server.display(), "cat", kPrimary)};
+    ASSERT_TRUE(vkotest::wait_until([&] { return Read(s.server.display(), kPrimary) == "cat"; },
+                                    Session::kDeadline));
+    MovePointer(s, 300, 250);
+    PressSelectionKey(s);
+    ASSERT_NE(GlanceWithEntry(s), 0u) << "no glance with an entry came up";
+    s.Key(XK_Escape);
+    EXPECT_TRUE(vkotest::wait_until([&] { return Glance(s.dpy) == 0; }, Session::kDeadline))
+        << "Escape did not close the glance";
+    EXPECT_TRUE(vkotest::has_keys(s.dpy, s.main)) << "the main window lost the keyboard";
 }
 
 TEST_P(SelectionX11, ClipboardIsLookedUpWhenNothingIsSelected)

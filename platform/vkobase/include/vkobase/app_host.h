@@ -44,7 +44,8 @@ enum {
 enum {
     VKO_GLANCE_CLICKED_AWAY = 0,  /* a button (not the wheel) was pressed outside it, anywhere */
     VKO_GLANCE_POINTER_LEFT = 1,  /* the pointer left it */
-    VKO_GLANCE_POINTER_BACK = 2   /* the pointer came into it */
+    VKO_GLANCE_POINTER_BACK = 2,  /* the pointer came into it */
+    VKO_GLANCE_ESCAPE = 3         /* Escape was pressed, whichever window has the keyboard */
 };
 
 /* The program's key, the pointer's place and glances, declared from their table (which the
