@@ -4,7 +4,10 @@
 // kana (the Unicode rule, three bytes a letter). A pattern such as "?a?e" fixes the word's
 // last letter as "*e" does: the index's walk refuses every other word on its last bytes, so
 // the pattern costs at most 1.5 times "*e" and at most half the loop, which reads every word.
-// Past either bound the benchmark reports an error. VKO_BENCH_SMOKE=1 takes a fifth of the words.
+// Past either bound the benchmark reports an error. VKO_BENCH_SMOKE=1 takes a fifth of the
+// words; there a scan of "*e" takes a few microseconds, and on a loaded machine the ratio to it
+// swings past its bound, so the smoke run holds only the bound to the loop and reports the
+// other.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -176,7 +179,7 @@ void RunAnyLed(benchmark::State& state, const PatternDictionary& dictionary, cha
     if (found != looped) {
         std::snprintf(why, sizeof why, "the engine found %zu words, the loop %zu", found, looped);
         state.SkipWithError(why);
-    } else if (any_led_seconds > kMostOverSuffix * suffix_seconds ||
+    } else if ((any_led_seconds > kMostOverSuffix * suffix_seconds && !smoke()) ||
                any_led_seconds > kMostOverLoop * loop_seconds) {
         std::snprintf(why, sizeof why,
                       "the '?'-led pattern costs %.2f times its suffix pattern (at most %.1f) "
