@@ -191,23 +191,27 @@ bool WordMatcher::compile_chars(const char* pattern)
     return true;
 }
 
+std::string WordMatcher::CharAtom::literal_utf8() const
+{
+    if (any || negated || ranges.size() != 1 || ranges[0].first != ranges[0].second ||
+        ranges[0].first == U'\uFFFD')
+        return std::string();
+    char bytes[vkochar::utf8::kMaxLength] = {};
+    return std::string(bytes, vkochar::utf8::encode(ranges[0].first, bytes));
+}
+
 std::string WordMatcher::literal_chars_at_end() const
 {
     // Only a pattern anchored at the end fixes what its words end with: its last atoms, each
-    // one character taken once. U+FFFD is left out: a malformed byte of a word reads as it.
+    // one literal character taken once.
     std::string tail;
     if (!itsAnchorEnd)
         return tail;
     for (auto atom = itsCharAtoms.rbegin(); atom != itsCharAtoms.rend(); ++atom) {
-        if (atom->any || atom->negated || atom->repeat != RWCRegexp::Repeat::One ||
-            atom->ranges.size() != 1 || atom->ranges[0].first != atom->ranges[0].second ||
-            atom->ranges[0].first == U'\uFFFD')
+        const std::string literal = atom->literal_utf8();
+        if (atom->repeat != RWCRegexp::Repeat::One || literal.empty())
             break;
-        char bytes[vkochar::utf8::kMaxLength] = {};
-        const std::size_t length = vkochar::utf8::encode(atom->ranges[0].first, bytes);
-        if (length == 0)
-            break;
-        tail.insert(0, bytes, length);
+        tail.insert(0, literal);
     }
     return tail;
 }
@@ -225,12 +229,8 @@ void WordMatcher::bound_chars_length()
         // four bytes (a malformed byte reads as U+FFFD, so that one too).
         std::uint32_t fewest = 1;
         std::uint32_t longest = vkochar::utf8::kMaxLength;
-        if (!atom.any && !atom.negated && atom.ranges.size() == 1 &&
-            atom.ranges[0].first == atom.ranges[0].second && atom.ranges[0].first != U'\uFFFD') {
-            char bytes[vkochar::utf8::kMaxLength] = {};
-            if (const std::size_t own = vkochar::utf8::encode(atom.ranges[0].first, bytes))
-                fewest = longest = static_cast<std::uint32_t>(own);
-        }
+        if (const std::string literal = atom.literal_utf8(); !literal.empty())
+            fewest = longest = static_cast<std::uint32_t>(literal.size());
         if (atom.repeat == RWCRegexp::Repeat::One)
             least += fewest;
         most += longest;

@@ -67,6 +67,10 @@ private:
         bool negated = false;
         RWCRegexp::Repeat repeat = RWCRegexp::Repeat::One;
         bool takes(char32_t c) const;
+        // The UTF-8 of the one character it takes as written ('a', not '?', "[ab]" or a
+        // negation), empty for any other atom. U+FFFD counts as no literal: a malformed byte
+        // of a word reads as it.
+        std::string literal_utf8() const;
     };
     // Compiles the pattern by character; false for a pattern the dialect refuses.
     bool compile_chars(const char* pattern);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,11 +18,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/engine/demo_dictionary.h"
+#include "bench/thread_cpu.h"
 #include "engine/datafiles.h"
 #include "engine/engine.h"
+#include "tests/support/asked_dictionary.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/dictwriter/dictwriter.h"
-#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -71,7 +73,10 @@ std::vector<std::string> SampleWords(std::size_t count)
 }
 
 // The two fills for one key.
-RWOrdered* WordWheelFill(const std::string& text) { return test_support::asked_dictionary().CollectTypedHits(text.c_str(), "va"); }
+RWOrdered* WordWheelFill(const std::string& text)
+{
+    return test_support::asked_dictionary().CollectTypedHits(text.c_str(), "va");
+}
 
 RWOrdered* QueryFill(const std::string& text)
 {
@@ -116,8 +121,14 @@ const std::vector<std::string>& DemoKeys(benchmark::State& state)
     return texts;
 }
 
-void BM_Demo_WordWheel(benchmark::State& state) { RunKeys(state, WordWheelFill, DemoKeys(state)); }
-void BM_Demo_QueryFill(benchmark::State& state) { RunKeys(state, QueryFill, DemoKeys(state)); }
+void BM_Demo_WordWheel(benchmark::State& state)
+{
+    RunKeys(state, WordWheelFill, DemoKeys(state));
+}
+void BM_Demo_QueryFill(benchmark::State& state)
+{
+    RunKeys(state, QueryFill, DemoKeys(state));
+}
 BENCHMARK(BM_Demo_WordWheel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Demo_QueryFill)->Unit(benchmark::kMicrosecond);
 
@@ -176,9 +187,102 @@ const std::vector<std::string>& BigKeys(benchmark::State& state)
     return big.texts;
 }
 
-void BM_400k_WordWheel(benchmark::State& state) { RunKeys(state, WordWheelFill, BigKeys(state)); }
-void BM_400k_QueryFill(benchmark::State& state) { RunKeys(state, QueryFill, BigKeys(state)); }
-BENCHMARK(BM_400k_WordWheel)->Unit(benchmark::kMicrosecond);
+// The words of the big index in its order, for the reference a key is held to.
+const std::vector<std::string>& BigWords()
+{
+    static std::vector<std::string> words;
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    if (words.empty() && index_block_range("va", kBlockSize, &first, &last)) {
+        WordWalker walker(first, last, kBlockSize);
+        while (walker.next())
+            words.emplace_back(walker.word());
+    }
+    return words;
+}
+
+// The same key's lines made from the index's words held in memory: a binary search by the
+// index's comparison, then as many words from there as the engine collected (it starts a few
+// before the text) copied into a collection as the engine's are. What the engine adds over it is
+// reading and decoding its blocks; a per-word cost that creeps into its walk shows as this ratio
+// growing.
+RWOrdered* InMemoryFill(const std::vector<std::string>& words, const std::string& text,
+                        std::size_t count)
+{
+    auto at = std::lower_bound(words.begin(), words.end(), text,
+                               [](const std::string& word, const std::string& typed) {
+                                   return loose_compare(word.c_str(), typed.c_str()) < 0;
+                               });
+    auto* collection = new RWOrdered;
+    for (std::size_t n = 0; at != words.end() && n < count; ++at, ++n)
+        collection->insert(new RWCollectableString(at->c_str()));
+    return collection;
+}
+
+// Every key typed once on the big index, in this thread's processor time, against the
+// in-memory reference; each side counts its least time over the passes, so that a pause of
+// the machine on one pass does not weigh. At most kMostOverMemory times the reference in a
+// whole run; the smoke run's index is too small for the ratio to be steady under the
+// sanitizers, so it reports it and holds none.
+constexpr double kMostOverMemory = 3.5;
+
+void BM_400k_WordWheel(benchmark::State& state)
+{
+    const std::vector<std::string>& texts = BigKeys(state);
+    if (texts.empty())
+        return;
+    const std::vector<std::string>& words = BigWords();
+    std::vector<std::string> lines;
+    std::size_t listed = 0;
+    std::size_t listed_in_memory = 0;
+    double engine_least = 0;
+    double memory_least = 0;
+    const std::uint64_t reads_before = block_read_count();
+    for (auto _ : state) {
+        double engine_seconds = 0;
+        double memory_seconds = 0;
+        listed = listed_in_memory = 0;
+        for (const std::string& text : texts) {
+            double start = bench::thread_cpu_seconds();
+            RWOrdered* found = WordWheelFill(text);
+            listed += ListLines(*found, &lines);
+            const std::size_t collected = found->entries();
+            found->clearAndDestroy();
+            delete found;
+            engine_seconds += bench::thread_cpu_seconds() - start;
+            start = bench::thread_cpu_seconds();
+            RWOrdered* held = InMemoryFill(words, text, collected);
+            listed_in_memory += ListLines(*held, &lines);
+            held->clearAndDestroy();
+            delete held;
+            memory_seconds += bench::thread_cpu_seconds() - start;
+            benchmark::DoNotOptimize(lines.data());
+        }
+        const bool first = state.iterations() == 0 || engine_least == 0;
+        engine_least = first ? engine_seconds : std::min(engine_least, engine_seconds);
+        memory_least = first ? memory_seconds : std::min(memory_least, memory_seconds);
+    }
+    const double keys = static_cast<double>(state.iterations() * texts.size());
+    const double ratio = engine_least / memory_least;
+    state.counters["lines/key"] = static_cast<double>(listed) / static_cast<double>(texts.size());
+    state.counters["blocks/key"] = static_cast<double>(block_read_count() - reads_before) / keys;
+    state.counters["us/key"] = engine_least / static_cast<double>(texts.size()) * 1e6;
+    state.counters["over_memory"] = ratio;
+    char why[160];
+    if (listed == 0 || listed_in_memory == 0) {
+        state.SkipWithError("the keys listed no lines");
+    } else if (ratio > kMostOverMemory && std::getenv("VKO_BENCH_SMOKE") == nullptr) {
+        std::snprintf(why, sizeof why,
+                      "a key costs %.2f times the same lines made in memory (at most %.1f)", ratio,
+                      kMostOverMemory);
+        state.SkipWithError(why);
+    }
+}
+void BM_400k_QueryFill(benchmark::State& state)
+{
+    RunKeys(state, QueryFill, BigKeys(state));
+}
+BENCHMARK(BM_400k_WordWheel)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_400k_QueryFill)->Unit(benchmark::kMicrosecond);
 
 } // namespace
