@@ -264,8 +264,9 @@ std::string Dictionary::EntryText(std::uint32_t position)
 {
     return Ask(
         [&] {
-            const char* text = ExpandEntry(position, kBlockSize);
-            return std::string(text, entry_length(position, kBlockSize));
+            std::uint32_t length = 0;
+            const char* text = entry_text_bounded(position, kBlockSize, &length);
+            return std::string(text, length);
         },
         std::string());
 }

@@ -72,6 +72,7 @@ struct EntryState {
     std::vector<std::uint8_t> compressed;       // grows to the largest block read
     std::uint32_t cached_offset = kNoBlock;     // data-file offset of the block in entry_buf
     std::uint32_t cached_length = 0;            // expanded bytes of that block
+    bool cached_whole = true;                   // expanded to its end, not to an entry's
     bool cached_damaged = false;                // it did not decode whole
     std::uint32_t measured_offset = kNoBlock;   // the last block expanded only to measure it
     std::uint32_t measured_length = 0;

@@ -4,6 +4,7 @@
 // always ends in a 0 byte past its capacity, and every pointer handed out lies inside it.
 #include "engine/entrytext.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -45,10 +46,12 @@ bool block_is_cached(std::uint32_t block_offset)
 }
 
 // Reads the compressed block at block_offset (2-byte big-endian length N, then N bytes)
-// and expands it into out (kEntryBufBytes bytes, the rest cleared). Returns the expanded
-// length; *damaged (when given) tells whether the block stopped short of its end through
-// damage. A block past the end of the file is a read fault.
-std::uint32_t expand_block(std::uint32_t block_offset, std::uint8_t* out, bool* damaged = nullptr)
+// and expands it into out (kEntryBufBytes bytes, the rest cleared), or only its first limit
+// bytes (the byte after them then 0). Returns the expanded length; *damaged (when given)
+// tells whether the block stopped short of its end, or of the limit, through damage. A block
+// past the end of the file is a read fault.
+std::uint32_t expand_block(std::uint32_t block_offset, std::uint8_t* out, bool* damaged = nullptr,
+                           std::uint32_t limit = kEntryBufBytes)
 {
     if (damaged != nullptr)
         *damaged = false;
@@ -68,7 +71,8 @@ std::uint32_t expand_block(std::uint32_t block_offset, std::uint8_t* out, bool* 
     ++s.block_reads;
     InflateStatus status = InflateStatus::kDone;
     const std::uint32_t length = inflate_block(static_cast<std::uint32_t>(compressed_len),
-                                               s.compressed.data(), kEntryBufBytes, out, &status);
+                                               s.compressed.data(), limit, out, &status);
+    out[length] = 0;
     if (damaged != nullptr)
         *damaged = status != InflateStatus::kDone && status != InflateStatus::kOutputFull;
     return length;
@@ -174,10 +178,10 @@ bool next_hw_entry(std::uint32_t block, std::uint32_t next_pos, std::uint32_t bl
 std::uint32_t expanded_length(std::uint32_t block_offset)
 {
     EntryState& s = state();
-    if (block_is_cached(block_offset))
+    if (block_is_cached(block_offset) && s.cached_whole)
         return s.cached_length;
     if (s.measured_offset != block_offset) {
-        std::vector<std::uint8_t> scratch(kEntryBufBytes);
+        std::vector<std::uint8_t> scratch(kEntryBufBytes + 1);
         s.measured_offset = kNoBlock;
         s.measured_length = expand_block(block_offset, scratch.data());
         s.measured_offset = block_offset;
@@ -197,19 +201,56 @@ char* text_at(std::uint32_t entry_offset, std::uint32_t block_size)
     return buffer + entry.text_position;
 }
 
+// The entry buffer holding the block at block_offset expanded at least to its first limit
+// bytes (or to its end, when shorter). A block held expanded that far is not read again.
+char* expand_into_buffer(std::uint32_t block_offset, std::uint32_t limit)
+{
+    EntryState& s = state();
+    std::uint8_t* const buffer = entry_buffer();
+    if (block_is_cached(block_offset) && (s.cached_whole || s.cached_length >= limit))
+        return reinterpret_cast<char*>(buffer);
+    // A later entry of a block held in part takes the rest of it: the entries of one word
+    // often follow one another in a block, and each expanding it anew from its start would
+    // cost more than the whole block once.
+    if (block_is_cached(block_offset))
+        limit = kEntryBufBytes;
+    // Forget the old block first: a read fault below must not leave it half replaced.
+    s.cached_offset = kNoBlock;
+    s.cached_length = expand_block(block_offset, buffer, &s.cached_damaged, limit);
+    // Stopped at the limit, the block goes on past it: a later entry there expands it again.
+    s.cached_whole = limit == kEntryBufBytes || s.cached_length < limit;
+    s.cached_offset = block_offset;
+    return reinterpret_cast<char*>(buffer);
+}
+
 } // namespace
 
 char* AllocEntryBuf(std::uint32_t block_offset)
 {
-    EntryState& s = state();
-    std::uint8_t* const buffer = entry_buffer();
-    if (block_is_cached(block_offset))
-        return reinterpret_cast<char*>(buffer);
-    // Forget the old block first: a read fault below must not leave it half replaced.
-    s.cached_offset = kNoBlock;
-    s.cached_length = expand_block(block_offset, buffer, &s.cached_damaged);
-    s.cached_offset = block_offset;
-    return reinterpret_cast<char*>(buffer);
+    return expand_into_buffer(block_offset, kEntryBufBytes);
+}
+
+const char* entry_text_bounded(std::uint32_t entry_offset, std::uint32_t block_size,
+                               std::uint32_t* length)
+{
+    *length = 0;
+    std::uint32_t block = 0;
+    HwEntry entry{};
+    if (!find_hw_entry(entry_offset, block_size, &block, &entry))
+        return empty_text();
+    // The entry ends where the next one begins in the same block: the block is expanded only
+    // that far, the rest of it left alone. The last entry of a block runs to its end.
+    std::uint32_t limit = kEntryBufBytes;
+    HwEntry next{};
+    if (next_hw_entry(block, entry.next_pos, block_size, &next) &&
+        next.block_offset == entry.block_offset && next.text_position < kEntryBufBytes)
+        limit = next.text_position;
+    char* const buffer = expand_into_buffer(entry.block_offset, limit);
+    const std::uint32_t end = std::min(limit, state().cached_length);
+    if (entry.text_position >= end)
+        return empty_text();
+    *length = end - entry.text_position;
+    return buffer + entry.text_position;
 }
 
 const char* entry_text(std::uint32_t entry_offset, std::uint32_t block_size)
@@ -255,6 +296,7 @@ void release_entry_buffers()
     std::vector<std::uint8_t>().swap(s.compressed);
     s.cached_offset = kNoBlock;
     s.cached_length = 0;
+    s.cached_whole = true;
     s.measured_offset = kNoBlock;
 }
 

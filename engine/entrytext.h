@@ -29,6 +29,13 @@ const char* entry_text(std::uint32_t entry_offset, std::uint32_t block_size);
 // entry_text gives an empty text.
 std::uint32_t entry_length(std::uint32_t entry_offset, std::uint32_t block_size);
 
+// The text of the head-word entry at entry_offset as a look-up shows it: a pointer into the
+// entry buffer and, in *length, its bytes, as entry_text and entry_length give them. Its
+// block is expanded only up to the next entry's text, when that lies in the same block (a
+// look-up reads about half a block less); entry_block_damaged then tells whether that much
+// decoded whole.
+const char* entry_text_bounded(std::uint32_t entry_offset, std::uint32_t block_size,
+                               std::uint32_t* length);
 // The entry display's names for the same service: expand the "hw" entry at position into
 // the shared entry buffer and return its first byte (its field stream). Same results as
 // entry_text.

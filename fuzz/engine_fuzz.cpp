@@ -47,6 +47,11 @@ std::vector<std::uint32_t> first_values(ResultList* list, std::size_t limit)
 void expand(std::uint32_t offset)
 {
     attempt([&] {
+        // A look-up's text first, its block expanded only to the entry's end; then the whole
+        // block's, as the entry display reads records: the same text.
+        std::uint32_t bounded_length = 0;
+        const char* bounded = entry_text_bounded(offset, kBlockSize, &bounded_length);
+        const std::string looked_up(bounded, bounded_length);
         const char* text = entry_text(offset, kBlockSize);
         const std::uint32_t length = entry_length(offset, kBlockSize);
         // Touch every byte the engine says belongs to the text.
@@ -54,6 +59,8 @@ void expand(std::uint32_t offset)
         for (std::uint32_t i = 0; i < length; ++i)
             sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(text[i]));
         (void)sum;
+        if (looked_up != std::string(text, length))
+            __builtin_trap();
     });
 }
 

@@ -157,8 +157,9 @@ long look_up_with_text(const std::string& word)
         return 0;
     long found = 0;
     ResultCursor cursor(&list);
+    std::uint32_t length = 0;
     for (cursor.start(); !cursor.at_end(); cursor.advance()) {
-        benchmark::DoNotOptimize(entry_text(cursor.value(), kBlockSize));
+        benchmark::DoNotOptimize(entry_text_bounded(cursor.value(), kBlockSize, &length));
         ++found;
     }
     return found;

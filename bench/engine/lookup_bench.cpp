@@ -140,6 +140,23 @@ void BM_FindWord_WithEntryText(benchmark::State& state)
 }
 BENCHMARK(BM_FindWord_WithEntryText);
 
+// The same, as the program's look-up reads the text: its block expanded only to the entry's
+// end.
+void BM_FindWord_WithBoundedText(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    ResultList list;
+    std::size_t i = 0;
+    std::uint32_t length = 0;
+    for (auto _ : state) {
+        if (find_word(&list, f.queries[i].c_str(), "va", kBlockSize) != 0)
+            benchmark::DoNotOptimize(entry_text_bounded(list.first_value(), kBlockSize, &length));
+        i = (i + 2) % f.queries.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FindWord_WithBoundedText);
+
 // The engine's heap after opening the fixture, then 1,000 lookups with the entry text
 // of each hit: the decoded words of the index looked in, one index block, one entry block
 // and the decoder's buffers; the most it held on the way; and the index file, which the

@@ -5,7 +5,9 @@
 // processor time: converting jpn-eng per index line (at most 2 times gcide's); a look-up
 // with the text of every entry it finds, over the same number of words picked evenly from
 // each word list, on eng-rus and on jpn-eng (at most 1.5 times gcide's); the type-ahead fill
-// for one key on jpn-eng (at most 1.5 times). Past its bound a ratio is an error. Without a
+// for one key on jpn-eng (at most 1.5 times). And on gcide and on jpn-eng, a look-up with
+// its text against the same look-up expanding each entry's whole block (at most 0.8 times).
+// Past its bound a ratio is an error. Without a
 // dictionary's package a benchmark says why in its label and measures nothing.
 // VKO_BENCH_SMOKE=1 converts a slice of each instead of the whole: the texts of index lines
 // picked evenly, some 5,000 to 9,000 lines with every line that names them (eng-rus,
@@ -43,6 +45,7 @@ constexpr std::size_t kTextBudget = 32000; // and their text, each line counting
 constexpr double kMaxConvertRatio = 2.0;
 constexpr double kMaxLookupRatio = 1.5;
 constexpr double kMaxKeyRatio = 1.5;
+constexpr double kMostOverWholeBlocks = 0.8;
 
 bool smoke()
 {
@@ -230,8 +233,26 @@ std::size_t look_up_with_text(const std::string& word)
         return 0;
     std::size_t found = 0;
     ResultCursor cursor(&list);
+    std::uint32_t length = 0;
+    for (cursor.start(); !cursor.at_end(); cursor.advance()) {
+        benchmark::DoNotOptimize(entry_text_bounded(cursor.value(), kBlockSize, &length));
+        ++found;
+    }
+    return found;
+}
+
+// The same look-up with each entry's whole block expanded, as the entry display's records
+// are read: what a look-up cost before it stopped at its entry's end.
+std::size_t look_up_with_whole_blocks(const std::string& word)
+{
+    ResultList list;
+    if (find_word(&list, word.c_str(), "va", kBlockSize) == 0)
+        return 0;
+    std::size_t found = 0;
+    ResultCursor cursor(&list);
     for (cursor.start(); !cursor.at_end(); cursor.advance()) {
         benchmark::DoNotOptimize(entry_text(cursor.value(), kBlockSize));
+        benchmark::DoNotOptimize(entry_length(cursor.value(), kBlockSize));
         ++found;
     }
     return found;
@@ -347,9 +368,54 @@ void BM_TypeAheadKey_JpnEngOverGcide(benchmark::State& state)
               "a type-ahead key on jpn-eng", kMaxKeyRatio);
 }
 
+// A look-up with its text against the same look-up expanding whole blocks, on one
+// dictionary, in turns in each iteration; the least ratio of the iterations counts. At most
+// kMostOverWholeBlocks in a whole run; a smoke run reports it.
+void run_bounded_over_whole(benchmark::State& state, const Dictionary& d)
+{
+    if (skipped(state, d, d))
+        return;
+    double least_ratio = 0;
+    for (auto _ : state) {
+        if (!open(d)) {
+            state.SkipWithError(("cannot open the converted " + d.name).c_str());
+            return;
+        }
+        const Pass bounded = timed_pass(d.lookups, look_up_with_text);
+        const Pass whole = timed_pass(d.lookups, look_up_with_whole_blocks);
+        if (bounded.counted != whole.counted) {
+            state.SkipWithError("the two look-ups found different entries");
+            return;
+        }
+        const double ratio = whole.seconds > 0 ? bounded.seconds / whole.seconds : 0;
+        least_ratio = least_ratio == 0 ? ratio : std::min(least_ratio, ratio);
+    }
+    close_data_files();
+    state.counters["ratio"] = least_ratio;
+    if (least_ratio > kMostOverWholeBlocks && !smoke()) {
+        char why[160];
+        std::snprintf(why, sizeof why,
+                      "a look-up on %s takes %.2f times its cost with whole blocks (at most %.1f)",
+                      d.name.c_str(), least_ratio, kMostOverWholeBlocks);
+        state.SkipWithError(why);
+    }
+}
+
+void BM_LookupWithText_OverWholeBlocks_Gcide(benchmark::State& state)
+{
+    run_bounded_over_whole(state, setup().gcide);
+}
+
+void BM_LookupWithText_OverWholeBlocks_JpnEng(benchmark::State& state)
+{
+    run_bounded_over_whole(state, setup().jpn_eng);
+}
+
 BENCHMARK(BM_Convert_JpnEngOverGcidePerIndexLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupWithText_EngRusOverGcide)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupWithText_JpnEngOverGcide)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupWithText_OverWholeBlocks_Gcide)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupWithText_OverWholeBlocks_JpnEng)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeAheadKey_JpnEngOverGcide)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -128,6 +128,73 @@ TEST_F(EntryTextTest, EntriesOfOneBlockReadTheDataFileOnce)
     }
 }
 
+// A look-up's text: the block expanded only up to the entry's end, then whole for a later
+// entry of the same block, and every text whole in whatever order the entries are asked.
+TEST_F(EntryTextTest, ALookUpExpandsItsBlockOnlyToTheEntrysEnd)
+{
+    write_and_open("dict", 0, "preset");
+    struct Step {
+        const char* why;
+        std::size_t entry;
+        std::uint64_t reads;  // compressed blocks read by this step
+    };
+    const Step steps[] = {
+        {"first entry of block 0: expanded to entry 1", 0, 1},
+        {"entry 7 lies past what was expanded: the rest is taken", 7, 1},
+        {"entry 3 lies inside it", 3, 0},
+        {"the last entry, which runs to the block's end", 9, 0},
+        {"block 2's last entry: expanded whole", 29, 1},
+        {"and block 2's first", 20, 0},
+        {"block 1", 12, 1},
+        {"block 1 whole, for the entry display", 15, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.why);
+        const std::uint64_t before = entry_block_reads();
+        std::uint32_t length = 0;
+        const char* text = s.entry == 15 ? entry_text(hw(s.entry), kBlockSize)
+                                         : entry_text_bounded(hw(s.entry), kBlockSize, &length);
+        if (s.entry == 15)
+            length = entry_length(hw(s.entry), kBlockSize);
+        EXPECT_EQ(std::string(text, length), entry_stream(s.entry, 0));
+        EXPECT_EQ(entry_block_reads() - before, s.reads);
+    }
+    // Backwards through the index, and the offsets that name no entry.
+    for (std::size_t i = kEntries; i-- > 0;) {
+        std::uint32_t length = 0;
+        const char* text = entry_text_bounded(hw(i), kBlockSize, &length);
+        ASSERT_EQ(std::string(text, length), entry_stream(i, 0)) << head_word(i);
+    }
+    std::uint32_t length = 1;
+    EXPECT_STREQ(entry_text_bounded(hw(3) + 1, kBlockSize, &length), "");
+    EXPECT_EQ(length, 0u);
+}
+
+// Damage near the end of a block: the entries before it decode whole and are shown as they
+// are; the last one, which the damage cuts, is told as damaged.
+TEST_F(EntryTextTest, DamageAfterAnEntryLeavesItWhole)
+{
+    write_and_open("dict", 0, "preset");
+    std::ifstream in(dir_ + "dict.cmp", std::ios::binary);
+    std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const auto byte = [&](std::size_t at) { return std::size_t{static_cast<unsigned char>(file[at])}; };
+    const std::size_t block = 2 + (byte(0) << 8 | byte(1));
+    const std::size_t length = byte(block) << 8 | byte(block + 1);
+    ASSERT_GT(length, 40u);
+    // The compressed block's last bytes: its last symbols and its end.
+    file.replace(block + 2 + length - 8, 8, std::string(8, '\xFF'));
+    std::ofstream(dir_ + "dict.cmp", std::ios::binary | std::ios::trunc) << file;
+    ASSERT_EQ(DataFilesPresent(dir_.c_str(), "dict"), 0);
+
+    std::uint32_t shown = 0;
+    const char* text = entry_text_bounded(hw(0), kBlockSize, &shown);
+    EXPECT_EQ(std::string(text, shown), entry_stream(0, 0));
+    EXPECT_FALSE(entry_block_damaged()) << "the first entry decoded whole";
+    entry_text_bounded(hw(kEntriesPerBlock - 1), kBlockSize, &shown);
+    EXPECT_TRUE(entry_block_damaged()) << "the last entry is cut by the damage";
+}
+
 TEST_F(EntryTextTest, LengthOfALastEntryKeepsTheEntryBuffer)
 {
     write_and_open("dict", 0, "preset");
