@@ -2,6 +2,7 @@
 #include "engine/decoded_words.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -54,6 +55,8 @@ private:
     std::uint32_t itsFour = 0;
     std::uint32_t itsMask = 0;
 };
+
+std::atomic<std::uint64_t> entries_walked{0};
 
 // The asked dictionary's decoded words.
 std::vector<std::shared_ptr<const DecodedWords>>& current_indexes()
@@ -172,6 +175,7 @@ void DecodedWords::scan_blocks(std::uint32_t first, std::uint32_t last, const ch
             return;
         // The entries up to the next block the visitor asked for.
         const std::size_t chunk_end = std::min(stop, entries_before(next_block * itsBlockSize));
+        entries_walked.fetch_add(chunk_end - i, std::memory_order_relaxed);
         if (!test.active()) {   // every word, each rebuilt over the one before
             for (; i < chunk_end; ++i) {
                 const std::uint32_t length = rebuild_up_to(i);
@@ -222,25 +226,7 @@ DecodedWords::Cursor DecodedWords::at_or_after(std::uint32_t offset) const
 DecodedWords::Cursor DecodedWords::lower_bound(const char* word,
                                               int (*compare)(const char*, const char*)) const
 {
-    // The first group whose first word does not sort before word; the entry sought is
-    // that word or one of the group before it.
-    std::size_t low = 0;
-    std::size_t count = itsGroups.size();
-    while (count > 0) {
-        const std::size_t half = count / 2;
-        if (compare(group_word(low + half), word) < 0) {
-            low += half + 1;
-            count -= half + 1;
-        } else {
-            count = half;
-        }
-    }
-    if (low == 0)
-        return Cursor(*this, 0);
-    Cursor cursor(*this, low - 1);
-    while (!cursor.at_end() && compare(cursor.word(), word) < 0)
-        cursor.next();
-    return cursor;
+    return partition_point([&](const char* entry) { return compare(entry, word) < 0; });
 }
 
 std::vector<std::string> DecodedWords::words_keyed(std::uint64_t key,
@@ -271,6 +257,11 @@ std::vector<std::string> DecodedWords::words_keyed(std::uint64_t key,
         words.emplace_back(cursor.word(), cursor.length());
     }
     return words;
+}
+
+std::uint64_t scan_entries_walked()
+{
+    return entries_walked.load(std::memory_order_relaxed);
 }
 
 std::size_t DecodedWords::bytes() const

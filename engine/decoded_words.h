@@ -95,6 +95,9 @@ public:
     // The same by compare, an order the index's order refines (words it holds equal stand
     // together in the index).
     Cursor lower_bound(const char* word, int (*compare)(const char*, const char*)) const;
+    // At the first entry whose word before does not hold for: before must hold for the
+    // entries of a leading run of the index and for none after it.
+    template <typename Before> Cursor partition_point(Before before) const;
 
     // The words whose key_of is key, in the index's order. Every word is keyed once, at the
     // first ask, and the keys are kept with the words: a look-up by a form of the words that
@@ -176,6 +179,33 @@ inline void DecodedWords::Cursor::read()
     itsLength = itsWords->rebuild(itsIndex, itsStored, itsWord);
     itsStored += itsWords->record_size(itsIndex);
 }
+
+template <typename Before> DecodedWords::Cursor DecodedWords::partition_point(Before before) const
+{
+    // The first group whose first word before does not hold for; the entry sought is that
+    // word or one of the group before it.
+    std::size_t low = 0;
+    std::size_t count = itsGroups.size();
+    while (count > 0) {
+        const std::size_t half = count / 2;
+        if (before(group_word(low + half))) {
+            low += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    if (low == 0)
+        return Cursor(*this, 0);
+    Cursor cursor(*this, low - 1);
+    while (!cursor.at_end() && before(cursor.word()))
+        cursor.next();
+    return cursor;
+}
+
+// The entries the walks of scans (DecodedWords::scan_blocks) have reached since the program
+// started: the work a scan does, for its tests and benchmarks.
+std::uint64_t scan_entries_walked();
 
 // The decoded words of index_code for the asked dictionary, decoded on first use; null when the
 // code is unknown or its range empty (the same cases in which a lookup finds nothing).

@@ -41,35 +41,41 @@ std::int16_t finish_scan(ResultList* list, const char* index_code)
     return list->values.empty() ? 0 : 1;
 }
 
-// The literal text an anchored pattern's matches must begin with, in loose form (lower
-// case, letters and digits only), as the word blocks are ordered. A literal character
-// followed by a quantifier is not required, so it is left out.
-std::string loose_prefix(const char* pattern)
+// The bytes an anchored pattern's matches must begin with: its literal characters up to
+// the first operator. A literal character followed by a quantifier is not required, so it
+// is left out.
+std::string literal_prefix(const char* pattern)
 {
     if (pattern[0] != '^')
         return std::string();
     const char* const literal = pattern + 1;
     std::size_t length = std::strcspn(literal, kPrefixStops);
-    const bool unicode = word_rule() == WordRule::kUnicode;
     if (length > 0 && literal[length] != '\0' && std::strchr(kQuantifiers, literal[length])) {
         // The last character goes: under kUnicode all the bytes of it.
         --length;
-        while (unicode && length > 0 && vkochar::utf8::is_continuation(literal[length]))
+        while (word_rule() == WordRule::kUnicode && length > 0 &&
+               vkochar::utf8::is_continuation(literal[length]))
             --length;
     }
+    return std::string(literal, length);
+}
+
+// A literal prefix in loose form (lower case, letters and digits only), as the word blocks
+// are ordered without a collation.
+std::string loose_prefix(const std::string& literal)
+{
     std::string loose;
-    if (unicode) {
-        const std::string text(literal, length);
-        for (std::size_t at = 0; at < text.size();) {
+    if (word_rule() == WordRule::kUnicode) {
+        for (std::size_t at = 0; at < literal.size();) {
             std::size_t step = 0;
-            loose += utf8_loose_form(text.c_str() + at, &step);
+            loose += utf8_loose_form(literal.c_str() + at, &step);
             at += step;
         }
         return loose;
     }
     const unsigned char* const loose_form = loose_chars();
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char c = loose_form[static_cast<unsigned char>(literal[i])];
+    for (const char byte : literal) {
+        const unsigned char c = loose_form[static_cast<unsigned char>(byte)];
         if (c != 0)
             loose += static_cast<char>(c);
     }
@@ -99,17 +105,14 @@ std::string raised_unicode_prefix(const std::string& prefix)
     return std::string();
 }
 
-// Narrows first..last to the blocks that can hold words beginning with prefix (loose).
+// Narrows first..last to the blocks that can hold words beginning with prefix (loose), in
+// loose order.
 void narrow_range(const std::string& prefix, std::uint32_t* first, std::uint32_t* last,
                   std::uint32_t block_size)
 {
     if (prefix.empty())
         return;
     *first = search_blocks(prefix.c_str(), *first, *last, block_size);
-    // Under a collation no byte is the next letter ("z" is followed by "ž", not by what the
-    // next byte is): the scan goes on to the end.
-    if (word_order() != 0)
-        return;
     // The words beginning with the prefix end before the prefix with its last character
     // raised to the next letter or digit; after the last one (z in ASCII) nothing sorts.
     if (word_rule() == WordRule::kUnicode) {
@@ -124,6 +127,39 @@ void narrow_range(const std::string& prefix, std::uint32_t* first, std::uint32_t
     std::string next = prefix;
     next.back() = static_cast<char>(raised);
     *last = search_blocks(next.c_str(), *first, *last, block_size);
+}
+
+// Under a collation no raised letter bounds the words that begin with a prefix: they need
+// not stand together ("\u306F" and "\u3071" words interleave in Japanese, a long-vowel mark
+// sorts as the vowel before it, Czech "ch" words follow the "h" ones). The words whose
+// primary keys begin with the prefix's (prefix_primary_key) do, as the index sorts by its
+// collation, and they hold all of those. Narrows first..last (the blocks of words) to the
+// blocks of that run: to one block when the run is empty.
+void narrow_collated(const std::string& prefix, const DecodedWords& words, std::uint32_t* first,
+                     std::uint32_t* last, std::uint32_t block_size)
+{
+    const std::string key = prefix_primary_key(prefix);
+    if (key.empty())
+        return;
+    // Negative for a word before the run, 0 in it, positive after it.
+    const auto place = [&key](const char* word) {
+        return primary_key(word).compare(0, key.size(), key);
+    };
+    const DecodedWords::Cursor start =
+        words.partition_point([&](const char* word) { return place(word) < 0; });
+    if (start.at_end()) {
+        *first = *last;
+        return;
+    }
+    const std::uint32_t start_offset = start.offset();
+    *first = std::max(*first, start_offset / block_size);
+    const DecodedWords::Cursor end =
+        words.partition_point([&](const char* word) { return place(word) <= 0; });
+    if (end.at_end())
+        return;
+    // The blocks up to the one of the entry before end (its offset is below end's).
+    const std::uint32_t end_offset = std::max(end.offset(), start_offset + 1);
+    *last = std::max(*first, std::min(*last, (end_offset - 1) / block_size));
 }
 
 // What a scan keeps of the words the walk hands it: the offsets of those the matcher
@@ -237,7 +273,11 @@ std::int16_t regex_scan(ResultList* list, const char* word, const char* index_co
     const std::shared_ptr<const DecodedWords> words = decoded_words(index_code, block_size);
     if (!words)
         return finish_scan(list, index_code);
-    narrow_range(loose_prefix(pattern), &first, &last, block_size);
+    const std::string prefix = literal_prefix(pattern);
+    if (word_order() != 0)
+        narrow_collated(prefix, *words, &first, &last, block_size);
+    else
+        narrow_range(loose_prefix(prefix), &first, &last, block_size);
 
     // The words of blocks first..last, as kept decoded. Most words of a pattern with a
     // literal end are refused by the walk itself on their last bytes.

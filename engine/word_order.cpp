@@ -1,7 +1,10 @@
 // word_order.cpp: the collation in force and ICU's collators.
 #include "engine/word_order.h"
 
+#include <unicode/uchar.h>
 #include <unicode/ucol.h>
+#include <unicode/unorm2.h>
+#include <unicode/uset.h>
 #include <unicode/ustring.h>
 
 #include <atomic>
@@ -11,6 +14,7 @@
 
 #include "engine/word_rule.h"
 #include "vkochar/cp1252.h"
+#include "vkochar/utf8.h"
 
 namespace {
 
@@ -149,12 +153,58 @@ Collation::Collation(std::uint32_t language)
 
 Collation::~Collation()
 {
+    if (itsJoining != nullptr)
+        uset_close(itsJoining);
     if (itsCollator != nullptr)
         ucol_close(itsCollator);
     if (itsFolding != nullptr)
         ucol_close(itsFolding);
     if (itsFull != nullptr)
         ucol_close(itsFull);
+}
+
+bool Collation::joins_next(char32_t c) const
+{
+    const auto code = static_cast<UChar32>(c);
+    // Normalization may reorder a combining mark after c with c's own marks.
+    return u_getIntPropertyValue(code, UCHAR_LEAD_CANONICAL_COMBINING_CLASS) != 0 ||
+           u_getIntPropertyValue(code, UCHAR_TRAIL_CANONICAL_COMBINING_CLASS) != 0 ||
+           begins_contraction(c);
+}
+
+bool Collation::begins_contraction(char32_t c) const
+{
+    std::call_once(itsJoiningOnce, [this] {
+        itsJoining = uset_openEmpty();
+        if (itsFolding == nullptr)
+            return;
+        // Every character of a contraction but its last. A contraction's prefix context (the
+        // kana before a Japanese long-vowel mark) changes only the weights of the character
+        // after it, so those are not asked for.
+        UErrorCode status = U_ZERO_ERROR;
+        USet* contractions = uset_openEmpty();
+        ucol_getContractionsAndExpansions(itsFolding, contractions, nullptr, false, &status);
+        const std::int32_t items = uset_getItemCount(contractions);
+        UChar text[64];
+        for (std::int32_t i = 0; i < items && U_SUCCESS(status); ++i) {
+            UChar32 start = 0;
+            UChar32 end = 0;
+            const std::int32_t length =
+                uset_getItem(contractions, i, &start, &end, text,
+                             static_cast<std::int32_t>(std::size(text)), &status);
+            for (std::int32_t at = 0; at < length;) {
+                UChar32 character = 0;
+                U16_NEXT(text, at, length, character);
+                if (at < length)
+                    uset_add(itsJoining, character);
+            }
+        }
+        uset_close(contractions);
+        // Should ICU fail to tell, any character may join the next.
+        if (U_FAILURE(status))
+            uset_complement(itsJoining);
+    });
+    return uset_contains(itsJoining, static_cast<UChar32>(c)) != 0;
 }
 
 void use_collation(const Collation* collation)
@@ -274,6 +324,94 @@ std::uint64_t plain_key(const char* word)
         return std::hash<std::string_view>{}(word);
     const Utf16 converted(word, word_rule() == WordRule::kUnicode);
     return std::hash<std::string>{}(sort_key(collator, converted.text(), converted.length()));
+}
+
+namespace {
+
+// The letter c is made of when its canonical decomposition is that letter (a starter) and
+// combining marks, and c begins no contraction of the collation in force: 0 otherwise.
+char32_t plain_letter(char32_t c)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+    UChar parts[16];
+    const std::int32_t length =
+        U_SUCCESS(status)
+            ? unorm2_getDecomposition(nfd, static_cast<UChar32>(c), parts,
+                                      static_cast<std::int32_t>(std::size(parts)), &status)
+            : -1;
+    if (U_FAILURE(status) || length < 2 ||
+        u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LEAD_CANONICAL_COMBINING_CLASS) != 0)
+        return 0;
+    std::int32_t at = 0;
+    UChar32 first = 0;
+    U16_NEXT(parts, at, length, first);
+    if (u_getCombiningClass(first) != 0)
+        return 0;
+    while (at < length) {
+        UChar32 mark = 0;
+        U16_NEXT(parts, at, length, mark);
+        if (u_getCombiningClass(mark) == 0)
+            return 0;
+    }
+    // c itself must begin no contraction either: its own mappings are the collation's then.
+    const Collation& collation = *word_order_detail::in_force;
+    if (collation.begins_contraction(c))
+        return 0;
+    return static_cast<char32_t>(first);
+}
+
+} // namespace
+
+std::string primary_key(const char* word)
+{
+    const Utf16 converted(word, word_rule() == WordRule::kUnicode);
+    return sort_key(word_order_detail::in_force->folding(), converted.text(), converted.length());
+}
+
+std::string prefix_primary_key(std::string_view prefix)
+{
+    const Collation& collation = *word_order_detail::in_force;
+    const bool utf8 = word_rule() == WordRule::kUnicode;
+    // The characters of prefix, up to the first that is not whole and well formed (a word
+    // holding the same bytes may read them with the bytes after them as another character).
+    std::vector<char32_t> characters;
+    for (std::size_t at = 0; at < prefix.size();) {
+        if (!utf8) {
+            characters.push_back(
+                vkochar::cp1252::to_unicode(static_cast<unsigned char>(prefix[at++])));
+            continue;
+        }
+        const vkochar::utf8::Char c = vkochar::utf8::decode(prefix, at);
+        if (c.length == 0 || c.code == 0)
+            break;
+        characters.push_back(c.code);
+        at += c.length;
+    }
+    while (!characters.empty() && collation.joins_next(characters.back())) {
+        const char32_t last = characters.back();
+        characters.pop_back();
+        // A letter with marks ("\u3070", "\u00E4") sorts by its plain letter first: when
+        // neither it nor that letter begins a contraction, and nothing before it joins it, the
+        // plain letter stands for it (marks after it may only be reordered among its own).
+        const char32_t plain = plain_letter(last);
+        if (plain != 0 && !collation.joins_next(plain) &&
+            (characters.empty() || !collation.joins_next(characters.back()))) {
+            characters.push_back(plain);
+            break;
+        }
+    }
+    std::vector<UChar> text;
+    for (const char32_t c : characters) {
+        // Every one a scalar value: decoded from well-formed UTF-8, or from Windows-1252.
+        UChar units[2];
+        std::int32_t length = 0;
+        U16_APPEND_UNSAFE(units, length, static_cast<UChar32>(c));
+        text.insert(text.end(), units, units + length);
+    }
+    if (text.empty())
+        return std::string();
+    return sort_key(collation.folding(), text.data(), static_cast<std::int32_t>(text.size()));
 }
 
 std::string collation_key(const char* word)

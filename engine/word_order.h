@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@
 inline constexpr char kWordOrderCode[] = "wo";
 
 struct UCollator;
+struct USet;
 
 // A language's number as the index records it: its two- or three-letter code ("de", "fra"),
 // one byte a letter; 0 (loose order) for a code that is not two or three lower-case letters.
@@ -41,6 +43,12 @@ public:
     const UCollator* folding() const { return itsFolding; }
     // The same at full strength: case, the kinds and sizes of kana, the long-vowel mark.
     const UCollator* full() const { return itsFull; }
+    // Whether a character after c may change the collation elements of c (it joins c in a
+    // contraction, or normalization reorders it with c), so that a word beginning with c
+    // need not sort by c's own weights first. The contractions are listed at the first ask.
+    bool joins_next(char32_t c) const;
+    // Whether c stands before the last character of one of the collation's contractions.
+    bool begins_contraction(char32_t c) const;
 
 private:
     std::uint32_t itsLanguage;
@@ -48,6 +56,9 @@ private:
     UCollator* itsCollator;
     UCollator* itsFolding;
     UCollator* itsFull;
+    // The characters that stand before the last of a contraction of the collation.
+    mutable std::once_flag itsJoiningOnce;
+    mutable USet* itsJoining = nullptr;
 };
 
 namespace word_order_detail {
@@ -109,6 +120,22 @@ bool plainly_equal(std::string_view a, std::string_view b);
 // A hash of word's plain form: words plainly equal have the same (words that are not may
 // share one too).
 std::uint64_t plain_key(const char* word);
+
+// Word's primary key: the collation in force at primary strength, as a byte string that
+// compares (std::string::compare) as folded_collated_compare compares words. The index's
+// order is by these keys first: along an index they never fall. Only while a collation is in
+// force.
+std::string primary_key(const char* word);
+
+// The key that the primary key of every word beginning with prefix (byte for byte) begins
+// with: the primary key of prefix less the characters at its end that a character after
+// them may join with (the "c" of Czech "ch", the "a" of a Swedish "a" with a combining ring,
+// which is the letter after "z") or be reordered with (combining marks), and less anything
+// from a malformed or cut UTF-8 character on; a last letter with marks ("\u3070") may stand
+// as its plain letter ("\u306F"), whose weights it begins with. The words of an index whose
+// primary keys begin with the key stand together, and hold every word that begins with
+// prefix. Empty (every word) when nothing is left. Only while a collation is in force.
+std::string prefix_primary_key(std::string_view prefix);
 
 // Word's collation key: byte strings that compare (std::string::compare) as collated_compare
 // compares their words, equal exactly when the words collate equal. A sort of many words makes

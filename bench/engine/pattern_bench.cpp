@@ -8,6 +8,10 @@
 // words; there a scan of "*e" takes a few microseconds, and on a loaded machine the ratio to it
 // swings past its bound, so the smoke run holds only the bound to the loop and reports the
 // other.
+// The kana words filed once more by the Japanese collation, where words that begin alike need
+// not stand together (small and voiced kana sort with their plain ones), show a prefix
+// pattern's counted work: the entries its walk reaches, at most an eighth of the index's, and
+// the words it finds, those a loop finds.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,8 +24,10 @@
 #include "bench/engine/script_words.h"
 #include "bench/thread_cpu.h"
 #include "engine/datafiles.h"
+#include "engine/decoded_words.h"
 #include "engine/resultlist.h"
 #include "engine/scan.h"
+#include "engine/word_order.h"
 #include "engine/wordindex.h"
 #include "tests/support/asked_dictionary.h"
 #include "tests/support/scratch_dir.h"
@@ -36,6 +42,7 @@ using bench::in_script;
 constexpr char kWordList[] = "/usr/share/dict/words";
 constexpr double kMostOverSuffix = 1.5;
 constexpr double kMostOverLoop = 0.5;
+constexpr std::uint64_t kLeastWholeOverPrefixWalk = 8;
 constexpr char32_t kKanaA = 0x3042; // each letter a..z as the kana as many places after it
 
 bool smoke() { return std::getenv("VKO_BENCH_SMOKE") != nullptr; }
@@ -69,11 +76,13 @@ struct PatternDictionary {
     std::vector<std::string> words; // as filed
 };
 
-void write(PatternDictionary* dictionary, const std::string& folder, char32_t first)
+void write(PatternDictionary* dictionary, const std::string& folder, char32_t first,
+           const char* language = "")
 {
     dictwriter::DictionarySource source;
     source.header = "the pattern benchmark";
     source.word_rule = first != 0 ? dictwriter::WordRule::kUnicode : dictwriter::WordRule::kWestern;
+    source.word_order = language_number(language);
     for (const std::string& latin : latin_words()) {
         dictwriter::SourceEntry entry;
         entry.head_word = in_script(latin, first);
@@ -82,7 +91,7 @@ void write(PatternDictionary* dictionary, const std::string& folder, char32_t fi
         dictionary->words.push_back(entry.head_word);
         source.entries.push_back(std::move(entry));
     }
-    dictionary->base = folder + (first != 0 ? "/kana" : "/latin");
+    dictionary->base = folder + (first != 0 ? "/kana" : "/latin") + language;
     dictwriter::write_dictionary(source, dictionary->base, nullptr, &dictionary->problem);
 }
 
@@ -90,15 +99,17 @@ struct Fixture {
     test_support::ScratchDir folder{"patternbench"}; // removed at exit
     PatternDictionary latin;
     PatternDictionary kana;
+    PatternDictionary collated; // the kana words in the Japanese collation's order
 
     Fixture()
     {
         if (folder.path().empty()) {
-            latin.problem = kana.problem = "cannot make a temporary folder";
+            latin.problem = kana.problem = collated.problem = "cannot make a temporary folder";
             return;
         }
         write(&latin, folder.path(), 0);
         write(&kana, folder.path(), kKanaA);
+        write(&collated, folder.path(), kKanaA, "ja");
     }
 };
 
@@ -190,11 +201,55 @@ void RunAnyLed(benchmark::State& state, const PatternDictionary& dictionary, cha
     }
 }
 
+// A prefix pattern on the collated words: the entries its walk reaches against the index's.
+void BM_PrefixPattern_Collated(benchmark::State& state)
+{
+    const PatternDictionary& dictionary = fixture().collated;
+    if (!dictionary.problem.empty() || DataFilesPresent("", dictionary.base.c_str()) != 0) {
+        state.SkipWithError(("no dictionary: " + dictionary.problem).c_str());
+        return;
+    }
+    // "comp" in kana: its voiced kana sort with the plain ones, the words of "bolq" among them.
+    const std::string prefix = in_script("comp", kKanaA);
+    const std::string pattern = prefix + "*";
+    engine_scan("*"); // once: the walk's words are decoded and kept from then on
+    std::uint64_t before = scan_entries_walked();
+    engine_scan("*");
+    const std::uint64_t whole = scan_entries_walked() - before;
+    std::size_t found = 0;
+    std::uint64_t walked = 0;
+    for (auto _ : state) {
+        before = scan_entries_walked();
+        found = engine_scan(pattern.c_str());
+        walked = scan_entries_walked() - before;
+    }
+    std::size_t looped = 0;
+    for (const std::string& word : dictionary.words)
+        looped += word.rfind(prefix, 0) == 0 ? 1 : 0;
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["walked"] = static_cast<double>(walked);
+    state.counters["whole"] = static_cast<double>(whole);
+    char why[160];
+    if (found != looped) {
+        std::snprintf(why, sizeof why, "the engine found %zu words, the loop %zu", found, looped);
+        state.SkipWithError(why);
+    } else if (walked * kLeastWholeOverPrefixWalk > whole) {
+        std::snprintf(why, sizeof why,
+                      "the prefix pattern's walk reached %llu of the index's %llu entries "
+                      "(at most one in %llu)",
+                      static_cast<unsigned long long>(walked),
+                      static_cast<unsigned long long>(whole),
+                      static_cast<unsigned long long>(kLeastWholeOverPrefixWalk));
+        state.SkipWithError(why);
+    }
+}
+
 void BM_AnyLedPattern_Latin(benchmark::State& state) { RunAnyLed(state, fixture().latin, 0); }
 void BM_AnyLedPattern_Kana(benchmark::State& state) { RunAnyLed(state, fixture().kana, kKanaA); }
 
 BENCHMARK(BM_AnyLedPattern_Latin)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnyLedPattern_Kana)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrefixPattern_Collated)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,15 +4,20 @@
 #include "engine/scan.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/decoded_words.h"
 #include "engine/idlist.h"
+#include "engine/word_order.h"
 #include "search_fixture.h"
 #include "vkocoll/regexp.h"
 #include "tests/support/asked_dictionary.h"
+#include "tests/support/scratch_dir.h"
+#include "vkochar/utf8.h"
 
 namespace {
 
@@ -296,6 +301,190 @@ TEST_F(ScanTest, ScanWordsPairFindsWhatTheKeyTableFinds)
     }
     ResultList none;
     EXPECT_EQ(ScanWordsPair(&none, "cat", "va", kBlockSize), 0);   // no key routine
+}
+
+// Dictionaries sorted by a language's collation, where the words that begin with a prefix
+// need not stand together: a scan of a literal prefix walks only the run of words that sort
+// as the prefix does at the collation's primary strength, and finds what the whole walk
+// finds. Each holds the hard cases and enough made-up words for several dozen blocks.
+class CollatedScanTest : public ::testing::Test {
+protected:
+    struct Language {
+        const char* code;
+        std::vector<std::string> words;   // the hard cases
+        std::vector<char32_t> letters;    // the made-up words' letters
+    };
+
+    static const std::vector<Language>& languages()
+    {
+        static const std::vector<Language> all = {
+            {"ja",
+             {"にほん", "にほんご", "にほんじん", "ニホン", "ニホンゴ", "にぼん", "にぽん",
+              "にほんー", "にほ", "にほい", "にほう", "にほーむ", "にほ\u3099ん", "にほん\u3099",
+              "はな", "ばな", "ぱな", "はなび", "ばなな", "ぱなま", "はん", "ばん", "ぱん", "ハン",
+              "バン", "パン", "はんー", "かー", "かあ", "かーど", "カード", "かあさん", "きー",
+              "キー", "きい", "こーひー", "コーヒー", "こおり", "ぱーてぃー", "ぱあ"},
+             {U'か', U'き', U'こ', U'に', U'ほ', U'ぼ', U'ぽ', U'は', U'ば', U'ぱ', U'ん', U'ー',
+              U'ホ', U'ハ', U'あ', U'い', U'う', U'な'}},
+            {"de",
+             {"Ärger", "ärgern", "arg", "Arzt", "Straße", "Strasse", "strassen", "Strauß",
+              "Strauss", "müde", "Müller", "Mueller", "muell", "öl", "Ofen", "o\u0308l"},
+             {U'a', U'ä', U'e', U'g', U'l', U'm', U'o', U'ö', U'r', U's', U'ß', U't', U'u',
+              U'ü'}},
+            {"sv",
+             {"åka", "ål", "ända", "ärta", "öga", "zebra", "zon", "ayu", "akt", "a\u030Aka",
+              "Åsa", "äpple", "aal"},
+             {U'a', U'å', U'ä', U'e', U'k', U'l', U'o', U'ö', U's', U't', U'z'}},
+            {"cs",
+             {"chata", "chléb", "Chrudim", "cibule", "cesta", "čaj", "čas", "hrad", "hudba",
+              "řeka", "ruka", "c\u030Caj", "sůl", "šaty", "s\u030Caty", "chrochtat"},
+             {U'a', U'c', U'č', U'e', U'h', U'i', U'r', U'ř', U's', U'š', U'u'}},
+        };
+        return all;
+    }
+
+    static void SetUpTestSuite()
+    {
+        ASSERT_NE(base(""), "/");
+        for (const Language& language : languages()) {
+            dictwriter::DictionarySource source;
+            source.header = "collated";
+            source.word_rule = dictwriter::WordRule::kUnicode;
+            source.word_order = language_number(language.code);
+            for (const std::string& word : all_words(language)) {
+                dictwriter::SourceEntry entry;
+                entry.head_word = word;
+                entry.fields = dictwriter::encode_field_stream({{0x81, word}});
+                entry.terms.push_back({"va", word});
+                source.entries.push_back(std::move(entry));
+            }
+            std::string error;
+            ASSERT_TRUE(dictwriter::write_dictionary(source, base(language.code), nullptr, &error))
+                << error;
+        }
+    }
+    static void TearDownTestSuite() { close_data_files(); }
+
+    // The pair of a language, in a folder removed when the process ends.
+    static std::string base(const std::string& code)
+    {
+        static const test_support::ScratchDir folder("collatedscan");
+        return folder.path() + "/" + code;
+    }
+
+    // The words at the list's offsets.
+    static std::vector<std::string> words_of(const ResultList& list)
+    {
+        std::vector<std::string> words;
+        char word[kWordBufferSize];
+        for (const IdNode* node = list.values.head(); node != nullptr; node = node->next) {
+            get_word(word, sizeof word, node->value, kBlockSize);
+            words.push_back(word);
+        }
+        return words;
+    }
+
+    // The hard cases and made-up words of two to five of the language's letters.
+    static std::vector<std::string> all_words(const Language& language)
+    {
+        std::set<std::string> words(language.words.begin(), language.words.end());
+        std::uint32_t seed = 2024;
+        const auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) & 0x7FFF;
+        };
+        while (words.size() < language.words.size() + 800) {
+            std::string word;
+            for (std::uint32_t n = 2 + next() % 4; n > 0; --n)
+                vkochar::utf8::append(word, language.letters[next() % language.letters.size()]);
+            words.insert(word);
+        }
+        return {words.begin(), words.end()};
+    }
+
+    // The words of a whole walk that the pattern matches, and the entries walked.
+    static std::vector<std::string> whole_walk(const char* pattern, std::uint64_t* walked)
+    {
+        ResultList list;
+        const std::uint64_t before = scan_entries_walked();
+        regex_scan(&list, "*", "va", kBlockSize);
+        *walked = scan_entries_walked() - before;
+        const RWCRegexp regex(wildcard_to_regex(pattern).c_str());
+        std::vector<std::string> matches;
+        for (const std::string& word : words_of(list)) {
+            if (regex.index(RWCString(word.c_str())) != RW_NPOS)
+                matches.push_back(word);
+        }
+        std::sort(matches.begin(), matches.end());
+        return matches;
+    }
+};
+
+TEST_F(CollatedScanTest, PrefixScanWalksOnlyTheRunThatSortsAsItsPrefix)
+{
+    struct Case {
+        const char* why;
+        const char* code;
+        const char* pattern;
+        bool narrows; // false: a character after the prefix may join its last letter
+    };
+    const Case cases[] = {
+        {"kana of either kind and any voicing sort alike", "ja", "にほん*", true},
+        {"katakana among hiragana of the same sound", "ja", "ニホン*", true},
+        {"a decomposed voiced mark after the prefix", "ja", "にほ*", true},
+        {"a prefix ending with a combining voiced mark", "ja", "^にほ\u3099", true},
+        {"は, ば and ぱ words interleave", "ja", "は*", true},
+        {"ば among は and ぱ: a voiced kana sorts by its plain one", "ja", "ば*", true},
+        {"ぱ among は and ば", "ja", "ぱ*", true},
+        {"a voiced kana last, after others", "ja", "にぼ*", true},
+        {"a long-vowel mark after a", "ja", "かー*", true},
+        {"a long-vowel mark after a, in katakana", "ja", "カー*", true},
+        {"a long-vowel mark after i", "ja", "きー*", true},
+        {"a long-vowel mark after the prefix", "ja", "にほん*ー", true},
+        {"German umlauts sort with their vowels", "de", "är*", true},
+        {"capital umlaut", "de", "Är*", true},
+        {"the vowels without umlaut", "de", "ar*", true},
+        {"sharp s sorts as ss", "de", "Straß*", true},
+        {"ss words among sharp s words", "de", "Stras*", true},
+        {"a decomposed umlaut", "de", "^o\u0308", true},
+        {"o words and decomposed umlauts", "de", "o*", true},
+        {"a German umlaut alone sorts by its vowel", "de", "ä*", true},
+        {"Swedish å after z: a with a ring is a letter of its own", "sv", "å*", false},
+        {"Swedish capital Å", "sv", "Å*", false},
+        {"Swedish ö", "sv", "ö*", false},
+        {"Swedish å after a letter", "sv", "ål*", true},
+        {"a: a combining ring after it makes å", "sv", "a*", false},
+        {"a ring on a", "sv", "^a\u030A", false},
+        {"a letter no mark joins", "sv", "ak*", true},
+        {"z before å", "sv", "z*", true},
+        {"c: an h after it makes ch", "cs", "c*", false},
+        {"Czech ch after h", "cs", "ch*", true},
+        {"capital Ch", "cs", "Ch*", true},
+        {"ch after the c words", "cs", "ci*", true},
+        {"h words, ch words after them", "cs", "h*", true},
+        {"r caron after r", "cs", "ř*", false},
+        {"r caron after a letter", "cs", "řek*", true},
+        {"letters a caron joins", "cs", "hr*", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.why) + ": " + c.code + " " + c.pattern);
+        ASSERT_EQ(DataFilesPresent("", base(c.code).c_str()), 0);
+        ASSERT_EQ(word_order(), language_number(c.code));
+        std::uint64_t whole = 0;
+        const std::vector<std::string> expected = whole_walk(c.pattern, &whole);
+        EXPECT_FALSE(expected.empty());
+        ResultList list;
+        const std::uint64_t before = scan_entries_walked();
+        regex_scan(&list, c.pattern, "va", kBlockSize);
+        const std::uint64_t walked = scan_entries_walked() - before;
+        std::vector<std::string> found = words_of(list);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected);
+        if (c.narrows)
+            EXPECT_LT(walked * 2, whole) << walked << " of " << whole;
+        else
+            EXPECT_EQ(walked, whole);
+    }
 }
 
 } // namespace

@@ -285,6 +285,61 @@ TEST(WordOrder, AnUnassignedByteOfTheCodePageIsNoCharacter)
     }
 }
 
+// Every word that begins with a prefix, byte for byte, has a primary key that begins with the
+// prefix's key: whatever follows the prefix, a letter a contraction takes in (Czech "ch"), a
+// mark that makes a letter of its own (Swedish "a" and a ring) or one that normalization
+// moves before the prefix's own marks (Vietnamese "\u00F3" and a horn is "\u1EDB", a letter
+// after "o"). The prefix keeps what nothing after it can change.
+TEST(WordOrder, EveryWordBeginningWithAPrefixHasAPrimaryKeyBeginningWithThePrefixKey)
+{
+    struct Case {
+        const char* why;
+        WordRule rule;
+        const char* language;
+        std::string prefix;
+        std::vector<std::string> words; // each begins with prefix
+        bool keyed;                     // false: nothing of the prefix is certain
+    };
+    const std::vector<Case> cases = {
+        {"kana, marks and signs after a Japanese prefix", WordRule::kUnicode, "ja", "にほん",
+         {"にほん", "にほんご", "にほんー", "にほん\u3099", "にほんa", "にほん-1"}, true},
+        {"a voiced kana stands as its plain one", WordRule::kUnicode, "ja", "ば",
+         {"ばな", "ば\u0334", "ば\u3099", "ばー", "ば\u0323"}, true},
+        {"a long-vowel mark last", WordRule::kUnicode, "ja", "かー",
+         {"かーど", "かー\u3099", "かーー"}, true},
+        {"an umlaut stands as its vowel", WordRule::kUnicode, "de", "ä",
+         {"ä\u0323", "äpfel", "ä\u0308", "ä-"}, true},
+        {"sharp s", WordRule::kUnicode, "de", "straß", {"straße", "straß\u0323"}, true},
+        {"a ring after a makes Swedish å", WordRule::kUnicode, "sv", "a",
+         {"a\u030Aka", "a\u0308", "ab"}, false},
+        {"a mark after Swedish å", WordRule::kUnicode, "sv", "å", {"å\u0323", "åka", "å\u0301"},
+         false},
+        {"a letter after Swedish å", WordRule::kUnicode, "sv", "ål", {"ål\u030A", "åla"}, true},
+        {"an h after c makes Czech ch", WordRule::kUnicode, "cs", "c",
+         {"ch", "chata", "c\u030Caj"}, false},
+        {"Czech ch", WordRule::kUnicode, "cs", "ch", {"chata", "ch\u030C"}, true},
+        {"Hungarian dzs", WordRule::kUnicode, "hu", "dz", {"dzs", "dzsungel"}, false},
+        {"a horn moves before the acute", WordRule::kUnicode, "vi", "\u00F3",
+         {"\u00F3\u031B", "\u00F3\u031Bi", "\u00F3"}, false},
+        {"a mark alone", WordRule::kUnicode, "de", "a\u0308", {"a\u0308\u0323", "a\u0308b"}, true},
+        {"a cut character", WordRule::kUnicode, "ja", "に\xE3\x81", {"にほ", "に\xE3\x81\xBB"},
+         true},
+        {"Windows-1252: the oe ligature", WordRule::kWestern, "fr", "c\x9C",
+         {"c\x9C" "ur", "c\x9C\xE9"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ScopedWordRule rule(c.rule);
+        const ScopedWordOrder order(language_number(c.language));
+        const std::string key = prefix_primary_key(c.prefix);
+        EXPECT_EQ(!key.empty(), c.keyed);
+        for (const std::string& word : c.words) {
+            ASSERT_EQ(word.rfind(c.prefix, 0), 0u) << word;
+            EXPECT_EQ(primary_key(word.c_str()).rfind(key, 0), 0u) << word;
+        }
+    }
+}
+
 TEST(WordOrder, LanguageCodesRoundTripAndOthersAreLooseOrder)
 {
     for (const char* code : {"fr", "de", "eng"})
