@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 
 #include "engine/hunspell_dictionary.h"
@@ -69,21 +71,117 @@ std::vector<std::string> in_dictionary(const std::vector<std::string>& words, Wo
 
 } // namespace
 
-// One language's sources, read together.
+namespace {
+
+// One Hunspell dictionary as read from its two files.
+struct ReadHunspell {
+    std::once_flag read;
+    std::unique_ptr<HunspellDictionary> dictionary; // null when it could not be read
+    std::string problem;
+    // Hunspell's calls change its state, and the WordStems sharing it may ask on threads of
+    // their own.
+    std::mutex asking;
+};
+
+// WordNet's lists as read from one folder.
+struct ReadWordNet {
+    std::once_flag read;
+    WordNetExceptions exceptions;
+};
+
+// What has been read from each source's files, held while a WordStems uses it: the windows on
+// dictionaries of one language, and codes that name the same files ("en", "en-GB"), share one
+// copy, read once, which goes when its last user does. A reading under way when another user
+// asks for the same files is waited for, not repeated.
+template <class Read> class Readings {
+public:
+    // The reading of key, filled by fill once; one its users still hold, or a new one.
+    template <class Fill> std::shared_ptr<Read> get(const std::string& key, Fill fill)
+    {
+        std::shared_ptr<Read> held;
+        {
+            const std::lock_guard<std::mutex> lock(itsMutex);
+            std::erase_if(itsHeld, [](const auto& entry) { return entry.second.expired(); });
+            std::weak_ptr<Read>& slot = itsHeld[key];
+            held = slot.lock();
+            if (!held) {
+                held = std::make_shared<Read>();
+                slot = held;
+            }
+        }
+        std::call_once(held->read, fill, *held);
+        return held;
+    }
+
+private:
+    std::mutex itsMutex;
+    std::map<std::string, std::weak_ptr<Read>> itsHeld;
+};
+
+// Each is made once and never destroyed: a reading thread may still ask for one while the
+// program's statics go.
+Readings<ReadHunspell>& hunspell_readings()
+{
+    static auto* readings = new Readings<ReadHunspell>;
+    return *readings;
+}
+
+Readings<ReadWordNet>& wordnet_readings()
+{
+    static auto* readings = new Readings<ReadWordNet>;
+    return *readings;
+}
+
+// A file's path with its links resolved, so that a dictionary installed under several names
+// ("fr_FR.aff", a link to "fr.aff") is read once.
+std::string resolved(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+    return error ? path : real.string();
+}
+
+std::shared_ptr<ReadHunspell> shared_hunspell(const HunspellFiles& files)
+{
+    const std::string aff = resolved(files.aff);
+    const std::string dic = resolved(files.dic);
+    return hunspell_readings().get(aff + '\n' + dic, [&](ReadHunspell& read) {
+        read.dictionary = HunspellDictionary::load(files, &read.problem);
+    });
+}
+
+std::shared_ptr<const WordNetExceptions> shared_wordnet(const std::string& folder)
+{
+    std::shared_ptr<ReadWordNet> read =
+        wordnet_readings().get(resolved(folder), [&](ReadWordNet& into) {
+            into.exceptions = WordNetExceptions::read(folder);
+        });
+    // The lists, kept alive by what holds them.
+    return {read, &read->exceptions};
+}
+
+} // namespace
+
+// One language's sources, read together (or shared with those that read them).
 struct WordStems::Sources {
     std::string language;
-    std::unique_ptr<HunspellDictionary> hunspell; // null when none is installed or readable
-    WordNetExceptions exceptions;                 // English's only
-    std::string problem;
+    std::shared_ptr<ReadHunspell> hunspell;              // null when none is installed
+    std::shared_ptr<const WordNetExceptions> exceptions; // English's only
+
+    HunspellDictionary* dictionary() const
+    {
+        return hunspell ? hunspell->dictionary.get() : nullptr;
+    }
+    std::string problem() const { return hunspell ? hunspell->problem : std::string(); }
 
     static std::unique_ptr<Sources> read(const Places& places, const std::string& language)
     {
         auto sources = std::make_unique<Sources>();
         sources->language = language_of(language);
         if (const auto files = find_hunspell_files(language, places.hunspell_folders))
-            sources->hunspell = HunspellDictionary::load(*files, &sources->problem);
+            sources->hunspell = shared_hunspell(*files);
         if (has_wordnet(language))
-            sources->exceptions = WordNetExceptions::read(places.wordnet_folder);
+            sources->exceptions = shared_wordnet(places.wordnet_folder);
         return sources;
     }
 };
@@ -157,13 +255,20 @@ std::vector<std::string> WordStems::stems(const std::string& language, const std
             std::find(found.begin(), found.end(), stem) == found.end())
             found.push_back(stem);
     };
-    if (!sources->exceptions.empty())
-        for (const std::string& base : sources->exceptions.base_forms(lower))
+    if (sources->exceptions && !sources->exceptions->empty())
+        for (const std::string& base : sources->exceptions->base_forms(lower))
             add(base);
     // Hunspell stems one word; a phrase has only the lists' forms.
-    if (sources->hunspell && word.find(' ') == std::string::npos)
-        for (const std::string& stem : sources->hunspell->stems(word))
+    if (HunspellDictionary* dictionary = sources->dictionary();
+        dictionary != nullptr && word.find(' ') == std::string::npos) {
+        std::vector<std::string> stems;
+        {
+            const std::lock_guard<std::mutex> lock(sources->hunspell->asking);
+            stems = dictionary->stems(word);
+        }
+        for (const std::string& stem : stems)
             add(stem);
+    }
     return found;
 }
 
@@ -171,9 +276,11 @@ std::vector<std::string> WordStems::suggestions(const std::string& language,
                                                 const std::string& word)
 {
     Sources* sources = ready(language);
-    if (sources == nullptr || !sources->hunspell || word.empty())
+    HunspellDictionary* dictionary = sources != nullptr ? sources->dictionary() : nullptr;
+    if (dictionary == nullptr || word.empty())
         return {};
-    return sources->hunspell->suggestions(word);
+    const std::lock_guard<std::mutex> lock(sources->hunspell->asking);
+    return dictionary->suggestions(word);
 }
 
 std::string WordStems::problem(const std::string& language) const
@@ -181,7 +288,7 @@ std::string WordStems::problem(const std::string& language) const
     const auto found = itsLanguages.find(language);
     if (found == itsLanguages.end() || !found->second.sources)
         return {};
-    return found->second.sources->problem;
+    return found->second.sources->problem();
 }
 
 std::vector<std::string> stems_in_dictionary(WordStems& stems, const std::string& language,

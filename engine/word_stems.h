@@ -2,8 +2,10 @@
 // one its dictionary lists: the words it may be a form of, in the dictionary's language
 // ("Häusern": "haus"; "домами": "дом"; "went": "go"), and the words spelt like it. A language's
 // sources are its Hunspell dictionary and, for English, WordNet's exception lists too; each
-// language's are read once, on first use or behind the caller (prepare), and kept. Words are
-// UTF-8 on both sides; stems_in_dictionary gives them in a dictionary's own encoding.
+// language's are read once, on first use or behind the caller (prepare), and kept. What is read
+// from the same files is shared by every WordStems that uses them (the program's windows, codes
+// that name one dictionary) and goes when the last of them does. Words are UTF-8 on both
+// sides; stems_in_dictionary gives them in a dictionary's own encoding.
 #pragma once
 #include <future>
 #include <map>

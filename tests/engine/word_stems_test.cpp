@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -163,6 +164,54 @@ TEST(WordStems, GivesADictionarysWordsInItsOwnEncoding)
                                           "e"),
                       "gru\xDF"))
         << "a stem with letters past ASCII in Windows-1252";
+}
+
+// The stems found for each of the forms the sources below are written with, as "form:stems".
+std::string FormsFound(WordStems& stems, const std::string& language)
+{
+    std::string out;
+    for (const char* form : {"houses", "went", "trees", "ran", "mouses"})
+        out +=
+            std::string(out.empty() ? "" : " ") + form + ":" + Joined(stems.stems(language, form));
+    return out;
+}
+
+// What is read from a language's files is one copy, shared while anything uses it: a second
+// WordStems (another window) asks the copy the first read, here under another code naming
+// the same files, and so finds nothing of files rewritten since; one of another language
+// reads its own files; and once every user of the copy has gone, the files are read anew.
+TEST(WordStems, ShareOneCopyOfTheSameFilesWhileAnyUsesIt)
+{
+    TempDir dir;
+    const auto write_english = [&](const std::string& word, const std::string& exception) {
+        dir.write("en.aff", "SET UTF-8\nSFX S Y 1\nSFX S 0 s .\n");
+        dir.write("en.dic", "1\n" + word + "/S\n");
+        dir.write("verb.exc", exception + "\n");
+    };
+    write_english("house", "went go");
+    dir.write("xx.aff", "SET UTF-8\nSFX S Y 1\nSFX S 0 s .\n");
+    dir.write("xx.dic", "1\nmouse/S\n");
+    const WordStems::Places places = {{dir.path()}, dir.path()};
+    const std::string first_read = "houses:house went:go trees: ran: mouses:";
+    const std::string read_anew = "houses: went: trees:tree ran:run mouses:";
+
+    auto first = std::make_unique<WordStems>(places);
+    EXPECT_EQ(FormsFound(*first, "en"), first_read);
+    write_english("tree", "ran run");
+
+    auto second = std::make_unique<WordStems>(places);
+    EXPECT_EQ(FormsFound(*second, "en-GB"), first_read) << "the second read the files again";
+    EXPECT_EQ(FormsFound(*second, "xx"), "houses: went: trees: ran: mouses:mouse")
+        << "another language's files are not read";
+    first.reset();
+    EXPECT_EQ(FormsFound(*second, "en"), first_read) << "the copy went with its first user";
+    auto third = std::make_unique<WordStems>(places);
+    EXPECT_EQ(FormsFound(*third, "en"), first_read) << "the copy went with its first user";
+
+    second.reset();
+    third.reset();
+    WordStems after(places);
+    EXPECT_EQ(FormsFound(after, "en"), read_anew) << "the copy stayed after its users went";
 }
 
 // prepare reads on a thread of its own: it returns while the reading waits for its .dic, a
