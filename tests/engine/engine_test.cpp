@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/resultlist.h"
+#include "engine/word_order.h"
+#include "engine/word_rule.h"
 #include "engine/wordindex.h"
 #include "index_fixture.h"
 #include "tests/support/asked_dictionary.h"
@@ -55,6 +57,8 @@ TEST(EngineFacade, OpensLooksUpCollectsAndReleases)
     EXPECT_EQ(dictionary->LookUpWord("table[2]"), written.hw_offsets[2]);
     EXPECT_EQ(dictionary->LookUpWord("table"), 0u);
     EXPECT_EQ(dictionary->LookUpWord("cow"), 0u);
+    EXPECT_EQ(dictionary->LookUpWord(nullptr), 0u);
+    EXPECT_EQ(dictionary->TypedEntryWord(nullptr), "");
 
     // The words of an index around the typed text, plain words of no entry, in the
     // index's order; an index with no words of its own gives none.
@@ -71,6 +75,8 @@ TEST(EngineFacade, OpensLooksUpCollectsAndReleases)
         {"a word of df, filed once for two entries", "anim", "df", {"animal"}},
         {"past every word", "zzz", "df", {"animal"}},
         {"nothing typed", "", "va", {}},
+        {"no text", nullptr, "va", {}},
+        {"no code: the entry words", "ca", nullptr, {"cat", "dog", "table[2]"}},
         {"a key table", "cat", "tr", {}},
         {"the head words", "cat", "hw", {}},
         {"a code of no index", "cat", "zz", {}},
@@ -88,6 +94,11 @@ TEST(EngineFacade, OpensLooksUpCollectsAndReleases)
         EXPECT_EQ(words, c.words);
         hits->clearAndDestroy();
     }
+    // A query nested past the parser's stack finds nothing, and leaves the caller's list
+    // its own.
+    ResultList mine;
+    const std::string deep = std::string(200, '(') + "cat" + std::string(200, ')');
+    EXPECT_EQ(dictionary->RunQuery(deep.c_str(), &mine), nullptr);
     EXPECT_EQ(dictionary->Fault(), nullptr);
 
     dictionary.reset();
@@ -224,6 +235,84 @@ TEST(EngineFacade, TwoDictionariesAnswerInterleavedLookUpsEachItsOwn)
     EXPECT_EQ(uni->Fault(), nullptr);
 }
 
+// What the engine's insides see at one step of a call: the dictionary asked, its word rule
+// and order, and where each of two words lies in the files it searches (0: nowhere).
+struct Seen {
+    Dictionary* asked;
+    WordRule rule;
+    std::uint32_t order;
+    std::uint32_t dog;
+    std::uint32_t hrad;
+    bool operator==(const Seen& other) const
+    {
+        return asked == other.asked && rule == other.rule && order == other.order &&
+               dog == other.dog && hrad == other.hrad;
+    }
+    friend void PrintTo(const Seen& seen, std::ostream* out)
+    {
+        *out << "{" << seen.asked << ", rule " << static_cast<int>(seen.rule) << ", order "
+             << seen.order << ", dog at " << seen.dog << ", hrad at " << seen.hrad << "}";
+    }
+};
+
+// A call on another dictionary made inside a call (a look-up in a progress report): inside
+// it the other dictionary is asked, by its own word rule and order; after it the outer one is
+// asked again, by its own, and its searches read its own files; after both, the dictionary
+// asked before is asked again.
+TEST(EngineFacade, ACallOnAnotherDictionaryInsideACallGivesTheOuterOneBack)
+{
+    TempDir dir;
+    dictwriter::DictionarySource western;
+    western.word_rule = dictwriter::WordRule::kWestern;
+    for (const char* word : {"cat", "dog"})
+        western.entries.push_back(entry(word));
+    dictwriter::DictionarySource czech;
+    czech.word_rule = dictwriter::WordRule::kUnicode;
+    czech.word_order = language_number("cs");
+    for (const char* word : {"cat", "chata", "hrad"})
+        czech.entries.push_back(entry(word));
+    const dictwriter::WrittenDictionary west_written = index_fixture::write(western, dir, "west");
+    const dictwriter::WrittenDictionary czech_written = index_fixture::write(czech, dir, "czech");
+    const std::string folder = dir.path() + "/";
+    const std::unique_ptr<Dictionary> west = Dictionary::Open(folder.c_str(), "west", nullptr);
+    const std::unique_ptr<Dictionary> cs = Dictionary::Open(folder.c_str(), "czech", nullptr);
+    ASSERT_NE(west, nullptr);
+    ASSERT_NE(cs, nullptr);
+    EXPECT_EQ(west->Order(), 0u);
+    EXPECT_EQ(cs->Order(), language_number("cs"));
+
+    const auto seen = [] {
+        const Collation* order = collation_in_force();
+        return Seen{Dictionary::Asked(), word_rule(), order != nullptr ? order->language() : 0,
+                    entry_offset("dog", kBlockSize), entry_offset("hrad", kBlockSize)};
+    };
+    const Seen as_west{west.get(), WordRule::kWestern, 0, west_written.hw_offsets[1], 0};
+    const Seen as_cs{cs.get(), WordRule::kUnicode, language_number("cs"), 0,
+                     czech_written.hw_offsets[2]};
+    Dictionary* const before = Dictionary::Asked();
+    const WordRule rule_before = word_rule();
+    const Collation* const order_before = collation_in_force();
+    for (const bool west_outside : {true, false}) {
+        SCOPED_TRACE(west_outside ? "west, then Czech inside" : "Czech, then west inside");
+        Dictionary& outer = west_outside ? *west : *cs;
+        Dictionary& inner = west_outside ? *cs : *west;
+        const Seen& as_outer = west_outside ? as_west : as_cs;
+        const Seen& as_inner = west_outside ? as_cs : as_west;
+        std::vector<Seen> steps;
+        outer.Ask([&] {
+            steps.push_back(seen());
+            inner.Ask([&] { steps.push_back(seen()); });
+            steps.push_back(seen());
+        });
+        EXPECT_EQ(steps, (std::vector<Seen>{as_outer, as_inner, as_outer}));
+        EXPECT_EQ(Dictionary::Asked(), before);
+        EXPECT_EQ(word_rule(), rule_before);
+        EXPECT_EQ(collation_in_force(), order_before);
+    }
+    EXPECT_EQ(west->Fault(), nullptr);
+    EXPECT_EQ(cs->Fault(), nullptr);
+}
+
 // Writes count pseudo-random bytes over file from offset on (the same bytes every run).
 void write_random_bytes(const std::string& file, std::uint64_t offset, std::size_t count)
 {
@@ -290,6 +379,31 @@ TEST(EngineFacade, ReadFaultIsReturnedNamingTheFileAndThePlace)
     // Damaged, it answers nothing more, and tells no more; the other goes on.
     EXPECT_EQ(damaged->LookUpWord("word100000"), 0u);
     EXPECT_TRUE(TypedHits(*damaged, "word1", "va").empty());
+    // Every other call gives its empty answer too: a query or a word an empty list, a scan
+    // the caller's list emptied, a collection no hits and a count of 0, an index no blocks.
+    const std::unique_ptr<ResultList> queried(damaged->RunQuery("va=word1*"));
+    ASSERT_NE(queried, nullptr);
+    EXPECT_EQ(queried->get_total(), 0u);
+    const std::unique_ptr<ResultList> word(damaged->EvalWord("va", "word100000"));
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(word->get_total(), 0u);
+    ResultList scanned;
+    ASSERT_NE(sound->ScanWords(&scanned, "c*", "va"), 0);
+    EXPECT_EQ(damaged->ScanWords(&scanned, "word1*", "va"), 0);
+    EXPECT_EQ(scanned.first_value(), 0u) << "the list is emptied";
+    ASSERT_NE(sound->ScanWords(&scanned, "c*", "va"), 0);
+    EXPECT_EQ(damaged->ScanWordsPair(&scanned, "word1", "va"), 0);
+    EXPECT_EQ(scanned.first_value(), 0u) << "the list is emptied";
+    RWOrdered none;
+    long all = 5;
+    EXPECT_EQ(damaged->CollectHits(word.get(), 0, &none, &all), 0);
+    EXPECT_EQ(none.entries(), 0u);
+    EXPECT_EQ(all, 0);
+    first = 0;
+    last = 7;
+    EXPECT_FALSE(damaged->IndexBlockRange("va", &first, &last));
+    EXPECT_GT(first, last) << "an empty range";
+    EXPECT_FALSE(damaged->EntryBlockDamaged());
     EXPECT_EQ(told, 1);
     EXPECT_NE(sound->LookUpWord("cat"), 0u);
     EXPECT_EQ(TypedHits(*sound, "c", "va"), std::vector<std::string>{"cat"});

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -186,6 +189,71 @@ TEST(PairCheck, RandomBytesOverAnOpenIndexAreReportedAsDamageNotAsNothingFound)
     }
     ASSERT_NE(pair->Fault(), nullptr);
     EXPECT_EQ(pair->Fault()->file, dir.file("good.ndx"));
+}
+
+// Puts the time of change path had (before) back on it, moved on by nanoseconds.
+void PutTimeBack(const std::string& path, const struct stat& before, long nanoseconds)
+{
+    timespec times[2] = {before.st_atim, before.st_mtim};
+    times[1].tv_nsec += nanoseconds;
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// The checks read the whole pair, and a program opens its dictionaries again and again: a
+// pair that passed is not read through again while its files stay as they were (the same
+// file, size and time of change, to the nanosecond). Damage written in place with the time
+// put back is therefore not seen; the same damage with the time one nanosecond on is.
+TEST(PairCheck, APairThatPassedIsCheckedAgainOnlyWhenItsFilesChange)
+{
+    TempDir dir;
+    index_fixture::write(Source(), dir, "kept");
+    const std::string folder = dir.path() + "/";
+    const std::string data = dir.file("kept.cmp");
+    std::string problem;
+    ASSERT_NE(Dictionary::Open(folder.c_str(), "kept", &problem), nullptr) << problem;
+
+    struct stat before {};
+    ASSERT_EQ(stat(data.c_str(), &before), 0);
+    Scribble(data, 2 + Source().header.size(), 1 << 20);
+    PutTimeBack(data, before, 0);
+    struct stat after {};
+    ASSERT_EQ(stat(data.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino) << "the damage is written in place";
+    ASSERT_EQ(after.st_size, before.st_size);
+    EXPECT_NE(Dictionary::Open(folder.c_str(), "kept", &problem), nullptr)
+        << "checked again though unchanged: " << problem;
+
+    PutTimeBack(data, before, before.st_mtim.tv_nsec < 999999999 ? 1 : -1);
+    EXPECT_EQ(Dictionary::Open(folder.c_str(), "kept", &problem), nullptr);
+    EXPECT_NE(problem.find(data + ": the file is damaged"), std::string::npos) << problem;
+}
+
+// The pairs that passed are remembered up to a bound: once 64 are (this test's, or others'
+// before them), a pair that passes is checked again at its next open.
+TEST(PairCheck, ThePairsRememberedAsPassedAreBounded)
+{
+    TempDir dir;
+    dictwriter::DictionarySource small;
+    small.entries.push_back(index_fixture::entry("word"));
+    index_fixture::write(small, dir, "small");
+    const std::string folder = dir.path() + "/";
+    std::string problem;
+    for (int i = 0; i < 64; ++i) {
+        const std::string name = "small" + std::to_string(i);
+        fs::copy_file(dir.file("small.cmp"), dir.file(name + ".cmp"));
+        fs::copy_file(dir.file("small.ndx"), dir.file(name + ".ndx"));
+        ASSERT_NE(Dictionary::Open(folder.c_str(), name.c_str(), &problem), nullptr) << problem;
+    }
+    index_fixture::write(Source(), dir, "late");
+    ASSERT_NE(Dictionary::Open(folder.c_str(), "late", &problem), nullptr) << problem;
+    const std::string data = dir.file("late.cmp");
+    struct stat before {};
+    ASSERT_EQ(stat(data.c_str(), &before), 0);
+    Scribble(data, 2 + Source().header.size(), 1 << 20);
+    PutTimeBack(data, before, 0);
+    EXPECT_EQ(Dictionary::Open(folder.c_str(), "late", &problem), nullptr)
+        << "remembered past the bound";
+    EXPECT_NE(problem.find(data + ": the file is damaged"), std::string::npos) << problem;
 }
 
 TEST(PairCheck, ThePathTriedJoinsTheFolderAndNameAsTheyStand)
