@@ -200,12 +200,15 @@ struct User {
         return windows;
     }
 
-    // The titles of the windows on the screen, for a failure's message.
+    // The windows on the screen, for a failure's message: each one's title, the process that
+    // made it and its place, so that two windows of one name tell whose they are.
     std::string Titles() const
     {
         std::string titles;
         for (const auto& [window, attributes] : screen.Viewable())
-            titles += "\"" + screen.TitleOf(window) + "\" ";
+            titles += "\"" + screen.TitleOf(window) + "\" (pid " +
+                      std::to_string(screen.OwnerPid(window)) + " at " +
+                      std::to_string(attributes.x) + "," + std::to_string(attributes.y) + ") ";
         return titles;
     }
 

@@ -24,6 +24,7 @@
 #include "tests/platform/vkobase/xvfb_test_support.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -221,6 +222,24 @@ public:
         const std::string title = name;
         XFree(name);
         return title;
+    }
+
+    // The process that made the window, as it says (_NET_WM_PID); 0 when it does not say.
+    long OwnerPid(Window window) const
+    {
+        const Atom property = XInternAtom(itsDisplay, "_NET_WM_PID", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        long pid = 0;
+        if (XGetWindowProperty(itsDisplay, window, property, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &count, &after, &data) == Success &&
+            data != nullptr && format == 32 && count == 1)
+            pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+        if (data != nullptr)
+            XFree(data);
+        return pid;
     }
 
     // The viewable top-level windows named title.
