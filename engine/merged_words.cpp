@@ -8,7 +8,12 @@
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
+#include "engine/datafiles.h"
+#include "engine/dictionary.h"
+#include "engine/resultlist.h"
+#include "engine/wordindex.h"
 #include "vkochar/cp1252.h"
+#include "vkochar/utf8.h"
 
 namespace {
 
@@ -24,28 +29,69 @@ UCollator* OpenRoot(UCollationStrength strength)
     return collator;
 }
 
+// The root collation's collators of this thread, opened once: a set's type-ahead merges
+// its members' words at every key.
+struct Collators {
+    Collators() : whole(OpenRoot(UCOL_TERTIARY)), letters(OpenRoot(UCOL_PRIMARY)) {}
+    ~Collators()
+    {
+        ucol_close(whole);
+        ucol_close(letters);
+    }
+    Collators(const Collators&) = delete;
+    Collators& operator=(const Collators&) = delete;
+    UCollator* whole;    // the list's order and its sameness
+    UCollator* letters;  // where a typed text lands
+};
+
+const Collators& RootCollators()
+{
+    thread_local const Collators collators;
+    return collators;
+}
+
+// Appends the sort key of a UTF-8 word under collator to keys (without its closing 0 byte),
+// the word itself when it cannot be read. A word as long as an index's fits the buffers on
+// the stack.
+void AppendSortKey(const UCollator* collator, std::string_view word, std::string* keys)
+{
+    UChar near[kWordBufferSize + 1];
+    std::u16string far;
+    UChar* wide = near;
+    std::int32_t capacity = static_cast<std::int32_t>(std::size(near));
+    if (word.size() + 1 > std::size(near)) {
+        far.resize(word.size() + 1);
+        wide = far.data();
+        capacity = static_cast<std::int32_t>(far.size());
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t length = 0;
+    u_strFromUTF8WithSub(wide, capacity, &length, word.data(),
+                         static_cast<std::int32_t>(word.size()), 0xFFFD, nullptr, &status);
+    if (U_FAILURE(status)) {
+        keys->append(word);
+        return;
+    }
+    const std::size_t at = keys->size();
+    keys->resize(at + word.size() * 4 + 16);
+    for (;;) {
+        const std::int32_t room = static_cast<std::int32_t>(keys->size() - at);
+        const std::int32_t needed = ucol_getSortKey(
+            collator, wide, length, reinterpret_cast<std::uint8_t*>(keys->data() + at), room);
+        if (needed <= room) {
+            keys->resize(at + static_cast<std::size_t>(std::max(needed, 1) - 1));
+            return;
+        }
+        keys->resize(at + static_cast<std::size_t>(needed));
+    }
+}
+
 // The sort key of a UTF-8 word under collator.
 std::string SortKey(const UCollator* collator, const std::string& word)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    std::u16string wide(word.size() + 1, u'\0');
-    std::int32_t length = 0;
-    u_strFromUTF8WithSub(wide.data(), static_cast<std::int32_t>(wide.size()), &length,
-                         word.data(), static_cast<std::int32_t>(word.size()), 0xFFFD, nullptr,
-                         &status);
-    if (U_FAILURE(status))
-        return word;
-    std::string key(word.size() * 4 + 16, '\0');
-    for (;;) {
-        const std::int32_t needed = ucol_getSortKey(
-            collator, wide.data(), length, reinterpret_cast<std::uint8_t*>(key.data()),
-            static_cast<std::int32_t>(key.size()));
-        if (needed <= static_cast<std::int32_t>(key.size())) {
-            key.resize(static_cast<std::size_t>(std::max(needed, 1) - 1));
-            return key;
-        }
-        key.resize(static_cast<std::size_t>(needed));
-    }
+    std::string key;
+    AppendSortKey(collator, word, &key);
+    return key;
 }
 
 int Compare(const UCollator* collator, const char* a, const char* b)
@@ -56,29 +102,18 @@ int Compare(const UCollator* collator, const char* a, const char* b)
 
 } // namespace
 
-struct MergedWords::Collators {
-    Collators() : whole(OpenRoot(UCOL_TERTIARY)), letters(OpenRoot(UCOL_PRIMARY)) {}
-    ~Collators()
-    {
-        ucol_close(whole);
-        ucol_close(letters);
-    }
-    UCollator* whole;    // the list's order and its sameness
-    UCollator* letters;  // where a typed text lands
-};
-
 std::string WordAsUtf8(const std::string& word, bool utf8)
 {
     return utf8 ? word : vkochar::cp1252::to_utf8(word);
 }
 
-MergedWords::MergedWords() : itsCollators(std::make_unique<Collators>()) {}
+MergedWords::MergedWords() = default;
 
 MergedWords::~MergedWords() = default;
 
 void MergedWords::SortOnce(std::vector<std::string>* words)
 {
-    thread_local Collators collators;
+    const Collators& collators = RootCollators();
     std::vector<std::string> keys;
     keys.reserve(words->size());
     for (const std::string& word : *words)
@@ -95,68 +130,135 @@ void MergedWords::SortOnce(std::vector<std::string>* words)
     *words = std::move(sorted);
 }
 
-void MergedWords::Add(std::vector<std::string> words)
+void MergedWords::Append(std::string_view word)
 {
-    std::erase_if(words, [](const std::string& word) {
-        return word.empty() || word.find('\0') != std::string::npos;
-    });
-    SortOnce(&words);
-    std::string text;
-    std::vector<std::uint32_t> starts;
-    text.reserve(itsText.size() + words.size() * 12);
-    starts.reserve(itsStarts.size() + words.size());
-    const auto append = [&](const char* word, std::size_t length) {
-        starts.push_back(static_cast<std::uint32_t>(text.size()));
-        text.append(word, length);
-        text += '\0';
-    };
-    std::size_t i = 0;
-    std::size_t k = 0;
-    while (i < itsStarts.size() || k < words.size()) {
-        if (k == words.size()) {
-            append(Word(i), std::strlen(Word(i)));
-            ++i;
-            continue;
-        }
-        const int order = i < itsStarts.size()
-                              ? Compare(itsCollators->whole, Word(i), words[k].c_str())
-                              : 1;
-        if (order <= 0) {
-            append(Word(i), std::strlen(Word(i)));
-            ++i;
-            k += order == 0 ? 1 : 0;  // the same word: once
-        } else {
-            append(words[k].data(), words[k].size());
-            ++k;
-        }
+    if (word.empty() || word.find('\0') != std::string_view::npos)
+        return;
+    Slot slot;
+    slot.word = static_cast<std::uint32_t>(itsText.size());
+    slot.key = static_cast<std::uint32_t>(itsKeys.size());
+    itsText.append(word);
+    itsText += '\0';
+    AppendSortKey(RootCollators().whole, word, &itsKeys);
+    slot.key_size = static_cast<std::uint32_t>(itsKeys.size() - slot.key);
+    itsSlots.push_back(slot);
+}
+
+void MergedWords::Add(const std::vector<std::string>& words)
+{
+    for (const std::string& word : words)
+        Append(word);
+}
+
+void MergedWords::AddTyped(Dictionary& dictionary, const char* text, const char* code)
+{
+    if (text == nullptr || *text == 0 || code == nullptr)
+        return;
+    // Only an index of word blocks has words around a text (as CollectTypedHits has it).
+    const RoutineRow* row = lookup_routine(code);
+    if (row == nullptr || row->search == nullptr || row->key != nullptr)
+        return;
+    const bool utf8 = dictionary.Rule() == WordRule::kUnicode;
+    const std::size_t text_before = itsText.size();
+    const std::size_t keys_before = itsKeys.size();
+    const std::size_t slots_before = itsSlots.size();
+    const bool whole = dictionary.Ask(
+        [&] {
+            // The browse scan's entries, each word rebuilt into the buffer on the stack.
+            ResultList listed;
+            if (list_neighbours(&listed, text, code, kBlockSize) == 0)
+                return true;
+            ResultCursor cursor(&listed, kBlockSize);
+            char converted[kWordBufferSize * 4]; // each byte at most 4 of UTF-8
+            for (cursor.start(); !cursor.at_end(); cursor.advance()) {
+                if (cursor.value() == kMarkerValue)
+                    continue;
+                char word[kWordBufferSize] = "";
+                get_word(word, sizeof word, cursor.value(), kBlockSize);
+                const std::string_view read(word);
+                if (utf8 || std::all_of(read.begin(), read.end(),
+                                        [](char c) { return (c & 0x80) == 0; })) {
+                    Append(read);
+                    continue;
+                }
+                // The word as UTF-8, as WordAsUtf8 has it.
+                std::size_t length = 0;
+                for (const char c : read)
+                    length += vkochar::utf8::encode(
+                        vkochar::cp1252::to_unicode(static_cast<unsigned char>(c)),
+                        converted + length);
+                Append(std::string_view(converted, length));
+            }
+            return true;
+        },
+        false);
+    // Words read before a fault go: a damaged index lists nothing.
+    if (!whole) {
+        itsText.resize(text_before);
+        itsKeys.resize(keys_before);
+        itsSlots.resize(slots_before);
     }
-    text.shrink_to_fit();
-    starts.shrink_to_fit();
-    itsText = std::move(text);
-    itsStarts = std::move(starts);
+}
+
+void MergedWords::Clear()
+{
+    itsText.clear();
+    itsKeys.clear();
+    itsSlots.clear();
+    itsSettled = 0;
+}
+
+void MergedWords::Settle() const
+{
+    if (itsSettled == itsSlots.size())
+        return;
+    const auto key_of = [this](const Slot& slot) {
+        return std::string_view(itsKeys.data() + slot.key, slot.key_size);
+    };
+    // In the collation's order; of words alike, the one merged first (its word lies
+    // earlier in the buffer) goes first and stays.
+    std::sort(itsSlots.begin(), itsSlots.end(), [&](const Slot& a, const Slot& b) {
+        const int order = key_of(a).compare(key_of(b));
+        return order != 0 ? order < 0 : a.word < b.word;
+    });
+    itsSlots.erase(std::unique(itsSlots.begin(), itsSlots.end(),
+                               [&](const Slot& a, const Slot& b) {
+                                   return key_of(a) == key_of(b);
+                               }),
+                   itsSlots.end());
+    itsSettled = itsSlots.size();
 }
 
 std::vector<std::string> MergedWords::Around(const std::string& text, std::size_t before,
                                              std::size_t count) const
 {
+    Settle();
     std::vector<std::string> words;
+    const UCollator* letters = RootCollators().letters;
     const auto landing = std::lower_bound(
-        itsStarts.begin(), itsStarts.end(), text, [&](std::uint32_t start, const std::string& t) {
-            return Compare(itsCollators->letters, itsText.data() + start, t.c_str()) < 0;
+        itsSlots.begin(), itsSlots.end(), text, [&](const Slot& slot, const std::string& t) {
+            return Compare(letters, itsText.data() + slot.word, t.c_str()) < 0;
         });
-    std::size_t from = static_cast<std::size_t>(landing - itsStarts.begin());
+    std::size_t from = static_cast<std::size_t>(landing - itsSlots.begin());
     from -= std::min(from, before);
-    for (std::size_t i = from; i < itsStarts.size() && words.size() < count; ++i)
+    for (std::size_t i = from; i < itsSlots.size() && words.size() < count; ++i)
         words.emplace_back(Word(i));
     return words;
 }
 
+std::size_t MergedWords::size() const
+{
+    Settle();
+    return itsSlots.size();
+}
+
 std::string MergedWords::at(std::size_t index) const
 {
-    return index < itsStarts.size() ? std::string(Word(index)) : std::string();
+    Settle();
+    return index < itsSlots.size() ? std::string(Word(index)) : std::string();
 }
 
 std::size_t MergedWords::bytes() const
 {
-    return itsText.capacity() + itsStarts.capacity() * sizeof(std::uint32_t);
+    return itsText.capacity() + itsKeys.capacity() + itsSlots.capacity() * sizeof(Slot);
 }

@@ -2,13 +2,19 @@
 // them together types ahead in it: UTF-8 (a dictionary written in the code page has its words
 // converted), in the order of ICU's root collation, each word once (words the collation holds
 // equal, such as the same word composed and decomposed, are one). The list keeps its words
-// packed in one buffer, and is built a dictionary at a time; it reads no dictionary.
+// and their sort keys packed in buffers, and is built a dictionary at a time: from words
+// given, or from the words a dictionary's type-ahead lists around a text, read without an
+// item or a string of each (a set's type-ahead asks every member at each key, and keeps the
+// buffers from key to key).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+class Dictionary;
 
 // A dictionary's word as UTF-8: a kUnicode dictionary's as it is, a code page's converted.
 std::string WordAsUtf8(const std::string& word, bool utf8);
@@ -20,26 +26,47 @@ public:
     MergedWords(const MergedWords&) = delete;
     MergedWords& operator=(const MergedWords&) = delete;
 
-    // Merges words (UTF-8, in any order, repeats allowed) into the list.
-    void Add(std::vector<std::string> words);
+    // Merges words (UTF-8, in any order, repeats allowed) into the list. Of the words the
+    // collation holds equal, the list keeps the first merged.
+    void Add(const std::vector<std::string>& words);
+    // Merges the words of dictionary's index code around text (in the dictionary's rule),
+    // those its CollectTypedHits lists, as UTF-8. None when the index has no words around a
+    // text, or a read fault stops the reading (the dictionary keeps the fault).
+    void AddTyped(Dictionary& dictionary, const char* text, const char* code);
+    // Empties the list and keeps its buffers, for the next list of about the same size.
+    void Clear();
     // The words around text: up to before of those that sort before it at the collation's
     // first level (letters alone: "Cat" and "cat" alike), then from there on, count words in
     // all at most.
     std::vector<std::string> Around(const std::string& text, std::size_t before,
                                     std::size_t count) const;
-    std::size_t size() const { return itsStarts.size(); }
+    std::size_t size() const;
     std::string at(std::size_t index) const;
-    // The bytes the list keeps: its words and their places.
+    // The bytes the list keeps: its words, their sort keys and their places.
     std::size_t bytes() const;
 
     // words sorted in the root collation's order, each once.
     static void SortOnce(std::vector<std::string>* words);
 
 private:
-    struct Collators;
-    const char* Word(std::size_t index) const { return itsText.data() + itsStarts[index]; }
+    // Where a word and its sort key lie in the buffers.
+    struct Slot {
+        std::uint32_t word;
+        std::uint32_t key;
+        std::uint32_t key_size;
+    };
+    // Appends word (UTF-8) and its sort key to the buffers, not yet in the list's order; an
+    // empty word or one holding a 0 byte is left out.
+    void Append(std::string_view word);
+    // Puts the words appended since in the list's order, each once. The buffers only grow
+    // while the list is filled: merging moves the places alone.
+    void Settle() const;
 
-    std::unique_ptr<Collators> itsCollators;
-    std::string itsText;                   // the words, each ended by a 0 byte
-    std::vector<std::uint32_t> itsStarts;  // where each word starts, in the list's order
+    const char* Word(std::size_t index) const { return itsText.data() + itsSlots[index].word; }
+
+    std::string itsText;  // the words, each ended by a 0 byte, in the order merged
+    std::string itsKeys;  // their sort keys under the root collation, one after another
+    // Each word's place: the first itsSettled in the list's order, then those appended since.
+    mutable std::vector<Slot> itsSlots;
+    mutable std::size_t itsSettled = 0;
 };

@@ -207,24 +207,17 @@ WordRule RefDoc::GetFieldRule() const
 std::vector<std::string> RefDoc::TypedWords(const std::string& typed, const std::string& code,
                                             std::size_t count)
 {
-    std::vector<std::string> words;
+    // Every member's words around the typed text, read into one list without an item of
+    // each, in the buffers of the key before: this runs at every key.
+    itsTypedWords.Clear();
     for (const SetMember& member : itsMembers) {
         Dictionary* dictionary = member.table->GetDictionary();
         std::string text;
-        if (dictionary == nullptr || !WordInRule(typed, dictionary->Rule(), &text))
-            continue;
-        std::unique_ptr<RWOrdered> listed(dictionary->CollectTypedHits(text.c_str(), code.c_str()));
-        const bool utf8 = dictionary->Rule() == WordRule::kUnicode;
-        for (std::size_t i = 0; listed && i < listed->entries(); ++i)
-            words.push_back(
-                WordAsUtf8(static_cast<const RWCollectableString*>((*listed)[i])->data(), utf8));
-        if (listed)
-            listed->clearAndDestroy();
+        if (dictionary != nullptr && WordInRule(typed, dictionary->Rule(), &text))
+            itsTypedWords.AddTyped(*dictionary, text.c_str(), code.c_str());
     }
     // Around the typed text: the few before it that the lists held, then those after.
-    MergedWords merged;
-    merged.Add(std::move(words));
-    return merged.Around(typed, kTypedBefore, count);
+    return itsTypedWords.Around(typed, kTypedBefore, count);
 }
 
 bool RefDoc::NamesEntryWord(const std::string& typed)

@@ -14,6 +14,7 @@
 #include "app/shell/id_data.h"
 #include "frm/core/ccommand.h"
 #include "app/shell/open_file.h"
+#include "engine/merged_words.h"
 #include "engine/word_stems.h"
 #include "frm/runtime/cdocumnt.h"
 
@@ -264,5 +265,8 @@ private:
     std::string itsOpenProblem;
     std::vector<PassedOver> itsPassedOver;
     WordStems itsStems;
+    // On a set: the members' words around the text typed last, whose buffers the next key
+    // fills again.
+    MergedWords itsTypedWords;
     bool itIsOpen = false;
 };

@@ -1,12 +1,16 @@
 // Tests of MergedWords, the word list a window that searches several dictionaries types ahead
 // in: each word once in ICU's root order, whatever encoding each dictionary wrote it in, and
-// the place a typed text lands.
+// the place a typed text lands, and the words read around a text from a dictionary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/merged_words.h"
+#include "index_fixture.h"
 
 namespace {
 
@@ -78,6 +82,78 @@ TEST(MergedWords, ATypedTextLandsOnItsWordsByLettersAlone)
     };
     for (const auto& c : cases)
         EXPECT_EQ(list.Around(c.typed, c.before, c.count), c.expected) << c.typed;
+}
+
+// A dictionary's words around a text, read straight from its index, are those its
+// CollectTypedHits lists, made UTF-8: a code page's words converted, a UTF-8 dictionary's as
+// they are, none for an index of no words of its own; a list emptied takes new words alone.
+TEST(MergedWords, ADictionarysTypedWordsAreThoseItsTypeAheadLists)
+{
+    index_fixture::TempDir dir;
+    dictwriter::DictionarySource western;
+    western.header = "western";
+    western.word_rule = dictwriter::WordRule::kWestern;
+    dictwriter::DictionarySource unicode;
+    unicode.header = "unicode";
+    unicode.word_rule = dictwriter::WordRule::kUnicode;
+    // Enough words for many index blocks, so that a text lists the few around it.
+    for (int i = 0; i < 400; ++i) {
+        western.entries.push_back(index_fixture::entry("word" + std::to_string(1000 + i)));
+        unicode.entries.push_back(index_fixture::entry("wort" + std::to_string(1000 + 2 * i)));
+    }
+    for (const char* word : {"caf\xE9", "c\x9Cur", "\x80uro", "\xE9t\xE9", "cat", "Cat"})
+        western.entries.push_back(index_fixture::entry(word));
+    for (const char* word : {"caf\u00e9", "\u00e9t\u00e9", "\u043a\u043e\u0442", "cat"})
+        unicode.entries.push_back(index_fixture::entry(word));
+    western.key_tables = {"tr"};
+    index_fixture::write(western, dir, "west");
+    index_fixture::write(unicode, dir, "uni");
+    const std::string folder = dir.path() + "/";
+    std::string problem;
+    const std::unique_ptr<Dictionary> west = Dictionary::Open(folder.c_str(), "west", &problem);
+    ASSERT_NE(west, nullptr) << problem;
+    const std::unique_ptr<Dictionary> uni = Dictionary::Open(folder.c_str(), "uni", &problem);
+    ASSERT_NE(uni, nullptr) << problem;
+
+    // The same words given as the type-ahead's items.
+    const auto listed = [](Dictionary& dictionary, const char* text, const char* code) {
+        std::unique_ptr<RWOrdered> hits(dictionary.CollectTypedHits(text, code));
+        std::vector<std::string> words;
+        for (std::size_t i = 0; hits && i < hits->entries(); ++i)
+            words.push_back(WordAsUtf8(static_cast<const WordItem*>((*hits)[i])->data(),
+                                       dictionary.Rule() == WordRule::kUnicode));
+        if (hits)
+            hits->clearAndDestroy();
+        return words;
+    };
+    const struct {
+        const char* text;
+        const char* code;
+        std::size_t least; // words at least, of both
+    } cases[] = {
+        {"c", "va", 8},  {"caf", "va", 8}, {"word12", "va", 20}, {"wort15", "va", 20},
+        {"zzz", "va", 2}, {"", "va", 0},   {"cat", "tr", 0},     {"cat", "hw", 0},
+        {"cat", "zz", 0},
+    };
+    MergedWords read;
+    for (const auto& c : cases) {
+        read.Clear();
+        read.AddTyped(*west, c.text, c.code);
+        read.AddTyped(*uni, c.text, c.code);
+        MergedWords given;
+        given.Add(listed(*west, c.text, c.code));
+        given.Add(listed(*uni, c.text, c.code));
+        EXPECT_EQ(All(read), All(given)) << c.text << " " << c.code;
+        EXPECT_GE(read.size(), c.least) << c.text << " " << c.code;
+        EXPECT_LT(read.size(), 200u) << c.text << ": the words around it, not every word";
+    }
+    read.Clear();
+    read.AddTyped(*west, "c", "va");
+    const std::vector<std::string> around = All(read);
+    for (const char* word : {"caf\u00e9", "c\u0153ur", "\u20acuro", "cat", "Cat"})
+        EXPECT_NE(std::find(around.begin(), around.end(), word), around.end()) << word;
+    EXPECT_EQ(west->Fault(), nullptr);
+    EXPECT_EQ(uni->Fault(), nullptr);
 }
 
 } // namespace
