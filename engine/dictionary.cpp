@@ -183,16 +183,26 @@ std::string Dictionary::TypedEntryWord(const char* text)
     return Ask([&] { return typed_entry_word(text); }, std::string());
 }
 
+namespace {
+
+// Whether typed text has words around it in the index code: only an index of word blocks has,
+// not the head words, the key tables or the friends matrices, nor a code the pair does not
+// hold.
+bool HasWordsAround(const char* text, const char* code)
+{
+    if (text == nullptr || *text == 0)
+        return false;
+    const RoutineRow* row = lookup_routine(code);
+    return row != nullptr && row->search != nullptr && row->key == nullptr;
+}
+
+} // namespace
+
 RWOrdered* Dictionary::CollectTypedHits(const char* text, const char* index_code)
 {
     auto hits = std::make_unique<RWOrdered>();
-    if (text == nullptr || *text == 0)
-        return hits.release();
     const char* code = index_code != nullptr ? index_code : "va";
-    // Only an index of word blocks has words around a text: not the head words, the key
-    // tables or the friends matrices, nor a code the pair does not hold.
-    const RoutineRow* row = lookup_routine(code);
-    if (row == nullptr || row->search == nullptr || row->key != nullptr)
+    if (!HasWordsAround(text, code))
         return hits.release();
     const bool whole = Ask(
         [&] {
@@ -206,6 +216,32 @@ RWOrdered* Dictionary::CollectTypedHits(const char* text, const char* index_code
     if (!whole)
         hits->clearAndDestroy();
     return hits.release();
+}
+
+bool Dictionary::ForEachTypedWord(const char* text, const char* index_code,
+                                  const std::function<void(std::string_view)>& each)
+{
+    const char* code = index_code != nullptr ? index_code : "va";
+    if (!HasWordsAround(text, code))
+        return true;
+    return Ask(
+        [&] {
+            // The browse scan's entries, as CollectHits lists plain words, each rebuilt into
+            // a buffer on the stack.
+            ResultList listed;
+            if (list_neighbours(&listed, text, code, kBlockSize) == 0)
+                return true;
+            ResultCursor cursor(&listed, kBlockSize);
+            for (cursor.start(); !cursor.at_end(); cursor.advance()) {
+                if (cursor.value() == kMarkerValue)
+                    continue;
+                char word[kWordBufferSize] = "";
+                get_word(word, sizeof word, cursor.value(), kBlockSize);
+                each(word);
+            }
+            return true;
+        },
+        false);
 }
 
 ResultList* Dictionary::RunQuery(const char* query_text, const ResultList* current)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/word_rule.h"
@@ -89,6 +90,12 @@ public:
     // the caller owns (items and collection); empty for an empty text or an index the pair
     // does not have.
     RWOrdered* CollectTypedHits(const char* text, const char* index_code);
+    // The same words, each given to each as it is read (in the dictionary's own encoding,
+    // valid during the call only), with no item made for it: for a list that merges several
+    // dictionaries' words at every key. False after a read fault: the words given before it
+    // are then the caller's to drop.
+    bool ForEachTypedWord(const char* text, const char* index_code,
+                          const std::function<void(std::string_view)>& each);
 
     // The boolean query (query.h, RunQuery) on this dictionary: a new list the caller owns,
     // null for a syntax error; current is what the term "%" copies (may be null).

@@ -8,9 +8,7 @@
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
-#include "engine/datafiles.h"
 #include "engine/dictionary.h"
-#include "engine/resultlist.h"
 #include "engine/wordindex.h"
 #include "vkochar/cp1252.h"
 #include "vkochar/utf8.h"
@@ -152,46 +150,25 @@ void MergedWords::Add(const std::vector<std::string>& words)
 
 void MergedWords::AddTyped(Dictionary& dictionary, const char* text, const char* code)
 {
-    if (text == nullptr || *text == 0 || code == nullptr)
-        return;
-    // Only an index of word blocks has words around a text (as CollectTypedHits has it).
-    const RoutineRow* row = lookup_routine(code);
-    if (row == nullptr || row->search == nullptr || row->key != nullptr)
+    if (code == nullptr)
         return;
     const bool utf8 = dictionary.Rule() == WordRule::kUnicode;
     const std::size_t text_before = itsText.size();
     const std::size_t keys_before = itsKeys.size();
     const std::size_t slots_before = itsSlots.size();
-    const bool whole = dictionary.Ask(
-        [&] {
-            // The browse scan's entries, each word rebuilt into the buffer on the stack.
-            ResultList listed;
-            if (list_neighbours(&listed, text, code, kBlockSize) == 0)
-                return true;
-            ResultCursor cursor(&listed, kBlockSize);
-            char converted[kWordBufferSize * 4]; // each byte at most 4 of UTF-8
-            for (cursor.start(); !cursor.at_end(); cursor.advance()) {
-                if (cursor.value() == kMarkerValue)
-                    continue;
-                char word[kWordBufferSize] = "";
-                get_word(word, sizeof word, cursor.value(), kBlockSize);
-                const std::string_view read(word);
-                if (utf8 || std::all_of(read.begin(), read.end(),
-                                        [](char c) { return (c & 0x80) == 0; })) {
-                    Append(read);
-                    continue;
-                }
-                // The word as UTF-8, as WordAsUtf8 has it.
-                std::size_t length = 0;
-                for (const char c : read)
-                    length += vkochar::utf8::encode(
-                        vkochar::cp1252::to_unicode(static_cast<unsigned char>(c)),
-                        converted + length);
-                Append(std::string_view(converted, length));
-            }
-            return true;
-        },
-        false);
+    char converted[kWordBufferSize * 4]; // each byte at most 4 of UTF-8
+    const bool whole = dictionary.ForEachTypedWord(text, code, [&](std::string_view read) {
+        if (utf8 || std::all_of(read.begin(), read.end(), [](char c) { return (c & 0x80) == 0; })) {
+            Append(read);
+            return;
+        }
+        // The word as UTF-8, as WordAsUtf8 has it.
+        std::size_t length = 0;
+        for (const char c : read)
+            length += vkochar::utf8::encode(
+                vkochar::cp1252::to_unicode(static_cast<unsigned char>(c)), converted + length);
+        Append(std::string_view(converted, length));
+    });
     // Words read before a fault go: a damaged index lists nothing.
     if (!whole) {
         itsText.resize(text_before);

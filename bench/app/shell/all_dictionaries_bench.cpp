@@ -60,7 +60,6 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/merged_words.h"
 #include "engine/resultlist.h"
 #include "engine/word_rule.h"
-#include "engine/word_stems.h"
 #include "engine/wordindex.h"
 #include "engine/worditem.h"
 #include "headless_program.h"
@@ -852,26 +851,19 @@ void BM_Memory_SetOverBenchAlone(benchmark::State& state)
             set_key(*s.document, key);
         set = held(folder);
     }
-    // Of that, what the members' languages hold (their Hunspell dictionaries and WordNet's
-    // exception lists, which a look-up of a word's forms reads): the same read again, apart.
+    // The members' languages (their Hunspell dictionaries and WordNet's exception lists, which
+    // a look-up of a word's forms reads) are most of that: each language's data is held once,
+    // shared by every member and window that uses it, so it cannot be read again apart to be
+    // measured; the label names them.
     std::set<std::string> languages;
     for (const SetMember& member : s.document->GetMembers())
         if (!member.description->language().empty())
             languages.insert(member.description->language());
-    const double before = heap_bytes();
-    double languages_bytes = 0;
-    {
-        WordStems stems;
-        for (const std::string& language : languages)
-            stems.stems(language, "benchmark");
-        languages_bytes = heap_bytes() - before;
-    }
     std::string named;
     for (const std::string& language : languages)
         named += (named.empty() ? "" : " ") + language;
     state.SetLabel("languages: " + named);
     constexpr double kMb = 1024.0 * 1024.0;
-    state.counters["languages_mb"] = languages_bytes / kMb;
     const Held& alone = s.alone;
     const double more = (set.heap - alone.heap) + (set.mapped - alone.mapped);
     state.counters["heap_more_mb"] = (set.heap - alone.heap) / kMb;
