@@ -105,60 +105,49 @@ TEST_F(EntryTextTest, EveryEntryHasItsTextAndLength)
     }
 }
 
-TEST_F(EntryTextTest, EntriesOfOneBlockReadTheDataFileOnce)
+// The compressed blocks each read costs. The entry display's reads expand a block whole and
+// keep it; a look-up's expands it only up to the entry's end, then whole for a later entry of
+// the same block.
+TEST_F(EntryTextTest, BlocksAreReadOnceAndALookUpExpandsOnlyToItsEntrysEnd)
 {
     write_and_open("dict", 0, "preset");
     struct Step {
         const char* why;
         std::size_t entry;
+        bool look_up;         // read as a look-up reads it, else as the entry display does
         std::uint64_t reads;  // compressed blocks read by this step
     };
-    const Step steps[] = {
-        {"first entry of block 0", 0, 1},
-        {"another entry of block 0", 7, 0},
-        {"the last entry of block 0", 9, 0},
-        {"block 1", 10, 1},
-        {"block 0 again", 3, 1},
+    const auto run = [&](const std::vector<Step>& steps) {
+        release_entry_buffers();
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.why);
+            const std::uint64_t before = entry_block_reads();
+            std::uint32_t length = 0;
+            const char* text = s.look_up ? entry_text_bounded(hw(s.entry), kBlockSize, &length)
+                                         : entry_text(hw(s.entry), kBlockSize);
+            if (!s.look_up)
+                length = entry_length(hw(s.entry), kBlockSize);
+            EXPECT_EQ(std::string(text, length), entry_stream(s.entry, 0));
+            EXPECT_EQ(entry_block_reads() - before, s.reads);
+        }
     };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.why);
-        const std::uint64_t before = entry_block_reads();
-        entry_text(hw(s.entry), kBlockSize);
-        EXPECT_EQ(entry_block_reads() - before, s.reads);
-    }
-}
-
-// A look-up's text: the block expanded only up to the entry's end, then whole for a later
-// entry of the same block, and every text whole in whatever order the entries are asked.
-TEST_F(EntryTextTest, ALookUpExpandsItsBlockOnlyToTheEntrysEnd)
-{
-    write_and_open("dict", 0, "preset");
-    struct Step {
-        const char* why;
-        std::size_t entry;
-        std::uint64_t reads;  // compressed blocks read by this step
-    };
-    const Step steps[] = {
-        {"first entry of block 0: expanded to entry 1", 0, 1},
-        {"entry 7 lies past what was expanded: the rest is taken", 7, 1},
-        {"entry 3 lies inside it", 3, 0},
-        {"the last entry, which runs to the block's end", 9, 0},
-        {"block 2's last entry: expanded whole", 29, 1},
-        {"and block 2's first", 20, 0},
-        {"block 1", 12, 1},
-        {"block 1 whole, for the entry display", 15, 1},
-    };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.why);
-        const std::uint64_t before = entry_block_reads();
-        std::uint32_t length = 0;
-        const char* text = s.entry == 15 ? entry_text(hw(s.entry), kBlockSize)
-                                         : entry_text_bounded(hw(s.entry), kBlockSize, &length);
-        if (s.entry == 15)
-            length = entry_length(hw(s.entry), kBlockSize);
-        EXPECT_EQ(std::string(text, length), entry_stream(s.entry, 0));
-        EXPECT_EQ(entry_block_reads() - before, s.reads);
-    }
+    run({
+        {"first entry of block 0", 0, false, 1},
+        {"another entry of block 0", 7, false, 0},
+        {"the last entry of block 0", 9, false, 0},
+        {"block 1", 10, false, 1},
+        {"block 0 again", 3, false, 1},
+    });
+    run({
+        {"first entry of block 0: expanded to entry 1", 0, true, 1},
+        {"entry 7 lies past what was expanded: the rest is taken", 7, true, 1},
+        {"entry 3 lies inside it", 3, true, 0},
+        {"the last entry, which runs to the block's end", 9, true, 0},
+        {"block 2's last entry: expanded whole", 29, true, 1},
+        {"and block 2's first", 20, true, 0},
+        {"block 1", 12, true, 1},
+        {"block 1 whole, for the entry display", 15, false, 1},
+    });
     // Backwards through the index, and the offsets that name no entry.
     for (std::size_t i = kEntries; i-- > 0;) {
         std::uint32_t length = 0;
