@@ -253,7 +253,8 @@ UChar32 decode_utf8(const unsigned char* text, std::int32_t* length)
     const auto* chars = reinterpret_cast<const char*>(text);
     const std::string_view head(chars, strnlen(chars, vkochar::utf8::kMaxLength));
     const vkochar::utf8::Char c = vkochar::utf8::decode(head, 0);
-    *length = static_cast<std::int32_t>(vkochar::utf8::step(head, 0));
+    // The length as utf8::step gives it, from the one decoding.
+    *length = head.empty() ? 0 : static_cast<std::int32_t>(c.length != 0 ? c.length : 1);
     return c.length != 0 ? static_cast<UChar32>(c.code) : -1;
 }
 
@@ -360,6 +361,42 @@ int utf8_loose_compare(const char* a, const char* b)
     }
 }
 
+int utf8_loose_compare_to_text(const char* a, const char* text)
+{
+    // The text's loose form, made when another text (or folding) comes; this thread's.
+    struct Kept {
+        std::string text;
+        std::string form;
+        bool turkish = false;
+        bool made = false;
+    };
+    thread_local Kept kept;
+    if (!kept.made || kept.turkish != state.turkish || kept.text != text) {
+        kept.text = text;
+        kept.form.clear();
+        LooseReader reader(reinterpret_cast<const unsigned char*>(text));
+        for (unsigned char c = reader.next(); c != 0; c = reader.next())
+            kept.form += static_cast<char>(c);
+        kept.turkish = state.turkish;
+        kept.made = true;
+    }
+    const auto* form = reinterpret_cast<const unsigned char*>(kept.form.c_str());
+    const auto* at = reinterpret_cast<const unsigned char*>(a);
+    // Lower-case ASCII letters and digits are their own loose form: compared as they stand.
+    while (*at == *form && ((*at >= 'a' && *at <= 'z') || is_digit(*at))) {
+        ++at;
+        ++form;
+    }
+    LooseReader reader(at);
+    for (;;) {
+        const int ca = reader.next();
+        const int cb = *form;
+        if (ca != cb || ca == 0)
+            return ca - cb;
+        ++form;
+    }
+}
+
 bool utf8_loose_equal(const char* a, const char* b)
 {
     return utf8_loose_compare(a, b) == 0;
@@ -393,14 +430,20 @@ std::string rule_lower_word(std::string_view word)
             c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
         return lowered;
     }
+    // The case maps are opened once a thread, for either folding: a type-ahead lowers the
+    // typed text and every line it lists on each key.
+    using CaseMap = std::unique_ptr<UCaseMap, void (*)(UCaseMap*)>;
+    thread_local std::array<CaseMap, 2> maps{CaseMap(nullptr, ucasemap_close),
+                                             CaseMap(nullptr, ucasemap_close)};
     UErrorCode status = U_ZERO_ERROR;
-    UCaseMap* map = ucasemap_open(state.turkish ? "tr" : "", U_FOLD_CASE_DEFAULT, &status);
+    CaseMap& map = maps[state.turkish ? 1 : 0];
+    if (!map)
+        map.reset(ucasemap_open(state.turkish ? "tr" : "", U_FOLD_CASE_DEFAULT, &status));
     const auto length = static_cast<std::int32_t>(word.size());
     lowered.resize(word.size() * 3 + 4);
     const std::int32_t written =
-        ucasemap_utf8ToLower(map, lowered.data(), static_cast<std::int32_t>(lowered.size()),
+        ucasemap_utf8ToLower(map.get(), lowered.data(), static_cast<std::int32_t>(lowered.size()),
                              word.data(), length, &status);
-    ucasemap_close(map);
     if (U_FAILURE(status))
         return std::string(word);
     lowered.resize(static_cast<std::size_t>(written));

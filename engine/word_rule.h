@@ -106,6 +106,10 @@ std::string_view utf8_loose_form(const char* text, std::size_t* length);
 // UTF-8 words compared by the loose forms of their characters: negative, 0 or positive.
 int utf8_loose_compare(const char* a, const char* b);
 bool utf8_loose_equal(const char* a, const char* b);
+// utf8_loose_compare(a, text), for the comparisons of a look-up, which hold word after word
+// of an index to one text: the text's loose form is made when it differs from the text this
+// thread compared with last, and kept, not read out of it again for every word.
+int utf8_loose_compare_to_text(const char* a, const char* text);
 // Whether the UTF-8 character at text is a letter (a digit not): a character whose loose
 // form holds something other than digits.
 bool utf8_is_letter(const char* text);

@@ -279,6 +279,10 @@ int loose_compare(const char* a, const char* b)
 int compare_entry(const std::uint8_t* entry, const char* word)
 {
     rebuild_current(entry);
+    // A look-up holds the index's words to one text: under kUnicode in loose order the text's
+    // loose form is made once for them all.
+    if (word_rule() == WordRule::kUnicode && word_order() == 0)
+        return utf8_loose_compare_to_text(searches().word, word);
     return loose_compare(searches().word, word);
 }
 

@@ -168,11 +168,13 @@ int MatchTypedCharacters(const std::string& line, const std::string& typed, bool
     return matched;
 }
 
-int MatchTypedBy(const std::string& line, const std::string& typed, bool* equal, WordRule rule,
-                 Folding folding)
+// MatchTyped by one way of comparing; pattern says whether typed has a pattern character
+// (asked once for all the lines a scan compares).
+int MatchTypedBy(const std::string& line, const std::string& typed, bool pattern, bool* equal,
+                 WordRule rule, Folding folding)
 {
     *equal = false;
-    if (HasPatternCharacter(typed))
+    if (pattern)
         return 0;
     const ScopedWordRule in_force(rule);
     if (rule == WordRule::kUnicode)
@@ -210,21 +212,44 @@ struct Candidates {
     int longest = 0;
 };
 
-Candidates ScanLines(const std::vector<std::string>& lines, const std::string& typedText,
-                     WordRule rule, Folding folding)
+// The typed text and the lines as the scans compare them: the comparison folds ASCII
+// capitals byte by byte; the words of a UTF-8 dictionary are lowered by character first, so
+// that capitals of any script match. Made once for both scans.
+struct Compared {
+    const std::vector<std::string>& lines; // as listed
+    const std::string& typedText;          // as typed
+    std::vector<std::string> lowered;      // a UTF-8 dictionary's lines lowered
+    std::string typed;                     // as compared
+    int typedLength = 0;                   // in characters
+    bool pattern = false;                  // typed holds a pattern character
+
+    Compared(const std::vector<std::string>& listed, const std::string& text, WordRule rule)
+        : lines(listed), typedText(text)
+    {
+        const bool utf8 = rule == WordRule::kUnicode;
+        typed = utf8 ? LowerCase(typedText, rule) : typedText;
+        typedLength = static_cast<int>(utf8 ? utf8_char_count(typed.c_str()) : typed.size());
+        pattern = HasPatternCharacter(typed);
+        if (utf8)
+            for (std::size_t i = 0; i < lines.size() && i < kBestLineScan; ++i)
+                lowered.push_back(LowerCase(lines[i], rule));
+    }
+    const std::string& line(std::size_t i) const { return lowered.empty() ? lines[i] : lowered[i]; }
+};
+
+Candidates ScanLines(const Compared& compared, WordRule rule, Folding folding)
 {
-    // The comparison folds ASCII capitals byte by byte; the words of a UTF-8 dictionary are
-    // lowered by character first, so that capitals of any script match.
     const bool utf8 = rule == WordRule::kUnicode;
-    const std::string typed = utf8 ? LowerCase(typedText, rule) : typedText;
+    const std::vector<std::string>& lines = compared.lines;
+    const std::string& typedText = compared.typedText;
+    const std::string& typed = compared.typed;
     Candidates found;
     int exactLikeness = -1;  // -1: the exact line covers the typed text but is longer
-    const auto typedLength =
-        static_cast<int>(utf8 ? utf8_char_count(typed.c_str()) : typed.size());
+    const int typedLength = compared.typedLength;
     for (std::size_t i = 0; i < lines.size() && i < kBestLineScan; ++i) {
         bool equal = false;
-        const std::string line = utf8 ? LowerCase(lines[i], rule) : lines[i];
-        const int matched = MatchTypedBy(line, typed, &equal, rule, folding);
+        const std::string& line = compared.line(i);
+        const int matched = MatchTypedBy(line, typed, compared.pattern, &equal, rule, folding);
         const int index = static_cast<int>(i);
         if (equal || (matched == typedLength && typedLength > 0)) {
             // A later equal line replaces the exact line, unless that one is nearer the
@@ -253,7 +278,7 @@ Candidates ScanLines(const std::vector<std::string>& lines, const std::string& t
 
 int MatchTyped(const std::string& line, const std::string& typed, bool* equal, WordRule rule)
 {
-    return MatchTypedBy(line, typed, equal, rule, Folding::kFolded);
+    return MatchTypedBy(line, typed, HasPatternCharacter(typed), equal, rule, Folding::kFolded);
 }
 
 int BestLine(const std::vector<std::string>& lines, const std::string& typedText, WordRule rule)
@@ -262,10 +287,11 @@ int BestLine(const std::vector<std::string>& lines, const std::string& typedText
     // A letter typed with its accent means that letter's words ("\u00E4r" the words of
     // "\u00C4rger", not "arg" before them): lines compared as typed come first, and the
     // folded comparison, which finds "c\u0153ur" for "coeur", only where they fall short.
-    const Candidates asTyped = ScanLines(lines, typedText, rule, Folding::kAsTyped);
+    const Compared compared(lines, typedText, rule);
+    const Candidates asTyped = ScanLines(compared, rule, Folding::kAsTyped);
     if (asTyped.exact >= 0)
         return asTyped.exact;
-    const Candidates folded = ScanLines(lines, typedText, rule, Folding::kFolded);
+    const Candidates folded = ScanLines(compared, rule, Folding::kFolded);
     if (folded.exact >= 0)
         return folded.exact;
     if (asTyped.near >= 0)

@@ -495,8 +495,9 @@ void SearchPageWin::Clear()
 
 bool SearchPageWin::HasSomethingToClear() const
 {
-    return !GetTypedText().empty() || (itsKeptLines && !itsKeptLines->empty()) ||
-           itsHitList->GetCount() > 0;
+    // Asked on every key typed: the field's text is not made the dictionary's for it.
+    return !DictionaryWordEmpty(itsField->GetTitle().data(), itsWordRule) ||
+           (itsKeptLines && !itsKeptLines->empty()) || itsHitList->GetCount() > 0;
 }
 
 void SearchPageWin::ContentsChanged() const

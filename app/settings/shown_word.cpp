@@ -77,6 +77,14 @@ std::string DictionaryWord(const std::string& shown, WordRule rule)
     return out;
 }
 
+bool DictionaryWordEmpty(const std::string& shown, WordRule rule)
+{
+    if (rule != WordRule::kUnicode)
+        return shown.empty();
+    // Every character but the marks comes out as one or more bytes.
+    return shown.find_first_not_of({nt::kBegin, nt::kEnd}) == std::string::npos;
+}
+
 bool WordInRule(const std::string& utf8, WordRule rule, std::string* out)
 {
     out->clear();

@@ -20,6 +20,10 @@ std::string ShownWord(const std::string& word, WordRule rule);
 // left out; else as it is.
 std::string DictionaryWord(const std::string& shown, WordRule rule);
 
+// Whether DictionaryWord(shown, rule) is empty, asked without making it: the pages ask it of
+// their fields on every key typed.
+bool DictionaryWordEmpty(const std::string& shown, WordRule rule);
+
 // A UTF-8 text as the words of a dictionary written by rule: itself under kUnicode, else in
 // the code page. False (and *out empty) when the code page cannot hold one of its characters.
 bool WordInRule(const std::string& utf8, WordRule rule, std::string* out);

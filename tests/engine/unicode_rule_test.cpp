@@ -85,10 +85,27 @@ TEST_F(UnicodeRuleTest, LooseOrderFoldsEveryScript)
         EXPECT_EQ(sign(utf8_loose_compare(c.a, c.b)), c.sign);
         EXPECT_EQ(sign(utf8_loose_compare(c.b, c.a)), -c.sign);
         EXPECT_EQ(utf8_loose_equal(c.a, c.b), c.sign == 0);
+        // A look-up's comparison, which keeps the text's loose form, orders them alike.
+        EXPECT_EQ(sign(utf8_loose_compare_to_text(c.a, c.b)), c.sign);
+        EXPECT_EQ(sign(utf8_loose_compare_to_text(c.b, c.a)), -c.sign);
         if (*c.language == 0) {
             EXPECT_EQ(sign(loose_compare(c.a, c.b)), c.sign);
         }
     }
+}
+
+// A look-up's text is compared by the loose form kept from the last text: another text in
+// the same buffer, or the same text under the other folding of I, is read afresh.
+TEST_F(UnicodeRuleTest, LookUpTextIsReadAgainWhenItChanges)
+{
+    char text[16] = "дом";
+    EXPECT_EQ(utf8_loose_compare_to_text("ДОМ", text), 0);
+    std::strcpy(text, "дым");
+    EXPECT_LT(utf8_loose_compare_to_text("ДОМ", text), 0);
+    std::strcpy(text, "ISIK");
+    EXPECT_GT(utf8_loose_compare_to_text("ısık", text), 0) << "I is i outside Turkish";
+    test_support::set_word_order(language_number("tr"));
+    EXPECT_EQ(utf8_loose_compare_to_text("ısık", text), 0) << "I is dotless i in Turkish";
 }
 
 TEST_F(UnicodeRuleTest, CharactersAreCountedWhole)

@@ -59,10 +59,16 @@ TEST(DictionaryWord, TakesTheFieldsTextAsTheDictionarysCharacters)
         {"Windows-1252 letters typed", WordRule::kUnicode, "caf\xE9 \x80", "café €"},
         {"typed and marked together", WordRule::kUnicode, "\xC9t" + nt::marked("ü"), "Étü"},
         {"a Western dictionary takes the code page", WordRule::kWestern, "caf\xE9", "caf\xE9"},
+        {"an empty field", WordRule::kUnicode, "", ""},
+        {"marks around nothing are no word", WordRule::kUnicode,
+         std::string{nt::kBegin, nt::kEnd, nt::kBegin, nt::kEnd}, ""},
+        {"a Western dictionary takes the marks as they are", WordRule::kWestern,
+         std::string{nt::kBegin, nt::kEnd}, std::string{nt::kBegin, nt::kEnd}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(DictionaryWord(c.field, c.rule), c.word);
+        EXPECT_EQ(DictionaryWordEmpty(c.field, c.rule), c.word.empty());
     }
 }
 
