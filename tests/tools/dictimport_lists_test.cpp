@@ -38,14 +38,12 @@ TEST(DictimportBlockList, FindsElementsAcrossBlocksAndFreesThoseDone)
     for (std::size_t n = 0; n < count; ++n)
         ASSERT_EQ(list[n], "s" + std::to_string(n)) << n;
 
-    // Done with the first block and a part of the second: the second is kept.
-    for (std::size_t n = 0; n < List::kPerBlock + 3; ++n)
+    // Done with each element in turn: the next one, in the same block or the next, is whole.
+    for (std::size_t n = 0; n + 1 < count; ++n) {
         list.done_through(n);
-    for (std::size_t n = List::kPerBlock; n < count; ++n)
-        ASSERT_EQ(list[n], "s" + std::to_string(n)) << n;
-    EXPECT_EQ(list.size(), count);
-    for (std::size_t n = List::kPerBlock + 3; n < count; ++n)
-        list.done_through(n);
+        ASSERT_EQ(list[n + 1], "s" + std::to_string(n + 1)) << n;
+    }
+    list.done_through(count - 1);
     EXPECT_EQ(list.size(), count);
 }
 
