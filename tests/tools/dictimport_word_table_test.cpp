@@ -35,4 +35,28 @@ TEST(DictimportWordTable, FindsEveryWordAddedAndNoOther)
     EXPECT_EQ(table.size(), words.size());
 }
 
+// The words are numbered in the order they were added; a table given room for a count that is
+// no power of two beforehand finds them all the same, words added past that room too.
+TEST(DictimportWordTable, NumbersWordsInOrderAndReservesRoom)
+{
+    for (const bool reserved : {false, true}) {
+        WordTable table;
+        table.find_or_add("first", 10);
+        if (reserved)
+            table.reserve(3000, 3000 * 6);
+        std::vector<std::string> words = {"first"};
+        for (int n = 0; n < 5000; ++n) {
+            words.push_back("n" + std::to_string(n));
+            table.find_or_add(words.back(), static_cast<std::uint32_t>(n));
+        }
+        table.find_or_add("n17", 99); // already there: no new number
+        ASSERT_EQ(table.size(), words.size());
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            ASSERT_EQ(table.word(static_cast<std::uint32_t>(w)), words[w]) << reserved;
+            ASSERT_EQ(table.find(words[w]), w == 0 ? 10u : w - 1) << words[w] << reserved;
+        }
+        EXPECT_EQ(table.find("n5000"), WordTable::kNone);
+    }
+}
+
 } // namespace

@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "engine/word_rule.h"
+#include "tools/dictimport/block_list.h"
 #include "tools/dictimport/converter.h"
 #include "tools/dictimport/language.h"
 #include "tools/dictimport/pictures.h"
+#include "tools/dictimport/string_list.h"
 #include "tools/dictimport/text_arena.h"
 #include "tools/dictimport/word_table.h"
 #include "tools/dictwriter/data_writer.h"
@@ -49,7 +51,7 @@ inline constexpr char kWordList[] = "va";
 inline constexpr char kDefiningText[] = "df";
 inline constexpr char kCrossReference[] = "sy"; // its words take the head word's form, as "sy"'s do
 inline constexpr char kHeaderSample[] = "The ";
-inline constexpr std::size_t kIpaSample = 400; // texts looked at for IPA between slashes
+inline constexpr std::size_t kIpaSample = 400;       // texts looked at for IPA between slashes
 inline constexpr std::size_t kLanguageSample = 8192; // bytes of them read for their language
 inline constexpr std::size_t kHeaderBytes = 8192;
 
@@ -155,6 +157,11 @@ private:
     bool read_text(const Body& body, std::u32string* text, std::string* phonetic);
     void add_word(Entry& entry, const std::string& word);
     std::string unique_name(const std::string& wanted, std::size_t number);
+    // Entry e's own name; the view holds until the next name is made.
+    std::string_view entry_name(std::size_t e) const
+    {
+        return names.word(static_cast<std::uint32_t>(e));
+    }
     std::vector<std::string> list_words(const Entry& entry) const;
     std::string filed(const std::string& word) const;
     std::string filed_lowered(const std::string& lowered) const;
@@ -206,12 +213,14 @@ private:
     std::map<std::string, std::size_t> picture_numbers; // src -> number (from 1)
     std::size_t kept = 0;
     TextArena arena;
-    std::vector<std::string> body_ipa; // UTF-8, each text's own
+    StringList body_ipa; // UTF-8, each text's own
     // dictd: each text's first line (UTF-8), for the head word
-    std::vector<std::string> first_lines;
-    std::vector<Entry> entries;
-    std::set<std::string> names;
-    std::vector<std::string> entry_names;
+    StringList first_lines;
+    // Each block given back once its entries are written.
+    BlockList<Entry> entries;
+    // The names of the head-word index, each once: entry e's own is name number e, the
+    // continuations' come after them.
+    WordTable names;
     WordTable first_head; // word -> entry number
     TermTable terms;
     // A word of the texts as written -> its defining-text term: a dictionary's words come

@@ -2,6 +2,8 @@
 // the texts read and formatted, the entries gathered by head word, and their pronunciations.
 #include "tools/dictimport/conversion_builder.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -221,7 +223,7 @@ bool Builder::format_bodies()
 {
     if (dictd)
         first_lines.reserve(bodies.size());
-    body_ipa.resize(bodies.size());
+    body_ipa.reserve(bodies.size());
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         Body& body = bodies[i];
         std::u32string text;
@@ -234,7 +236,7 @@ bool Builder::format_bodies()
             return true;
         }
         arena.add(formatted.display, formatted.references);
-        body_ipa[i] = phonetic.empty() ? std::move(formatted.ipa) : phonetic;
+        body_ipa.push_back(phonetic.empty() ? formatted.ipa : phonetic);
         if (!pictures_named.empty())
             body.picture = static_cast<std::uint32_t>(picture_number(pictures_named.front()));
         if (dictd)
@@ -266,8 +268,6 @@ void Builder::gather_entries()
     WordTable entry_of_head;
     std::map<std::string, const char*> left_out; // head word -> its script
     std::vector<std::size_t> entry_of_record(loaded->records.size(), SIZE_MAX);
-    // No more entries than records: the list is never grown, which would hold it twice.
-    entries.reserve(records.size());
     for (const SourceRecord* record : records) {
         const std::size_t b = body_of(*record);
         const std::u32string index_word =
@@ -287,10 +287,8 @@ void Builder::gather_entries()
         }
         const auto next = static_cast<std::uint32_t>(entries.size());
         const std::uint32_t e = entry_of_head.find_or_add(head_cp, next);
-        if (e == next) {
-            entries.emplace_back();
-            entries.back().head = head_cp;
-        }
+        if (e == next)
+            entries.emplace_back().head = head_cp;
         Entry& entry = entries[e];
         if (std::find(entry.bodies.begin(), entry.bodies.end(), b) == entry.bodies.end())
             entry.bodies.push_back(b);
@@ -312,11 +310,14 @@ void Builder::gather_entries()
         summary.left_out_words.push_back(word + " (" + script + ")");
 }
 
-// What is left of the source is the synonyms' (read) and the texts (read): freed.
+// What is left of the source is the synonyms' (read) and the texts (read): freed, and its
+// pages given back before the entries are named and written.
 void Builder::free_source()
 {
     release(first_lines);
+    release(records); // they point into the records freed next
     release(*loaded);
+    malloc_trim(0);
 }
 
 // False with the reason when the entries' words or most of the text cannot be shown.
@@ -328,7 +329,7 @@ bool Builder::check_showable()
         for (const auto& [name_of, count] : summary.left_out_scripts)
             if (count > most)
                 most = count, script = name_of;
-        *error = records.empty()
+        *error = summary.index_words == 0
                      ? "it holds no entries"
                      : "its words are written in " + script + ", which TavlinCD cannot show yet";
         return false;
@@ -357,7 +358,7 @@ bool Builder::add_pronunciations()
     for (std::size_t e = 0; e < entries.size(); ++e) {
         for (const std::size_t b : entries[e].bodies) {
             if (!body_ipa[b].empty()) {
-                entries[e].ipa = body_ipa[b];
+                entries[e].ipa = std::string(body_ipa[b]);
                 break;
             }
         }

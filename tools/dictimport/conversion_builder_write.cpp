@@ -96,7 +96,8 @@ std::string Builder::unique_name(const std::string& wanted, std::size_t number)
         }
         const std::string name_of =
             shortened(without_brackets(wanted), kMaxWordBytes - suffix.size(), utf8) + suffix;
-        if (names.insert(name_of).second)
+        const auto next = static_cast<std::uint32_t>(names.size());
+        if (names.find_or_add(name_of, next) == next)
             return name_of;
     }
 }
@@ -105,9 +106,13 @@ std::string Builder::unique_name(const std::string& wanted, std::size_t number)
 // entry's own name first, so that a continuation's never takes one.
 void Builder::name_entries()
 {
-    entry_names.reserve(entries.size());
-    for (const Entry& entry : entries)
-        entry_names.push_back(unique_name(entry.head, 1));
+    // Room for each entry's name at most 79 bytes long, and a few continuations' besides.
+    std::size_t bytes = 0;
+    for (std::size_t e = 0; e < entries.size(); ++e)
+        bytes += std::min(entries[e].head.size(), utf8 ? kMaxUtf8WordBytes : kMaxWordBytes);
+    names.reserve(entries.size() + entries.size() / 64, bytes + bytes / 64);
+    for (std::size_t e = 0; e < entries.size(); ++e)
+        unique_name(entries[e].head, 1);
 }
 
 // The word list: each entry's head word and index words, lower case, and the head word
@@ -156,9 +161,10 @@ std::vector<std::string> Builder::list_words(const Entry& entry) const
 void Builder::file_first_heads()
 {
     for (std::size_t e = 0; e < entries.size(); ++e) {
+        const std::string name(entry_name(e));
         for (const std::string& word : list_words(entries[e])) {
             std::uint32_t& first = first_head.find_or_add(word, static_cast<std::uint32_t>(e));
-            if (before(entry_names[e], entry_names[first]))
+            if (first != e && before(name, std::string(entry_name(first))))
                 first = static_cast<std::uint32_t>(e);
         }
     }
@@ -176,7 +182,7 @@ std::string Builder::filed(const std::string& word) const
 std::string Builder::filed_lowered(const std::string& lowered) const
 {
     const std::uint32_t found = first_head.find(lowered);
-    return found != WordTable::kNone ? cut_at_bracket(entry_names[found]) : lowered;
+    return found != WordTable::kNone ? cut_at_bracket(entry_name(found)) : lowered;
 }
 
 // The entries' field streams, a long one continued as WORD[2], WORD[3], ...
@@ -194,8 +200,8 @@ void Builder::write_entries()
             source.field_store = std::move(store);
     }
     source.entries.reserve(entries.size() + entries.size() / 64);
-    for (const Entry& entry : entries)
-        for (const std::size_t b : entry.bodies)
+    for (std::size_t e = 0; e < entries.size(); ++e)
+        for (const std::size_t b : entries[e].bodies)
             arena.add_reader(b);
     arena.drop_unread();
     for (std::size_t e = 0; e < entries.size(); ++e) {
@@ -203,6 +209,7 @@ void Builder::write_entries()
         for (const std::size_t b : entries[e].bodies)
             arena.read(b);
         release(entries[e]);
+        entries.done_through(e);
         if (e % 1024 == 0)
             progress(static_cast<std::uint32_t>(850 + 50 * e / entries.size()));
         // The pages of the texts given back go back to the system now and then: the entries'
@@ -220,7 +227,7 @@ void Builder::write_entry(std::size_t e)
     const bool long_head = !fits(entry.head, utf8);
     Stream stream;
     stream.e = e;
-    stream.main_word = literal_word(long_head ? cut_at_bracket(entry_names[e]) : entry.head);
+    stream.main_word = literal_word(long_head ? cut_at_bracket(entry_name(e)) : entry.head);
     if (long_head)
         ++summary.long_head_words;
     stream.listed = list_words(entry);
@@ -335,8 +342,8 @@ void Builder::finish_part(Stream& stream)
     const Entry& entry = entries[stream.e];
     const std::size_t header_stride = std::max<std::size_t>(1, entries.size() / 16);
     dictwriter::SourceEntry current;
-    current.head_word =
-        stream.number == 1 ? entry_names[stream.e] : unique_name(entry.head, stream.number);
+    current.head_word = stream.number == 1 ? std::string(entry_name(stream.e))
+                                           : unique_name(entry.head, stream.number);
     for (const std::string& word : stream.listed)
         stream.found.push_back(terms.term(kWordListTerm, word));
     if (!entry.ipa.empty() && stream.number == 1) {

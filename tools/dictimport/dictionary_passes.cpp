@@ -123,6 +123,9 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
                      Reporter& reporter, Conversion* conversion, std::string* into,
                      std::string* error)
 {
+    // The pages an earlier pass freed go back before this one loads its dictionary: held
+    // among the blocks the run still uses, they would add to this pass's peak.
+    malloc_trim(0);
     LoadedDictionary loaded;
     if (!load_dictionary(dictionary, &loaded, error))
         return Outcome::kSourceDefect;

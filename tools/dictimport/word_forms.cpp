@@ -160,9 +160,9 @@ std::string without_brackets(std::string word)
     return word;
 }
 
-std::string cut_at_bracket(const std::string& word)
+std::string cut_at_bracket(std::string_view word)
 {
-    return word.substr(0, word.find('['));
+    return std::string(word.substr(0, word.find('[')));
 }
 
 bool before(const std::string& a, const std::string& b)

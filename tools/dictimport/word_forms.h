@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/wordindex.h"
@@ -49,7 +50,7 @@ std::string cut_to(const std::string& word, std::size_t max, bool utf8);
 // starts a homograph number there ("cat[2]").
 std::string without_brackets(std::string word);
 // The word before its homograph number.
-std::string cut_at_bracket(const std::string& word);
+std::string cut_at_bracket(std::string_view word);
 // The order of the head-word index: loose, then by bytes.
 bool before(const std::string& a, const std::string& b);
 

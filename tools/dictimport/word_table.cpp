@@ -47,16 +47,28 @@ std::uint32_t& WordTable::find_or_add(std::string_view word, std::uint32_t value
         values.push_back(value);
         slots[at] = (hash >> 32 << 32) | values.size();
         if (2 * values.size() > slots.size()) {
-            grow();
+            grow(slots.size() * 2);
             at = slot_of(word, hash);
         }
     }
     return values[static_cast<std::uint32_t>(slots[at]) - 1];
 }
 
-void WordTable::grow()
+void WordTable::reserve(std::size_t words, std::size_t word_bytes)
 {
-    std::vector<std::uint64_t> old(slots.size() * 2, 0);
+    bytes.reserve(bytes.size() + word_bytes);
+    ends.reserve(ends.size() + words);
+    values.reserve(values.size() + words);
+    std::size_t slot_count = slots.size();
+    while (2 * (values.size() + words) > slot_count)
+        slot_count *= 2;
+    if (slot_count != slots.size())
+        grow(slot_count);
+}
+
+void WordTable::grow(std::size_t slot_count)
+{
+    std::vector<std::uint64_t> old(slot_count, 0);
     old.swap(slots);
     const std::size_t mask = slots.size() - 1;
     for (const std::uint64_t slot : old) {

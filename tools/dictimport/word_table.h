@@ -23,10 +23,17 @@ public:
 
     std::size_t size() const { return values.size(); }
 
+    // Word number number (from 0, in the order they were added). The view holds until the
+    // next word is added.
+    std::string_view word(std::uint32_t number) const;
+
+    // Room for words more words of word_bytes bytes in all, made at once: a table filled to
+    // a known size is never grown, which would hold its old slots beside the new ones.
+    void reserve(std::size_t words, std::size_t word_bytes);
+
 private:
     std::size_t slot_of(std::string_view word, std::uint64_t hash) const;
-    std::string_view word(std::uint32_t number) const;
-    void grow();
+    void grow(std::size_t slot_count);
 
     std::string bytes;               // the words, end to end
     std::vector<std::uint32_t> ends; // where each word ends in bytes
