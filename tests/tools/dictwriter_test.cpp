@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
@@ -501,6 +504,61 @@ TEST(WriteDictionary, WordListFirstAndChainsEndBeforeWhatFollows)
         ASSERT_EQ(got, kBlockSize) << "a block follows the index";
         ScrambleBlock(block, static_cast<std::int32_t>(kBlockSize), df.end);
         EXPECT_EQ(block[0], 0);
+    }
+}
+
+// A friends matrix over more words than one keying job takes, checked record by record
+// against the layout worked out here the plain way: one record per distinct (offset, key),
+// in that order, each naming the next record of its key and the last naming the first.
+TEST(KeyTables, FriendsMatrixRingsEveryKeyInRecordOrder)
+{
+    const char* const prons[] = {"!kat", "!hat", "!dog", "!fog", "!bi", "!kat"};
+    // Offsets repeat out of order; some words have two pronunciations, some the same one
+    // twice, and one is not phonetic and gives no key.
+    std::vector<dictwriter::FriendsWord> words = {{16, "xyz"}};
+    for (std::uint32_t i = 0; i < 9000; ++i) {
+        const std::uint32_t va_offset = (i * 7919u) % 3001u * 8u;
+        words.push_back({va_offset, prons[i % 6]});
+        if (i % 5 == 0)
+            words.push_back({va_offset, prons[(i / 5) % 7 % 6]});
+    }
+    for (const char* code : {"pr", "rh", "pt"}) {
+        SCOPED_TRACE(code);
+        const WordRoutine routine = std::string(code) == "pr"   ? pron_key
+                                    : std::string(code) == "rh" ? rhyme_key
+                                                                : pron_anagram_key;
+        std::set<std::pair<std::uint32_t, std::string>> distinct;
+        for (const dictwriter::FriendsWord& w : words) {
+            std::string key = w.pronunciation;
+            key.resize(kKeyGrowth * key.size() + 1, '\0');
+            routine(key.data(), key.size());
+            key.resize(std::strlen(key.c_str()));
+            if (!key.empty())
+                distinct.insert({w.va_offset, key});
+        }
+        const std::vector<std::pair<std::uint32_t, std::string>> records(distinct.begin(),
+                                                                         distinct.end());
+        std::map<std::string, std::vector<std::uint32_t>> rings;
+        for (std::uint32_t r = 0; r < records.size(); ++r)
+            rings[records[r].second].push_back(r);
+        std::vector<std::uint32_t> next(records.size());
+        for (const auto& [key, ring] : rings) {
+            for (std::size_t k = 0; k < ring.size(); ++k)
+                next[ring[k]] = ring[(k + 1) % ring.size()];
+        }
+        ASSERT_GT(rings.size(), 1u);
+        std::vector<std::uint8_t> expected;
+        for (std::uint32_t r = 0; r < records.size(); ++r) {
+            for (const std::uint32_t value : {records[r].first, next[r]}) {
+                expected.push_back(static_cast<std::uint8_t>(value >> 16));
+                expected.push_back(static_cast<std::uint8_t>(value >> 8));
+                expected.push_back(static_cast<std::uint8_t>(value));
+            }
+        }
+        std::vector<std::uint8_t> matrix;
+        std::string error;
+        ASSERT_TRUE(dictwriter::build_friends_matrix(code, words, &matrix, &error)) << error;
+        EXPECT_EQ(matrix, expected);
     }
 }
 

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/datafiles.h"
 #include "engine/wordindex.h"
 #include "engine/wordkeys.h"
+#include "tools/dictwriter/parallel.h"
 #include "tools/dictwriter/word_sort.h"
 
 namespace dictwriter {
@@ -134,45 +134,111 @@ bool build_friends_matrix(const std::string& code, const std::vector<FriendsWord
             return false;
         }
     }
-    std::vector<std::pair<std::uint32_t, std::string>> records(words.size());
-    make_in_parallel(
-        &records,
-        [&](std::size_t i, std::string* scratch) {
-            return std::pair(words[i].va_offset, key_of(routine, words[i].pronunciation, scratch));
-        },
-        kKeysPerJob, kKeyingThreads);
-    records.erase(std::remove_if(records.begin(), records.end(),
-                                 [](const auto& record) { return record.second.empty(); }),
+    // The keys lie end to end in one text a job of kKeysPerJob words, made on this thread so
+    // that they are freed to its heap, each text reserved for keys about the size of their
+    // pronunciations; ends[i] is where the key of words[i] ends in its job's text.
+    const std::size_t jobs = (words.size() + kKeysPerJob - 1) / kKeysPerJob;
+    std::vector<std::string> texts(jobs);
+    for (std::size_t j = 0; j < jobs; ++j) {
+        std::size_t bytes = 0;
+        for (std::size_t i = j * kKeysPerJob; i < std::min(words.size(), (j + 1) * kKeysPerJob);
+             ++i)
+            bytes += words[i].pronunciation.size();
+        texts[j].reserve(bytes);
+    }
+    std::vector<std::uint32_t> ends(words.size());
+    struct Keying {
+        const std::vector<FriendsWord>* words;
+        std::vector<std::string>* texts;
+        std::vector<std::uint32_t>* ends;
+        WordRoutine routine;
+    };
+    Keying keying{&words, &texts, &ends, routine};
+    const auto job = [](std::size_t number, void* given) {
+        const Keying& k = *static_cast<Keying*>(given);
+        std::string& text = (*k.texts)[number];
+        std::string scratch;
+        const std::size_t end = std::min(k.words->size(), (number + 1) * kKeysPerJob);
+        for (std::size_t i = number * kKeysPerJob; i < end; ++i) {
+            const std::string& pron = (*k.words)[i].pronunciation;
+            scratch.assign(pron);
+            scratch.resize(kKeyGrowth * pron.size() + 1, '\0');
+            k.routine(scratch.data(), scratch.size());
+            text.append(scratch.c_str());
+            (*k.ends)[i] = static_cast<std::uint32_t>(text.size());
+        }
+    };
+    run_parallel(jobs, job, &keying, kKeyingThreads);
+
+    // A record is a word's offset and its key, with the key's first eight bytes beside it,
+    // which decide most comparisons of keys without reaching the text. A key holds no 0
+    // byte, so the zeros that pad a short one order it as the whole key would. Records of
+    // an empty key are left out.
+    std::vector<std::string_view> keys;
+    struct Record {
+        std::uint64_t head;
+        std::uint32_t va_offset;
+        std::uint32_t key; // index into keys
+    };
+    std::vector<Record> records;
+    records.reserve(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::uint32_t from = i % kKeysPerJob == 0 ? 0 : ends[i - 1];
+        if (ends[i] == from)
+            continue;
+        const std::string_view key =
+            std::string_view(texts[i / kKeysPerJob]).substr(from, ends[i] - from);
+        std::uint64_t head = 0;
+        for (std::size_t b = 0; b < 8; ++b)
+            head = head << 8 | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
+        records.push_back({head, words[i].va_offset, static_cast<std::uint32_t>(keys.size())});
+        keys.push_back(key);
+    }
+    std::vector<std::uint32_t>().swap(ends);
+    const auto key_less = [&](const Record& a, const Record& b) {
+        return a.head != b.head ? a.head < b.head : keys[a.key] < keys[b.key];
+    };
+    const auto same_key = [&](const Record& a, const Record& b) {
+        return a.head == b.head && keys[a.key] == keys[b.key];
+    };
+    std::sort(records.begin(), records.end(), [&](const Record& a, const Record& b) {
+        return a.va_offset != b.va_offset ? a.va_offset < b.va_offset : key_less(a, b);
+    });
+    records.erase(std::unique(records.begin(), records.end(),
+                              [&](const Record& a, const Record& b) {
+                                  return a.va_offset == b.va_offset && same_key(a, b);
+                              }),
                   records.end());
-    std::sort(records.begin(), records.end());
-    records.erase(std::unique(records.begin(), records.end()), records.end());
     if (records.size() > kThreeByteLimit) {
         *error = too_large(code, "the record count " + std::to_string(records.size()));
         return false;
     }
 
-    // Each ring links the records of one key in record order; the last names the first. A
-    // key's first and last record so far are all a ring needs while the records are taken in
-    // order.
+    // Each ring links the records of one key in record order; the last names the first. The
+    // record numbers sorted by key, ties in record order, give each ring's records in turn.
+    std::vector<std::uint32_t> by_key(records.size());
+    for (std::uint32_t r = 0; r < by_key.size(); ++r)
+        by_key[r] = r;
+    std::sort(by_key.begin(), by_key.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (key_less(records[a], records[b]))
+            return true;
+        return !key_less(records[b], records[a]) && a < b;
+    });
     std::vector<std::uint32_t> next(records.size());
-    struct Ends {
-        std::uint32_t first, last;
-    };
-    std::unordered_map<std::string_view, Ends> rings;
-    rings.reserve(records.size());
-    for (std::uint32_t r = 0; r < records.size(); ++r) {
-        const auto [ring, added] = rings.try_emplace(records[r].second, Ends{r, r});
-        if (!added) {
-            next[ring->second.last] = r;
-            ring->second.last = r;
+    for (std::size_t first = 0; first < by_key.size();) {
+        std::size_t last = first;
+        while (last + 1 < by_key.size() &&
+               same_key(records[by_key[first]], records[by_key[last + 1]])) {
+            next[by_key[last]] = by_key[last + 1];
+            ++last;
         }
+        next[by_key[last]] = by_key[first];
+        first = last + 1;
     }
-    for (const auto& [key, ends] : rings)
-        next[ends.last] = ends.first;
 
     matrix->reserve(records.size() * kFriendsRecord);
     for (std::uint32_t r = 0; r < records.size(); ++r) {
-        append_three(matrix, records[r].first);
+        append_three(matrix, records[r].va_offset);
         append_three(matrix, next[r]);
     }
     return true;
