@@ -21,6 +21,8 @@
 
 namespace {
 
+using test_support::words_of;
+
 using search_fixture::RecordingSink;
 using search_fixture::SearchTest;
 
@@ -370,18 +372,6 @@ protected:
     {
         static const test_support::ScratchDir folder("collatedscan");
         return folder.path() + "/" + code;
-    }
-
-    // The words at the list's offsets.
-    static std::vector<std::string> words_of(const ResultList& list)
-    {
-        std::vector<std::string> words;
-        char word[kWordBufferSize];
-        for (const IdNode* node = list.values.head(); node != nullptr; node = node->next) {
-            get_word(word, sizeof word, node->value, kBlockSize);
-            words.push_back(word);
-        }
-        return words;
     }
 
     // The hard cases and made-up words of two to five of the language's letters.

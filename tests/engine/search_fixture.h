@@ -18,6 +18,7 @@
 #include "engine/progress.h"
 #include "engine/resultlist.h"
 #include "engine/wordindex.h"
+#include "listed_words.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
 #include "tests/support/asked_dictionary.h"
@@ -220,17 +221,7 @@ protected:
     // The words at the list's offsets, in list order (127 shown as "#").
     static std::vector<std::string> words_of(const ResultList& list)
     {
-        std::vector<std::string> words;
-        char word[kWordBufferSize];
-        for (const IdNode* node = list.values.head(); node != nullptr; node = node->next) {
-            if (node->value == kMarkerValue) {
-                words.push_back("#");
-                continue;
-            }
-            get_word(word, sizeof word, node->value, kBlockSize);
-            words.push_back(word);
-        }
-        return words;
+        return test_support::words_of(list);
     }
 
     static std::vector<std::uint32_t> values_of(const ResultList& list)

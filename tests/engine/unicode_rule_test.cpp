@@ -17,6 +17,7 @@
 #include "engine/word_rule.h"
 #include "engine/wordindex.h"
 #include "engine/wordkeys.h"
+#include "listed_words.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
 
@@ -24,6 +25,8 @@
 #include "tests/support/asked_dictionary.h"
 
 namespace {
+
+using test_support::words_of;
 
 class UnicodeRuleTest : public ::testing::Test {
 protected:
@@ -273,18 +276,6 @@ dictwriter::DictionarySource unicode_source()
         source.entries.push_back(entry);
     }
     return source;
-}
-
-// The words at a word-offset list's offsets, or at a posting list's "hw" offsets.
-std::vector<std::string> words_of(const ResultList& list)
-{
-    std::vector<std::string> words;
-    char word[kWordBufferSize];
-    for (const IdNode* node = list.values.head(); node != nullptr; node = node->next) {
-        get_word(word, sizeof word, node->value, kBlockSize);
-        words.push_back(word);
-    }
-    return words;
 }
 
 class UnicodeDictionaryTest : public UnicodeRuleTest {

@@ -16,6 +16,7 @@
 #include "engine/scan.h"
 #include "engine/word_rule.h"
 #include "engine/wordindex.h"
+#include "listed_words.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
 
@@ -23,6 +24,8 @@
 #include "tests/support/asked_dictionary.h"
 
 namespace {
+
+using test_support::words_of;
 
 // French words of Windows-1252: each start with 150 endings, so that each start's words fill
 // word blocks of their own.
@@ -89,17 +92,6 @@ protected:
         close_data_files();
         test_support::set_word_order(0);
         set_word_rule(WordRule::kAscii);
-    }
-
-    static std::vector<std::string> words_of(const ResultList& list)
-    {
-        std::vector<std::string> words;
-        char word[kWordBufferSize];
-        for (const IdNode* node = list.values.head(); node != nullptr; node = node->next) {
-            get_word(word, sizeof word, node->value, kBlockSize);
-            words.push_back(word);
-        }
-        return words;
     }
 
     test_support::TempDir itsDir;

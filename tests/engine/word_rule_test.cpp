@@ -28,6 +28,8 @@
 
 namespace {
 
+using test_support::words_of;
+
 constexpr WordRule kAscii = WordRule::kAscii;
 constexpr WordRule kWestern = WordRule::kWestern;
 
@@ -211,23 +213,6 @@ TEST_F(RuleTest, WordKeysCountTheLettersOfTheRule)
         c.routine(buffer.data(), buffer.size());
         EXPECT_STREQ(buffer.data(), c.key);
     }
-}
-
-// The words at a word-offset list's offsets, or at a posting list's "hw" offsets (the
-// marker 127 shown as "#").
-std::vector<std::string> words_of(const ResultList& list)
-{
-    std::vector<std::string> words;
-    char word[kWordBufferSize];
-    for (const IdNode* node = list.values.head(); node != nullptr; node = node->next) {
-        if (node->value == kMarkerValue) {
-            words.push_back("#");
-            continue;
-        }
-        get_word(word, sizeof word, node->value, kBlockSize);
-        words.push_back(word);
-    }
-    return words;
 }
 
 // The descriptor codes of an index file, in order.
