@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -28,6 +29,7 @@
 #include "tools/dictimport/markup.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/importfixture/fixture_writer.h"
+#include "tools/importfixture/hostile_inputs.h"
 
 #include "dictimport_converted.h"
 #include "../support/converter_words.h"
@@ -1168,6 +1170,37 @@ TEST(DictimportStarDict, EveryVariantOfItsFilesConvertsWhole)
     }
 }
 
+// Each entry shows its own picture as its illustration (field 0xEE), under the key of its
+// number in the picture set, the pictures numbered from 1 in the order the texts show them.
+TEST(DictimportStarDict, EachEntryShowsItsOwnPicture)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("src/res"));
+    importfixture::StarDictDictionary sd;
+    sd.bookname = "Illustrated";
+    sd.type_sequence = "h";
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".png";
+        dir.write("src/res/" + name, importfixture::blank_png(8 + i, 8));
+        sd.records.push_back({"word" + std::to_string(i),
+                              {{'h', "<img src=\"" + name + "\"> picture " + std::to_string(i)}}});
+    }
+    ASSERT_TRUE(importfixture::write_stardict(dir.file("src"), "illustrated", sd));
+    Converted c;
+    ASSERT_TRUE(convert(dir.file("src/illustrated.ifo"), dir.file("out"), &c)) << c.error;
+    ASSERT_EQ(c.conversion.pictures.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const std::string word = "word" + std::to_string(i);
+        SCOPED_TRACE(word);
+        EXPECT_EQ(std::filesystem::path(c.conversion.pictures[i]).filename(),
+                  "p" + std::to_string(i) + ".png");
+        const auto fields = fields_at(entry_offset(word.c_str(), kBlockSize));
+        const std::pair<int, std::string> picture = {0xEE, "pic0000000" + std::to_string(i + 1) + ".png"};
+        EXPECT_NE(std::find(fields.begin(), fields.end(), picture), fields.end());
+    }
+    close_data_files();
+}
+
 TEST(DictimportConvert, AStarDictDescriptionIsAboutTextWithoutItsMarkup)
 {
     TempDir dir;
@@ -1312,6 +1345,50 @@ TEST(DictimportConvert, TheDescriptionKeepsANameInItsOwnScript)
     }
 }
 
+// A source path holding a line break (a folder so named) stays on the description's first
+// line, as a blank: every line of the description is a comment or a setting, in either
+// character set.
+TEST(DictimportConvert, APathHoldingALineBreakStaysOnTheDescriptionsFirstLine)
+{
+    for (const std::string name : {"Words", "Ελληνικά"}) {
+        SCOPED_TRACE(name);
+        dictimport::Conversion conversion;
+        conversion.summary.reference_name = conversion.summary.shown_name = name;
+        conversion.about = "About\nthese words.";
+        dictimport::SourceDictionary source;
+        source.name = "words";
+        source.index_path = "/home/me/two\nlines/words.index";
+        const std::string description = dictimport::description_text(conversion, source, "/f/");
+        EXPECT_EQ(description.substr(0, description.find('\n') + 1),
+                  "; " + name + ", converted by dictimport from /home/me/two lines/words.index.\n");
+        for (std::size_t at = 0; at < description.size(); at = description.find('\n', at) + 1) {
+            const std::string line = description.substr(at, description.find('\n', at) - at);
+            EXPECT_TRUE(line.rfind("; ", 0) == 0 || line.find('=') != std::string::npos)
+                << line;
+        }
+    }
+}
+
+// While espeak-ng's pass is still to come, the description's comment says which searches
+// come with it; once the pronunciations are made (or none are to come) it says nothing of them.
+TEST(DictimportConvert, TheDescriptionSaysWhilePronunciationsAreToCome)
+{
+    for (const std::size_t to_come : {0u, 12u}) {
+        SCOPED_TRACE(to_come);
+        dictimport::Conversion conversion;
+        conversion.summary.reference_name = conversion.summary.shown_name = "Words";
+        conversion.summary.pronunciations_to_come = to_come;
+        dictimport::SourceDictionary source;
+        source.name = "words";
+        source.index_path = "/d/words.index";
+        const std::string description = dictimport::description_text(conversion, source, "/f/");
+        EXPECT_EQ(description.find("\n; espeak-ng's pronunciations are not ready yet: the "
+                                   "searches Anagram of...") != std::string::npos,
+                  to_come != 0)
+            << description;
+    }
+}
+
 TEST(DictimportConvert, OneIpaSpellingAmongRespellingsMakesNoPronunciations)
 {
     // Most slashed spellings are respellings (jargon's): none is taken for IPA.
@@ -1372,6 +1449,36 @@ TEST(DictimportConvert, OlderMetaEntriesGiveTheNameAndAboutTextAndAreNoEntries)
     close_data_files();
 }
 
+// A head word holding a control character can be neither typed nor shown: it is left out and
+// counted under "control characters", whichever character set the dictionary is written in.
+TEST(DictimportConvert, AHeadWordHoldingAControlCharacterIsLeftOutInEitherCharacterSet)
+{
+    struct Case {
+        const char* why;
+        std::string word; // the head word kept
+        bool utf8;
+    };
+    const Case cases[] = {{"Windows-1252", "Wort", false}, {"UTF-8", "Λέξη", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        importfixture::DictdDatabase db;
+        db.bodies = {c.word + "\n   A word.\n", "Bad\x01word\n   A head word no one can type.\n",
+                     "Del\x7Fword\n   Nor this one.\n"};
+        db.lines = {{c.word, 0}, {"bad\x01word", 1}, {"del\x7Fword", 2}};
+        Converted converted;
+        ASSERT_TRUE(convert_dictd(dir, "control", db, &converted)) << converted.error;
+        const dictimport::ImportSummary& s = converted.conversion.summary;
+        EXPECT_EQ(s.utf8, c.utf8);
+        EXPECT_EQ(s.entries, 1u);
+        EXPECT_EQ(s.head_words_left_out, 2u);
+        const std::string summary =
+            dictimport::summary_text(converted.conversion, converted.source);
+        EXPECT_NE(summary.find("(control characters: 2)"), std::string::npos) << summary;
+        close_data_files();
+    }
+}
+
 // The texts of an entry and its continuations (WORD[2], ...), each escape undone, and
 // whether a piece ends inside an escape.
 std::string whole_text_of(const std::string& head, bool* cut_in_escape)
@@ -1416,6 +1523,38 @@ TEST(DictimportLimits, ALongTextIsCutNearTheEntrysEndAndNeverInsideAnEscape)
         const std::string body = db.bodies[head == std::string("Intro") ? 0 : head == std::string("Tilde") ? 1 : 2];
         EXPECT_EQ(std::count(text.begin(), text.end(), '~'), std::count(body.begin(), body.end(), '~'));
     }
+    close_data_files();
+}
+
+// A text past the entry's size is cut at the last paragraph's end in the second half of the
+// room left, not at the last blank: each part starts with a paragraph of its own.
+TEST(DictimportLimits, ALongTextIsCutAtAParagraphsEnd)
+{
+    TempDir dir;
+    importfixture::DictdDatabase db;
+    std::string text = "Senses\n";
+    for (int n = 1; n <= 40; ++n) {
+        std::string words;
+        while (words.size() < 2000)
+            words += "word" + std::to_string(words.size()) + " ";
+        text += "   " + std::to_string(n) + ". " + words + "end.\n";
+    }
+    db.bodies = {text};
+    db.lines = {{"senses", 0}};
+    Converted c;
+    ASSERT_TRUE(convert_dictd(dir, "long", db, &c)) << c.error;
+    for (const char* name : {"Senses", "Senses[2]"}) {
+        SCOPED_TRACE(name);
+        const std::uint32_t position = entry_offset(name, kBlockSize);
+        ASSERT_NE(position, 0u);
+        const std::string part = text_of(position);
+        const std::size_t last = part.find_last_not_of('\n');
+        ASSERT_NE(last, std::string::npos);
+        EXPECT_EQ(part.substr(last - 3, 4), "end.") << "the part ends its last paragraph";
+    }
+    const std::string second = text_of(entry_offset("Senses[2]", kBlockSize));
+    EXPECT_TRUE(second.size() > 4 && std::isdigit(static_cast<unsigned char>(second[0])))
+        << second.substr(0, 40);
     close_data_files();
 }
 

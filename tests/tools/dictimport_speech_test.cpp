@@ -114,6 +114,31 @@ TEST(DictimportConvert, ALanguageWithoutAVoiceGetsNoPronunciationsAndIsTold)
     close_data_files();
 }
 
+// espeak-ng that cannot do its work (here: no folder for its files) stops the conversion with
+// the reason, rather than giving a dictionary that silently lacks its pronunciations.
+TEST(DictimportConvert, EspeakNgThatFailsStopsTheConversionAndSaysWhy)
+{
+    if (!espeak_installed())
+        GTEST_SKIP() << "espeak-ng is not installed";
+    TempDir dir;
+    importfixture::DictdDatabase german;
+    german.bodies = {"Wasser <n>\n water\n", "Haus <n>\n house\n"};
+    german.lines = {{"wasser", 0}, {"haus", 1}};
+    ASSERT_TRUE(importfixture::write_dictd(dir.path(), "freedict-deu-eng", german));
+    const dictimport::Located located =
+        dictimport::locate_sources(dir.file("freedict-deu-eng.index"));
+    ASSERT_EQ(located.found.size(), 1u);
+    dictimport::LoadedDictionary loaded;
+    std::string error;
+    ASSERT_TRUE(dictimport::load_dictionary(located.found[0], &loaded, &error)) << error;
+    dictimport::ConvertOptions options;
+    options.work_dir = dir.file("no such folder");
+    dictimport::Conversion conversion;
+    EXPECT_FALSE(
+        dictimport::build_conversion(located.found[0], &loaded, options, &conversion, &error));
+    EXPECT_TRUE(has(error, "espeak-ng could not be run")) << error;
+}
+
 TEST(DictimportConvert, AFileThatNamesNoLanguageIsReadInTheLanguageOfItsWords)
 {
     TempDir dir;
