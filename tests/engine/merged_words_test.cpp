@@ -189,7 +189,7 @@ TEST(MergedTypedWords, ListTheWordsAroundATextThatTheWholeMergeLists)
                                     "\u732b", "\u306d\u3053", "zebra", "z\u00e9bra", "\u00e6sop"};
     std::vector<std::string> czech = {"chata", "chleba", "hrad", "hz", "cesta", "\u010daj", "cz",
                                       "\u010d\u00edslo", "ciz", "\u010f\u00e1bel", "dub",
-                                      "\u0159eka", "rak", "\u0161est", "sova", "caf\u00e9"};
+                                      "\u0159eka", "rak", "\u0161est", "sova", "cafe\u0301"};
     for (int i = 0; i < 120; ++i) {
         west.push_back("cab" + std::to_string(100 + 3 * i));
         uni.push_back("cab" + std::to_string(101 + 5 * i));
@@ -214,7 +214,7 @@ TEST(MergedTypedWords, ListTheWordsAroundATextThatTheWholeMergeLists)
         "cab2",   "caf",   "CAFE",  "caf\u00e9", "cafe\u0301", "cat", "ch",   "ch3",
         "chat",   "\u010d", "h",     "hz",       "coeur",  "c\u0153ur", "ete",   "\u00c9T\u00c9",
         "o'c",    "\u043a", "\u041a\u041e\u0422", "\u03b3", "\u306d", "\u732b", "z",  "zz",
-        "\U0001F600",
+        "cag",    "f",     "\u043a\u043e\u0443", "\U0001F600",
     };
     const struct {
         std::size_t before, count;
