@@ -261,7 +261,8 @@ MergedTypedWords::~MergedTypedWords() = default;
 
 void MergedTypedWords::Append(std::string_view word)
 {
-    if (word.empty() || word.find('\0') != std::string_view::npos)
+    // An index's words are read to their 0 byte: none holds one.
+    if (word.empty())
         return;
     itsWords.push_back({static_cast<std::uint32_t>(itsText.size()),
                         static_cast<std::uint32_t>(word.size())});
@@ -288,20 +289,26 @@ void MergedTypedWords::AddTyped(Dictionary& dictionary, const char* text, const 
 
 void MergedTypedWords::Order(const Run& run)
 {
+    // Each word after the words before it, moved back among them where it sorts before the
+    // word before it: an index's own order that is not the root's (capitals after small
+    // letters alike, punctuation passed over, a language's letters) puts a few words out of
+    // place, seldom far. Words alike stay in the order read, so that the first read of them
+    // stays first.
     const UCollator* whole = RootCollators().whole;
+    const auto word_at = [this](const Word& word) {
+        return std::string_view(itsText.data() + word.at, word.size);
+    };
+    const auto first = itsWords.begin() + static_cast<std::ptrdiff_t>(run.first);
     for (std::size_t i = run.first + 1; i < run.end; ++i) {
-        if (Compare(whole, At(i - 1), At(i)) <= 0)
+        const Word word = itsWords[i];
+        const auto at = first + static_cast<std::ptrdiff_t>(i - run.first);
+        if (Compare(whole, word_at(*(at - 1)), word_at(word)) <= 0)
             continue;
-        // An index's own order that is not the root's (a language's letters, punctuation
-        // passed over): the run sorted, words alike kept in the order read, so that the
-        // first read of them stays first.
-        std::stable_sort(itsWords.begin() + static_cast<std::ptrdiff_t>(run.first),
-                         itsWords.begin() + static_cast<std::ptrdiff_t>(run.end),
-                         [&](const Word& a, const Word& b) {
-                             return Compare(whole, std::string_view(itsText.data() + a.at, a.size),
-                                            std::string_view(itsText.data() + b.at, b.size)) < 0;
-                         });
-        return;
+        const auto place = std::upper_bound(first, at - 1, word, [&](const Word& a, const Word& b) {
+            return Compare(whole, word_at(a), word_at(b)) < 0;
+        });
+        std::move_backward(place, at, at + 1);
+        *place = word;
     }
 }
 

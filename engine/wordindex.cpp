@@ -548,10 +548,11 @@ void walk_entries_from(std::uint32_t b, std::uint32_t last, std::uint32_t block_
 namespace {
 
 // The browse scan's walk: whole blocks from the start block of word on, until a block ends
-// after more than 20 entries and one after word; visit(n, pos) on each entry, once the
-// comparison has rebuilt its word into the current word buffer. False when the index has no
-// words (or no word block where the search lands).
-template <typename Visit>
+// after more than 20 entries and one after word; visit(n, pos) on each entry. With
+// kEachWord, each entry's word is rebuilt into the current word buffer before the visit, and
+// the comparison stops once an entry after word was met (the index's order keeps every
+// entry after it after word too).
+template <bool kEachWord, typename Visit>
 bool walk_neighbours(const char* word, const char* index_code, std::uint32_t block_size,
                      Visit visit)
 {
@@ -569,7 +570,9 @@ bool walk_neighbours(const char* word, const char* index_code, std::uint32_t blo
     walk_entries_from(
         b, last, block_size,
         [&](const std::uint8_t* block, std::uint32_t n, std::uint32_t pos) {
-            if (compare(block + pos, word) > 0)
+            if (kEachWord && after_seen)
+                rebuild_current(block + pos);
+            else if (compare(block + pos, word) > 0)
                 after_seen = true;
             visit(n, pos);
             ++visited;
@@ -585,8 +588,9 @@ std::int16_t list_neighbours(ResultList* list, const char* word, const char* ind
                              std::uint32_t block_size)
 {
     list->reset();
-    walk_neighbours(word, index_code, block_size,
-                    [&](std::uint32_t n, std::uint32_t pos) { list->append(n * block_size + pos); });
+    walk_neighbours<false>(word, index_code, block_size, [&](std::uint32_t n, std::uint32_t pos) {
+        list->append(n * block_size + pos);
+    });
     list->total = list->values.count();
     return list->values.empty() ? 0 : 1;
 }
@@ -594,11 +598,10 @@ std::int16_t list_neighbours(ResultList* list, const char* word, const char* ind
 void neighbour_words(const char* word, const char* index_code, std::uint32_t block_size,
                      const std::function<void(std::string_view)>& each)
 {
-    // The walk's comparison leaves each entry's word rebuilt: it is given from there, with no
-    // entry parsed again.
+    // Each entry's word is given as the walk rebuilds it, with no entry parsed again.
     const WordIndexState& state = searches();
-    walk_neighbours(word, index_code, block_size,
-                    [&](std::uint32_t, std::uint32_t) { each(state.word); });
+    walk_neighbours<true>(word, index_code, block_size,
+                          [&](std::uint32_t, std::uint32_t) { each(state.word); });
 }
 
 std::uint32_t entry_offset(const char* word, std::uint32_t block_size)
