@@ -105,6 +105,27 @@ int Compare(const UCollator* collator, std::string_view a, std::string_view b)
                             static_cast<std::int32_t>(b.size()), &status);
 }
 
+// Puts the top of a heap of runs (in the order of std::make_heap with below) in its place again
+// once its run moved to its next word: the run taken from is the next to take from more often
+// than not, and then stays on top after two comparisons.
+template <typename Below>
+void SiftTop(std::vector<std::size_t>* heap, Below below)
+{
+    std::vector<std::size_t>& runs = *heap;
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t child = 2 * at + 1;
+        if (child >= runs.size())
+            return;
+        if (child + 1 < runs.size() && below(runs[child], runs[child + 1]))
+            ++child;
+        if (!below(runs[at], runs[child]))
+            return;
+        std::swap(runs[at], runs[child]);
+        at = child;
+    }
+}
+
 // Gives each word of dictionary's index code around text to each as UTF-8 (a code page's
 // converted, as WordAsUtf8 has it); false after a read fault.
 template <typename Each>
@@ -360,13 +381,14 @@ std::vector<std::string> MergedTypedWords::Around(const std::string& text, std::
             heap.push_back(r);
     std::make_heap(heap.begin(), heap.end(), earlier);
     const auto take_back = [&] {
-        std::pop_heap(heap.begin(), heap.end(), earlier);
-        const std::size_t r = heap.back();
+        const std::size_t r = heap.front();
         const std::size_t word = --next[r];
-        if (next[r] > itsRuns[r].first)
-            std::push_heap(heap.begin(), heap.end(), earlier);
-        else
+        if (next[r] > itsRuns[r].first) {
+            SiftTop(&heap, earlier);
+        } else {
+            std::pop_heap(heap.begin(), heap.end(), earlier);
             heap.pop_back();
+        }
         return word;
     };
     while (above.size() < before && !heap.empty()) {
@@ -396,13 +418,14 @@ std::vector<std::string> MergedTypedWords::Around(const std::string& text, std::
     std::size_t last = 0;
     bool any = false;
     while (words.size() < count && !heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), later);
-        const std::size_t r = heap.back();
+        const std::size_t r = heap.front();
         const std::size_t word = at[r]++;
-        if (at[r] < itsRuns[r].end)
-            std::push_heap(heap.begin(), heap.end(), later);
-        else
+        if (at[r] < itsRuns[r].end) {
+            SiftTop(&heap, later);
+        } else {
+            std::pop_heap(heap.begin(), heap.end(), later);
             heap.pop_back();
+        }
         if (any && order(last, word) == 0)
             continue;
         words.emplace_back(At(word));
