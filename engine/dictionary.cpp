@@ -226,19 +226,8 @@ bool Dictionary::ForEachTypedWord(const char* text, const char* index_code,
         return true;
     return Ask(
         [&] {
-            // The browse scan's entries, as CollectHits lists plain words, each rebuilt into
-            // a buffer on the stack.
-            ResultList listed;
-            if (list_neighbours(&listed, text, code, kBlockSize) == 0)
-                return true;
-            ResultCursor cursor(&listed, kBlockSize);
-            for (cursor.start(); !cursor.at_end(); cursor.advance()) {
-                if (cursor.value() == kMarkerValue)
-                    continue;
-                char word[kWordBufferSize] = "";
-                get_word(word, sizeof word, cursor.value(), kBlockSize);
-                each(word);
-            }
+            // The browse scan's entries, each word as the walk rebuilds it.
+            neighbour_words(text, code, kBlockSize, each);
             return true;
         },
         false);

@@ -98,6 +98,54 @@ int Compare(const UCollator* collator, const char* a, const char* b)
     return ucol_strcollUTF8(collator, a, -1, b, -1, &status);
 }
 
+int Compare(const UCollator* collator, std::string_view a, std::string_view b)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    return ucol_strcollUTF8(collator, a.data(), static_cast<std::int32_t>(a.size()), b.data(),
+                            static_cast<std::int32_t>(b.size()), &status);
+}
+
+// Puts the top of a heap of runs (in the order of std::make_heap with below) in its place again
+// once its run moved to its next word: the run taken from is the next to take from more often
+// than not, and then stays on top after two comparisons.
+template <typename Below>
+void SiftTop(std::vector<std::size_t>* heap, Below below)
+{
+    std::vector<std::size_t>& runs = *heap;
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t child = 2 * at + 1;
+        if (child >= runs.size())
+            return;
+        if (child + 1 < runs.size() && below(runs[child], runs[child + 1]))
+            ++child;
+        if (!below(runs[at], runs[child]))
+            return;
+        std::swap(runs[at], runs[child]);
+        at = child;
+    }
+}
+
+// Gives each word of dictionary's index code around text to each as UTF-8 (a code page's
+// converted, as WordAsUtf8 has it); false after a read fault.
+template <typename Each>
+bool ForEachTypedUtf8(Dictionary& dictionary, const char* text, const char* code, Each each)
+{
+    const bool utf8 = dictionary.Rule() == WordRule::kUnicode;
+    char converted[kWordBufferSize * 4]; // each byte at most 4 of UTF-8
+    return dictionary.ForEachTypedWord(text, code, [&](std::string_view read) {
+        if (utf8 || std::all_of(read.begin(), read.end(), [](char c) { return (c & 0x80) == 0; })) {
+            each(read);
+            return;
+        }
+        std::size_t length = 0;
+        for (const char c : read)
+            length += vkochar::utf8::encode(
+                vkochar::cp1252::to_unicode(static_cast<unsigned char>(c)), converted + length);
+        each(std::string_view(converted, length));
+    });
+}
+
 } // namespace
 
 std::string WordAsUtf8(const std::string& word, bool utf8)
@@ -152,23 +200,11 @@ void MergedWords::AddTyped(Dictionary& dictionary, const char* text, const char*
 {
     if (code == nullptr)
         return;
-    const bool utf8 = dictionary.Rule() == WordRule::kUnicode;
     const std::size_t text_before = itsText.size();
     const std::size_t keys_before = itsKeys.size();
     const std::size_t slots_before = itsSlots.size();
-    char converted[kWordBufferSize * 4]; // each byte at most 4 of UTF-8
-    const bool whole = dictionary.ForEachTypedWord(text, code, [&](std::string_view read) {
-        if (utf8 || std::all_of(read.begin(), read.end(), [](char c) { return (c & 0x80) == 0; })) {
-            Append(read);
-            return;
-        }
-        // The word as UTF-8, as WordAsUtf8 has it.
-        std::size_t length = 0;
-        for (const char c : read)
-            length += vkochar::utf8::encode(
-                vkochar::cp1252::to_unicode(static_cast<unsigned char>(c)), converted + length);
-        Append(std::string_view(converted, length));
-    });
+    const bool whole =
+        ForEachTypedUtf8(dictionary, text, code, [this](std::string_view word) { Append(word); });
     // Words read before a fault go: a damaged index lists nothing.
     if (!whole) {
         itsText.resize(text_before);
@@ -238,4 +274,163 @@ std::string MergedWords::at(std::size_t index) const
 std::size_t MergedWords::bytes() const
 {
     return itsText.capacity() + itsKeys.capacity() + itsSlots.capacity() * sizeof(Slot);
+}
+
+MergedTypedWords::MergedTypedWords() = default;
+
+MergedTypedWords::~MergedTypedWords() = default;
+
+void MergedTypedWords::Append(std::string_view word)
+{
+    // An index's words are read to their 0 byte: none holds one.
+    if (word.empty())
+        return;
+    itsWords.push_back({static_cast<std::uint32_t>(itsText.size()),
+                        static_cast<std::uint32_t>(word.size())});
+    itsText.append(word);
+}
+
+void MergedTypedWords::AddTyped(Dictionary& dictionary, const char* text, const char* code)
+{
+    if (code == nullptr)
+        return;
+    const std::size_t text_before = itsText.size();
+    const Run run{itsWords.size(), 0};
+    const bool whole =
+        ForEachTypedUtf8(dictionary, text, code, [this](std::string_view word) { Append(word); });
+    // Words read before a fault go: a damaged index lists nothing.
+    if (!whole || itsWords.size() == run.first) {
+        itsText.resize(text_before);
+        itsWords.resize(run.first);
+        return;
+    }
+    itsRuns.push_back({run.first, itsWords.size()});
+    Order(itsRuns.back());
+}
+
+void MergedTypedWords::Order(const Run& run)
+{
+    // Each word after the words before it, moved back among them where it sorts before the
+    // word before it: an index's own order that is not the root's (capitals after small
+    // letters alike, punctuation passed over, a language's letters) puts a few words out of
+    // place, seldom far. Words alike stay in the order read, so that the first read of them
+    // stays first.
+    const UCollator* whole = RootCollators().whole;
+    const auto word_at = [this](const Word& word) {
+        return std::string_view(itsText.data() + word.at, word.size);
+    };
+    const auto first = itsWords.begin() + static_cast<std::ptrdiff_t>(run.first);
+    for (std::size_t i = run.first + 1; i < run.end; ++i) {
+        const Word word = itsWords[i];
+        const auto at = first + static_cast<std::ptrdiff_t>(i - run.first);
+        if (Compare(whole, word_at(*(at - 1)), word_at(word)) <= 0)
+            continue;
+        const auto place = std::upper_bound(first, at - 1, word, [&](const Word& a, const Word& b) {
+            return Compare(whole, word_at(a), word_at(b)) < 0;
+        });
+        std::move_backward(place, at, at + 1);
+        *place = word;
+    }
+}
+
+void MergedTypedWords::Clear()
+{
+    itsText.clear();
+    itsWords.clear();
+    itsRuns.clear();
+}
+
+std::vector<std::string> MergedTypedWords::Around(const std::string& text, std::size_t before,
+                                                  std::size_t count) const
+{
+    const Collators& collators = RootCollators();
+    // Words lie in the order of their runs, and in a run words alike in the order read: of
+    // words the collation holds equal, the one at the lowest place was merged first, and is
+    // the one the list keeps.
+    const auto order = [&](std::size_t a, std::size_t b) {
+        return Compare(collators.whole, At(a), At(b));
+    };
+    // Where the text lands in each run: its first word not before the text by letters alone.
+    // The runs are in the root order, which orders by letters first.
+    const std::size_t runs = itsRuns.size();
+    std::vector<std::size_t> landing(runs);
+    for (std::size_t r = 0; r < runs; ++r) {
+        std::size_t low = itsRuns[r].first;
+        std::size_t high = itsRuns[r].end;
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (Compare(collators.letters, At(middle), std::string_view(text)) < 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        landing[r] = low;
+    }
+    std::vector<std::size_t> heap;
+    heap.reserve(runs);
+
+    // The words before the text, nearest first: the latest of the runs' words before their
+    // landings, taken back one at a time, words alike as one.
+    std::vector<std::size_t> above;
+    std::vector<std::size_t> next = landing; // in each run, one past the next word back
+    const auto earlier = [&](std::size_t r, std::size_t q) {
+        return order(next[r] - 1, next[q] - 1) < 0;
+    };
+    for (std::size_t r = 0; r < runs; ++r)
+        if (next[r] > itsRuns[r].first)
+            heap.push_back(r);
+    std::make_heap(heap.begin(), heap.end(), earlier);
+    const auto take_back = [&] {
+        const std::size_t r = heap.front();
+        const std::size_t word = --next[r];
+        if (next[r] > itsRuns[r].first) {
+            SiftTop(&heap, earlier);
+        } else {
+            std::pop_heap(heap.begin(), heap.end(), earlier);
+            heap.pop_back();
+        }
+        return word;
+    };
+    while (above.size() < before && !heap.empty()) {
+        std::size_t kept = take_back();
+        while (!heap.empty() && order(next[heap.front()] - 1, kept) == 0)
+            kept = std::min(kept, take_back());
+        above.push_back(kept);
+    }
+
+    std::vector<std::string> words;
+    for (std::size_t k = above.size(); k > 0 && words.size() < count; --k)
+        words.emplace_back(At(above[k - 1]));
+
+    // Then from the text on: the earliest of the runs' words from their landings, taken one
+    // at a time; of words alike, the first taken (the one at the lowest place) stands.
+    std::vector<std::size_t>& at = next;
+    at = landing;
+    const auto later = [&](std::size_t r, std::size_t q) {
+        const int c = order(at[r], at[q]);
+        return c != 0 ? c > 0 : at[r] > at[q];
+    };
+    heap.clear();
+    for (std::size_t r = 0; r < runs; ++r)
+        if (at[r] < itsRuns[r].end)
+            heap.push_back(r);
+    std::make_heap(heap.begin(), heap.end(), later);
+    std::size_t last = 0;
+    bool any = false;
+    while (words.size() < count && !heap.empty()) {
+        const std::size_t r = heap.front();
+        const std::size_t word = at[r]++;
+        if (at[r] < itsRuns[r].end) {
+            SiftTop(&heap, later);
+        } else {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            heap.pop_back();
+        }
+        if (any && order(last, word) == 0)
+            continue;
+        words.emplace_back(At(word));
+        last = word;
+        any = true;
+    }
+    return words;
 }

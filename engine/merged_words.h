@@ -70,3 +70,52 @@ private:
     mutable std::vector<Slot> itsSlots;
     mutable std::size_t itsSettled = 0;
 };
+
+// The words several dictionaries' type-ahead lists around a typed text, merged as a set's
+// window lists them at every key: the words MergedWords::Around gives when each dictionary's
+// words are merged into it (AddTyped), got without a sort key of each word or a sort of
+// them all. Each dictionary's words are kept as a run in its index's order, put in the root
+// collation's order (a run mostly is in it already: it is only checked then, word against
+// word), and the list around the text is taken from the runs' fronts, a word at a time,
+// with the collator comparing the words met. The buffers stay from key to key.
+class MergedTypedWords {
+public:
+    MergedTypedWords();
+    ~MergedTypedWords();
+    MergedTypedWords(const MergedTypedWords&) = delete;
+    MergedTypedWords& operator=(const MergedTypedWords&) = delete;
+
+    // Reads the words of dictionary's index code around text (in the dictionary's rule), as
+    // MergedWords::AddTyped reads them, as the next run.
+    void AddTyped(Dictionary& dictionary, const char* text, const char* code);
+    // Empties the runs and keeps the buffers.
+    void Clear();
+    // The words around text, as MergedWords::Around gives them of the same words.
+    std::vector<std::string> Around(const std::string& text, std::size_t before,
+                                    std::size_t count) const;
+
+private:
+    // Where a word lies in itsText.
+    struct Word {
+        std::uint32_t at;
+        std::uint32_t size;
+    };
+    // A run's words: itsWords[first, end).
+    struct Run {
+        std::size_t first;
+        std::size_t end;
+    };
+    // Appends a word to the run being read; an empty one, or one holding a 0 byte, is left
+    // out, as MergedWords leaves it out.
+    void Append(std::string_view word);
+    // Puts the words of the run read last in the root collation's order.
+    void Order(const Run& run);
+    std::string_view At(std::size_t word) const
+    {
+        return std::string_view(itsText.data() + itsWords[word].at, itsWords[word].size);
+    }
+
+    std::string itsText;          // the words, one after another
+    std::vector<Word> itsWords;   // every run's words, each run in the root order
+    std::vector<Run> itsRuns;
+};

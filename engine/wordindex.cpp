@@ -18,6 +18,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -544,31 +545,63 @@ void walk_entries_from(std::uint32_t b, std::uint32_t last, std::uint32_t block_
 
 } // namespace
 
-std::int16_t list_neighbours(ResultList* list, const char* word, const char* index_code,
-                             std::uint32_t block_size)
+namespace {
+
+// The browse scan's walk: whole blocks from the start block of word on, until a block ends
+// after more than 20 entries and one after word; visit(n, pos) on each entry. With
+// kEachWord, each entry's word is rebuilt into the current word buffer before the visit, and
+// the comparison stops once an entry after word was met (the index's order keeps every
+// entry after it after word too).
+template <bool kEachWord, typename Visit>
+bool walk_neighbours(const char* word, const char* index_code, std::uint32_t block_size,
+                     Visit visit)
 {
-    list->reset();
     set_compare_routine(compare_entry);
     std::uint32_t first = 0;
     std::uint32_t last = 0;
     if (!index_block_range(index_code, block_size, &first, &last))
-        return 0;
+        return false;
     const std::uint32_t b = start_block(word, first, last, block_size);
     if (read_block(b, block_size)[0] != 0)
-        return 0;
+        return false;
     bool after_seen = false;
+    std::size_t visited = 0;
     const CompareRoutine compare = searches().compare;
     walk_entries_from(
         b, last, block_size,
         [&](const std::uint8_t* block, std::uint32_t n, std::uint32_t pos) {
-            if (compare(block + pos, word) > 0)
+            if (kEachWord && after_seen)
+                rebuild_current(block + pos);
+            else if (compare(block + pos, word) > 0)
                 after_seen = true;
-            list->append(n * block_size + pos);
+            visit(n, pos);
+            ++visited;
             return true;
         },
-        [&] { return !(after_seen && list->values.count() > 20); });
+        [&] { return !(after_seen && visited > 20); });
+    return true;
+}
+
+} // namespace
+
+std::int16_t list_neighbours(ResultList* list, const char* word, const char* index_code,
+                             std::uint32_t block_size)
+{
+    list->reset();
+    walk_neighbours<false>(word, index_code, block_size, [&](std::uint32_t n, std::uint32_t pos) {
+        list->append(n * block_size + pos);
+    });
     list->total = list->values.count();
     return list->values.empty() ? 0 : 1;
+}
+
+void neighbour_words(const char* word, const char* index_code, std::uint32_t block_size,
+                     const std::function<void(std::string_view)>& each)
+{
+    // Each entry's word is given as the walk rebuilds it, with no entry parsed again.
+    const WordIndexState& state = searches();
+    walk_neighbours<true>(word, index_code, block_size,
+                          [&](std::uint32_t, std::uint32_t) { each(state.word); });
 }
 
 std::uint32_t entry_offset(const char* word, std::uint32_t block_size)

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -106,6 +107,10 @@ void collect_postings(ResultList* list, std::uint32_t index_offset, std::uint32_
 // The browse scan: whole blocks of entry offsets around word. Nonzero when not empty.
 std::int16_t list_neighbours(ResultList* list, const char* word, const char* index_code,
                              std::uint32_t block_size);
+// The words of the entries list_neighbours lists, each given to each in the index's order
+// (valid during the call), as the walk rebuilds them.
+void neighbour_words(const char* word, const char* index_code, std::uint32_t block_size,
+                     const std::function<void(std::string_view)>& each);
 
 // Index offset of the "hw" entry whose word equals word ('['-parts ignored while
 // searching, exact match required), 0 when none.

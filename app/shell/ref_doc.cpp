@@ -207,8 +207,9 @@ WordRule RefDoc::GetFieldRule() const
 std::vector<std::string> RefDoc::TypedWords(const std::string& typed, const std::string& code,
                                             std::size_t count)
 {
-    // Every member's words around the typed text, read into one list without an item of
-    // each, in the buffers of the key before: this runs at every key.
+    // Every member's words around the typed text, read without an item of each into the
+    // buffers of the key before, and merged only as far as the lines listed: this runs at
+    // every key.
     itsTypedWords.Clear();
     for (const SetMember& member : itsMembers) {
         Dictionary* dictionary = member.table->GetDictionary();

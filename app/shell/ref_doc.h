@@ -267,6 +267,6 @@ private:
     WordStems itsStems;
     // On a set: the members' words around the text typed last, whose buffers the next key
     // fills again.
-    MergedWords itsTypedWords;
+    MergedTypedWords itsTypedWords;
     bool itIsOpen = false;
 };

@@ -1,6 +1,7 @@
 // Tests of MergedWords, the word list a window that searches several dictionaries types ahead
 // in: each word once in ICU's root order, whatever encoding each dictionary wrote it in, and
-// the place a typed text lands, and the words read around a text from a dictionary.
+// the place a typed text lands, and the words read around a text from a dictionary; and of
+// MergedTypedWords, which lists the same words around a text without sorting them all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 
 #include "engine/engine.h"
 #include "engine/merged_words.h"
+#include "engine/word_order.h"
 #include "index_fixture.h"
+#include "vkochar/cp1252.h"
 
 namespace {
 
@@ -154,6 +157,93 @@ TEST(MergedWords, ADictionarysTypedWordsAreThoseItsTypeAheadLists)
         EXPECT_NE(std::find(around.begin(), around.end(), word), around.end()) << word;
     EXPECT_EQ(west->Fault(), nullptr);
     EXPECT_EQ(uni->Fault(), nullptr);
+}
+
+// The words a set's window lists around a typed text, merged a word at a time from each
+// dictionary's run, are those the whole merge lists, for every text and every cut of the
+// list: dictionaries in a code page, in UTF-8 in loose order and in Czech order (whose "ch"
+// follows "h", and "\u010d" every "c"), words in several scripts that only some of them
+// hold, words alike in other forms (composed and decomposed, in the code page and in UTF-8)
+// kept once as the first dictionary has them, texts before the first word, after the last,
+// between words, and with case and accents the letters fold.
+TEST(MergedTypedWords, ListTheWordsAroundATextThatTheWholeMergeLists)
+{
+    index_fixture::TempDir dir;
+    const auto source = [](const char* header, dictwriter::WordRule rule, std::uint32_t order,
+                           std::vector<std::string> words) {
+        dictwriter::DictionarySource made;
+        made.header = header;
+        made.word_rule = rule;
+        made.word_order = order;
+        for (const std::string& word : words)
+            made.entries.push_back(index_fixture::entry(word));
+        return made;
+    };
+    // Each with enough words for several index blocks, a text listing the blocks around it.
+    std::vector<std::string> west = {"caf\xE9", "cafe", "Cafe", "c\x9Cur", "coeur", "\xE9t\xE9",
+                                     "ete", "cat", "Cat", "CAT", "o'clock", "oclock", "a-b",
+                                     "ab", "a b", "chata", "hz", "zebra", "\xC6sop"};
+    std::vector<std::string> uni = {"caf\u00e9", "cafe\u0301", "\u00e9t\u00e9", "cat", "Cat",
+                                    "\u043a\u043e\u0442", "\u043a\u043e\u0448\u043a\u0430",
+                                    "\u03ba\u03ac\u03c4\u03b9", "\u03b3\u03ac\u03c4\u03b1",
+                                    "\u732b", "\u306d\u3053", "zebra", "z\u00e9bra", "\u00e6sop"};
+    std::vector<std::string> czech = {"chata", "chleba", "hrad", "hz", "cesta", "\u010daj", "cz",
+                                      "\u010d\u00edslo", "ciz", "\u010f\u00e1bel", "dub",
+                                      "\u0159eka", "rak", "\u0161est", "sova", "cafe\u0301"};
+    for (int i = 0; i < 120; ++i) {
+        west.push_back("cab" + std::to_string(100 + 3 * i));
+        uni.push_back("cab" + std::to_string(101 + 5 * i));
+        czech.push_back("ch" + std::to_string(100 + 7 * i));
+        czech.push_back("cab" + std::to_string(100 + 6 * i));
+    }
+    index_fixture::write(source("west", dictwriter::WordRule::kWestern, 0, west), dir, "west");
+    index_fixture::write(source("uni", dictwriter::WordRule::kUnicode, 0, uni), dir, "uni");
+    index_fixture::write(source("czech", dictwriter::WordRule::kUnicode, language_number("cs"),
+                                czech),
+                         dir, "czech");
+    const std::string folder = dir.path() + "/";
+    std::vector<std::unique_ptr<Dictionary>> members;
+    for (const char* name : {"west", "uni", "czech"}) {
+        std::string problem;
+        members.push_back(Dictionary::Open(folder.c_str(), name, &problem));
+        ASSERT_NE(members.back(), nullptr) << name << ": " << problem;
+    }
+
+    const char* const texts[] = {
+        "",       "!",     "0",     "a",        "a b",    "ab",     "c",      "cab",
+        "cab2",   "caf",   "CAFE",  "caf\u00e9", "cafe\u0301", "cat", "ch",   "ch3",
+        "chat",   "\u010d", "h",     "hz",       "coeur",  "c\u0153ur", "ete",   "\u00c9T\u00c9",
+        "o'c",    "\u043a", "\u041a\u041e\u0422", "\u03b3", "\u306d", "\u732b", "z",  "zz",
+        "cag",    "f",     "\u043a\u043e\u0443", "\U0001F600",
+    };
+    const struct {
+        std::size_t before, count;
+    } cuts[] = {{8, 64}, {0, 3}, {2, 5}, {20, 4}, {8, 1000}};
+    MergedWords whole;
+    MergedTypedWords merged;
+    for (const char* typed : texts) {
+        whole.Clear();
+        merged.Clear();
+        for (const auto& member : members) {
+            // The text in each dictionary's own words; one a code page cannot write is not
+            // asked.
+            std::string text = typed;
+            if (member->Rule() != WordRule::kUnicode) {
+                const std::optional<std::string> written = vkochar::cp1252::from_utf8(typed);
+                if (!written)
+                    continue;
+                text = *written;
+            }
+            whole.AddTyped(*member, text.c_str(), "va");
+            merged.AddTyped(*member, text.c_str(), "va");
+        }
+        for (const auto& cut : cuts)
+            EXPECT_EQ(merged.Around(typed, cut.before, cut.count),
+                      whole.Around(typed, cut.before, cut.count))
+                << typed << " " << cut.before << " " << cut.count;
+    }
+    for (const auto& member : members)
+        EXPECT_EQ(member->Fault(), nullptr);
 }
 
 } // namespace
