@@ -517,6 +517,11 @@ void read_at(std::FILE* file, void* buffer, std::uint64_t offset, std::size_t co
     }
 }
 
+std::size_t read_up_to(std::FILE* file, void* buffer, std::uint64_t offset, std::size_t count)
+{
+    return file != nullptr ? read_some(file, buffer, offset, count) : 0;
+}
+
 void index_fault(std::uint64_t offset, const std::string& what)
 {
     throw DictionaryFault{files().index_path, offset, what};

@@ -94,6 +94,11 @@ std::uint64_t block_read_count();
 // a short read is a read fault of that file at offset.
 void read_at(std::FILE* file, void* buffer, std::uint64_t offset, std::size_t count);
 
+// Reads up to count bytes at offset of file, fewer where the file ends; the number read (0
+// for a null file). A short read is no fault here: the caller reads what it must have
+// through read_at.
+std::size_t read_up_to(std::FILE* file, void* buffer, std::uint64_t offset, std::size_t count);
+
 // The dictionary header (the preset text of the entry decoder) of the open pair and its
 // length; null and 0 when no pair is open. Valid until the next successful open.
 const std::uint8_t* dictionary_header();

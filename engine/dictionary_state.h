@@ -69,7 +69,7 @@ struct WordIndexState {
 
 struct EntryState {
     std::unique_ptr<std::uint8_t[]> entry_buf;  // kEntryBufBytes + 1, the last byte always 0
-    std::vector<std::uint8_t> compressed;       // grows to the largest block read
+    std::vector<std::uint8_t> compressed;       // a block read with its length word
     std::uint32_t cached_offset = kNoBlock;     // data-file offset of the block in entry_buf
     std::uint32_t cached_length = 0;            // expanded bytes of that block
     bool cached_whole = true;                   // expanded to its end, not to an entry's

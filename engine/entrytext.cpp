@@ -21,6 +21,10 @@ EntryState& state()
     return asked_state().entries;
 }
 
+// Bytes of the data file read at a compressed block's offset at first: its length word and
+// the 2,000 to 3,500 bytes a block of 8,192 bytes of text usually takes compressed.
+constexpr std::size_t kFirstRead = 4096;
+
 std::uint8_t* entry_buffer()
 {
     EntryState& s = state();
@@ -61,17 +65,24 @@ std::uint32_t expand_block(std::uint32_t block_offset, std::uint8_t* out, bool* 
         std::memset(out, 0, kEntryBufBytes);
         return 0;
     }
-    std::uint8_t length_word[2];
-    read_at(file, length_word, block_offset, 2);
-    const std::size_t compressed_len = (std::size_t{length_word[0]} << 8) | length_word[1];
-    if (s.compressed.size() < compressed_len)
-        s.compressed.resize(compressed_len);
-    if (compressed_len != 0)
-        read_at(file, s.compressed.data(), std::uint64_t{block_offset} + 2, compressed_len);
+    // The length word and the block's bytes in one read of kFirstRead bytes, which holds
+    // nearly every block whole: a read of the file costs more than those bytes' copy. A
+    // larger block, or one the file ends in, is read again whole (and a short read of it is
+    // a read fault, as is one of its length word).
+    if (s.compressed.size() < kFirstRead)
+        s.compressed.resize(kFirstRead);
+    const std::size_t got = read_up_to(file, s.compressed.data(), block_offset, kFirstRead);
+    if (got < 2)
+        read_at(file, s.compressed.data(), block_offset, 2);
+    const std::size_t compressed_len = (std::size_t{s.compressed[0]} << 8) | s.compressed[1];
+    if (s.compressed.size() < 2 + compressed_len)
+        s.compressed.resize(2 + compressed_len);
+    if (got < 2 + compressed_len)
+        read_at(file, s.compressed.data() + 2, std::uint64_t{block_offset} + 2, compressed_len);
     ++s.block_reads;
     InflateStatus status = InflateStatus::kDone;
     const std::uint32_t length = inflate_block(static_cast<std::uint32_t>(compressed_len),
-                                               s.compressed.data(), limit, out, &status);
+                                               s.compressed.data() + 2, limit, out, &status);
     out[length] = 0;
     if (damaged != nullptr)
         *damaged = status != InflateStatus::kDone && status != InflateStatus::kOutputFull;

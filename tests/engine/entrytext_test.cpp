@@ -9,8 +9,10 @@
 #include <vector>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -182,6 +184,92 @@ TEST_F(EntryTextTest, DamageAfterAnEntryLeavesItWhole)
     EXPECT_FALSE(entry_block_damaged()) << "the first entry decoded whole";
     entry_text_bounded(hw(kEntriesPerBlock - 1), kBlockSize, &shown);
     EXPECT_TRUE(entry_block_damaged()) << "the last entry is cut by the damage";
+}
+
+// The offsets of the data file's compressed blocks and their compressed lengths, in order.
+std::vector<std::pair<std::size_t, std::size_t>> data_blocks(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto byte = [&](std::size_t at) { return std::size_t{static_cast<unsigned char>(file[at])}; };
+    std::vector<std::pair<std::size_t, std::size_t>> blocks;
+    for (std::size_t at = 2 + (byte(0) << 8 | byte(1)); at + 2 <= file.size();) {
+        const std::size_t length = byte(at) << 8 | byte(at + 1);
+        blocks.emplace_back(at, length);
+        at += 2 + length;
+    }
+    return blocks;
+}
+
+// A block is read with its length word in one read of the first bytes at its offset; one
+// that runs past them is read again whole, between two small ones that do not.
+TEST_F(EntryTextTest, ABlockLongerThanTheFirstReadIsReadWhole)
+{
+    std::string noise(12000, '\0');
+    std::uint32_t seed = 12345;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(33 + (seed >> 16) % 94);  // printable, hardly compressible
+    }
+    const std::vector<std::string> streams = {
+        dictwriter::encode_field_stream({{0xD8, "w000"}, {0x82, "a small entry"}}),
+        dictwriter::encode_field_stream({{0xD8, "w001"}, {0x82, noise}}),
+        dictwriter::encode_field_stream({{0xD8, "w002"}, {0x82, "another small one"}}),
+    };
+    dictwriter::DictionarySource source;
+    source.header = "preset";
+    source.block_text_bytes = 1000;  // the long entry takes a block of its own
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        dictwriter::SourceEntry entry;
+        entry.head_word = head_word(i);
+        entry.fields = streams[i];
+        entry.terms.push_back({"va", head_word(i)});
+        source.entries.push_back(entry);
+    }
+    std::string error;
+    ASSERT_TRUE(dictwriter::write_dictionary(source, dir_ + "long", &written_, &error)) << error;
+    const auto blocks = data_blocks(dir_ + "long.cmp");
+    ASSERT_EQ(blocks.size(), 3u);
+    ASSERT_GT(blocks[1].second, 8000u) << "the long entry's block must pass the first read";
+    ASSERT_EQ(DataFilesPresent(dir_.c_str(), "long"), 0);
+    for (std::size_t i : {1, 0, 1, 2}) {
+        SCOPED_TRACE(head_word(i));
+        std::uint32_t length = 0;
+        const char* text = entry_text_bounded(hw(i), kBlockSize, &length);
+        EXPECT_EQ(length, streams[i].size());
+        EXPECT_TRUE(std::string(text, length) == streams[i]) << "the text differs";
+        EXPECT_FALSE(entry_block_damaged());
+    }
+}
+
+// A block the data file ends in, after it opened, is a read fault at the bytes that cannot
+// be read, never a text decoded from what was left.
+TEST_F(EntryTextTest, ABlockTheFileEndsInIsAFault)
+{
+    struct Cut {
+        const char* why;
+        std::size_t keep;   // bytes of the last block kept
+        std::size_t fault;  // where the fault is told, from the block's offset
+    };
+    const Cut cuts[] = {
+        {"inside its compressed bytes", 2 + 20, 2},
+        {"inside its length word", 1, 0},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.why);
+        write_and_open("dict", 0, "preset");
+        const auto blocks = data_blocks(dir_ + "dict.cmp");
+        ASSERT_GT(blocks.back().second, 40u);
+        const std::size_t last = blocks.back().first;
+        std::filesystem::resize_file(dir_ + "dict.cmp", last + cut.keep);
+        std::uint32_t length = 0;
+        EXPECT_THAT(test_support::fault_of([&] {
+                        entry_text_bounded(hw(kEntries - 1), kBlockSize, &length);
+                    }),
+                    ::testing::HasSubstr("dict.cmp, byte " + std::to_string(last + cut.fault) +
+                                         ": cannot read"));
+        close_data_files();
+    }
 }
 
 TEST_F(EntryTextTest, LengthOfALastEntryKeepsTheEntryBuffer)
