@@ -23,6 +23,14 @@ inline constexpr char kDescriptionUtf8[] = "UTF-8";
 // ICU codes it ("de", "ru"): the language whose inflected forms a look-up tries.
 inline constexpr char kDescriptionLanguageKey[] = "language";
 
+// The Hunspell dictionary a conversion writes beside the data when its language has one
+// installed: the language's affixes as they are, and of its words only those that name the
+// dictionary's own words, or whose stem does. A look-up of the dictionary asks it for the
+// words a form is of, in place of the language's whole dictionary, whose other words it
+// could never find; it holds a fraction of the memory.
+inline constexpr char kOwnFormsAff[] = "forms.aff";
+inline constexpr char kOwnFormsDic[] = "forms.dic";
+
 // The endings each file of a dictionary may have beside its naming file, the one taken
 // first where both are there.
 const std::vector<std::string>& text_endings();    // the text: .dict.dz, .dict

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string_view>
 
@@ -84,7 +85,130 @@ std::string icu_encoding_name(const std::string& set)
     return set;
 }
 
+// The encoding the .aff at path names on its SET line; Hunspell reads one that names none as
+// ISO8859-1.
+std::string aff_encoding(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        // A UTF-8 file may open with its byte order mark.
+        if (line.rfind("\xEF\xBB\xBF", 0) == 0)
+            line.erase(0, 3);
+        if (line.rfind("SET", 0) != 0 || line.size() < 4 || (line[3] != ' ' && line[3] != '\t'))
+            continue;
+        const std::size_t from = line.find_first_not_of(" \t", 3);
+        if (from == std::string::npos)
+            continue;
+        const std::size_t to = line.find_first_of(" \t\r", from);
+        return line.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    }
+    return "ISO8859-1";
+}
+
+// The word of a .dic line and its stem (its "st:" field, "" when it has none), in the
+// dictionary's encoding. The word ends at its flags ('/', which "\/" escapes), at a tab, or
+// at a blank before the first field of its description ("po:noun").
+void dic_line_words(const std::string& line, std::string* word, std::string* stem)
+{
+    word->clear();
+    stem->clear();
+    std::size_t at = 0;
+    for (; at < line.size(); ++at) {
+        const char c = line[at];
+        if (c == '\\' && at + 1 < line.size() && line[at + 1] == '/') {
+            *word += '/';
+            ++at;
+            continue;
+        }
+        if (c == '/' || c == '\t' || c == '\r')
+            break;
+        if (c == ' ' && at + 3 < line.size() && line[at + 3] == ':')
+            break;
+        *word += c;
+    }
+    while (!word->empty() && word->back() == ' ')
+        word->pop_back();
+    // The fields, blank-separated, after the flags.
+    at = line.find_first_of(" \t", at);
+    while (at != std::string::npos && at < line.size()) {
+        const std::size_t from = line.find_first_not_of(" \t\r", at);
+        if (from == std::string::npos)
+            break;
+        const std::size_t to = line.find_first_of(" \t\r", from);
+        const std::size_t length = (to == std::string::npos ? line.size() : to) - from;
+        if (length > 3 && line.compare(from, 3, "st:") == 0) {
+            *stem = line.substr(from + 3, length - 3);
+            break;
+        }
+        at = to;
+    }
+}
+
 } // namespace
+
+bool write_hunspell_part(const HunspellFiles& files,
+                         const std::function<bool(const std::string& word)>& keep,
+                         const std::string& aff_out, const std::string& dic_out, std::size_t* kept,
+                         std::string* error)
+{
+    *kept = 0;
+    std::ifstream dic(files.dic, std::ios::binary);
+    if (!readable(files.aff) || !dic) {
+        *error = "cannot read the Hunspell dictionary " + (dic ? files.aff : files.dic);
+        return false;
+    }
+    const std::string encoding = aff_encoding(files.aff);
+    UConverter* converter = nullptr;
+    if (ucnv_compareNames(encoding.c_str(), "UTF-8") != 0) {
+        UErrorCode status = U_ZERO_ERROR;
+        converter = ucnv_open(icu_encoding_name(encoding).c_str(), &status);
+        if (U_FAILURE(status) || converter == nullptr) {
+            *error = "the Hunspell dictionary " + files.aff + " is written in " + encoding +
+                     ", which ICU cannot read";
+            return false;
+        }
+    }
+    const auto utf8 = [converter](const std::string& word) {
+        if (converter == nullptr || word.empty())
+            return word;
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::UnicodeString text(word.data(), static_cast<std::int32_t>(word.size()),
+                                      converter, status);
+        std::string out;
+        if (U_SUCCESS(status))
+            text.toUTF8String(out);
+        return out;
+    };
+    std::string lines;
+    std::string line;
+    std::string word;
+    std::string stem;
+    // The first line counts the words.
+    std::getline(dic, line);
+    while (std::getline(dic, line)) {
+        dic_line_words(line, &word, &stem);
+        if (word.empty())
+            continue;
+        if (keep(utf8(word)) || (!stem.empty() && keep(utf8(stem)))) {
+            lines += line;
+            lines += '\n';
+            ++*kept;
+        }
+    }
+    if (converter != nullptr)
+        ucnv_close(converter);
+    std::error_code code;
+    fs::copy_file(files.aff, aff_out, fs::copy_options::overwrite_existing, code);
+    std::ofstream out(dic_out, std::ios::binary | std::ios::trunc);
+    out << *kept << '\n' << lines;
+    out.close();
+    if (code || !out) {
+        *error = "cannot write the Hunspell dictionary " + (code ? aff_out : dic_out);
+        return false;
+    }
+    return true;
+}
 
 std::vector<std::string> installed_hunspell_folders()
 {

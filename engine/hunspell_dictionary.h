@@ -3,6 +3,8 @@
 // and gives words in the encoding its .aff names (SET: UTF-8, ISO8859-2, KOI8-R...); here
 // words are UTF-8 on both sides, converted through ICU at the edge.
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +32,16 @@ std::optional<HunspellFiles> find_hunspell_files(const std::string& language,
 // The Debian package that installs language's Hunspell dictionary ("hunspell-ru",
 // "hunspell-de-de"): what to tell a user who has none.
 std::string hunspell_package(const std::string& language);
+
+// A Hunspell dictionary of some of the words of files, written to aff_out and dic_out: the
+// .aff as it is, and the lines of the .dic whose word, or whose stem (its "st:" field), keep
+// accepts, given as UTF-8, in their order, after their count. Words are read in the encoding
+// the .aff names. *kept receives the number of lines written. False with *error when a file
+// cannot be read or written, or ICU knows no converter for the encoding.
+bool write_hunspell_part(const HunspellFiles& files,
+                         const std::function<bool(const std::string& word)>& keep,
+                         const std::string& aff_out, const std::string& dic_out, std::size_t* kept,
+                         std::string* error);
 
 class HunspellDictionary {
 public:

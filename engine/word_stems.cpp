@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/dict_files.h"
 #include "engine/hunspell_dictionary.h"
 #include "engine/wordnet_exceptions.h"
 #include "vkochar/cp1252.h"
@@ -38,6 +39,21 @@ bool wordnet_installed(const std::string& folder)
 {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::path(folder) / "verb.exc", error);
+}
+
+// The Hunspell dictionary a dictionary's folder holds of its own, when it holds both files.
+std::optional<HunspellFiles> own_hunspell_files(const std::string& folder)
+{
+    if (folder.empty())
+        return std::nullopt;
+    const std::filesystem::path base(folder);
+    HunspellFiles files{"forms", (base / dictfiles::kOwnFormsAff).string(),
+                        (base / dictfiles::kOwnFormsDic).string()};
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(files.aff, error) ||
+        !std::filesystem::is_regular_file(files.dic, error))
+        return std::nullopt;
+    return files;
 }
 
 std::string lower_case(const std::string& word, const std::string& language)
@@ -174,11 +190,16 @@ struct WordStems::Sources {
     }
     std::string problem() const { return hunspell ? hunspell->problem : std::string(); }
 
-    static std::unique_ptr<Sources> read(const Places& places, const std::string& language)
+    static std::unique_ptr<Sources> read(const Places& places, const std::string& language,
+                                         const std::string& folder)
     {
         auto sources = std::make_unique<Sources>();
         sources->language = language_of(language);
-        if (const auto files = find_hunspell_files(language, places.hunspell_folders))
+        // The dictionary's own words' forms, else the language's whole dictionary.
+        std::optional<HunspellFiles> files = own_hunspell_files(folder);
+        if (!files)
+            files = find_hunspell_files(language, places.hunspell_folders);
+        if (files)
             sources->hunspell = shared_hunspell(*files);
         if (has_wordnet(language))
             sources->exceptions = shared_wordnet(places.wordnet_folder);
@@ -210,30 +231,34 @@ WordStems::Known WordStems::known(const std::string& language) const
     return found;
 }
 
-bool WordStems::knows(const std::string& language) const
+bool WordStems::knows(const std::string& language, const std::string& folder) const
 {
+    if (language.empty())
+        return false;
     const Known sources = known(language);
-    return !sources.hunspell.empty() || sources.wordnet;
+    return !sources.hunspell.empty() || sources.wordnet || own_hunspell_files(folder);
 }
 
-void WordStems::prepare(const std::string& language)
+void WordStems::prepare(const std::string& language, const std::string& folder)
 {
-    if (itsLanguages.count(language) != 0 || !knows(language))
+    const auto key = std::make_pair(language, folder);
+    if (itsLanguages.count(key) != 0 || !knows(language, folder))
         return;
-    Slot& slot = itsLanguages[language];
-    slot.reading = std::async(std::launch::async, [places = itsPlaces, language] {
-        return Sources::read(places, language);
+    Slot& slot = itsLanguages[key];
+    slot.reading = std::async(std::launch::async, [places = itsPlaces, language, folder] {
+        return Sources::read(places, language, folder);
     });
 }
 
-WordStems::Sources* WordStems::ready(const std::string& language)
+WordStems::Sources* WordStems::ready(const std::string& language, const std::string& folder)
 {
-    auto found = itsLanguages.find(language);
+    const auto key = std::make_pair(language, folder);
+    auto found = itsLanguages.find(key);
     if (found == itsLanguages.end()) {
         // A language without sources is looked for once: its slot stays empty.
-        found = itsLanguages.emplace(language, Slot()).first;
-        if (knows(language))
-            found->second.sources = Sources::read(itsPlaces, language);
+        found = itsLanguages.emplace(key, Slot()).first;
+        if (knows(language, folder))
+            found->second.sources = Sources::read(itsPlaces, language, folder);
     }
     Slot& slot = found->second;
     if (slot.reading.valid())
@@ -241,9 +266,10 @@ WordStems::Sources* WordStems::ready(const std::string& language)
     return slot.sources.get();
 }
 
-std::vector<std::string> WordStems::stems(const std::string& language, const std::string& word)
+std::vector<std::string> WordStems::stems(const std::string& language, const std::string& word,
+                                          const std::string& folder)
 {
-    Sources* sources = ready(language);
+    Sources* sources = ready(language, folder);
     if (sources == nullptr || word.empty())
         return {};
     std::vector<std::string> found;
@@ -273,9 +299,9 @@ std::vector<std::string> WordStems::stems(const std::string& language, const std
 }
 
 std::vector<std::string> WordStems::suggestions(const std::string& language,
-                                                const std::string& word)
+                                                const std::string& word, const std::string& folder)
 {
-    Sources* sources = ready(language);
+    Sources* sources = ready(language, folder);
     HunspellDictionary* dictionary = sources != nullptr ? sources->dictionary() : nullptr;
     if (dictionary == nullptr || word.empty())
         return {};
@@ -283,26 +309,28 @@ std::vector<std::string> WordStems::suggestions(const std::string& language,
     return dictionary->suggestions(word);
 }
 
-std::string WordStems::problem(const std::string& language) const
+std::string WordStems::problem(const std::string& language, const std::string& folder) const
 {
-    const auto found = itsLanguages.find(language);
+    const auto found = itsLanguages.find(std::make_pair(language, folder));
     if (found == itsLanguages.end() || !found->second.sources)
         return {};
     return found->second.sources->problem();
 }
 
 std::vector<std::string> stems_in_dictionary(WordStems& stems, const std::string& language,
-                                             WordRule rule, const std::string& word)
+                                             WordRule rule, const std::string& word,
+                                             const std::string& folder)
 {
     const std::string utf8 = dictionary_to_utf8(word, rule);
     return utf8.empty() ? std::vector<std::string>{}
-                        : in_dictionary(stems.stems(language, utf8), rule);
+                        : in_dictionary(stems.stems(language, utf8, folder), rule);
 }
 
 std::vector<std::string> suggestions_in_dictionary(WordStems& stems, const std::string& language,
-                                                   WordRule rule, const std::string& word)
+                                                   WordRule rule, const std::string& word,
+                                                   const std::string& folder)
 {
     const std::string utf8 = dictionary_to_utf8(word, rule);
     return utf8.empty() ? std::vector<std::string>{}
-                        : in_dictionary(stems.suggestions(language, utf8), rule);
+                        : in_dictionary(stems.suggestions(language, utf8, folder), rule);
 }

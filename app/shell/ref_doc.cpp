@@ -128,7 +128,7 @@ bool RefDoc::Open(const configDict* description, std::string* problem)
     itsShownTable = &itsKeyTable;
     itsDescription = description;
     itIsOpen = true;
-    itsStems.prepare(description->language());
+    itsStems.prepare(description->language(), description->base_dir().data());
     return true;
 }
 
@@ -309,7 +309,8 @@ std::vector<std::string> RefDoc::FormWordsIn(Dictionary& dictionary, const confi
     const std::string own = dictionary.TypedEntryWord(typed.c_str());
     std::vector<std::string> words;
     for (const std::string& stem :
-         stems_in_dictionary(itsStems, description.language(), dictionary.Rule(), typed)) {
+         stems_in_dictionary(itsStems, description.language(), dictionary.Rule(), typed,
+                             description.base_dir().data())) {
         std::string word = dictionary.TypedEntryWord(stem.c_str());
         if (!word.empty() && word != own &&
             std::find(words.begin(), words.end(), word) == words.end())
@@ -323,7 +324,8 @@ std::vector<std::string> RefDoc::SpeltLikeIn(Dictionary& dictionary, const confi
 {
     std::vector<std::string> words;
     for (const std::string& spelt :
-         suggestions_in_dictionary(itsStems, description.language(), dictionary.Rule(), typed)) {
+         suggestions_in_dictionary(itsStems, description.language(), dictionary.Rule(), typed,
+                                   description.base_dir().data())) {
         std::string word = dictionary.TypedEntryWord(spelt.c_str());
         if (word.empty())
             if (const std::vector<std::string> forms = FormWordsIn(dictionary, description, spelt);
@@ -374,7 +376,7 @@ void RefDoc::PrepareMembersForms()
 {
     // Each member's language is read behind the window, once.
     for (const SetMember& member : itsMembers)
-        itsStems.prepare(member.description->language());
+        itsStems.prepare(member.description->language(), member.description->base_dir().data());
 }
 
 void RefDoc::CloseDamaged()

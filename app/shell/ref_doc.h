@@ -97,8 +97,9 @@ public:
     // in a text, may be a form of in the language description names, best first, each once,
     // the entry word typed names itself left out ("leaves": "leaf", "leave"; "Häusern":
     // "Haus"); none when the description names no language or the system has nothing to find
-    // its forms with. The language's sources are read behind the window once the dictionary
-    // opens, else here on first use.
+    // its forms with. The language's sources (the Hunspell dictionary of the dictionary's own
+    // words its folder holds, else the language's installed one) are read behind the window
+    // once the dictionary opens, else here on first use.
     std::vector<std::string> FormWordsIn(Dictionary& dictionary, const configDict& description,
                                          const std::string& typed);
     // The same of what is open, typed in the field's rule (GetFieldRule): on a set every

@@ -1,7 +1,8 @@
 // Tests of the stems a look-up asks for a word as it stands in a text: the installed Hunspell
 // dictionaries (UTF-8 and the older single-byte encodings their .aff files name) and WordNet's
 // exception lists, small dictionaries written here for the encodings Hunspell names its own
-// way, a language without a dictionary, and a reading that goes on behind the caller.
+// way, a language without a dictionary, a reading that goes on behind the caller, and the
+// Hunspell dictionary of its own words a converted dictionary's folder holds.
 #include "engine/word_stems.h"
 
 #include <gtest/gtest.h>
@@ -167,12 +168,14 @@ TEST(WordStems, GivesADictionarysWordsInItsOwnEncoding)
 }
 
 // The stems found for each of the forms the sources below are written with, as "form:stems".
-std::string FormsFound(WordStems& stems, const std::string& language)
+// folder is a dictionary's, which may hold a Hunspell dictionary of its own.
+std::string FormsFound(WordStems& stems, const std::string& language,
+                       const std::string& folder = {})
 {
     std::string out;
     for (const char* form : {"houses", "went", "trees", "ran", "mouses"})
-        out +=
-            std::string(out.empty() ? "" : " ") + form + ":" + Joined(stems.stems(language, form));
+        out += std::string(out.empty() ? "" : " ") + form + ":" +
+               Joined(stems.stems(language, form, folder));
     return out;
 }
 
@@ -212,6 +215,58 @@ TEST(WordStems, ShareOneCopyOfTheSameFilesWhileAnyUsesIt)
     third.reset();
     WordStems after(places);
     EXPECT_EQ(FormsFound(after, "en"), read_anew) << "the copy stayed after its users went";
+}
+
+// A converted dictionary's folder may hold a Hunspell dictionary of its own words' forms; asked
+// with that folder, WordStems takes its stems from it in place of the language's installed one,
+// with or without that one, and a folder without it (a dictionary converted before) still has
+// the installed one's. Both here know "house"; only the installed one knows "mouse".
+TEST(WordStems, ADictionarysOwnHunspellDictionaryServesItsFolder)
+{
+    TempDir system;
+    system.write("xx.aff", "SET UTF-8\nSFX S Y 1\nSFX S 0 s .\n");
+    system.write("xx.dic", "2\nhouse/S\nmouse/S\n");
+    TempDir own;
+    own.write("forms.aff", "SET UTF-8\nSFX S Y 1\nSFX S 0 s .\n");
+    own.write("forms.dic", "1\nhouse/S\n");
+    TempDir converted_before;
+    TempDir none;
+    struct Case {
+        const char* what;
+        std::string installed; // the folder of the installed dictionaries
+        std::string folder;    // the dictionary's
+        const char* found;     // FormsFound's
+    };
+    const Case cases[] = {
+        {"its own beside the installed one", system.path(), own.path(),
+         "houses:house went: trees: ran: mouses:"},
+        {"its own, the installed one removed", none.path(), own.path(),
+         "houses:house went: trees: ran: mouses:"},
+        {"converted before: the installed one", system.path(), converted_before.path(),
+         "houses:house went: trees: ran: mouses:mouse"},
+        {"no folder: the installed one", system.path(), "",
+         "houses:house went: trees: ran: mouses:mouse"},
+        {"neither", none.path(), converted_before.path(), "houses: went: trees: ran: mouses:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WordStems stems({{c.installed}, ""});
+        EXPECT_EQ(FormsFound(stems, "xx", c.folder), c.found);
+        EXPECT_EQ(stems.problem("xx", c.folder), "");
+        // Read behind the caller, the same.
+        WordStems prepared({{c.installed}, ""});
+        prepared.prepare("xx", c.folder);
+        EXPECT_EQ(FormsFound(prepared, "xx", c.folder), c.found);
+    }
+    // One WordStems asked for two dictionaries of one language keeps each one's sources.
+    WordStems both({{system.path()}, ""});
+    EXPECT_EQ(Joined(both.stems("xx", "mouses", own.path())), "");
+    EXPECT_EQ(Joined(both.stems("xx", "mouses", converted_before.path())), "mouse");
+    EXPECT_EQ(Joined(both.stems("xx", "mouses", own.path())), "");
+    // Its suggestions are its own words too.
+    EXPECT_TRUE(Holds(both.suggestions("xx", "mousr", converted_before.path()), "mouse"));
+    EXPECT_FALSE(Holds(both.suggestions("xx", "mousr", own.path()), "mouse"))
+        << Joined(both.suggestions("xx", "mousr", own.path()));
 }
 
 // prepare reads on a thread of its own: it returns while the reading waits for its .dic, a

@@ -89,9 +89,11 @@ TEST(DictimportProgram, TellsEachDictionaryAndEndsWithItsStatus)
     EXPECT_NE(result.out.find("Converted: Fixture Dictionary of TavlinCD"), std::string::npos);
     EXPECT_NE(result.out.find("Failed: fixture"), std::string::npos);
 
+    // Its language has a Hunspell dictionary installed (the tests' install puts them in place):
+    // the forms of its own words are written beside it.
     EXPECT_EQ(names_in(into + "/fixture"),
-              (std::vector<std::string>{"fixture.cmp", "fixture.dct", "fixture.ndx", "left out.txt",
-                                        "source.txt", "summary.txt"}));
+              (std::vector<std::string>{"fixture.cmp", "fixture.dct", "fixture.ndx", "forms.aff",
+                                        "forms.dic", "left out.txt", "source.txt", "summary.txt"}));
     std::ifstream left_out(into + "/fixture/left out.txt");
     std::stringstream left_out_words;
     left_out_words << left_out.rdbuf();

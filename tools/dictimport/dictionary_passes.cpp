@@ -15,6 +15,7 @@
 #include "tools/dictimport/built_conversion.h"
 #include "tools/dictimport/import_folder.h"
 #include "tools/dictimport/machine_room.h"
+#include "tools/dictimport/own_forms.h"
 #include "vkobase/unique_fd.h"
 
 namespace fs = std::filesystem;
@@ -210,6 +211,13 @@ Outcome convert_pass(const SourceDictionary& dictionary, const ImportOptions& op
     const std::string base_path = partial + "/" + dictionary.name;
     if (!write_conversion(conversion, base_path, error, writing))
         return fail(Outcome::kCutShort);
+    // The forms of the dictionary's own words, which a look-up asks in place of the language's
+    // whole Hunspell dictionary. Without them (the language's could not be read) it asks the
+    // language's, as it does a dictionary converted before: the conversion goes on.
+    std::size_t own_forms = 0;
+    std::string no_own_forms;
+    write_own_forms(conversion->source, conversion->summary.utf8, conversion->summary.language,
+                    partial, &own_forms, &no_own_forms);
     conversion->source = dictwriter::DictionarySource{};
     reporter.progress(dictionary.name, share(990, last(900)), 1000);
     // The source's files are looked at once more: one gone meanwhile is the source's fault.
