@@ -459,6 +459,39 @@ Range descriptor(const char* code)
 // The word list comes straight after the head words, before the bigger search indexes,
 // and the block after an index that ends inside a long entry's chain reads as a block
 // beginning with 0, whatever is written after the index.
+// Words laid out one at a time: an empty block follows the index only when its last word is
+// long, to end that word's chain, and never after a long word that short ones follow.
+TEST(IndexWriter, WordByWordPadsOnlyAfterALongLastWord)
+{
+    dictwriter::WordRecord big{"big", {}, {}};
+    for (std::uint32_t i = 0; i < 1000; ++i)
+        big.postings.push_back(600 + i * 100);
+    const dictwriter::WordRecord small{"zed", {}, {700}};
+    struct Case {
+        const char* why;
+        std::vector<dictwriter::WordRecord> words;
+        std::uint32_t pad_blocks;
+    };
+    const Case cases[] = {
+        {"a long word last", {small, big}, 1},
+        {"a short word after the long one", {big, small}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        dictwriter::IndexWriter writer;
+        std::string error;
+        ASSERT_TRUE(writer.begin_word_index("df", &error)) << error;
+        for (const dictwriter::WordRecord& word : c.words) {
+            std::uint32_t offset = 0;
+            ASSERT_TRUE(writer.add_word(word, &offset, &error)) << error;
+        }
+        writer.end_word_index();
+        const std::uint32_t blocks = writer.block_count("df");
+        const std::vector<std::uint8_t> file = std::move(writer).finish();
+        EXPECT_EQ(file.size(), (1 + blocks + c.pad_blocks) * std::size_t{kBlockSize});
+    }
+}
+
 TEST(WriteDictionary, WordListFirstAndChainsEndBeforeWhatFollows)
 {
     struct Case {

@@ -160,24 +160,22 @@ bool add_head_words(const DictionarySource& source, const std::vector<std::size_
                     std::vector<std::uint32_t>* hw_offsets, std::string* error)
 {
     const std::size_t n = order.size();
-    std::vector<WordRecord> hw;
-    hw.reserve(n);
+    // Each record laid out as it is made, one at a time.
+    if (!index.begin_word_index("hw", error))
+        return false;
+    hw_offsets->assign(n, 0);
+    WordRecord record;
     for (std::size_t k = 0; k < n; ++k) {
-        WordRecord record;
         record.word = source.entries[order[k]].head_word;
         std::uint8_t bytes[10];
         std::uint8_t* p = pack_number(bytes, places[k].block_offset);
         p = pack_number(p, places[k].text_position);
         record.data.assign(reinterpret_cast<const char*>(bytes),
                            static_cast<std::size_t>(p - bytes));
-        hw.push_back(std::move(record));
+        if (!index.add_word(record, &(*hw_offsets)[order[k]], error))
+            return false;
     }
-    std::vector<std::uint32_t> hw_sorted;
-    if (!index.add_word_index("hw", hw, &hw_sorted, error))
-        return false;
-    hw_offsets->assign(n, 0);
-    for (std::size_t k = 0; k < n; ++k)
-        (*hw_offsets)[order[k]] = hw_sorted[k];
+    index.end_word_index();
     return true;
 }
 
@@ -255,21 +253,30 @@ bool add_word_indexes(TermIndex& terms, IndexWriter& index, StepProgress& steps,
             codes.push_back(code);
     }
     for (const std::string& code : codes) {
-        const std::vector<WordRecord> records =
-            terms.take_records(code, [](std::vector<std::uint32_t>* order,
-                                        const std::vector<std::string_view>& words) {
+        // Each record laid out as it is made: a big index's records, held at once, would add
+        // their postings again to the writer's peak.
+        if (!index.begin_word_index(code, error))
+            return false;
+        const bool list = code == "va";
+        const bool laid_out = terms.each_record(
+            code,
+            [](std::vector<std::uint32_t>* order, const std::vector<std::string_view>& words) {
                 sort_loose(
                     order, [&](std::uint32_t w) { return std::string(words[w]); },
                     [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
+            },
+            [&](const WordRecord& record) {
+                std::uint32_t offset = 0;
+                if (!index.add_word(record, &offset, error))
+                    return false;
+                if (list)
+                    va_words->push_back({record.word, offset});
+                return true;
             });
-        std::vector<std::uint32_t> offsets;
-        if (!index.add_word_index(code, records, &offsets, error))
+        if (!laid_out)
             return false;
+        index.end_word_index();
         give_back_pages();
-        if (code == "va") {
-            for (std::size_t k = 0; k < records.size(); ++k)
-                va_words->push_back({records[k].word, offsets[k]});
-        }
         steps.add(StepProgress::kWordIndexes / static_cast<double>(codes.size()));
     }
     if (codes.empty())

@@ -61,10 +61,12 @@ std::vector<std::size_t> split_runs(const std::vector<std::uint32_t>& numbers, s
     return ends;
 }
 
+} // namespace
+
 // Lays out one block after another for a word-block index.
-class BlockLayout {
+class IndexWriter::Layout {
 public:
-    explicit BlockLayout(std::vector<std::uint8_t>* file) : itsFile(file) { itsBlock.fill(0); }
+    explicit Layout(std::vector<std::uint8_t>* file) : itsFile(file) { itsBlock.fill(0); }
 
     std::uint32_t block_number() const
     {
@@ -193,9 +195,9 @@ private:
     std::vector<std::vector<std::uint8_t>> itsChain;
 };
 
-} // namespace
-
 IndexWriter::IndexWriter() : itsFile(kBlock, 0) {}
+
+IndexWriter::~IndexWriter() = default;
 
 bool IndexWriter::add_descriptor(const std::string& code, std::string* error)
 {
@@ -219,65 +221,86 @@ bool IndexWriter::add_descriptor(const std::string& code, std::string* error)
 bool IndexWriter::add_word_index(const std::string& code, const std::vector<WordRecord>& words,
                                  std::vector<std::uint32_t>* offsets, std::string* error)
 {
+    offsets->clear();
+    if (!begin_word_index(code, error))
+        return false;
+    offsets->reserve(words.size());
+    for (const WordRecord& record : words) {
+        std::uint32_t offset = 0;
+        if (!add_word(record, &offset, error))
+            return false;
+        offsets->push_back(offset);
+    }
+    end_word_index();
+    return true;
+}
+
+bool IndexWriter::begin_word_index(const std::string& code, std::string* error)
+{
     if (!add_descriptor(code, error))
         return false;
-    const std::uint32_t start = static_cast<std::uint32_t>(itsFile.size());
-    std::uint32_t key_length = 0;
-    bool ends_long = false;
-    offsets->clear();
-    BlockLayout layout(&itsFile);
-    for (const WordRecord& record : words) {
-        if (record.word.empty() || !word_fits(record.word)) {
-            *error = std::string("word empty or longer than 79 ") +
-                     (word_rule() == ::WordRule::kUnicode ? "characters" : "bytes") + " in " +
-                     code + ": " + record.word;
-            return false;
-        }
-        for (std::size_t i = 1; i < record.postings.size(); ++i) {
-            if (record.postings[i] <= record.postings[i - 1]) {
-                *error = "postings not sorted for " + record.word;
-                return false;
-            }
-        }
-        key_length += static_cast<std::uint32_t>(record.word.size());
-        std::vector<std::uint8_t> data;
-        if (record.postings.empty()) {
-            data.assign(record.data.begin(), record.data.end());
-        } else {
-            for (const std::uint32_t n : differences(record.postings))
-                put_packed(&data, n);
-        }
-        std::uint32_t offset = 0;
-        if (layout.add(record.word, data, &offset)) {
-            offsets->push_back(offset);
-            continue;
-        }
-        if (record.postings.empty()) {
-            *error = "entry data does not fit a block: " + record.word;
-            return false;
-        }
-        if (!layout.add_long(record.word, record.postings, &offset)) {
-            layout.flush();
-            if (!layout.add_long(record.word, record.postings, &offset)) {
-                *error = "long entry cannot be laid out: " + record.word;
-                return false;
-            }
-        }
-        offsets->push_back(offset);
-        ends_long = &record == &words.back();
+    itsLayout = std::make_unique<Layout>(&itsFile);
+    itsCode = code;
+    itsStart = static_cast<std::uint32_t>(itsFile.size());
+    itsKeyLength = 0;
+    itsEndsLong = false;
+    return true;
+}
+
+bool IndexWriter::add_word(const WordRecord& record, std::uint32_t* offset, std::string* error)
+{
+    if (record.word.empty() || !word_fits(record.word)) {
+        *error = std::string("word empty or longer than 79 ") +
+                 (word_rule() == ::WordRule::kUnicode ? "characters" : "bytes") + " in " + itsCode +
+                 ": " + record.word;
+        return false;
     }
-    layout.flush();
+    for (std::size_t i = 1; i < record.postings.size(); ++i) {
+        if (record.postings[i] <= record.postings[i - 1]) {
+            *error = "postings not sorted for " + record.word;
+            return false;
+        }
+    }
+    itsKeyLength += static_cast<std::uint32_t>(record.word.size());
+    std::vector<std::uint8_t> data;
+    if (record.postings.empty()) {
+        data.assign(record.data.begin(), record.data.end());
+    } else {
+        for (const std::uint32_t n : differences(record.postings))
+            put_packed(&data, n);
+    }
+    itsEndsLong = false;
+    if (itsLayout->add(record.word, data, offset))
+        return true;
+    if (record.postings.empty()) {
+        *error = "entry data does not fit a block: " + record.word;
+        return false;
+    }
+    if (!itsLayout->add_long(record.word, record.postings, offset)) {
+        itsLayout->flush();
+        if (!itsLayout->add_long(record.word, record.postings, offset)) {
+            *error = "long entry cannot be laid out: " + record.word;
+            return false;
+        }
+    }
+    itsEndsLong = true;
+    return true;
+}
+
+void IndexWriter::end_word_index()
+{
+    itsLayout->flush();
+    itsLayout.reset();
     itsDescriptors.push_back(
-        {code, start, static_cast<std::uint32_t>(itsFile.size()), key_length, true});
+        {itsCode, itsStart, static_cast<std::uint32_t>(itsFile.size()), itsKeyLength, true});
     // A continuation chain ends at the first block that begins with 0. When the index
     // ends with a long entry, the next block would be whatever is written after the
     // index (a raw table, or nothing): an empty block, scrambled like the word blocks,
     // ends the chain there.
-    if (ends_long) {
+    if (itsEndsLong) {
         itsPads.push_back(static_cast<std::uint32_t>(itsFile.size() / kBlock));
         itsFile.resize(itsFile.size() + kBlock, 0);
     }
-    return true;
 }
 
 bool IndexWriter::add_table(const std::string& code, const std::vector<std::uint8_t>& bytes,
