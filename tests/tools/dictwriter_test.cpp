@@ -492,6 +492,49 @@ TEST(IndexWriter, WordByWordPadsOnlyAfterALongLastWord)
     }
 }
 
+// An index written to its file as it is laid out holds the bytes of one made whole in memory:
+// word blocks written out in the middle of an index, after a long word's empty block and
+// after a raw table are scrambled as the whole file's are.
+TEST(IndexWriter, WrittenAsLaidOutGivesTheBytesOfTheWholeFile)
+{
+    std::vector<dictwriter::WordRecord> many; // megabytes of blocks: written out mid-index
+    for (std::uint32_t i = 0; i < 200000; ++i)
+        many.push_back({"w" + std::to_string(1000000 + i), {}, {i * 3 + 1, i * 3 + 2}});
+    dictwriter::WordRecord big{"zz", {}, {}};
+    for (std::uint32_t i = 0; i < 1000; ++i)
+        big.postings.push_back(600 + i * 100);
+    many.push_back(big); // the index ends long: an empty block follows it
+    const std::vector<dictwriter::WordRecord> few = {{"ant", {}, {5}}, {"bee", {}, {9}}};
+    const std::vector<std::uint8_t> table(3000, 0x5A);
+    const auto lay_out = [&](dictwriter::IndexWriter& writer) {
+        std::vector<std::uint32_t> offsets;
+        std::string error;
+        EXPECT_TRUE(writer.add_word_index("va", many, &offsets, &error)) << error;
+        EXPECT_TRUE(writer.add_table("tr", table, &error)) << error;
+        EXPECT_TRUE(writer.add_word_index("df", few, &offsets, &error)) << error;
+        EXPECT_TRUE(writer.add_setting("wr", 2, &error)) << error;
+    };
+    dictwriter::IndexWriter whole;
+    lay_out(whole);
+    const std::vector<std::uint8_t> expected = std::move(whole).finish();
+    ASSERT_GT(expected.size(), std::size_t{3} << 19) << "more than a megabyte a write";
+
+    TempDir dir;
+    dictwriter::IndexWriter written;
+    std::string error;
+    ASSERT_TRUE(written.write_to(dir.file("x.ndx"), &error)) << error;
+    lay_out(written);
+    EXPECT_EQ(written.size(), expected.size());
+    ASSERT_TRUE(written.finish_file(&error)) << error;
+    std::FILE* ndx = std::fopen(dir.file("x.ndx").c_str(), "rb");
+    ASSERT_NE(ndx, nullptr);
+    std::vector<std::uint8_t> got(expected.size() + 1);
+    got.resize(std::fread(got.data(), 1, got.size(), ndx));
+    std::fclose(ndx);
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected) << "the bytes differ";
+}
+
 TEST(WriteDictionary, WordListFirstAndChainsEndBeforeWhatFollows)
 {
     struct Case {

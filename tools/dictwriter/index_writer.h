@@ -6,6 +6,7 @@
 // so that its continuation chain ends there whatever is written next.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,16 @@ public:
     // layout, which is given up: an index of tens of megabytes is never held twice.
     std::vector<std::uint8_t> finish() &&;
 
+    // Or the file written to path as it is laid out, a megabyte at a time, so that it is
+    // never held whole: called before anything is added. finish_file then writes the rest and
+    // the descriptor; the bytes are those finish() gives. False with *error when the file
+    // cannot be written.
+    bool write_to(const std::string& path, std::string* error);
+    bool finish_file(std::string* error);
+
+    // The bytes of the file so far.
+    std::uint64_t size() const { return itsWritten + itsFile.size(); }
+
     // Number of blocks of the index code (0 when absent), for tests.
     std::uint32_t block_count(const std::string& code) const;
 
@@ -65,7 +76,16 @@ private:
     };
     class Layout;
     bool add_descriptor(const std::string& code, std::string* error);
-    std::vector<std::uint8_t> itsFile;      // plain bytes, a whole number of blocks
+    void put_descriptors(std::uint8_t* block) const;
+    bool is_scrambled(std::uint32_t block) const;
+    void write_out(std::size_t at_least);
+    // The bytes after what was written out, whole blocks; all of the file unless written to
+    // a path.
+    std::vector<std::uint8_t> itsFile;
+    std::FILE* itsOut = nullptr;
+    std::string itsPath;
+    std::uint64_t itsWritten = 0; // bytes written out before itsFile's
+    bool itsWriteFailed = false;
     // The word index being laid out, between begin_word_index and end_word_index.
     std::unique_ptr<Layout> itsLayout;
     std::string itsCode;
