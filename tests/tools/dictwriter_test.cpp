@@ -459,6 +459,82 @@ Range descriptor(const char* code)
 // The word list comes straight after the head words, before the bigger search indexes,
 // and the block after an index that ends inside a long entry's chain reads as a block
 // beginning with 0, whatever is written after the index.
+// Words laid out one at a time: an empty block follows the index only when its last word is
+// long, to end that word's chain, and never after a long word that short ones follow.
+TEST(IndexWriter, WordByWordPadsOnlyAfterALongLastWord)
+{
+    dictwriter::WordRecord big{"big", {}, {}};
+    for (std::uint32_t i = 0; i < 1000; ++i)
+        big.postings.push_back(600 + i * 100);
+    const dictwriter::WordRecord small{"zed", {}, {700}};
+    struct Case {
+        const char* why;
+        std::vector<dictwriter::WordRecord> words;
+        std::uint32_t pad_blocks;
+    };
+    const Case cases[] = {
+        {"a long word last", {small, big}, 1},
+        {"a short word after the long one", {big, small}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        dictwriter::IndexWriter writer;
+        std::string error;
+        ASSERT_TRUE(writer.begin_word_index("df", &error)) << error;
+        for (const dictwriter::WordRecord& word : c.words) {
+            std::uint32_t offset = 0;
+            ASSERT_TRUE(writer.add_word(word, &offset, &error)) << error;
+        }
+        writer.end_word_index();
+        const std::uint32_t blocks = writer.block_count("df");
+        const std::vector<std::uint8_t> file = std::move(writer).finish();
+        EXPECT_EQ(file.size(), (1 + blocks + c.pad_blocks) * std::size_t{kBlockSize});
+    }
+}
+
+// An index written to its file as it is laid out holds the bytes of one made whole in memory:
+// word blocks written out in the middle of an index, after a long word's empty block and
+// after a raw table are scrambled as the whole file's are.
+TEST(IndexWriter, WrittenAsLaidOutGivesTheBytesOfTheWholeFile)
+{
+    std::vector<dictwriter::WordRecord> many; // megabytes of blocks: written out mid-index
+    for (std::uint32_t i = 0; i < 200000; ++i)
+        many.push_back({"w" + std::to_string(1000000 + i), {}, {i * 3 + 1, i * 3 + 2}});
+    dictwriter::WordRecord big{"zz", {}, {}};
+    for (std::uint32_t i = 0; i < 1000; ++i)
+        big.postings.push_back(600 + i * 100);
+    many.push_back(big); // the index ends long: an empty block follows it
+    const std::vector<dictwriter::WordRecord> few = {{"ant", {}, {5}}, {"bee", {}, {9}}};
+    const std::vector<std::uint8_t> table(3000, 0x5A);
+    const auto lay_out = [&](dictwriter::IndexWriter& writer) {
+        std::vector<std::uint32_t> offsets;
+        std::string error;
+        EXPECT_TRUE(writer.add_word_index("va", many, &offsets, &error)) << error;
+        EXPECT_TRUE(writer.add_table("tr", table, &error)) << error;
+        EXPECT_TRUE(writer.add_word_index("df", few, &offsets, &error)) << error;
+        EXPECT_TRUE(writer.add_setting("wr", 2, &error)) << error;
+    };
+    dictwriter::IndexWriter whole;
+    lay_out(whole);
+    const std::vector<std::uint8_t> expected = std::move(whole).finish();
+    ASSERT_GT(expected.size(), std::size_t{3} << 19) << "more than a megabyte a write";
+
+    TempDir dir;
+    dictwriter::IndexWriter written;
+    std::string error;
+    ASSERT_TRUE(written.write_to(dir.file("x.ndx"), &error)) << error;
+    lay_out(written);
+    EXPECT_EQ(written.size(), expected.size());
+    ASSERT_TRUE(written.finish_file(&error)) << error;
+    std::FILE* ndx = std::fopen(dir.file("x.ndx").c_str(), "rb");
+    ASSERT_NE(ndx, nullptr);
+    std::vector<std::uint8_t> got(expected.size() + 1);
+    got.resize(std::fread(got.data(), 1, got.size(), ndx));
+    std::fclose(ndx);
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected) << "the bytes differ";
+}
+
 TEST(WriteDictionary, WordListFirstAndChainsEndBeforeWhatFollows)
 {
     struct Case {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/datafiles.h"
@@ -72,6 +75,58 @@ TEST(TermIndex, SharedAndEntryTermsMakeOneIndex)
     source.entries[1].shared_terms = {7};
     EXPECT_FALSE(dictwriter::write_dictionary(source, dir.path() + "/u", nullptr, &error));
     EXPECT_NE(error.find("names shared term 7 of 3"), std::string::npos) << error;
+}
+
+// The records come one at a time in the sorted order, a word given under several numbers as
+// one record of its merged postings, and stop where the visit says so.
+TEST(TermIndex, GivesEachWordOnceInOrderAndStopsWhenTold)
+{
+    struct Case {
+        const char* why;
+        std::size_t stop_after; // the visit says stop at this record (0: never)
+        std::vector<std::string> words;
+        std::vector<std::vector<std::uint32_t>> postings;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"every word", 0, {"ant", "bee", "cat"}, {{2, 5, 9}, {4}, {1, 7}}, true},
+        {"stopped at the second", 2, {"ant", "bee"}, {{2, 5, 9}, {4}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        dictwriter::TermIndex terms;
+        const std::uint32_t df = terms.code_number("df");
+        // "ant" is given three times: by lookup, and twice as a new word of its own.
+        const std::uint32_t cat = terms.word_number(df, "cat");
+        const std::uint32_t ant = terms.word_number(df, "ant");
+        const std::uint32_t ant2 = terms.new_word(df, "ant");
+        const std::uint32_t bee = terms.word_number(df, "bee");
+        const std::uint32_t ant3 = terms.new_word(df, "ant");
+        const std::vector<std::pair<std::uint32_t, std::uint32_t>> placed = {
+            {cat, 1}, {ant, 2}, {ant2, 2}, {bee, 4}, {ant3, 5}, {cat, 7}, {ant, 9}, {ant2, 9}};
+        for (const auto& [word, value] : placed)
+            terms.count(df, word);
+        terms.finish_counting();
+        for (const auto& [word, value] : placed)
+            terms.place(df, word, value);
+        std::vector<std::string> words;
+        std::vector<std::vector<std::uint32_t>> postings;
+        const bool whole = terms.each_record(
+            "df",
+            [](std::vector<std::uint32_t>* order, const std::vector<std::string_view>& by_number) {
+                std::stable_sort(
+                    order->begin(), order->end(),
+                    [&](std::uint32_t a, std::uint32_t b) { return by_number[a] < by_number[b]; });
+            },
+            [&](const dictwriter::WordRecord& record) {
+                words.push_back(record.word);
+                postings.push_back(record.postings);
+                return words.size() != c.stop_after;
+            });
+        EXPECT_EQ(whole, c.whole);
+        EXPECT_EQ(words, c.words);
+        EXPECT_EQ(postings, c.postings);
+    }
 }
 
 } // namespace

@@ -160,24 +160,22 @@ bool add_head_words(const DictionarySource& source, const std::vector<std::size_
                     std::vector<std::uint32_t>* hw_offsets, std::string* error)
 {
     const std::size_t n = order.size();
-    std::vector<WordRecord> hw;
-    hw.reserve(n);
+    // Each record laid out as it is made, one at a time.
+    if (!index.begin_word_index("hw", error))
+        return false;
+    hw_offsets->assign(n, 0);
+    WordRecord record;
     for (std::size_t k = 0; k < n; ++k) {
-        WordRecord record;
         record.word = source.entries[order[k]].head_word;
         std::uint8_t bytes[10];
         std::uint8_t* p = pack_number(bytes, places[k].block_offset);
         p = pack_number(p, places[k].text_position);
         record.data.assign(reinterpret_cast<const char*>(bytes),
                            static_cast<std::size_t>(p - bytes));
-        hw.push_back(std::move(record));
+        if (!index.add_word(record, &(*hw_offsets)[order[k]], error))
+            return false;
     }
-    std::vector<std::uint32_t> hw_sorted;
-    if (!index.add_word_index("hw", hw, &hw_sorted, error))
-        return false;
-    hw_offsets->assign(n, 0);
-    for (std::size_t k = 0; k < n; ++k)
-        (*hw_offsets)[order[k]] = hw_sorted[k];
+    index.end_word_index();
     return true;
 }
 
@@ -255,21 +253,30 @@ bool add_word_indexes(TermIndex& terms, IndexWriter& index, StepProgress& steps,
             codes.push_back(code);
     }
     for (const std::string& code : codes) {
-        const std::vector<WordRecord> records =
-            terms.take_records(code, [](std::vector<std::uint32_t>* order,
-                                        const std::vector<std::string_view>& words) {
+        // Each record laid out as it is made: a big index's records, held at once, would add
+        // their postings again to the writer's peak.
+        if (!index.begin_word_index(code, error))
+            return false;
+        const bool list = code == "va";
+        const bool laid_out = terms.each_record(
+            code,
+            [](std::vector<std::uint32_t>* order, const std::vector<std::string_view>& words) {
                 sort_loose(
                     order, [&](std::uint32_t w) { return std::string(words[w]); },
                     [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
+            },
+            [&](const WordRecord& record) {
+                std::uint32_t offset = 0;
+                if (!index.add_word(record, &offset, error))
+                    return false;
+                if (list)
+                    va_words->push_back({record.word, offset});
+                return true;
             });
-        std::vector<std::uint32_t> offsets;
-        if (!index.add_word_index(code, records, &offsets, error))
+        if (!laid_out)
             return false;
+        index.end_word_index();
         give_back_pages();
-        if (code == "va") {
-            for (std::size_t k = 0; k < records.size(); ++k)
-                va_words->push_back({records[k].word, offsets[k]});
-        }
         steps.add(StepProgress::kWordIndexes / static_cast<double>(codes.size()));
     }
     if (codes.empty())
@@ -321,20 +328,15 @@ bool add_friends(const DictionarySource& source, const std::vector<KeyTableWord>
     return true;
 }
 
-// The index file written, then the data file put in place beside it: a data file already
-// there, or a link, is written into, as the user keeps it; else the new one takes its name.
-bool put_in_place(const std::vector<std::uint8_t>& index_file, const std::string& index_path,
-                  const std::string& data_written, const std::string& data_path, std::string* error)
+// A file written under another name put in place: a file already there, or a link, is written
+// into, as the user keeps it; else the new one takes its name.
+bool put_in_place(const std::string& written, const std::string& path, std::string* error)
 {
-    const std::string_view index_bytes(reinterpret_cast<const char*>(index_file.data()),
-                                       index_file.size());
-    if (!write_file(index_path, index_bytes, error))
-        return false;
     struct stat there {};
-    if (lstat(data_path.c_str(), &there) == 0)
-        return copy_into(data_written, data_path, error);
-    if (std::rename(data_written.c_str(), data_path.c_str()) != 0) {
-        *error = "cannot write " + data_path;
+    if (lstat(path.c_str(), &there) == 0)
+        return copy_into(written, path, error);
+    if (std::rename(written.c_str(), path.c_str()) != 0) {
+        *error = "cannot write " + path;
         return false;
     }
     return true;
@@ -381,16 +383,21 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     // held at once; under another name until the index is written beside it, so that a
     // dictionary written before keeps its pair of files when this one fails.
     const std::string data_written = data_path + ".writing";
+    const std::string index_written = index_path + ".writing";
     struct Removed {
         const std::string& path;
         ~Removed() { std::remove(path.c_str()); }
-    } removed{data_written};
+    } removed{data_written}, index_removed{index_written};
     std::vector<EntryPlace> places;
     std::uint32_t data_bytes = 0;
     if (!write_data_file(source, order, data_written, &places, &data_bytes, error))
         return false;
     steps.add(StepProgress::kData);
+    // The index goes to disk as it is laid out, under another name until it is whole: held
+    // whole, its tens of megabytes would add to the writer's peak.
     IndexWriter index;
+    if (!index.write_to(index_written, error))
+        return false;
     std::vector<std::uint32_t> hw_offsets;
     if (!add_head_words(source, order, places, index, &hw_offsets, error))
         return false;
@@ -419,12 +426,13 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
         return false;
     if (source.word_order != 0 && !index.add_setting(kWordOrderCode, source.word_order, error))
         return false;
-    const std::vector<std::uint8_t> index_file = std::move(index).finish();
-    if (!put_in_place(index_file, index_path, data_written, data_path, error))
+    const std::uint64_t index_bytes = index.size();
+    if (!index.finish_file(error) || !put_in_place(index_written, index_path, error) ||
+        !put_in_place(data_written, data_path, error))
         return false;
     if (written != nullptr) {
         written->hw_offsets = std::move(hw_offsets);
-        written->index_bytes = static_cast<std::uint32_t>(index_file.size());
+        written->index_bytes = static_cast<std::uint32_t>(index_bytes);
         written->data_bytes = data_bytes;
     }
     return true;

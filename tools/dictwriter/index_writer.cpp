@@ -16,6 +16,8 @@ namespace {
 constexpr std::uint32_t kBlock = kBlockSize;
 constexpr std::size_t kMaxIndexes = kDescriptorSize / kDescriptorEntrySize;
 constexpr std::size_t kEndMark = 2;
+// A file written as it is laid out is written out a megabyte at a time.
+constexpr std::size_t kWrittenBytes = 1 << 20;
 
 void put_packed(std::vector<std::uint8_t>* out, std::uint32_t value)
 {
@@ -61,14 +63,20 @@ std::vector<std::size_t> split_runs(const std::vector<std::uint32_t>& numbers, s
     return ends;
 }
 
+} // namespace
+
 // Lays out one block after another for a word-block index.
-class BlockLayout {
+class IndexWriter::Layout {
 public:
-    explicit BlockLayout(std::vector<std::uint8_t>* file) : itsFile(file) { itsBlock.fill(0); }
+    Layout(std::vector<std::uint8_t>* file, const std::uint64_t* written)
+        : itsFile(file), itsWritten(written)
+    {
+        itsBlock.fill(0);
+    }
 
     std::uint32_t block_number() const
     {
-        return static_cast<std::uint32_t>(itsFile->size() / kBlock);
+        return static_cast<std::uint32_t>((*itsWritten + itsFile->size()) / kBlock);
     }
 
     void flush()
@@ -187,15 +195,59 @@ private:
     }
 
     std::vector<std::uint8_t>* itsFile;
+    const std::uint64_t* itsWritten;
     std::array<std::uint8_t, kBlock> itsBlock{};
     std::size_t itsPos = 0;
     std::string itsPrev;
     std::vector<std::vector<std::uint8_t>> itsChain;
 };
 
-} // namespace
-
 IndexWriter::IndexWriter() : itsFile(kBlock, 0) {}
+
+IndexWriter::~IndexWriter()
+{
+    if (itsOut != nullptr)
+        std::fclose(itsOut);
+}
+
+bool IndexWriter::write_to(const std::string& path, std::string* error)
+{
+    itsOut = std::fopen(path.c_str(), "wb");
+    if (itsOut == nullptr) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    itsPath = path;
+    return true;
+}
+
+bool IndexWriter::is_scrambled(std::uint32_t block) const
+{
+    for (const Descriptor& d : itsDescriptors)
+        if (d.scrambled && block >= d.start / kBlock && block < d.end / kBlock)
+            return true;
+    // The word index being laid out, not yet among the descriptors.
+    if (itsLayout != nullptr && block >= itsStart / kBlock)
+        return true;
+    return std::find(itsPads.begin(), itsPads.end(), block) != itsPads.end();
+}
+
+// The blocks laid out, scrambled as finish() scrambles them, written out once they come to
+// at_least bytes; block 0, the descriptor, is written last.
+void IndexWriter::write_out(std::size_t at_least)
+{
+    if (itsOut == nullptr || itsFile.size() < at_least || itsFile.empty())
+        return;
+    const auto first = static_cast<std::uint32_t>(itsWritten / kBlock);
+    for (std::uint32_t b = 0; b < itsFile.size() / kBlock; ++b)
+        if (first + b != 0 && is_scrambled(first + b))
+            ScrambleBlock(itsFile.data() + std::size_t{b} * kBlock,
+                          static_cast<std::int32_t>(kBlock), (first + b) * kBlock);
+    if (std::fwrite(itsFile.data(), 1, itsFile.size(), itsOut) != itsFile.size())
+        itsWriteFailed = true;
+    itsWritten += itsFile.size();
+    itsFile.clear();
+}
 
 bool IndexWriter::add_descriptor(const std::string& code, std::string* error)
 {
@@ -219,65 +271,88 @@ bool IndexWriter::add_descriptor(const std::string& code, std::string* error)
 bool IndexWriter::add_word_index(const std::string& code, const std::vector<WordRecord>& words,
                                  std::vector<std::uint32_t>* offsets, std::string* error)
 {
+    offsets->clear();
+    if (!begin_word_index(code, error))
+        return false;
+    offsets->reserve(words.size());
+    for (const WordRecord& record : words) {
+        std::uint32_t offset = 0;
+        if (!add_word(record, &offset, error))
+            return false;
+        offsets->push_back(offset);
+    }
+    end_word_index();
+    return true;
+}
+
+bool IndexWriter::begin_word_index(const std::string& code, std::string* error)
+{
     if (!add_descriptor(code, error))
         return false;
-    const std::uint32_t start = static_cast<std::uint32_t>(itsFile.size());
-    std::uint32_t key_length = 0;
-    bool ends_long = false;
-    offsets->clear();
-    BlockLayout layout(&itsFile);
-    for (const WordRecord& record : words) {
-        if (record.word.empty() || !word_fits(record.word)) {
-            *error = std::string("word empty or longer than 79 ") +
-                     (word_rule() == ::WordRule::kUnicode ? "characters" : "bytes") + " in " +
-                     code + ": " + record.word;
-            return false;
-        }
-        for (std::size_t i = 1; i < record.postings.size(); ++i) {
-            if (record.postings[i] <= record.postings[i - 1]) {
-                *error = "postings not sorted for " + record.word;
-                return false;
-            }
-        }
-        key_length += static_cast<std::uint32_t>(record.word.size());
-        std::vector<std::uint8_t> data;
-        if (record.postings.empty()) {
-            data.assign(record.data.begin(), record.data.end());
-        } else {
-            for (const std::uint32_t n : differences(record.postings))
-                put_packed(&data, n);
-        }
-        std::uint32_t offset = 0;
-        if (layout.add(record.word, data, &offset)) {
-            offsets->push_back(offset);
-            continue;
-        }
-        if (record.postings.empty()) {
-            *error = "entry data does not fit a block: " + record.word;
-            return false;
-        }
-        if (!layout.add_long(record.word, record.postings, &offset)) {
-            layout.flush();
-            if (!layout.add_long(record.word, record.postings, &offset)) {
-                *error = "long entry cannot be laid out: " + record.word;
-                return false;
-            }
-        }
-        offsets->push_back(offset);
-        ends_long = &record == &words.back();
+    itsLayout = std::make_unique<Layout>(&itsFile, &itsWritten);
+    itsCode = code;
+    itsStart = static_cast<std::uint32_t>(size());
+    itsKeyLength = 0;
+    itsEndsLong = false;
+    return true;
+}
+
+bool IndexWriter::add_word(const WordRecord& record, std::uint32_t* offset, std::string* error)
+{
+    if (record.word.empty() || !word_fits(record.word)) {
+        *error = std::string("word empty or longer than 79 ") +
+                 (word_rule() == ::WordRule::kUnicode ? "characters" : "bytes") + " in " + itsCode +
+                 ": " + record.word;
+        return false;
     }
-    layout.flush();
+    for (std::size_t i = 1; i < record.postings.size(); ++i) {
+        if (record.postings[i] <= record.postings[i - 1]) {
+            *error = "postings not sorted for " + record.word;
+            return false;
+        }
+    }
+    itsKeyLength += static_cast<std::uint32_t>(record.word.size());
+    std::vector<std::uint8_t> data;
+    if (record.postings.empty()) {
+        data.assign(record.data.begin(), record.data.end());
+    } else {
+        for (const std::uint32_t n : differences(record.postings))
+            put_packed(&data, n);
+    }
+    itsEndsLong = false;
+    write_out(kWrittenBytes);
+    if (itsLayout->add(record.word, data, offset))
+        return true;
+    if (record.postings.empty()) {
+        *error = "entry data does not fit a block: " + record.word;
+        return false;
+    }
+    if (!itsLayout->add_long(record.word, record.postings, offset)) {
+        itsLayout->flush();
+        if (!itsLayout->add_long(record.word, record.postings, offset)) {
+            *error = "long entry cannot be laid out: " + record.word;
+            return false;
+        }
+    }
+    itsEndsLong = true;
+    return true;
+}
+
+void IndexWriter::end_word_index()
+{
+    itsLayout->flush();
+    itsLayout.reset();
     itsDescriptors.push_back(
-        {code, start, static_cast<std::uint32_t>(itsFile.size()), key_length, true});
+        {itsCode, itsStart, static_cast<std::uint32_t>(size()), itsKeyLength, true});
     // A continuation chain ends at the first block that begins with 0. When the index
     // ends with a long entry, the next block would be whatever is written after the
     // index (a raw table, or nothing): an empty block, scrambled like the word blocks,
     // ends the chain there.
-    if (ends_long) {
-        itsPads.push_back(static_cast<std::uint32_t>(itsFile.size() / kBlock));
+    if (itsEndsLong) {
+        itsPads.push_back(static_cast<std::uint32_t>(size() / kBlock));
         itsFile.resize(itsFile.size() + kBlock, 0);
     }
-    return true;
+    write_out(kWrittenBytes);
 }
 
 bool IndexWriter::add_table(const std::string& code, const std::vector<std::uint8_t>& bytes,
@@ -285,11 +360,12 @@ bool IndexWriter::add_table(const std::string& code, const std::vector<std::uint
 {
     if (!add_descriptor(code, error))
         return false;
-    const std::uint32_t start = static_cast<std::uint32_t>(itsFile.size());
+    const std::uint32_t start = static_cast<std::uint32_t>(size());
     itsFile.insert(itsFile.end(), bytes.begin(), bytes.end());
-    const std::uint32_t end = static_cast<std::uint32_t>(itsFile.size());
+    const std::uint32_t end = static_cast<std::uint32_t>(size());
     itsFile.resize((itsFile.size() + kBlock - 1) / kBlock * kBlock, 0);
     itsDescriptors.push_back({code, start, end, 0, false});
+    write_out(kWrittenBytes);
     return true;
 }
 
@@ -301,12 +377,14 @@ bool IndexWriter::add_setting(const std::string& code, std::uint32_t value, std:
     return true;
 }
 
-std::vector<std::uint8_t> IndexWriter::finish() &&
+// The descriptor entries into block 0, scrambled. The descriptor is read as 360 bytes with
+// seed 0; scrambling all of block 0 with seed 0 gives the same first 360 bytes, and block 0
+// read whole reads as plain.
+void IndexWriter::put_descriptors(std::uint8_t* block) const
 {
-    std::vector<std::uint8_t> file = std::move(itsFile);
     for (std::size_t i = 0; i < itsDescriptors.size(); ++i) {
         const Descriptor& d = itsDescriptors[i];
-        std::uint8_t* entry = file.data() + i * kDescriptorEntrySize;
+        std::uint8_t* entry = block + i * kDescriptorEntrySize;
         entry[0] = static_cast<std::uint8_t>(d.code[0]);
         entry[1] = static_cast<std::uint8_t>(d.code[1]);
         entry[2] = 0;
@@ -314,9 +392,28 @@ std::vector<std::uint8_t> IndexWriter::finish() &&
         pack_number(entry + 8, d.end);
         pack_number(entry + 13, d.key_length);
     }
-    // The descriptor is read as 360 bytes with seed 0; scrambling all of block 0 with
-    // seed 0 gives the same first 360 bytes, and block 0 read whole reads as plain.
-    ScrambleBlock(file.data(), static_cast<std::int32_t>(kBlock), 0);
+    ScrambleBlock(block, static_cast<std::int32_t>(kBlock), 0);
+}
+
+bool IndexWriter::finish_file(std::string* error)
+{
+    write_out(0);
+    std::array<std::uint8_t, kBlock> block{};
+    put_descriptors(block.data());
+    const bool written = !itsWriteFailed && std::fseek(itsOut, 0, SEEK_SET) == 0 &&
+                         std::fwrite(block.data(), 1, kBlock, itsOut) == kBlock;
+    const bool closed = std::fclose(itsOut) == 0;
+    itsOut = nullptr;
+    if (written && closed)
+        return true;
+    *error = "cannot write " + itsPath;
+    return false;
+}
+
+std::vector<std::uint8_t> IndexWriter::finish() &&
+{
+    std::vector<std::uint8_t> file = std::move(itsFile);
+    put_descriptors(file.data());
     const auto scramble = [&file](std::uint32_t b) {
         ScrambleBlock(file.data() + std::size_t{b} * kBlock, static_cast<std::int32_t>(kBlock),
                       b * kBlock);

@@ -6,6 +6,8 @@
 // so that its continuation chain ends there whatever is written next.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ struct WordRecord {
 class IndexWriter {
 public:
     IndexWriter();
+    ~IndexWriter();
 
     // Lays out a word-block index at the next free block; words must already be in the
     // engine's loose order. *offsets gets the index offset of each word's entry. Fails
@@ -29,6 +32,14 @@ public:
     // code that is not two characters.
     bool add_word_index(const std::string& code, const std::vector<WordRecord>& words,
                         std::vector<std::uint32_t>* offsets, std::string* error);
+
+    // The same a word at a time, so that a big index's records are never all held at once:
+    // begin_word_index, then add_word for each word in order (*offset gets its entry's
+    // offset), then end_word_index. The bytes are those add_word_index lays out. A failed
+    // step leaves the index unfinished: the writer is then given up.
+    bool begin_word_index(const std::string& code, std::string* error);
+    bool add_word(const WordRecord& record, std::uint32_t* offset, std::string* error);
+    void end_word_index();
 
     // Stores a table's bytes, unscrambled, at the next free block.
     bool add_table(const std::string& code, const std::vector<std::uint8_t>& bytes,
@@ -42,6 +53,16 @@ public:
     // layout, which is given up: an index of tens of megabytes is never held twice.
     std::vector<std::uint8_t> finish() &&;
 
+    // Or the file written to path as it is laid out, a megabyte at a time, so that it is
+    // never held whole: called before anything is added. finish_file then writes the rest and
+    // the descriptor; the bytes are those finish() gives. False with *error when the file
+    // cannot be written.
+    bool write_to(const std::string& path, std::string* error);
+    bool finish_file(std::string* error);
+
+    // The bytes of the file so far.
+    std::uint64_t size() const { return itsWritten + itsFile.size(); }
+
     // Number of blocks of the index code (0 when absent), for tests.
     std::uint32_t block_count(const std::string& code) const;
 
@@ -53,8 +74,24 @@ private:
         std::uint32_t key_length;
         bool scrambled;
     };
+    class Layout;
     bool add_descriptor(const std::string& code, std::string* error);
-    std::vector<std::uint8_t> itsFile;      // plain bytes, a whole number of blocks
+    void put_descriptors(std::uint8_t* block) const;
+    bool is_scrambled(std::uint32_t block) const;
+    void write_out(std::size_t at_least);
+    // The bytes after what was written out, whole blocks; all of the file unless written to
+    // a path.
+    std::vector<std::uint8_t> itsFile;
+    std::FILE* itsOut = nullptr;
+    std::string itsPath;
+    std::uint64_t itsWritten = 0; // bytes written out before itsFile's
+    bool itsWriteFailed = false;
+    // The word index being laid out, between begin_word_index and end_word_index.
+    std::unique_ptr<Layout> itsLayout;
+    std::string itsCode;
+    std::uint32_t itsStart = 0;
+    std::uint32_t itsKeyLength = 0;
+    bool itsEndsLong = false;
     std::vector<Descriptor> itsDescriptors;
     std::vector<std::uint32_t> itsPads;     // empty blocks after indexes ending long
 };

@@ -42,11 +42,13 @@ public:
     // The codes that hold words, in byte order.
     std::vector<std::string> codes() const;
 
-    // The records of code's index: its words in the order sort(&order, words) puts the word
-    // numbers in, each with its postings sorted and distinct. Code's words and postings are
-    // freed.
-    template <typename Sort>
-    std::vector<WordRecord> take_records(const std::string& code, Sort sort);
+    // The records of code's index, given one at a time to visit (a record it may not keep):
+    // its words in the order sort(&order, words) puts the word numbers in, each with its
+    // postings sorted and distinct. A big index's records are never all held at once beside
+    // the postings they are made from. Stops at the first record visit returns false for, and
+    // returns false; code's words and postings are freed.
+    template <typename Sort, typename Visit>
+    bool each_record(const std::string& code, Sort sort, Visit visit);
 
 private:
     struct CodeTerms {
@@ -59,12 +61,12 @@ private:
     std::vector<CodeTerms> itsTerms;
 };
 
-template <typename Sort>
-std::vector<WordRecord> TermIndex::take_records(const std::string& code, Sort sort)
+template <typename Sort, typename Visit>
+bool TermIndex::each_record(const std::string& code, Sort sort, Visit visit)
 {
     const auto number = itsNumbers.find(code);
     if (number == itsNumbers.end())
-        return {};
+        return true;
     CodeTerms& terms = itsTerms[number->second];
     std::vector<std::uint32_t> order(terms.words.size());
     for (std::uint32_t i = 0; i < order.size(); ++i)
@@ -76,18 +78,26 @@ std::vector<WordRecord> TermIndex::take_records(const std::string& code, Sort so
         const std::uint32_t end = terms.start[w];
         return std::pair<std::uint32_t, std::uint32_t>(w == 0 ? 0 : terms.start[w - 1], end);
     };
-    std::vector<WordRecord> records;
-    records.reserve(order.size());
+    // One record, its word's postings gathered from each number the word was given under
+    // (they sort side by side), then visited.
+    WordRecord record;
+    bool held = false;
+    bool visited = true;
     for (const std::uint32_t w : order) {
         const auto [from, to] = run(w);
         if (from == to)
             continue;
-        const bool same = !records.empty() && records.back().word == terms.words[w];
+        const bool same = held && record.word == terms.words[w];
         if (!same) {
-            records.emplace_back();
-            records.back().word = terms.words[w];
+            if (held && !visit(static_cast<const WordRecord&>(record))) {
+                visited = false;
+                break;
+            }
+            record.word = terms.words[w];
+            record.postings.clear();
+            held = true;
         }
-        std::vector<std::uint32_t>& postings = records.back().postings;
+        std::vector<std::uint32_t>& postings = record.postings;
         const std::size_t had = postings.size();
         postings.insert(postings.end(), terms.postings.begin() + from, terms.postings.begin() + to);
         if (same)
@@ -95,8 +105,10 @@ std::vector<WordRecord> TermIndex::take_records(const std::string& code, Sort so
                                postings.end());
         postings.erase(std::unique(postings.begin(), postings.end()), postings.end());
     }
+    if (visited && held)
+        visited = visit(static_cast<const WordRecord&>(record));
     terms = CodeTerms{};
-    return records;
+    return visited;
 }
 
 } // namespace dictwriter
