@@ -68,9 +68,15 @@ std::vector<std::string> split_lines(const std::string& text)
     return lines;
 }
 
+// espeak-ng makes the sound of every word even when it is told to keep quiet, and that sound
+// takes most of its time: at its fastest rate without time-stretching (449 words a minute;
+// from 450 on it stretches the sound again, which costs more) and its highest pitch (fewer
+// harmonics a sample) the sound is the shortest and cheapest to make. Rate and pitch change
+// the sound alone, never the phonemes written.
 std::string ipa_command(const std::string& file, const std::string& voice)
 {
-    return "espeak-ng -q --ipa -l 300 -v " + quoted(voice) + " -f " + quoted(file) + " 2>/dev/null";
+    return "espeak-ng -q --ipa -l 300 -s 449 -p 99 -v " + quoted(voice) + " -f " + quoted(file) +
+           " 2>/dev/null";
 }
 
 struct IpaJob {

@@ -227,6 +227,9 @@ private:
     // again and again, and filing one lowers it (in the language's way, through ICU) and
     // looks it up twice.
     WordTable text_terms;
+    // A cross reference as written -> its term, for the same reason: a dictionary refers to
+    // the same words again and again. Only references that make a term are kept.
+    WordTable reference_terms;
     static constexpr std::uint32_t kWordLeftOut = std::numeric_limits<std::uint32_t>::max();
     bool has_references = false;
     bool has_pronunciations = false;

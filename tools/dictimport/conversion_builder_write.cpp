@@ -267,14 +267,22 @@ void Builder::add_references(Stream& stream, std::size_t b)
     const std::string_view references = arena.references(b);
     for (std::size_t at = 0, end = 0; at < references.size(); at = end + 1) {
         end = references.find('\n', at);
-        const std::string target(references.substr(at, end - at));
+        const std::string_view written = references.substr(at, end - at);
+        const std::uint32_t known = reference_terms.find(written);
+        if (known != WordTable::kNone) {
+            stream.found.push_back(known);
+            continue;
+        }
+        const std::string target(written);
         const std::string key = filed(target);
         if (!fits(key, utf8)) {
             leave_out_long(target);
             continue;
         }
         if (!key.empty()) {
-            stream.found.push_back(terms.term(kCrossReferenceTerm, key));
+            const std::uint32_t term = terms.term(kCrossReferenceTerm, key);
+            reference_terms.find_or_add(written, term);
+            stream.found.push_back(term);
             has_references = true;
         }
     }
