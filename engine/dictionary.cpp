@@ -249,7 +249,7 @@ ResultList* Dictionary::RunQuery(const char* query_text, const ResultList* curre
     ResultList* found = const_cast<ResultList*>(current);
     const bool ran = Ask(
         [&] {
-            ::RunQuery(&found, query_text);
+            ::RunQuery(*itsState, &found, query_text);
             return true;
         },
         false);
@@ -301,7 +301,7 @@ std::string Dictionary::EntryText(std::uint32_t position)
     return Ask(
         [&] {
             std::uint32_t length = 0;
-            const char* text = entry_text_bounded(position, kBlockSize, &length);
+            const char* text = entry_text_bounded(*itsState, position, kBlockSize, &length);
             return std::string(text, length);
         },
         std::string());
@@ -309,7 +309,7 @@ std::string Dictionary::EntryText(std::uint32_t position)
 
 bool Dictionary::EntryBlockDamaged()
 {
-    return Ask([&] { return entry_block_damaged(); }, false);
+    return Ask([&] { return entry_block_damaged(*itsState); }, false);
 }
 
 bool Dictionary::IndexBlockRange(const char* index_code, std::uint32_t* first,

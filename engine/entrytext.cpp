@@ -1,7 +1,7 @@
-// entrytext.cpp: entry text from the data file. Works on the asked dictionary's entry
-// buffer (one expanded compressed block at a time, keyed by the block's data-file offset)
-// and its compressed-block buffer. The rule: the entry buffer
-// always ends in a 0 byte past its capacity, and every pointer handed out lies inside it.
+// entrytext.cpp: entry text from the data file. Works on the entry buffer of the dictionary
+// it is given (one expanded compressed block at a time, keyed by the block's data-file
+// offset) and its compressed-block buffer. The rule: the entry buffer always ends in a 0
+// byte past its capacity, and every pointer handed out lies inside it.
 #include "engine/entrytext.h"
 
 #include <algorithm>
@@ -16,14 +16,8 @@
 
 namespace {
 
-EntryState& state()
+std::uint8_t* entry_buffer(EntryState& s)
 {
-    return asked_state().entries;
-}
-
-std::uint8_t* entry_buffer()
-{
-    EntryState& s = state();
     if (!s.entry_buf) {
         s.entry_buf.reset(new std::uint8_t[kEntryBufBytes + 1]);
         std::memset(s.entry_buf.get(), 0, kEntryBufBytes + 1);
@@ -34,14 +28,13 @@ std::uint8_t* entry_buffer()
 }
 
 // The text handed out for an entry that has none: the entry buffer's final 0 byte.
-char* empty_text()
+char* empty_text(EntryState& s)
 {
-    return reinterpret_cast<char*>(entry_buffer() + kEntryBufBytes);
+    return reinterpret_cast<char*>(entry_buffer(s) + kEntryBufBytes);
 }
 
-bool block_is_cached(std::uint32_t block_offset)
+bool block_is_cached(const EntryState& s, std::uint32_t block_offset)
 {
-    const EntryState& s = state();
     return s.cached_offset == block_offset;
 }
 
@@ -50,12 +43,12 @@ bool block_is_cached(std::uint32_t block_offset)
 // bytes (the byte after them then 0). Returns the expanded length; *damaged (when given)
 // tells whether the block stopped short of its end, or of the limit, through damage. A block
 // past the end of the file is a read fault.
-std::uint32_t expand_block(std::uint32_t block_offset, std::uint8_t* out, bool* damaged = nullptr,
-                           std::uint32_t limit = kEntryBufBytes)
+std::uint32_t expand_block(DictionaryState& d, std::uint32_t block_offset, std::uint8_t* out,
+                           bool* damaged = nullptr, std::uint32_t limit = kEntryBufBytes)
 {
     if (damaged != nullptr)
         *damaged = false;
-    EntryState& s = state();
+    EntryState& s = d.entries;
     std::FILE* file = data_file();
     if (file == nullptr) {
         std::memset(out, 0, kEntryBufBytes);
@@ -115,8 +108,8 @@ bool read_word_entry(const std::uint8_t* data, std::uint32_t block_size, std::ui
 // Finds the "hw" entry at index offset entry_offset by walking its block from the first
 // entry, so that an offset inside an entry, in a continuation block or outside the "hw"
 // index is recognised. Reads the block through the block cache.
-bool find_hw_entry(std::uint32_t entry_offset, std::uint32_t block_size, std::uint32_t* block,
-                   HwEntry* entry)
+bool find_hw_entry(DictionaryState& d, std::uint32_t entry_offset, std::uint32_t block_size,
+                   std::uint32_t* block, HwEntry* entry)
 {
     if (block_size < 2 || !data_files_open())
         return false;
@@ -150,8 +143,8 @@ bool find_hw_entry(std::uint32_t entry_offset, std::uint32_t block_size, std::ui
 
 // The data-file offset and text position of the "hw" entry after the one at next_pos of
 // block; false when the entry was the last of the "hw" index.
-bool next_hw_entry(std::uint32_t block, std::uint32_t next_pos, std::uint32_t block_size,
-                   HwEntry* next)
+bool next_hw_entry(DictionaryState& d, std::uint32_t block, std::uint32_t next_pos,
+                   std::uint32_t block_size, HwEntry* next)
 {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
@@ -175,48 +168,48 @@ bool next_hw_entry(std::uint32_t block, std::uint32_t next_pos, std::uint32_t bl
 
 // Expanded length of the block at block_offset. The entry buffer keeps the block it
 // holds: another block is expanded into a scratch buffer, and its length remembered.
-std::uint32_t expanded_length(std::uint32_t block_offset)
+std::uint32_t expanded_length(DictionaryState& d, std::uint32_t block_offset)
 {
-    EntryState& s = state();
-    if (block_is_cached(block_offset) && s.cached_whole)
+    EntryState& s = d.entries;
+    if (block_is_cached(s, block_offset) && s.cached_whole)
         return s.cached_length;
     if (s.measured_offset != block_offset) {
         std::vector<std::uint8_t> scratch(kEntryBufBytes + 1);
         s.measured_offset = kNoBlock;
-        s.measured_length = expand_block(block_offset, scratch.data());
+        s.measured_length = expand_block(d, block_offset, scratch.data());
         s.measured_offset = block_offset;
     }
     return s.measured_length;
 }
 
-char* text_at(std::uint32_t entry_offset, std::uint32_t block_size)
+char* text_at(DictionaryState& d, std::uint32_t entry_offset, std::uint32_t block_size)
 {
     std::uint32_t block = 0;
     HwEntry entry{};
-    if (!find_hw_entry(entry_offset, block_size, &block, &entry))
-        return empty_text();
-    char* const buffer = AllocEntryBuf(entry.block_offset);
-    if (entry.text_position >= state().cached_length)
-        return empty_text();
+    if (!find_hw_entry(d, entry_offset, block_size, &block, &entry))
+        return empty_text(d.entries);
+    char* const buffer = AllocEntryBuf(d, entry.block_offset);
+    if (entry.text_position >= d.entries.cached_length)
+        return empty_text(d.entries);
     return buffer + entry.text_position;
 }
 
 // The entry buffer holding the block at block_offset expanded at least to its first limit
 // bytes (or to its end, when shorter). A block held expanded that far is not read again.
-char* expand_into_buffer(std::uint32_t block_offset, std::uint32_t limit)
+char* expand_into_buffer(DictionaryState& d, std::uint32_t block_offset, std::uint32_t limit)
 {
-    EntryState& s = state();
-    std::uint8_t* const buffer = entry_buffer();
-    if (block_is_cached(block_offset) && (s.cached_whole || s.cached_length >= limit))
+    EntryState& s = d.entries;
+    std::uint8_t* const buffer = entry_buffer(s);
+    if (block_is_cached(s, block_offset) && (s.cached_whole || s.cached_length >= limit))
         return reinterpret_cast<char*>(buffer);
     // A later entry of a block held in part takes the rest of it: the entries of one word
     // often follow one another in a block, and each expanding it anew from its start would
     // cost more than the whole block once.
-    if (block_is_cached(block_offset))
+    if (block_is_cached(s, block_offset))
         limit = kEntryBufBytes;
     // Forget the old block first: a read fault below must not leave it half replaced.
     s.cached_offset = kNoBlock;
-    s.cached_length = expand_block(block_offset, buffer, &s.cached_damaged, limit);
+    s.cached_length = expand_block(d, block_offset, buffer, &s.cached_damaged, limit);
     // Stopped at the limit, the block goes on past it: a later entry there expands it again.
     s.cached_whole = limit == kEntryBufBytes || s.cached_length < limit;
     s.cached_offset = block_offset;
@@ -225,73 +218,73 @@ char* expand_into_buffer(std::uint32_t block_offset, std::uint32_t limit)
 
 } // namespace
 
-char* AllocEntryBuf(std::uint32_t block_offset)
+char* AllocEntryBuf(DictionaryState& d, std::uint32_t block_offset)
 {
-    return expand_into_buffer(block_offset, kEntryBufBytes);
+    return expand_into_buffer(d, block_offset, kEntryBufBytes);
 }
 
-const char* entry_text_bounded(std::uint32_t entry_offset, std::uint32_t block_size,
-                               std::uint32_t* length)
+const char* entry_text_bounded(DictionaryState& d, std::uint32_t entry_offset,
+                               std::uint32_t block_size, std::uint32_t* length)
 {
     *length = 0;
     std::uint32_t block = 0;
     HwEntry entry{};
-    if (!find_hw_entry(entry_offset, block_size, &block, &entry))
-        return empty_text();
+    if (!find_hw_entry(d, entry_offset, block_size, &block, &entry))
+        return empty_text(d.entries);
     // The entry ends where the next one begins in the same block: the block is expanded only
     // that far, the rest of it left alone. The last entry of a block runs to its end.
     std::uint32_t limit = kEntryBufBytes;
     HwEntry next{};
-    if (next_hw_entry(block, entry.next_pos, block_size, &next) &&
+    if (next_hw_entry(d, block, entry.next_pos, block_size, &next) &&
         next.block_offset == entry.block_offset && next.text_position < kEntryBufBytes)
         limit = next.text_position;
-    char* const buffer = expand_into_buffer(entry.block_offset, limit);
-    const std::uint32_t end = std::min(limit, state().cached_length);
+    char* const buffer = expand_into_buffer(d, entry.block_offset, limit);
+    const std::uint32_t end = std::min(limit, d.entries.cached_length);
     if (entry.text_position >= end)
-        return empty_text();
+        return empty_text(d.entries);
     *length = end - entry.text_position;
     return buffer + entry.text_position;
 }
 
-const char* entry_text(std::uint32_t entry_offset, std::uint32_t block_size)
+const char* entry_text(DictionaryState& d, std::uint32_t entry_offset, std::uint32_t block_size)
 {
-    return text_at(entry_offset, block_size);
+    return text_at(d, entry_offset, block_size);
 }
 
-std::uint32_t entry_length(std::uint32_t entry_offset, std::uint32_t block_size)
+std::uint32_t entry_length(DictionaryState& d, std::uint32_t entry_offset, std::uint32_t block_size)
 {
     std::uint32_t block = 0;
     HwEntry entry{};
-    if (!find_hw_entry(entry_offset, block_size, &block, &entry))
+    if (!find_hw_entry(d, entry_offset, block_size, &block, &entry))
         return 0;
     // The text ends where the next entry's begins when that one lies in the same block,
     // and never past the end of the expanded block (damaged positions give 0).
-    std::uint32_t text_end = expanded_length(entry.block_offset);
+    std::uint32_t text_end = expanded_length(d, entry.block_offset);
     HwEntry next{};
-    if (next_hw_entry(block, entry.next_pos, block_size, &next) &&
+    if (next_hw_entry(d, block, entry.next_pos, block_size, &next) &&
         next.block_offset == entry.block_offset && next.text_position < text_end)
         text_end = next.text_position;
     return text_end > entry.text_position ? text_end - entry.text_position : 0;
 }
 
-char* ExpandEntry(std::uint32_t position, std::uint32_t block_size)
+char* ExpandEntry(DictionaryState& d, std::uint32_t position, std::uint32_t block_size)
 {
-    return text_at(position, block_size);
+    return text_at(d, position, block_size);
 }
 
-char* LoadRecord(std::uint32_t position, std::uint32_t block_size)
+char* LoadRecord(DictionaryState& d, std::uint32_t position, std::uint32_t block_size)
 {
-    return text_at(position, block_size);
+    return text_at(d, position, block_size);
 }
 
-bool entry_block_damaged()
+bool entry_block_damaged(const DictionaryState& d)
 {
-    return state().cached_offset != kNoBlock && state().cached_damaged;
+    return d.entries.cached_offset != kNoBlock && d.entries.cached_damaged;
 }
 
-void release_entry_buffers()
+void release_entry_buffers(DictionaryState& d)
 {
-    EntryState& s = state();
+    EntryState& s = d.entries;
     s.entry_buf.reset();
     std::vector<std::uint8_t>().swap(s.compressed);
     s.cached_offset = kNoBlock;
@@ -300,7 +293,7 @@ void release_entry_buffers()
     s.measured_offset = kNoBlock;
 }
 
-std::uint64_t entry_block_reads()
+std::uint64_t entry_block_reads(const DictionaryState& d)
 {
-    return state().block_reads;
+    return d.entries.block_reads;
 }

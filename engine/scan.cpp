@@ -12,6 +12,7 @@
 
 #include "engine/datafiles.h"
 #include "engine/decoded_words.h"
+#include "engine/dictionary_state.h"
 #include "engine/progress.h"
 #include "engine/query_internal.h"
 #include "engine/resultlist.h"
@@ -270,7 +271,8 @@ std::int16_t regex_scan(ResultList* list, const char* word, const char* index_co
     WordMatcher matcher(pattern);
     if (!matcher.ok() || !has_blocks)
         return finish_scan(list, index_code);
-    const std::shared_ptr<const DecodedWords> words = decoded_words(index_code, block_size);
+    const std::shared_ptr<const DecodedWords> words =
+        decoded_words(asked_state(), index_code, block_size);
     if (!words)
         return finish_scan(list, index_code);
     const std::string prefix = literal_prefix(pattern);
@@ -323,7 +325,8 @@ std::int16_t ScanWordsPair(ResultList* list, const char* word, const char* index
     row->key(query_key.data(), query_key.size());
     query_key.resize(std::strlen(query_key.c_str()));
 
-    const std::shared_ptr<const DecodedWords> words = decoded_words(row->base, block_size);
+    const std::shared_ptr<const DecodedWords> words =
+        decoded_words(asked_state(), row->base, block_size);
     char key[kKeyGrowth * kWordBufferSize];
     if (!words)
         return finish_scan(list, row->base);

@@ -302,7 +302,7 @@ void get_word(char* destination, std::size_t capacity, std::uint32_t index_offse
 {
     if (capacity != 0) {
         // From the index's decoded words when they are kept and hold the entry.
-        if (const auto words = kept_words_holding(index_offset, block_size)) {
+        if (const auto words = kept_words_holding(asked_state(), index_offset, block_size)) {
             const auto entry = words->at_or_after(index_offset);
             if (!entry.at_end() && entry.offset() == index_offset) {
                 std::strncpy(destination, entry.word(), capacity - 1);
@@ -399,7 +399,8 @@ std::int32_t find_entry(const char* word, const char* index_code, std::uint32_t*
     if (state.compare == compare_entry) {
         // The plain comparison on the index's decoded words: the first of the run of
         // words loosely equal to word, then the exact one among them.
-        const std::shared_ptr<const DecodedWords> words = decoded_words(index_code, block_size);
+        const std::shared_ptr<const DecodedWords> words =
+            decoded_words(asked_state(), index_code, block_size);
         if (!words)
             return -1;
         for (auto entry = words->loose_lower_bound(word);

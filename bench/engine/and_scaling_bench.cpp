@@ -108,7 +108,7 @@ void BM_And_TheOf_Scaling(benchmark::State& state)
     std::uint32_t hits = 0;
     const auto run = [&hits] {
         ResultList* found = nullptr;
-        RunQuery(&found, kQuery);
+        RunQuery(test_support::asked_state(), &found, kQuery);
         const std::unique_ptr<ResultList> owned(found);
         hits = owned ? owned->get_total() : 0;
     };

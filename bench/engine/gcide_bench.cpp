@@ -159,7 +159,8 @@ long look_up_with_text(const std::string& word)
     ResultCursor cursor(&list);
     std::uint32_t length = 0;
     for (cursor.start(); !cursor.at_end(); cursor.advance()) {
-        benchmark::DoNotOptimize(entry_text_bounded(cursor.value(), kBlockSize, &length));
+        benchmark::DoNotOptimize(
+            entry_text_bounded(test_support::asked_state(), cursor.value(), kBlockSize, &length));
         ++found;
     }
     return found;

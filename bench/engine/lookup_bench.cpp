@@ -133,7 +133,8 @@ void BM_FindWord_WithEntryText(benchmark::State& state)
     std::size_t i = 0;
     for (auto _ : state) {
         if (find_word(&list, f.queries[i].c_str(), "va", kBlockSize) != 0)
-            benchmark::DoNotOptimize(entry_text(list.first_value(), kBlockSize));
+            benchmark::DoNotOptimize(
+                entry_text(test_support::asked_state(), list.first_value(), kBlockSize));
         i = (i + 2) % f.queries.size();   // the even queries are the hits
     }
     state.SetItemsProcessed(state.iterations());
@@ -150,7 +151,8 @@ void BM_FindWord_WithBoundedText(benchmark::State& state)
     std::uint32_t length = 0;
     for (auto _ : state) {
         if (find_word(&list, f.queries[i].c_str(), "va", kBlockSize) != 0)
-            benchmark::DoNotOptimize(entry_text_bounded(list.first_value(), kBlockSize, &length));
+            benchmark::DoNotOptimize(entry_text_bounded(test_support::asked_state(),
+                                                        list.first_value(), kBlockSize, &length));
         i = (i + 2) % f.queries.size();
     }
     state.SetItemsProcessed(state.iterations());
@@ -168,7 +170,7 @@ void BM_LookupHeap_1000(benchmark::State& state)
     long long engine_peak = 0;
     for (auto _ : state) {
         close_data_files();
-        release_entry_buffers();
+        release_entry_buffers(test_support::asked_state());
         idlist_release_pool();
         const long long baseline = live_bytes.load();
         peak_bytes = baseline;
@@ -181,7 +183,8 @@ void BM_LookupHeap_1000(benchmark::State& state)
             for (int i = 0; i < 1000; ++i) {
                 if (find_word(&list, f.queries[static_cast<std::size_t>(i)].c_str(), "va",
                               kBlockSize) != 0)
-                    benchmark::DoNotOptimize(entry_text(list.first_value(), kBlockSize));
+                    benchmark::DoNotOptimize(
+                        entry_text(test_support::asked_state(), list.first_value(), kBlockSize));
             }
         }
         engine_bytes = live_bytes.load() - baseline;
@@ -193,7 +196,8 @@ void BM_LookupHeap_1000(benchmark::State& state)
     state.counters["engine_heap_peak_bytes"] = static_cast<double>(engine_peak);
     state.counters["mapped_index_bytes"] =
         stat(index_path.c_str(), &index_file) == 0 ? static_cast<double>(index_file.st_size) : 0;
-    state.counters["decoded_words_bytes"] = static_cast<double>(decoded_words_bytes());
+    state.counters["decoded_words_bytes"] =
+        static_cast<double>(decoded_words_bytes(test_support::asked_state()));
 }
 BENCHMARK(BM_LookupHeap_1000)->Iterations(1);
 

@@ -235,7 +235,8 @@ std::size_t look_up_with_text(const std::string& word)
     ResultCursor cursor(&list);
     std::uint32_t length = 0;
     for (cursor.start(); !cursor.at_end(); cursor.advance()) {
-        benchmark::DoNotOptimize(entry_text_bounded(cursor.value(), kBlockSize, &length));
+        benchmark::DoNotOptimize(
+            entry_text_bounded(test_support::asked_state(), cursor.value(), kBlockSize, &length));
         ++found;
     }
     return found;
@@ -251,8 +252,10 @@ std::size_t look_up_with_whole_blocks(const std::string& word)
     std::size_t found = 0;
     ResultCursor cursor(&list);
     for (cursor.start(); !cursor.at_end(); cursor.advance()) {
-        benchmark::DoNotOptimize(entry_text(cursor.value(), kBlockSize));
-        benchmark::DoNotOptimize(entry_length(cursor.value(), kBlockSize));
+        benchmark::DoNotOptimize(
+            entry_text(test_support::asked_state(), cursor.value(), kBlockSize));
+        benchmark::DoNotOptimize(
+            entry_length(test_support::asked_state(), cursor.value(), kBlockSize));
         ++found;
     }
     return found;

@@ -245,7 +245,7 @@ void BM_And_PostingLists_Engine(benchmark::State& state)
         ResultList right;
         find_word(&left, kLeftTerm, "va", kBlockSize);
         find_word(&right, kRightTerm, "va", kBlockSize);
-        and_lists(&left, &right);
+        and_lists(test_support::asked_state(), &left, &right);
         kept = left.values.count();
         benchmark::DoNotOptimize(kept);
     }

@@ -81,7 +81,7 @@ RWOrdered* WordWheelFill(const std::string& text)
 RWOrdered* QueryFill(const std::string& text)
 {
     ResultList* found = nullptr;
-    RunQuery(&found, ("va=" + text).c_str());
+    RunQuery(test_support::asked_state(), &found, ("va=" + text).c_str());
     const std::unique_ptr<ResultList> owned(found);
     return owned ? CollectHits(nullptr, owned.get(), 0) : new RWOrdered;
 }

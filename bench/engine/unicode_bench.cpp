@@ -133,7 +133,8 @@ std::size_t look_up(const std::string& word)
     ResultList list;
     if (find_word(&list, word.c_str(), "va", kBlockSize) == 0)
         return 0;
-    benchmark::DoNotOptimize(entry_text(list.first_value(), kBlockSize));
+    benchmark::DoNotOptimize(
+        entry_text(test_support::asked_state(), list.first_value(), kBlockSize));
     return 1;
 }
 

@@ -88,7 +88,7 @@ TEST(DecodedWords, AnswerForThePairOpenNow)
     EXPECT_EQ(head_word_of("apple"), "(not found)");
     EXPECT_EQ(head_word_of("quince"), "quince");
     close_data_files();
-    EXPECT_EQ(decoded_words("va", kBlockSize), nullptr);
+    EXPECT_EQ(decoded_words(test_support::asked_state(), "va", kBlockSize), nullptr);
 }
 
 // The words are kept front-coded in groups: every word, the first of a group, one within
@@ -182,7 +182,8 @@ TEST(DecodedWords, ScanFindsWhatAPlainMatcherFindsOverEveryWord)
     ASSERT_GT(last, first + 3);   // several blocks
 
     // The walk itself, over every block and from a block within the index.
-    const std::shared_ptr<const DecodedWords> words = decoded_words("va", kBlockSize);
+    const std::shared_ptr<const DecodedWords> words =
+        decoded_words(test_support::asked_state(), "va", kBlockSize);
     ASSERT_TRUE(words);
     for (const std::string ending : {"tion", "n", "on", "ation", "tionn", "zz", "lisation", ""}) {
         for (const std::uint32_t from : {first, first + 2}) {
@@ -301,7 +302,7 @@ TEST(DecodedWords, DamageMetWhileDecodingIsReportedAtEachUse)
                 find_word(&list, "a", "va", kBlockSize);
         });
         EXPECT_EQ(reported, dir.file("bad.ndx") + ", byte 1024: a word entry runs past its block");
-        EXPECT_EQ(kept_words_holding(512, kBlockSize), nullptr);
+        EXPECT_EQ(kept_words_holding(test_support::asked_state(), 512, kBlockSize), nullptr);
     }
     // The undamaged block still reads as it did.
     char word[kWordBufferSize];

@@ -97,11 +97,11 @@ TEST_F(EntryTextTest, EveryEntryHasItsTextAndLength)
     for (std::size_t i = 0; i < kEntries; ++i) {
         SCOPED_TRACE(head_word(i));
         const std::string expected = entry_stream(i, 0);
-        ASSERT_EQ(entry_length(hw(i), kBlockSize), kEntryBytes);
-        const char* text = entry_text(hw(i), kBlockSize);
+        ASSERT_EQ(entry_length(test_support::asked_state(), hw(i), kBlockSize), kEntryBytes);
+        const char* text = entry_text(test_support::asked_state(), hw(i), kBlockSize);
         ASSERT_EQ(std::string(text, kEntryBytes), expected);
-        EXPECT_EQ(ExpandEntry(hw(i), kBlockSize), text);
-        EXPECT_EQ(LoadRecord(hw(i), kBlockSize), text);
+        EXPECT_EQ(ExpandEntry(test_support::asked_state(), hw(i), kBlockSize), text);
+        EXPECT_EQ(LoadRecord(test_support::asked_state(), hw(i), kBlockSize), text);
     }
 }
 
@@ -118,17 +118,19 @@ TEST_F(EntryTextTest, BlocksAreReadOnceAndALookUpExpandsOnlyToItsEntrysEnd)
         std::uint64_t reads;  // compressed blocks read by this step
     };
     const auto run = [&](const std::vector<Step>& steps) {
-        release_entry_buffers();
+        release_entry_buffers(test_support::asked_state());
         for (const Step& s : steps) {
             SCOPED_TRACE(s.why);
-            const std::uint64_t before = entry_block_reads();
+            const std::uint64_t before = entry_block_reads(test_support::asked_state());
             std::uint32_t length = 0;
-            const char* text = s.look_up ? entry_text_bounded(hw(s.entry), kBlockSize, &length)
-                                         : entry_text(hw(s.entry), kBlockSize);
+            const char* text =
+                s.look_up ? entry_text_bounded(test_support::asked_state(), hw(s.entry), kBlockSize,
+                                               &length)
+                          : entry_text(test_support::asked_state(), hw(s.entry), kBlockSize);
             if (!s.look_up)
-                length = entry_length(hw(s.entry), kBlockSize);
+                length = entry_length(test_support::asked_state(), hw(s.entry), kBlockSize);
             EXPECT_EQ(std::string(text, length), entry_stream(s.entry, 0));
-            EXPECT_EQ(entry_block_reads() - before, s.reads);
+            EXPECT_EQ(entry_block_reads(test_support::asked_state()) - before, s.reads);
         }
     };
     run({
@@ -151,11 +153,13 @@ TEST_F(EntryTextTest, BlocksAreReadOnceAndALookUpExpandsOnlyToItsEntrysEnd)
     // Backwards through the index, and the offsets that name no entry.
     for (std::size_t i = kEntries; i-- > 0;) {
         std::uint32_t length = 0;
-        const char* text = entry_text_bounded(hw(i), kBlockSize, &length);
+        const char* text =
+            entry_text_bounded(test_support::asked_state(), hw(i), kBlockSize, &length);
         ASSERT_EQ(std::string(text, length), entry_stream(i, 0)) << head_word(i);
     }
     std::uint32_t length = 1;
-    EXPECT_STREQ(entry_text_bounded(hw(3) + 1, kBlockSize, &length), "");
+    EXPECT_STREQ(entry_text_bounded(test_support::asked_state(), hw(3) + 1, kBlockSize, &length),
+                 "");
     EXPECT_EQ(length, 0u);
 }
 
@@ -177,11 +181,13 @@ TEST_F(EntryTextTest, DamageAfterAnEntryLeavesItWhole)
     ASSERT_EQ(DataFilesPresent(dir_.c_str(), "dict"), 0);
 
     std::uint32_t shown = 0;
-    const char* text = entry_text_bounded(hw(0), kBlockSize, &shown);
+    const char* text = entry_text_bounded(test_support::asked_state(), hw(0), kBlockSize, &shown);
     EXPECT_EQ(std::string(text, shown), entry_stream(0, 0));
-    EXPECT_FALSE(entry_block_damaged()) << "the first entry decoded whole";
-    entry_text_bounded(hw(kEntriesPerBlock - 1), kBlockSize, &shown);
-    EXPECT_TRUE(entry_block_damaged()) << "the last entry is cut by the damage";
+    EXPECT_FALSE(entry_block_damaged(test_support::asked_state()))
+        << "the first entry decoded whole";
+    entry_text_bounded(test_support::asked_state(), hw(kEntriesPerBlock - 1), kBlockSize, &shown);
+    EXPECT_TRUE(entry_block_damaged(test_support::asked_state()))
+        << "the last entry is cut by the damage";
 }
 
 TEST_F(EntryTextTest, LengthOfALastEntryKeepsTheEntryBuffer)
@@ -189,14 +195,16 @@ TEST_F(EntryTextTest, LengthOfALastEntryKeepsTheEntryBuffer)
     write_and_open("dict", 0, "preset");
     // The buffer holds block 2; the length of the last entry of block 0 needs the
     // expanded size of block 0, which is expanded elsewhere.
-    const std::string held = entry_text(hw(25), kBlockSize);
+    const std::string held = entry_text(test_support::asked_state(), hw(25), kBlockSize);
     ASSERT_EQ(held, std::string(entry_stream(25, 0).c_str()));
-    EXPECT_EQ(entry_length(hw(kEntriesPerBlock - 1), kBlockSize), kEntryBytes);
-    EXPECT_EQ(entry_length(hw(kEntries - 1), kBlockSize), kEntryBytes)
+    EXPECT_EQ(entry_length(test_support::asked_state(), hw(kEntriesPerBlock - 1), kBlockSize),
+              kEntryBytes);
+    EXPECT_EQ(entry_length(test_support::asked_state(), hw(kEntries - 1), kBlockSize), kEntryBytes)
         << "the last entry of the whole index";
-    const std::uint64_t before = entry_block_reads();
-    EXPECT_EQ(std::string(entry_text(hw(25), kBlockSize)), held);
-    EXPECT_EQ(entry_block_reads(), before) << "the entry buffer still holds block 2";
+    const std::uint64_t before = entry_block_reads(test_support::asked_state());
+    EXPECT_EQ(std::string(entry_text(test_support::asked_state(), hw(25), kBlockSize)), held);
+    EXPECT_EQ(entry_block_reads(test_support::asked_state()), before)
+        << "the entry buffer still holds block 2";
 }
 
 TEST_F(EntryTextTest, OffsetsThatNameNoEntryGiveEmptyText)
@@ -219,9 +227,9 @@ TEST_F(EntryTextTest, OffsetsThatNameNoEntryGiveEmptyText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_STREQ(entry_text(c.offset, kBlockSize), "");
-        EXPECT_EQ(entry_length(c.offset, kBlockSize), 0u);
-        EXPECT_STREQ(ExpandEntry(c.offset, kBlockSize), "");
+        EXPECT_STREQ(entry_text(test_support::asked_state(), c.offset, kBlockSize), "");
+        EXPECT_EQ(entry_length(test_support::asked_state(), c.offset, kBlockSize), 0u);
+        EXPECT_STREQ(ExpandEntry(test_support::asked_state(), c.offset, kBlockSize), "");
     }
 }
 
@@ -235,14 +243,16 @@ TEST_F(EntryTextTest, PositionPastTheExpandedTextGivesEmptyText)
                                             &error))
         << error;
     ASSERT_EQ(DataFilesPresent(dir_.c_str(), "dict"), 0);
-    EXPECT_STREQ(entry_text(hw(0), kBlockSize), "tiny");
+    EXPECT_STREQ(entry_text(test_support::asked_state(), hw(0), kBlockSize), "tiny");
     for (std::size_t i : {std::size_t{1}, std::size_t{5}, kEntriesPerBlock - 1}) {
         SCOPED_TRACE(head_word(i));
-        EXPECT_STREQ(entry_text(hw(i), kBlockSize), "");
-        EXPECT_EQ(entry_length(hw(i), kBlockSize), 0u);
+        EXPECT_STREQ(entry_text(test_support::asked_state(), hw(i), kBlockSize), "");
+        EXPECT_EQ(entry_length(test_support::asked_state(), hw(i), kBlockSize), 0u);
     }
     // A block offset past the end of the data file is damaged data.
-    EXPECT_THAT(test_support::fault_of([&] { entry_text(hw(kEntriesPerBlock), kBlockSize); }),
+    EXPECT_THAT(test_support::fault_of([&] {
+                    entry_text(test_support::asked_state(), hw(kEntriesPerBlock), kBlockSize);
+                }),
                 ::testing::HasSubstr("dict.cmp, byte "));
 }
 
@@ -253,13 +263,16 @@ TEST_F(EntryTextTest, AnotherPairIsDecodedWithItsOwnHeaderAndBlocks)
     const std::string header_b(600, 'b');
     write_and_open("one", 0, header_a);
     const std::uint32_t offset = hw(12);
-    EXPECT_EQ(std::string(entry_text(offset, kBlockSize)), entry_stream(12, 0).c_str());
+    EXPECT_EQ(std::string(entry_text(test_support::asked_state(), offset, kBlockSize)),
+              entry_stream(12, 0).c_str());
     write_and_open("two", 5, header_b);
     ASSERT_EQ(hw(12), offset);
-    EXPECT_EQ(std::string(entry_text(offset, kBlockSize)), entry_stream(12, 5).c_str())
+    EXPECT_EQ(std::string(entry_text(test_support::asked_state(), offset, kBlockSize)),
+              entry_stream(12, 5).c_str())
         << "the block cached from the first pair must not be served";
     ASSERT_EQ(DataFilesPresent(dir_.c_str(), "one"), 0);
-    EXPECT_EQ(std::string(entry_text(offset, kBlockSize)), entry_stream(12, 0).c_str());
+    EXPECT_EQ(std::string(entry_text(test_support::asked_state(), offset, kBlockSize)),
+              entry_stream(12, 0).c_str());
 }
 
 // zlib's raw inflate of one compressed block with the header as preset.
@@ -302,7 +315,8 @@ TEST_F(EntryTextTest, EveryEntryOfTheScaleFixtureMatchesZlib)
         const std::size_t n = std::size_t{bytes[at]} << 8 | bytes[at + 1];
         ASSERT_LE(at + 2 + n, file.size());
         const std::string expected = zlib_inflate(bytes + at + 2, n, header);
-        const char* engine = AllocEntryBuf(static_cast<std::uint32_t>(at));
+        const char* engine =
+            AllocEntryBuf(test_support::asked_state(), static_cast<std::uint32_t>(at));
         ASSERT_EQ(std::string(engine, expected.size()), expected) << "block at " << at;
         ASSERT_EQ(engine[expected.size()], '\0');
         from_zlib += expected;
@@ -312,7 +326,8 @@ TEST_F(EntryTextTest, EveryEntryOfTheScaleFixtureMatchesZlib)
     std::sort(offsets.begin(), offsets.end());
     std::string from_engine;
     for (std::uint32_t offset : offsets)
-        from_engine.append(entry_text(offset, kBlockSize), entry_length(offset, kBlockSize));
+        from_engine.append(entry_text(test_support::asked_state(), offset, kBlockSize),
+                           entry_length(test_support::asked_state(), offset, kBlockSize));
     EXPECT_GT(blocks, 10u);
     EXPECT_EQ(offsets.size(), fixture.head_words.size());
     EXPECT_TRUE(from_engine == from_zlib) << "the entries' texts differ from zlib's blocks";
@@ -321,10 +336,10 @@ TEST_F(EntryTextTest, EveryEntryOfTheScaleFixtureMatchesZlib)
 TEST(EntryTextClosedTest, NoOpenPairGivesEmptyText)
 {
     close_data_files();
-    EXPECT_STREQ(entry_text(600, kBlockSize), "");
-    EXPECT_EQ(entry_length(600, kBlockSize), 0u);
-    release_entry_buffers();
-    EXPECT_STREQ(LoadRecord(600, kBlockSize), "");
+    EXPECT_STREQ(entry_text(test_support::asked_state(), 600, kBlockSize), "");
+    EXPECT_EQ(entry_length(test_support::asked_state(), 600, kBlockSize), 0u);
+    release_entry_buffers(test_support::asked_state());
+    EXPECT_STREQ(LoadRecord(test_support::asked_state(), 600, kBlockSize), "");
 }
 
 } // namespace

@@ -23,6 +23,12 @@ inline Dictionary& asked_dictionary()
     return *dictionary;
 }
 
+// Its state, which the engine's insides are given.
+inline DictionaryState& asked_state()
+{
+    return asked_dictionary().State();
+}
+
 // Asks the dictionary as the program starts.
 inline const bool kDictionaryAsked = (asked_dictionary(), true);
 

@@ -152,8 +152,8 @@ TEST(Dictwrite, ManualPageExample_WritesADictionaryThatAnswersAsThePageSays)
         SCOPED_TRACE(q.entry);
         const std::uint32_t position = entry_offset(q.entry, kBlockSize);
         ASSERT_NE(position, 0u);
-        const std::string text(entry_text(position, kBlockSize),
-                               entry_length(position, kBlockSize));
+        const std::string text(entry_text(test_support::asked_state(), position, kBlockSize),
+                               entry_length(test_support::asked_state(), position, kBlockSize));
         EXPECT_NE(text.find(q.text), std::string::npos) << text;
     }
     for (const char* code : {"df", "tr"}) {

@@ -195,8 +195,11 @@ TEST(WriteDictionary, TextSourceReadsBackThroughTheEngine)
     EXPECT_EQ(postings("animal", "df"), (std::vector<std::uint32_t>{cat, dog}));
     EXPECT_EQ(postings("cat", "df"), std::vector<std::uint32_t>{127}) << "marker only";
     EXPECT_EQ(entry_offset("dog", kBlockSize), dog);
-    EXPECT_EQ(std::string(entry_text(dog, kBlockSize), 6), std::string("\xD8\x03" "dog", 5) +
-                                                              std::string(1, '\0'));
+    EXPECT_EQ(std::string(entry_text(test_support::asked_state(), dog, kBlockSize), 6),
+              std::string("\xD8\x03"
+                          "dog",
+                          5) +
+                  std::string(1, '\0'));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(dictionary_header())),
               "The preset\ttext\nsecond line");
     std::uint32_t start = 0;

@@ -58,7 +58,8 @@ TEST(FieldStore, StoredEntriesReadBackAsThoseHeldInMemory)
         std::string expected;
         ASSERT_TRUE(dictwriter::append_fields(source, entry, &expected, &error)) << error;
         ASSERT_EQ(expected.size(), dictwriter::field_bytes(entry));
-        const char* text = entry_text(written.hw_offsets[i], kBlockSize);
+        const char* text =
+            entry_text(test_support::asked_state(), written.hw_offsets[i], kBlockSize);
         ASSERT_NE(text, nullptr) << entry.head_word;
         EXPECT_EQ(std::string(text, expected.size()), expected) << entry.head_word;
     }
