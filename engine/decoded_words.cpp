@@ -95,7 +95,8 @@ DecodedWords::DecodedWords(std::uint32_t first, std::uint32_t last, std::uint32_
     itsSize = itsOffsets.size();
     itsArena.resize(itsArena.size() + kPadding);
     // The walks brought every page of the index into memory; later reads touch few.
-    release_index_pages(std::uint64_t{first} * block_size, (std::uint64_t{last} + 1) * block_size);
+    release_index_pages(asked_state(), std::uint64_t{first} * block_size,
+                        (std::uint64_t{last} + 1) * block_size);
 }
 
 DecodedWords::Cursor::Cursor(const DecodedWords& words, std::size_t group)
@@ -271,7 +272,8 @@ std::shared_ptr<const DecodedWords> decoded_words(DictionaryState& dictionary,
 {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!data_files_open() || !index_block_range(index_code, block_size, &first, &last))
+    if (!data_files_open(dictionary) ||
+        !index_block_range(dictionary, index_code, block_size, &first, &last))
         return nullptr;
     for (const auto& words : dictionary.decoded) {
         if (words->first_block() == first && words->last_block() == last &&
@@ -289,7 +291,7 @@ std::shared_ptr<const DecodedWords> kept_words_holding(const DictionaryState& di
                                                        std::uint32_t index_offset,
                                                        std::uint32_t block_size)
 {
-    if (!data_files_open())
+    if (!data_files_open(dictionary))
         return nullptr;
     const std::uint32_t block = index_offset / block_size;
     for (const auto& words : dictionary.decoded) {

@@ -49,18 +49,18 @@ std::uint32_t expand_block(DictionaryState& d, std::uint32_t block_offset, std::
     if (damaged != nullptr)
         *damaged = false;
     EntryState& s = d.entries;
-    std::FILE* file = data_file();
+    std::FILE* file = data_file(d);
     if (file == nullptr) {
         std::memset(out, 0, kEntryBufBytes);
         return 0;
     }
     std::uint8_t length_word[2];
-    read_at(file, length_word, block_offset, 2);
+    read_at(d, file, length_word, block_offset, 2);
     const std::size_t compressed_len = (std::size_t{length_word[0]} << 8) | length_word[1];
     if (s.compressed.size() < compressed_len)
         s.compressed.resize(compressed_len);
     if (compressed_len != 0)
-        read_at(file, s.compressed.data(), std::uint64_t{block_offset} + 2, compressed_len);
+        read_at(d, file, s.compressed.data(), std::uint64_t{block_offset} + 2, compressed_len);
     ++s.block_reads;
     InflateStatus status = InflateStatus::kDone;
     const std::uint32_t length = inflate_block(static_cast<std::uint32_t>(compressed_len),
@@ -82,8 +82,8 @@ struct HwEntry {
 // starts at 0: its shared-prefix byte, its suffix up to a 0 byte, its data length and
 // its data, all inside the block. Damaged entries are read faults, as everywhere in the index.
 // Returns false at the block's end mark (or its end).
-bool read_word_entry(const std::uint8_t* data, std::uint32_t block_size, std::uint32_t pos,
-                     std::uint32_t* data_pos, std::uint32_t* data_len)
+bool read_word_entry(const DictionaryState& d, const std::uint8_t* data, std::uint32_t block_size,
+                     std::uint32_t pos, std::uint32_t* data_pos, std::uint32_t* data_len)
 {
     if (pos + 1 >= block_size)
         return false;
@@ -92,11 +92,11 @@ bool read_word_entry(const std::uint8_t* data, std::uint32_t block_size, std::ui
     const std::uint8_t* const end = data + block_size;
     const void* terminator = std::memchr(data + pos + 1, 0, block_size - pos - 1);
     if (terminator == nullptr)
-        index_fault(cached_block_number() * std::uint64_t{block_size} + pos,
+        index_fault(d, cached_block_number(d) * std::uint64_t{block_size} + pos,
                     "a word entry runs past its block");
     std::uint32_t length = 0;
     const std::uint8_t* p =
-        unpack_number_bounded(static_cast<const std::uint8_t*>(terminator) + 1, end, &length);
+        unpack_number_bounded(d, static_cast<const std::uint8_t*>(terminator) + 1, end, &length);
     const auto after_length = static_cast<std::uint32_t>(p - data);
     if (length > block_size - after_length)
         return false;  // data spilling into continuation blocks: no "hw" entry has that
@@ -111,28 +111,28 @@ bool read_word_entry(const std::uint8_t* data, std::uint32_t block_size, std::ui
 bool find_hw_entry(DictionaryState& d, std::uint32_t entry_offset, std::uint32_t block_size,
                    std::uint32_t* block, HwEntry* entry)
 {
-    if (block_size < 2 || !data_files_open())
+    if (block_size < 2 || !data_files_open(d))
         return false;
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!index_block_range("hw", block_size, &first, &last))
+    if (!index_block_range(d, "hw", block_size, &first, &last))
         return false;
     *block = entry_offset / block_size;
     if (*block < first || *block > last)
         return false;
     const std::uint32_t target = entry_offset % block_size;
-    const std::uint8_t* data = read_block(*block, block_size);
+    const std::uint8_t* data = read_block(d, *block, block_size);
     if (data[0] != 0)
         return false;  // a continuation block
     std::uint32_t pos = 0;
     std::uint32_t data_pos = 0;
     std::uint32_t data_len = 0;
-    while (pos <= target && read_word_entry(data, block_size, pos, &data_pos, &data_len)) {
+    while (pos <= target && read_word_entry(d, data, block_size, pos, &data_pos, &data_len)) {
         if (pos == target) {
             const std::uint8_t* const end = data + data_pos + data_len;
             const std::uint8_t* p =
-                unpack_number_bounded(data + data_pos, end, &entry->block_offset);
-            unpack_number_bounded(p, end, &entry->text_position);
+                unpack_number_bounded(d, data + data_pos, end, &entry->block_offset);
+            unpack_number_bounded(d, p, end, &entry->text_position);
             entry->next_pos = data_pos + data_len;
             return true;
         }
@@ -148,21 +148,21 @@ bool next_hw_entry(DictionaryState& d, std::uint32_t block, std::uint32_t next_p
 {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!index_block_range("hw", block_size, &first, &last))
+    if (!index_block_range(d, "hw", block_size, &first, &last))
         return false;
-    const std::uint8_t* data = read_block(block, block_size);
+    const std::uint8_t* data = read_block(d, block, block_size);
     std::uint32_t data_pos = 0;
     std::uint32_t data_len = 0;
-    if (!read_word_entry(data, block_size, next_pos, &data_pos, &data_len)) {
+    if (!read_word_entry(d, data, block_size, next_pos, &data_pos, &data_len)) {
         if (block >= last)
             return false;
-        data = read_block(block + 1, block_size);
-        if (data[0] != 0 || !read_word_entry(data, block_size, 0, &data_pos, &data_len))
+        data = read_block(d, block + 1, block_size);
+        if (data[0] != 0 || !read_word_entry(d, data, block_size, 0, &data_pos, &data_len))
             return false;
     }
     const std::uint8_t* const end = data + data_pos + data_len;
-    const std::uint8_t* p = unpack_number_bounded(data + data_pos, end, &next->block_offset);
-    unpack_number_bounded(p, end, &next->text_position);
+    const std::uint8_t* p = unpack_number_bounded(d, data + data_pos, end, &next->block_offset);
+    unpack_number_bounded(d, p, end, &next->text_position);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/datafiles.h"
+#include "engine/dictionary_state.h"
 #include "engine/entrytext.h"
 #include "engine/inflate.h"
 #include "engine/scramble.h"
@@ -271,8 +272,8 @@ struct ExpandedBlock {
             !read_exactly(data, compressed.data(), std::uint64_t{block_offset} + 2,
                           compressed.size()))
             return;
-        const std::uint8_t* header = dictionary_header();
-        std::vector<std::uint8_t> changed(header, header + dictionary_header_length());
+        const std::uint8_t* header = dictionary_header(asked_state());
+        std::vector<std::uint8_t> changed(header, header + dictionary_header_length(asked_state()));
         for (std::uint8_t& byte : changed)
             byte ^= 0x80;
         const InflateResult shown = inflate_raw(compressed.data(), compressed.size(), header,
@@ -304,7 +305,7 @@ struct ExpandedBlock {
 bool entries_start_with_head_words(std::FILE* data, const std::vector<HeadWord>& heads,
                                    std::string* garbled)
 {
-    if (dictionary_header_length() == 0)
+    if (dictionary_header_length(asked_state()) == 0)
         return true;
     ExpandedBlock block;
     for (const HeadWord& head : heads) {
@@ -332,14 +333,14 @@ bool entries_start_with_head_words(std::FILE* data, const std::vector<HeadWord>&
 
 bool check_open_pair(std::string* problem, const std::vector<std::string>& search_codes)
 {
-    std::FILE* const index = index_file();
-    std::FILE* const data = data_file();
+    std::FILE* const index = index_file(asked_state());
+    std::FILE* const data = data_file(asked_state());
     if (index == nullptr || data == nullptr) {
         *problem = "no dictionary is open";
         return false;
     }
-    const std::string& index_path = index_file_path();
-    const std::string& data_path = data_file_path();
+    const std::string& index_path = index_file_path(asked_state());
+    const std::string& data_path = data_file_path(asked_state());
     const std::uint64_t index_size = size_of(index);
     const std::uint64_t data_size = size_of(data);
     const auto fail = [problem](const std::string& path, const std::string& what) {

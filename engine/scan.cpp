@@ -263,7 +263,7 @@ std::int16_t regex_scan(ResultList* list, const char* word, const char* index_co
     set_compare_routine(compare_entry);
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    const bool has_blocks = index_block_range(index_code, block_size, &first, &last);
+    const bool has_blocks = index_block_range(asked_state(), index_code, block_size, &first, &last);
     const std::string regex = wildcard_to_regex(word);
     if (regex.empty())
         return finish_scan(list, index_code);
@@ -317,7 +317,7 @@ std::int16_t ScanWordsPair(ResultList* list, const char* word, const char* index
     std::uint32_t first = 0;
     std::uint32_t last = 0;
     if (row == nullptr || row->key == nullptr ||
-        !index_block_range(row->base, block_size, &first, &last))
+        !index_block_range(asked_state(), row->base, block_size, &first, &last))
         return finish_scan(list, row != nullptr ? row->base : nullptr);
 
     std::string query_key = word != nullptr ? word : "";

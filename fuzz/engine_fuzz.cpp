@@ -140,13 +140,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !fuzzsupport::write_file(dir + "f.cmp", pair.data_file))
         return 0;
     bool opened = false;
-    attempt([&] { opened = DataFilesPresent(dir.c_str(), "f") == 0; });
+    attempt([&] { opened = DataFilesPresent(test_support::asked_state(), dir.c_str(), "f") == 0; });
     if (opened) {
         std::string problem;
         if (!check_open_pair(&problem, {"va", "df"}) && problem.empty())
             __builtin_trap();  // a refused pair is always said to be so
         run_engine(data, size);
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
     return 0;
 }

@@ -179,7 +179,7 @@ const Setup& setup()
             return s;
         s->data_bytes = file_size(s->dir + "/wn.cmp");
         s->index_bytes = file_size(s->dir + "/wn.ndx");
-        if (DataFilesPresent("", (s->dir + "/wn").c_str()) != 0) {
+        if (DataFilesPresent(test_support::asked_state(), "", (s->dir + "/wn").c_str()) != 0) {
             s->skip = "cannot open the converted dictionary";
             return s;
         }

@@ -96,7 +96,7 @@ const Fixture& fixture()
         dictwriter::ScaleFixture scale;
         std::string error;
         if (!dictwriter::write_scale_fixture(dir + "scale", &scale, &error) ||
-            DataFilesPresent(dir.c_str(), "scale") != 0)
+            DataFilesPresent(test_support::asked_state(), dir.c_str(), "scale") != 0)
             return made;
         std::ifstream in(dir + "scale.cmp", std::ios::binary);
         made.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -70,11 +70,13 @@ Fixture& fixture()
             made->queries.push_back(i % 2 == 0 ? word : word + "qx");
         }
         std::sort(made->words.begin(), made->words.end());
-        if (DataFilesPresent("", (made->dir + "/scale").c_str()) != 0) {
+        if (DataFilesPresent(test_support::asked_state(), "", (made->dir + "/scale").c_str()) !=
+            0) {
             std::fprintf(stderr, "cannot open the scale fixture\n");
             std::exit(1);
         }
-        index_block_range("va", kBlockSize, &made->first_block, &made->last_block);
+        index_block_range(test_support::asked_state(), "va", kBlockSize, &made->first_block,
+                          &made->last_block);
         return made;
     }();
     return *f;
@@ -86,20 +88,21 @@ void BM_FindWord_Exact(benchmark::State& state)
     ResultList list;
     std::size_t i = 0;
     std::uint64_t max_reads = 0;
-    const std::uint64_t reads_before = block_read_count();
+    const std::uint64_t reads_before = block_read_count(test_support::asked_state());
     std::uint64_t lookups = 0;
     std::int64_t found = 0;
     for (auto _ : state) {
-        const std::uint64_t before = block_read_count();
+        const std::uint64_t before = block_read_count(test_support::asked_state());
         found += find_word(&list, f.queries[i].c_str(), "va", kBlockSize);
-        max_reads = std::max(max_reads, block_read_count() - before);
+        max_reads = std::max(max_reads, block_read_count(test_support::asked_state()) - before);
         i = (i + 1) % f.queries.size();
         ++lookups;
     }
     const double blocks = f.last_block - f.first_block + 1;
     state.counters["blocks"] = blocks;
-    state.counters["reads_avg"] = static_cast<double>(block_read_count() - reads_before) /
-                                  static_cast<double>(std::max<std::uint64_t>(lookups, 1));
+    state.counters["reads_avg"] =
+        static_cast<double>(block_read_count(test_support::asked_state()) - reads_before) /
+        static_cast<double>(std::max<std::uint64_t>(lookups, 1));
     state.counters["reads_max"] = static_cast<double>(max_reads);
     state.counters["reads_bound"] = std::ceil(std::log2(blocks)) + 2;
     state.counters["hits"] = static_cast<double>(found);
@@ -169,12 +172,12 @@ void BM_LookupHeap_1000(benchmark::State& state)
     long long engine_bytes = 0;
     long long engine_peak = 0;
     for (auto _ : state) {
-        close_data_files();
+        close_data_files(test_support::asked_state());
         release_entry_buffers(test_support::asked_state());
         idlist_release_pool();
         const long long baseline = live_bytes.load();
         peak_bytes = baseline;
-        if (DataFilesPresent("", (f.dir + "/scale").c_str()) != 0) {
+        if (DataFilesPresent(test_support::asked_state(), "", (f.dir + "/scale").c_str()) != 0) {
             state.SkipWithError("cannot open the scale fixture");
             return;
         }

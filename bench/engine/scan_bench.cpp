@@ -103,7 +103,7 @@ struct BenchDictionary {
         }
         std::sort(left_postings.begin(), left_postings.end());
         std::sort(right_postings.begin(), right_postings.end());
-        if (DataFilesPresent("", base_path.c_str()) != 0)
+        if (DataFilesPresent(test_support::asked_state(), "", base_path.c_str()) != 0)
             std::abort();
     }
 };

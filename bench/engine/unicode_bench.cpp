@@ -120,7 +120,8 @@ Fixture& fixture()
 
 bool open(benchmark::State& state, const Dictionary& dictionary)
 {
-    if (!dictionary.problem.empty() || DataFilesPresent("", dictionary.base.c_str()) != 0) {
+    if (!dictionary.problem.empty() ||
+        DataFilesPresent(test_support::asked_state(), "", dictionary.base.c_str()) != 0) {
         state.SkipWithError(("no dictionary: " + dictionary.problem).c_str());
         return false;
     }

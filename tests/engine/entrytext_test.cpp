@@ -60,7 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        close_data_files();
+        close_data_files(test_support::asked_state());
         test_support::remove_scratch_dir(dir_);
     }
 
@@ -79,7 +79,7 @@ protected:
         }
         std::string error;
         ASSERT_TRUE(dictwriter::write_dictionary(source, dir_ + base, &written_, &error)) << error;
-        ASSERT_EQ(DataFilesPresent(dir_.c_str(), base.c_str()), 0);
+        ASSERT_EQ(DataFilesPresent(test_support::asked_state(), dir_.c_str(), base.c_str()), 0);
     }
 
     std::uint32_t hw(std::size_t i) const { return written_.hw_offsets[i]; }
@@ -178,7 +178,7 @@ TEST_F(EntryTextTest, DamageAfterAnEntryLeavesItWhole)
     // The compressed block's last bytes: its last symbols and its end.
     file.replace(block + 2 + length - 8, 8, std::string(8, '\xFF'));
     std::ofstream(dir_ + "dict.cmp", std::ios::binary | std::ios::trunc) << file;
-    ASSERT_EQ(DataFilesPresent(dir_.c_str(), "dict"), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), dir_.c_str(), "dict"), 0);
 
     std::uint32_t shown = 0;
     const char* text = entry_text_bounded(test_support::asked_state(), hw(0), kBlockSize, &shown);
@@ -242,7 +242,7 @@ TEST_F(EntryTextTest, PositionPastTheExpandedTextGivesEmptyText)
     ASSERT_TRUE(dictwriter::write_data_file(dir_ + "dict.cmp", "preset", {"tiny"}, {}, &places,
                                             &error))
         << error;
-    ASSERT_EQ(DataFilesPresent(dir_.c_str(), "dict"), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), dir_.c_str(), "dict"), 0);
     EXPECT_STREQ(entry_text(test_support::asked_state(), hw(0), kBlockSize), "tiny");
     for (std::size_t i : {std::size_t{1}, std::size_t{5}, kEntriesPerBlock - 1}) {
         SCOPED_TRACE(head_word(i));
@@ -270,7 +270,7 @@ TEST_F(EntryTextTest, AnotherPairIsDecodedWithItsOwnHeaderAndBlocks)
     EXPECT_EQ(std::string(entry_text(test_support::asked_state(), offset, kBlockSize)),
               entry_stream(12, 5).c_str())
         << "the block cached from the first pair must not be served";
-    ASSERT_EQ(DataFilesPresent(dir_.c_str(), "one"), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), dir_.c_str(), "one"), 0);
     EXPECT_EQ(std::string(entry_text(test_support::asked_state(), offset, kBlockSize)),
               entry_stream(12, 0).c_str());
 }
@@ -302,7 +302,7 @@ TEST_F(EntryTextTest, EveryEntryOfTheScaleFixtureMatchesZlib)
     dictwriter::ScaleFixture fixture;
     std::string error;
     ASSERT_TRUE(dictwriter::write_scale_fixture(dir_ + "scale", &fixture, &error)) << error;
-    ASSERT_EQ(DataFilesPresent(dir_.c_str(), "scale"), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), dir_.c_str(), "scale"), 0);
     std::ifstream in(dir_ + "scale.cmp", std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
@@ -335,7 +335,7 @@ TEST_F(EntryTextTest, EveryEntryOfTheScaleFixtureMatchesZlib)
 
 TEST(EntryTextClosedTest, NoOpenPairGivesEmptyText)
 {
-    close_data_files();
+    close_data_files(test_support::asked_state());
     EXPECT_STREQ(entry_text(test_support::asked_state(), 600, kBlockSize), "");
     EXPECT_EQ(entry_length(test_support::asked_state(), 600, kBlockSize), 0u);
     release_entry_buffers(test_support::asked_state());

@@ -453,9 +453,9 @@ TEST_F(QueryTest, AndThatEndsEarlyReadsNoContinuationBlock)
     ASSERT_NE(left.next_block, 0u);
     ASSERT_LT(left.values.count(), left.get_total());
     const auto right = make_list({1});
-    const std::uint64_t before = block_read_count();
+    const std::uint64_t before = block_read_count(test_support::asked_state());
     and_lists(test_support::asked_state(), &left, right.get());
-    EXPECT_EQ(block_read_count(), before);
+    EXPECT_EQ(block_read_count(test_support::asked_state()), before);
     EXPECT_TRUE(left.values.empty());
     EXPECT_EQ(left.get_total(), 0u);
     EXPECT_EQ(left.next_block, 0u);

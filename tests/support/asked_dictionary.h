@@ -46,7 +46,7 @@ inline int open_dictionary(const char* directory, const char* base_name,
 {
     std::string& problem = last_open_problem();
     problem.clear();
-    if (DataFilesPresent(directory, base_name, &problem) != 0)
+    if (DataFilesPresent(test_support::asked_state(), directory, base_name, &problem) != 0)
         return 0;
     return check_open_pair(&problem, search_codes) ? 1 : 0;
 }

@@ -103,7 +103,7 @@ Fields decode_fields(const std::string& stream)
     while (p < end && *p != 0) {
         const int code = *p++;
         std::uint32_t length = 0;
-        p = unpack_number_bounded(p, end, &length);
+        p = unpack_number_bounded(test_support::asked_state(), p, end, &length);
         if (p == nullptr || length > static_cast<std::uint32_t>(end - p)) {
             ADD_FAILURE() << "field stream runs past its end";
             break;
@@ -625,7 +625,7 @@ TEST_F(MiniDemo, EveryIndexFindsItsEntries)
         SCOPED_TRACE(c.why);
         EXPECT_EQ(hit_entries(c.text, c.code), c.entries);
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DemoDescription, NamesTheDataSetsAndSearchTypes)
@@ -701,7 +701,7 @@ TEST(DemoDictionary, OpensAndAnswersEverySearchType)
                                 entry_length(test_support::asked_state(), position, kBlockSize));
         EXPECT_EQ(bytes.substr(0, std::string(r.starts).size()), r.starts);
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 } // namespace

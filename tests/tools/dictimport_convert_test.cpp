@@ -391,7 +391,7 @@ protected:
         std::string error;
         ASSERT_TRUE(importfixture::write_all(itsDir.path(), &error)) << error;
     }
-    void TearDown() override { close_data_files(); }
+    void TearDown() override { close_data_files(test_support::asked_state()); }
     TempDir itsDir;
 };
 
@@ -509,7 +509,8 @@ TEST_F(ConvertedFixture, TheDescriptionListsTheSearchesWritten)
     // Every index of the description is in the pair: the program refuses it otherwise.
     for (const std::string& code : codes) {
         std::uint32_t start = 0, end = 0;
-        EXPECT_TRUE(find_descriptor(code.c_str(), &start, &end)) << code;
+        EXPECT_TRUE(find_descriptor(test_support::asked_state(), code.c_str(), &start, &end))
+            << code;
     }
 }
 
@@ -565,7 +566,7 @@ TEST(DictimportConvert, TheNameIsTheDictionarysOwnUnderEitherKey)
         const std::string description =
             dictimport::description_text(converted.conversion, converted.source, "/f/");
         EXPECT_NE(description.find(c.line), std::string::npos) << description;
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -614,7 +615,7 @@ TEST(DictimportConvert, TheLanguageIsRecordedAndItsInflectedFormsTold)
         const std::string summary =
             dictimport::summary_text(converted.conversion, converted.source);
         EXPECT_NE(summary.find(c.told), std::string::npos) << summary;
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -638,7 +639,7 @@ TEST(DictimportConvert, MisEncodedHeadWordsAreKeptInWindows1252)
     EXPECT_EQ(word_rule(), WordRule::kWestern);
     EXPECT_EQ(s.head_words_left_out, 0u);
     EXPECT_EQ(dictimport::left_out_text(s), "");
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportConvert, WhatCannotBeSearchedIsCountedNotDropped)
@@ -661,7 +662,7 @@ TEST(DictimportConvert, WhatCannotBeSearchedIsCountedNotDropped)
     for (const char* told : {"Left out: 1 lines of the index without a word",
                              "Left out of the pronunciation searches: 2"})
         EXPECT_NE(summary.find(told), std::string::npos) << told << " in\n" << summary;
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportConvert, ADictionaryOfLongHeadWordsPassesTheProgramsOpeningChecks)
@@ -682,7 +683,7 @@ TEST(DictimportConvert, ADictionaryOfLongHeadWordsPassesTheProgramsOpeningChecks
     EXPECT_TRUE(convert(dir.file("long.index"), dir.file("out"), &c))
         << c.error << test_support::last_open_problem();
     EXPECT_EQ(c.conversion.summary.long_head_words, 300u);
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportConvert, EveryHeadWordOfJargonFindsItsOwnEntry)
@@ -718,7 +719,7 @@ TEST(DictimportConvert, EveryHeadWordOfJargonFindsItsOwnEntry)
         ++checked;
     }
     EXPECT_GT(checked, 2000u);
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 } // namespace
@@ -751,12 +752,12 @@ TEST(DictimportConvert, AWordListPastWhatTheTablesAddressIsWrittenWithoutThem)
     ASSERT_EQ(conversion.summary.missing.size(), 4u);
     EXPECT_EQ(conversion.summary.missing[0],
               "Anagram of... (the word list passes the 16 MiB that the search tables address)");
-    ASSERT_EQ(DataFilesPresent("", dir.file("big").c_str()), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", dir.file("big").c_str()), 0);
     std::uint32_t start = 0, end = 0;
-    ASSERT_TRUE(find_descriptor("va", &start, &end));
+    ASSERT_TRUE(find_descriptor(test_support::asked_state(), "va", &start, &end));
     EXPECT_GT(end, 0x1000000u) << "the word list does pass 16 MiB";
-    EXPECT_FALSE(find_descriptor("tr", &start, &end));
-    close_data_files();
+    EXPECT_FALSE(find_descriptor(test_support::asked_state(), "tr", &start, &end));
+    close_data_files(test_support::asked_state());
 }
 
 } // namespace
@@ -884,7 +885,7 @@ TEST(DictimportLimits, WordsOfExactly79LettersAreKeptWholeAnd80AreCounted)
                       std::string::npos)
                 << listed << " in\n"
                 << left_out;
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -904,7 +905,7 @@ TEST(DictimportLimits, AWordLongerOnceLoweredIsShortenedInTheWordList)
     const std::uint32_t position = entry_offset(head.c_str(), kBlockSize);
     ASSERT_NE(position, 0u);
     EXPECT_EQ(fields_at(position)[0].second, head);
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportScripts, EveryScriptIsWrittenAsTheSourceWritesIt)
@@ -935,7 +936,7 @@ TEST(DictimportScripts, EveryScriptIsWrittenAsTheSourceWritesIt)
         const std::string summary = dictimport::summary_text(c.conversion, c.source);
         EXPECT_EQ(summary.find("Replaced"), std::string::npos) << summary;
         EXPECT_EQ(summary.find("Left out"), std::string::npos) << summary;
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -973,7 +974,7 @@ TEST(DictimportScripts, OneCharacterPastWindows1252MakesTheWholeDictionaryUtf8)
         EXPECT_EQ(hits(k.typed, "va"), std::vector<std::string>{k.head});
         EXPECT_EQ(text_of(entry_offset(k.head.c_str(), kBlockSize)), "Logos\nword");
         EXPECT_NE(text_of(entry_offset("Sophia", kBlockSize)).find("wisdom"), std::string::npos);
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -1004,7 +1005,7 @@ TEST(DictimportIndex, OffsetsAndSizesHoldingPlusAndSlashFindTheirWholeTexts)
         const std::string shown = db.bodies[i];
         EXPECT_EQ(text_of(position), shown) << "the text from its first letter to its last";
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportIndex, FourFieldLinesGiveTheHeadWordAsWritten)
@@ -1026,7 +1027,7 @@ TEST(DictimportIndex, FourFieldLinesGiveTheHeadWordAsWritten)
     EXPECT_EQ(hits("akutzeichen", "va"), std::vector<std::string>{"Akut-Zeichen"});
     for (const auto& [label, code] : c.conversion.search_types)
         EXPECT_NE(code, "sy") << "no cross reference to search";
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportSearches, AWordOfSeveralEntriesFindsEveryTextThatHoldsIt)
@@ -1055,7 +1056,7 @@ TEST(DictimportSearches, AWordOfSeveralEntriesFindsEveryTextThatHoldsIt)
     EXPECT_EQ(hits("spring", "df"),
               (std::vector<std::string>{"Mainspring", "Springtime", "Wellspring"}));
     EXPECT_EQ(hits("spring", "sy"), std::vector<std::string>{"Wellspring"});
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportSearches, EveryEntryOfABigDictionaryIsFoundByItsOwnWords)
@@ -1109,7 +1110,7 @@ TEST(DictimportSearches, EveryEntryOfABigDictionaryIsFoundByItsOwnWords)
     }
     EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
     EXPECT_EQ(c.conversion.summary.continued, static_cast<std::size_t>((kEntries - 1) / 997 + 1));
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportSearches, HeadWordsWithSOeZAreAsTheTextWritesThem)
@@ -1126,7 +1127,7 @@ TEST(DictimportSearches, HeadWordsWithSOeZAreAsTheTextWritesThem)
     EXPECT_EQ(hits("\x9a" "ah", "va"), std::vector<std::string>{"\x8a" "ah"});
     EXPECT_EQ(hits("\x9e" "iv", "va"), std::vector<std::string>{"\x8e" "iv"});
     EXPECT_EQ(hits("\x9c" "uvre", "va"), std::vector<std::string>{"\x8c" "uvre"});
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportStarDict, EveryVariantOfItsFilesConvertsWhole)
@@ -1164,7 +1165,7 @@ TEST(DictimportStarDict, EveryVariantOfItsFilesConvertsWhole)
         EXPECT_EQ(text_of(entry_offset("λόγος", kBlockSize)), "word");
         EXPECT_EQ(hits("heim", "va"), std::vector<std::string>{"Haus"});
         EXPECT_EQ(hits("logos", "va"), std::vector<std::string>{"λόγος"});
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -1180,7 +1181,7 @@ TEST(DictimportConvert, AStarDictDescriptionIsAboutTextWithoutItsMarkup)
     Converted c;
     ASSERT_TRUE(convert(dir.file("src/described.ifo"), dir.file("out"), &c)) << c.error;
     EXPECT_EQ(c.conversion.about, "Bold words & more\nLine");
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 // Printed pages end with the dictionary's own notice of rights, which the description
@@ -1230,7 +1231,7 @@ TEST(DictimportConvert, TheDescriptionCarriesTheDictionarysOwnNoticeOfRights)
             EXPECT_EQ(description.find("print_notice="), std::string::npos) << description;
         else
             EXPECT_NE(description.find(c.notice_line), std::string::npos) << description;
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -1249,7 +1250,7 @@ TEST(DictimportConvert, AnEmptyRecordAfterTheOthersIsConverted)
     ASSERT_TRUE(convert(dir.file("src/empty.ifo"), dir.file("out"), &c)) << c.error;
     EXPECT_EQ(text_of(entry_offset("apple", kBlockSize)), "an apple");
     EXPECT_EQ(text_of(entry_offset("banana", kBlockSize)), "a banana");
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportConvert, ANameHoldingCommaOrEqualsIsListedWhole)
@@ -1265,7 +1266,7 @@ TEST(DictimportConvert, ANameHoldingCommaOrEqualsIsListedWhole)
         dictimport::description_text(c.conversion, c.source, "/the/folder/");
     EXPECT_NE(description.find("\nref_name=\"Words, the second=best\"\n"), std::string::npos)
         << description;
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 // A name or about text that Windows-1252 cannot hold is written into the description as the
@@ -1308,7 +1309,7 @@ TEST(DictimportConvert, TheDescriptionKeepsANameInItsOwnScript)
             EXPECT_LT(said, description.find("\nref_name=")) << description;
         }
         EXPECT_EQ(description.find('?'), std::string::npos) << description;
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -1328,7 +1329,7 @@ TEST(DictimportConvert, OneIpaSpellingAmongRespellingsMakesNoPronunciations)
         for (const auto& [code, text] : fields_at(entry_offset(head, kBlockSize)))
             EXPECT_NE(code, dictimport::kPronunciationCode);
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportConvert, APronunciationHoldingATildeShowsWhole)
@@ -1345,7 +1346,7 @@ TEST(DictimportConvert, APronunciationHoldingATildeShowsWhole)
             pronunciation = text;
     EXPECT_NE(pronunciation.find("b\x84\x10~"), std::string::npos)
         << "b, the open o, then '~' as a character";
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportConvert, OlderMetaEntriesGiveTheNameAndAboutTextAndAreNoEntries)
@@ -1369,7 +1370,7 @@ TEST(DictimportConvert, OlderMetaEntriesGiveTheNameAndAboutTextAndAreNoEntries)
     EXPECT_EQ(entry_offset("00databaseshort", kBlockSize), 0u);
     EXPECT_EQ(s.head_words_left_out, 1u);
     EXPECT_EQ(s.left_out_scripts.count("control characters"), 1u);
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 // The texts of an entry and its continuations (WORD[2], ...), each escape undone, and
@@ -1416,7 +1417,7 @@ TEST(DictimportLimits, ALongTextIsCutNearTheEntrysEndAndNeverInsideAnEscape)
         const std::string body = db.bodies[head == std::string("Intro") ? 0 : head == std::string("Tilde") ? 1 : 2];
         EXPECT_EQ(std::count(text.begin(), text.end(), '~'), std::count(body.begin(), body.end(), '~'));
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 } // namespace

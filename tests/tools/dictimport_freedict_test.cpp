@@ -99,7 +99,7 @@ TEST(DictimportFreedict, DictionariesInOtherScriptsLoseNothing)
         EXPECT_NE(text.find(k.shown), std::string::npos) << text;
         const std::string pronunciation = fields_at(position, dictimport::kPronunciationCode);
         EXPECT_NE(pronunciation.find(k.pronounced), std::string::npos) << pronunciation;
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
     if (!absent.empty())
         GTEST_SKIP() << absent << " not installed (scripts/install-deps installs them)";

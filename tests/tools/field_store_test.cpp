@@ -52,7 +52,8 @@ TEST(FieldStore, StoredEntriesReadBackAsThoseHeldInMemory)
     std::string error;
     ASSERT_TRUE(dictwriter::write_dictionary(source, dir.path() + "/words", &written, &error))
         << error;
-    ASSERT_EQ(DataFilesPresent("", (dir.path() + "/words").c_str()), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", (dir.path() + "/words").c_str()),
+              0);
     for (std::size_t i = 0; i < source.entries.size(); ++i) {
         const dictwriter::SourceEntry& entry = source.entries[i];
         std::string expected;
@@ -63,7 +64,7 @@ TEST(FieldStore, StoredEntriesReadBackAsThoseHeldInMemory)
         ASSERT_NE(text, nullptr) << entry.head_word;
         EXPECT_EQ(std::string(text, expected.size()), expected) << entry.head_word;
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
     // The store's file has no name: the folder holds the dictionary alone.
     std::vector<std::string> names;
     for (const auto& file : std::filesystem::directory_iterator(dir.path()))
