@@ -69,7 +69,7 @@ bool OpenChecked(DictionaryState& dictionary, const char* directory, const char*
     for (const std::string& known : passed)
         if (!state.empty() && known == state)
             return true;
-    if (!check_open_pair(problem, search_codes))
+    if (!check_open_pair(dictionary, problem, search_codes))
         return false;
     if (!state.empty() && passed.size() < 64)
         passed.push_back(state);

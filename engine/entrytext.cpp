@@ -63,7 +63,7 @@ std::uint32_t expand_block(DictionaryState& d, std::uint32_t block_offset, std::
         read_at(d, file, s.compressed.data(), std::uint64_t{block_offset} + 2, compressed_len);
     ++s.block_reads;
     InflateStatus status = InflateStatus::kDone;
-    const std::uint32_t length = inflate_block(static_cast<std::uint32_t>(compressed_len),
+    const std::uint32_t length = inflate_block(d, static_cast<std::uint32_t>(compressed_len),
                                                s.compressed.data(), limit, out, &status);
     out[length] = 0;
     if (damaged != nullptr)

@@ -143,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     attempt([&] { opened = DataFilesPresent(test_support::asked_state(), dir.c_str(), "f") == 0; });
     if (opened) {
         std::string problem;
-        if (!check_open_pair(&problem, {"va", "df"}) && problem.empty())
+        if (!check_open_pair(test_support::asked_state(), &problem, {"va", "df"}) &&
+            problem.empty())
             __builtin_trap();  // a refused pair is always said to be so
         run_engine(data, size);
     }

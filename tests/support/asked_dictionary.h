@@ -48,7 +48,7 @@ inline int open_dictionary(const char* directory, const char* base_name,
     problem.clear();
     if (DataFilesPresent(test_support::asked_state(), directory, base_name, &problem) != 0)
         return 0;
-    return check_open_pair(&problem, search_codes) ? 1 : 0;
+    return check_open_pair(asked_state(), &problem, search_codes) ? 1 : 0;
 }
 
 // Puts the collation of language in force (0: loose order) until the next call, as a
