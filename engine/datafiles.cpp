@@ -37,11 +37,6 @@ namespace {
 constexpr std::uint32_t kDescriptorEntries = kDescriptorSize / kDescriptorEntrySize;
 constexpr int kPackedSlot = 5;
 
-DataFilesState& files()
-{
-    return asked_state().files;
-}
-
 // Why the file at path could not be opened, naming it; kind is what it should have been
 // ("a data file", "an index file"). errno is the failed open's.
 std::string cannot_open(const std::string& path, ReadRefusal refusal, const char* kind)
@@ -75,8 +70,8 @@ std::FILE* open_either(const char* directory, const char* base_name, const char*
     *path = joined;
     if (std::FILE* file = OpenFileToRead(joined, &refusal))
         return file;
-    *problem = (passed_over ? local_problem + "; " : std::string()) +
-               cannot_open(joined, refusal, kind);
+    *problem =
+        (passed_over ? local_problem + "; " : std::string()) + cannot_open(joined, refusal, kind);
     return nullptr;
 }
 
@@ -136,7 +131,7 @@ void install_bus_handler()
         return;
     struct sigaction action {};
     action.sa_sigaction = on_bus_error;
-    action.sa_flags = SA_SIGINFO | SA_NODEFER;  // stays unblocked after the jump out
+    action.sa_flags = SA_SIGINFO | SA_NODEFER; // stays unblocked after the jump out
     sigemptyset(&action.sa_mask);
     bus_handler_installed = sigaction(SIGBUS, &action, &bus_action_before) == 0;
 }
@@ -179,7 +174,7 @@ bool read_index(const DataFilesState& state, std::uint8_t* buffer, std::uint64_t
     map_read_running = 1;
     if (sigsetjmp(map_read_fault, 0) != 0) {
         map_read_running = 0;
-        return false;  // the file is shorter than when it was mapped
+        return false; // the file is shorter than when it was mapped
     }
     scramble_copy(buffer, state.index_map + offset, static_cast<std::int32_t>(count),
                   static_cast<std::uint32_t>(offset));
@@ -201,11 +196,11 @@ bool file_is_present(const std::string& path)
 }
 
 // The descriptor entry of code, or null.
-const std::uint8_t* descriptor_entry(const char* code)
+const std::uint8_t* descriptor_entry(DictionaryState& dictionary, const char* code)
 {
-    DataFilesState& state = files();
+    DataFilesState& state = dictionary.files;
     if (!state.descriptor_loaded)
-        load_descriptor();
+        load_descriptor(dictionary);
     for (std::uint32_t i = 0; i < kDescriptorEntries; ++i) {
         const std::uint8_t* entry = state.descriptor + i * kDescriptorEntrySize;
         if (entry[0] == 0)
@@ -219,9 +214,9 @@ const std::uint8_t* descriptor_entry(const char* code)
 
 // The third number of the descriptor entry code, or 0 when the table has none (or its number
 // runs past its slot: damage, which the open's checks tell).
-std::uint32_t stored_setting(const char* code)
+std::uint32_t stored_setting(DictionaryState& dictionary, const char* code)
 {
-    const std::uint8_t* entry = descriptor_entry(code);
+    const std::uint8_t* entry = descriptor_entry(dictionary, code);
     if (entry == nullptr)
         return 0;
     std::uint32_t value = 0;
@@ -236,9 +231,9 @@ std::uint32_t stored_setting(const char* code)
 
 // The word rule the descriptor table records; kAscii when it records none (every index
 // written before the rule was recorded) or one this engine does not know.
-WordRule stored_word_rule()
+WordRule stored_word_rule(DictionaryState& dictionary)
 {
-    switch (stored_setting(kWordRuleCode)) {
+    switch (stored_setting(dictionary, kWordRuleCode)) {
     case static_cast<std::uint32_t>(WordRule::kWestern):
         return WordRule::kWestern;
     case static_cast<std::uint32_t>(WordRule::kUnicode):
@@ -262,13 +257,12 @@ void forget_pair_data(DictionaryState& dictionary)
     dictionary.index.upper_block = kNoBlock;
 }
 
-[[noreturn]] void number_past_block()
+[[noreturn]] void number_past_block(const DictionaryState& dictionary)
 {
-    const DataFilesState& state = files();
-    const std::uint64_t offset = state.block_number == kNoBlock
-                                     ? 0
-                                     : std::uint64_t{state.block_number} * state.block_size;
-    index_fault(offset, "a packed number runs past its block");
+    const DataFilesState& state = dictionary.files;
+    const std::uint64_t offset =
+        state.block_number == kNoBlock ? 0 : std::uint64_t{state.block_number} * state.block_size;
+    index_fault(dictionary, offset, "a packed number runs past its block");
 }
 
 } // namespace
@@ -282,7 +276,8 @@ DataFilesState::~DataFilesState()
         std::fclose(index);
 }
 
-std::int16_t DataFilesPresent(const char* directory, const char* base_name, std::string* problem)
+std::int16_t DataFilesPresent(DictionaryState& dictionary, const char* directory,
+                              const char* base_name, std::string* problem)
 {
     std::string ignored;
     std::string& why = problem != nullptr ? *problem : ignored;
@@ -315,8 +310,8 @@ std::int16_t DataFilesPresent(const char* directory, const char* base_name, std:
         return 1;
     }
     // Everything is in place: only now does the new pair replace the old one.
-    close_data_files();
-    DataFilesState& state = files();
+    close_data_files(dictionary);
+    DataFilesState& state = dictionary.files;
     state.data = data;
     state.index = index;
     state.data_path = std::move(data_path);
@@ -324,12 +319,11 @@ std::int16_t DataFilesPresent(const char* directory, const char* base_name, std:
     state.header = std::move(header);
     state.header_length = header_length;
     map_index(state);
-    load_descriptor();
+    load_descriptor(dictionary);
     // The pair's words compare, sort and key by the rule they were written by: the
     // dictionary's from now on, and in force for the rest of the call.
-    DictionaryState& dictionary = asked_state();
-    dictionary.rule = stored_word_rule();
-    const std::uint32_t order = stored_setting(kWordOrderCode);
+    dictionary.rule = stored_word_rule(dictionary);
+    const std::uint32_t order = stored_setting(dictionary, kWordOrderCode);
     dictionary.collation = order != 0 ? std::make_unique<Collation>(order) : nullptr;
     set_word_rule(dictionary.rule);
     use_collation(dictionary.collation.get());
@@ -350,10 +344,10 @@ std::int16_t probe_data_files(const char* directory, const char* base_name)
     return 0;
 }
 
-void close_data_files()
+void close_data_files(DictionaryState& dictionary)
 {
-    DataFilesState& state = files();
-    forget_pair_data(asked_state());
+    DataFilesState& state = dictionary.files;
+    forget_pair_data(dictionary);
     unmap_index(state);
     if (state.data != nullptr)
         std::fclose(state.data);
@@ -370,65 +364,65 @@ void close_data_files()
     state.header_length = 0;
 }
 
-bool data_files_open()
+bool data_files_open(const DictionaryState& dictionary)
 {
-    const Dictionary* asked = Dictionary::Asked();
-    return asked != nullptr && files().data != nullptr && files().index != nullptr;
+    return dictionary.files.data != nullptr && dictionary.files.index != nullptr;
 }
 
-std::FILE* index_file()
+std::FILE* index_file(const DictionaryState& dictionary)
 {
-    return files().index;
+    return dictionary.files.index;
 }
 
-std::FILE* data_file()
+std::FILE* data_file(const DictionaryState& dictionary)
 {
-    return files().data;
+    return dictionary.files.data;
 }
 
-void load_descriptor()
+void load_descriptor(DictionaryState& dictionary)
 {
-    DataFilesState& state = files();
+    DataFilesState& state = dictionary.files;
     state.block_number = kNoBlock;
     if (state.index == nullptr) {
         // Nothing open: an empty table, so every lookup finds nothing.
         std::memset(state.descriptor, 0, sizeof state.descriptor);
     } else {
-        std::memcpy(state.descriptor, read_block(0, kDescriptorSize), kDescriptorSize);
+        std::memcpy(state.descriptor, read_block(dictionary, 0, kDescriptorSize), kDescriptorSize);
     }
     state.descriptor_loaded = true;
 }
 
-bool find_descriptor(const char* index_code, std::uint32_t* start, std::uint32_t* end,
-                     std::uint32_t* total_key_length)
+bool find_descriptor(DictionaryState& dictionary, const char* index_code, std::uint32_t* start,
+                     std::uint32_t* end, std::uint32_t* total_key_length)
 {
     *start = 0;
     *end = 0;
     if (total_key_length != nullptr)
         *total_key_length = 0;
-    const std::uint8_t* entry = index_code != nullptr ? descriptor_entry(index_code) : nullptr;
+    const std::uint8_t* entry =
+        index_code != nullptr ? descriptor_entry(dictionary, index_code) : nullptr;
     if (entry == nullptr) {
         engine_warning(std::string("unable to find descriptor table entry for: ") +
                        (index_code != nullptr ? index_code : ""));
         return false;
     }
     std::uint32_t key_length = 0;
-    unpack_number_bounded(entry + 3, entry + 3 + kPackedSlot, start);
-    unpack_number_bounded(entry + 8, entry + 8 + kPackedSlot, end);
-    unpack_number_bounded(entry + 13, entry + 13 + kPackedSlot, &key_length);
+    unpack_number_bounded(dictionary, entry + 3, entry + 3 + kPackedSlot, start);
+    unpack_number_bounded(dictionary, entry + 8, entry + 8 + kPackedSlot, end);
+    unpack_number_bounded(dictionary, entry + 13, entry + 13 + kPackedSlot, &key_length);
     if (total_key_length != nullptr)
         *total_key_length = key_length;
     return true;
 }
 
-bool index_block_range(const char* index_code, std::uint32_t block_size, std::uint32_t* first,
-                       std::uint32_t* last)
+bool index_block_range(DictionaryState& dictionary, const char* index_code,
+                       std::uint32_t block_size, std::uint32_t* first, std::uint32_t* last)
 {
     *first = 1;
     *last = 0;
     std::uint32_t start = 0;
     std::uint32_t end = 0;
-    if (!find_descriptor(index_code, &start, &end))
+    if (!find_descriptor(dictionary, index_code, &start, &end))
         return false;
     const std::uint32_t first_block = start / block_size;
     const std::uint32_t end_block = end / block_size;
@@ -440,10 +434,10 @@ bool index_block_range(const char* index_code, std::uint32_t block_size, std::ui
     return true;
 }
 
-const std::uint8_t* read_block_prefix(std::uint32_t block_number, std::uint32_t block_size,
-                                      std::uint32_t prefix_bytes)
+const std::uint8_t* read_block_prefix(DictionaryState& dictionary, std::uint32_t block_number,
+                                      std::uint32_t block_size, std::uint32_t prefix_bytes)
 {
-    DataFilesState& state = files();
+    DataFilesState& state = dictionary.files;
     const bool same = block_number == state.block_number && block_size == state.block_size;
     if (same && state.block_valid >= prefix_bytes)
         return state.block.data();
@@ -458,38 +452,39 @@ const std::uint8_t* read_block_prefix(std::uint32_t block_number, std::uint32_t 
         (state.index_map != nullptr &&
          (offset > state.index_map_size || block_size > state.index_map_size - offset)) ||
         !read_index(state, state.block.data(), offset, count))
-        index_fault(offset, "the block cannot be read (the file ends before it)");
+        index_fault(dictionary, offset, "the block cannot be read (the file ends before it)");
     state.block_number = block_number;
     state.block_size = block_size;
     state.block_valid = count;
     if (!same)
-        ++state.reads;   // completing a block read in part is the same read
+        ++state.reads; // completing a block read in part is the same read
     return state.block.data();
 }
 
-const std::uint8_t* read_block(std::uint32_t block_number, std::uint32_t block_size)
+const std::uint8_t* read_block(DictionaryState& dictionary, std::uint32_t block_number,
+                               std::uint32_t block_size)
 {
-    return read_block_prefix(block_number, block_size, block_size);
+    return read_block_prefix(dictionary, block_number, block_size, block_size);
 }
 
-const std::uint8_t* block_buffer()
+const std::uint8_t* block_buffer(const DictionaryState& dictionary)
 {
-    return files().block.data();
+    return dictionary.files.block.data();
 }
 
-std::uint32_t cached_block_number()
+std::uint32_t cached_block_number(const DictionaryState& dictionary)
 {
-    return files().block_number;
+    return dictionary.files.block_number;
 }
 
-std::uint32_t cached_block_size()
+std::uint32_t cached_block_size(const DictionaryState& dictionary)
 {
-    return files().block_size;
+    return dictionary.files.block_size;
 }
 
-void release_index_pages(std::uint64_t start, std::uint64_t end)
+void release_index_pages(const DictionaryState& dictionary, std::uint64_t start, std::uint64_t end)
 {
-    const DataFilesState& state = files();
+    const DataFilesState& state = dictionary.files;
     if (state.index_map == nullptr)
         return;
     const auto page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
@@ -499,21 +494,22 @@ void release_index_pages(std::uint64_t start, std::uint64_t end)
         madvise(const_cast<std::uint8_t*>(state.index_map) + first, last - first, MADV_DONTNEED);
 }
 
-std::uint64_t block_read_count()
+std::uint64_t block_read_count(const DictionaryState& dictionary)
 {
-    return files().reads;
+    return dictionary.files.reads;
 }
 
-void read_at(std::FILE* file, void* buffer, std::uint64_t offset, std::size_t count)
+void read_at(const DictionaryState& dictionary, std::FILE* file, void* buffer, std::uint64_t offset,
+             std::size_t count)
 {
-    const DataFilesState& state = files();
+    const DataFilesState& state = dictionary.files;
     const bool is_data = file != nullptr && file == state.data;
     if (file == nullptr || read_some(file, buffer, offset, count) != count) {
-        const std::string what = "cannot read " + std::to_string(count) +
-                                 " bytes there (the file ends before them)";
+        const std::string what =
+            "cannot read " + std::to_string(count) + " bytes there (the file ends before them)";
         if (is_data)
-            data_fault(offset, what);
-        index_fault(offset, what);
+            data_fault(dictionary, offset, what);
+        index_fault(dictionary, offset, what);
     }
 }
 
@@ -522,35 +518,35 @@ std::size_t read_up_to(std::FILE* file, void* buffer, std::uint64_t offset, std:
     return file != nullptr ? read_some(file, buffer, offset, count) : 0;
 }
 
-void index_fault(std::uint64_t offset, const std::string& what)
+void index_fault(const DictionaryState& dictionary, std::uint64_t offset, const std::string& what)
 {
-    throw DictionaryFault{files().index_path, offset, what};
+    throw DictionaryFault{dictionary.files.index_path, offset, what};
 }
 
-void data_fault(std::uint64_t offset, const std::string& what)
+void data_fault(const DictionaryState& dictionary, std::uint64_t offset, const std::string& what)
 {
-    throw DictionaryFault{files().data_path, offset, what};
+    throw DictionaryFault{dictionary.files.data_path, offset, what};
 }
 
-const std::string& data_file_path()
+const std::string& data_file_path(const DictionaryState& dictionary)
 {
-    return files().data_path;
+    return dictionary.files.data_path;
 }
 
-const std::string& index_file_path()
+const std::string& index_file_path(const DictionaryState& dictionary)
 {
-    return files().index_path;
+    return dictionary.files.index_path;
 }
 
-const std::uint8_t* dictionary_header()
+const std::uint8_t* dictionary_header(const DictionaryState& dictionary)
 {
-    const DataFilesState& state = files();
+    const DataFilesState& state = dictionary.files;
     return state.header.empty() ? nullptr : state.header.data();
 }
 
-std::uint16_t dictionary_header_length()
+std::uint16_t dictionary_header_length(const DictionaryState& dictionary)
 {
-    return files().header_length;
+    return dictionary.files.header_length;
 }
 
 std::uint8_t* pack_number(std::uint8_t* destination, std::uint32_t value)
@@ -582,15 +578,16 @@ const std::uint8_t* unpack_number(const std::uint8_t* source, std::uint32_t* val
     return source;
 }
 
-const std::uint8_t* unpack_number_bounded(const std::uint8_t* source, const std::uint8_t* end,
+const std::uint8_t* unpack_number_bounded(const DictionaryState& dictionary,
+                                          const std::uint8_t* source, const std::uint8_t* end,
                                           std::uint32_t* value)
 {
     if (source >= end)
-        number_past_block();
+        number_past_block(dictionary);
     std::uint32_t result = *source & 0x7Fu;
     while ((*source++ & 0x80u) != 0) {
         if (source >= end)
-            number_past_block();
+            number_past_block(dictionary);
         result = (result << 7) + (*source & 0x7Fu);
     }
     *value = result;
@@ -624,15 +621,14 @@ std::uint8_t* store_in_three(std::uint8_t* destination, std::uint32_t value)
     return destination + 3;
 }
 
-void dump_descriptor(const char* index_code)
+void dump_descriptor(DictionaryState& dictionary, const char* index_code)
 {
     std::uint32_t start = 0;
     std::uint32_t end = 0;
     std::uint32_t key_length = 0;
-    find_descriptor(index_code, &start, &end, &key_length);
+    find_descriptor(dictionary, index_code, &start, &end, &key_length);
     std::printf("%s: start = %lu, end = %lu, bytes used = %ld, total key length = %lu\n",
                 index_code, static_cast<unsigned long>(start), static_cast<unsigned long>(end),
                 static_cast<long>(end) - static_cast<long>(start),
                 static_cast<unsigned long>(key_length));
 }
-

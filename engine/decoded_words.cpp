@@ -58,12 +58,6 @@ private:
 
 std::atomic<std::uint64_t> entries_walked{0};
 
-// The asked dictionary's decoded words.
-std::vector<std::shared_ptr<const DecodedWords>>& current_indexes()
-{
-    return asked_state().decoded;
-}
-
 } // namespace
 
 DecodedWords::DecodedWords(std::uint32_t first, std::uint32_t last, std::uint32_t block_size)
@@ -101,7 +95,8 @@ DecodedWords::DecodedWords(std::uint32_t first, std::uint32_t last, std::uint32_
     itsSize = itsOffsets.size();
     itsArena.resize(itsArena.size() + kPadding);
     // The walks brought every page of the index into memory; later reads touch few.
-    release_index_pages(std::uint64_t{first} * block_size, (std::uint64_t{last} + 1) * block_size);
+    release_index_pages(asked_state(), std::uint64_t{first} * block_size,
+                        (std::uint64_t{last} + 1) * block_size);
 }
 
 DecodedWords::Cursor::Cursor(const DecodedWords& words, std::size_t group)
@@ -272,13 +267,15 @@ std::size_t DecodedWords::bytes() const
            itsKeyed.capacity() * sizeof(Keyed);
 }
 
-std::shared_ptr<const DecodedWords> decoded_words(const char* index_code, std::uint32_t block_size)
+std::shared_ptr<const DecodedWords> decoded_words(DictionaryState& dictionary,
+                                                  const char* index_code, std::uint32_t block_size)
 {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!data_files_open() || !index_block_range(index_code, block_size, &first, &last))
+    if (!data_files_open(dictionary) ||
+        !index_block_range(dictionary, index_code, block_size, &first, &last))
         return nullptr;
-    for (const auto& words : current_indexes()) {
+    for (const auto& words : dictionary.decoded) {
         if (words->first_block() == first && words->last_block() == last &&
             words->block_size() == block_size)
             return words;
@@ -286,17 +283,18 @@ std::shared_ptr<const DecodedWords> decoded_words(const char* index_code, std::u
     // Kept only once whole: a walk that meets damage ends in a read fault, and what it
     // decoded so far is dropped with it.
     auto words = std::make_shared<const DecodedWords>(first, last, block_size);
-    current_indexes().push_back(words);
+    dictionary.decoded.push_back(words);
     return words;
 }
 
-std::shared_ptr<const DecodedWords> kept_words_holding(std::uint32_t index_offset,
+std::shared_ptr<const DecodedWords> kept_words_holding(const DictionaryState& dictionary,
+                                                       std::uint32_t index_offset,
                                                        std::uint32_t block_size)
 {
-    if (!data_files_open())
+    if (!data_files_open(dictionary))
         return nullptr;
     const std::uint32_t block = index_offset / block_size;
-    for (const auto& words : current_indexes()) {
+    for (const auto& words : dictionary.decoded) {
         if (words->block_size() == block_size && block >= words->first_block() &&
             block <= words->last_block())
             return words;
@@ -304,15 +302,15 @@ std::shared_ptr<const DecodedWords> kept_words_holding(std::uint32_t index_offse
     return nullptr;
 }
 
-std::size_t decoded_words_bytes()
+std::size_t decoded_words_bytes(const DictionaryState& dictionary)
 {
     std::size_t total = 0;
-    for (const auto& words : current_indexes())
+    for (const auto& words : dictionary.decoded)
         total += words->bytes();
     return total;
 }
 
-void release_decoded_words()
+void release_decoded_words(DictionaryState& dictionary)
 {
-    std::vector<std::shared_ptr<const DecodedWords>>().swap(current_indexes());
+    std::vector<std::shared_ptr<const DecodedWords>>().swap(dictionary.decoded);
 }

@@ -15,6 +15,8 @@
 
 #include "engine/wordindex.h"
 
+struct DictionaryState;
+
 // The lengths in bytes a scan's words may have; a word of another length is passed over
 // before it is rebuilt.
 struct WordLengths {
@@ -207,18 +209,20 @@ template <typename Before> DecodedWords::Cursor DecodedWords::partition_point(Be
 // started: the work a scan does, for its tests and benchmarks.
 std::uint64_t scan_entries_walked();
 
-// The decoded words of index_code for the asked dictionary, decoded on first use; null when the
-// code is unknown or its range empty (the same cases in which a lookup finds nothing).
+// The decoded words of index_code that the dictionary keeps, decoded on first use; null when
+// the code is unknown or its range empty (the same cases in which a lookup finds nothing).
 // Shared, so that a scan keeps its words whatever runs during its progress report.
-std::shared_ptr<const DecodedWords> decoded_words(const char* index_code, std::uint32_t block_size);
+std::shared_ptr<const DecodedWords> decoded_words(DictionaryState& dictionary,
+                                                  const char* index_code, std::uint32_t block_size);
 
 // The decoded words already kept whose blocks hold index_offset; null when none are kept.
 // Decodes nothing.
-std::shared_ptr<const DecodedWords> kept_words_holding(std::uint32_t index_offset,
+std::shared_ptr<const DecodedWords> kept_words_holding(const DictionaryState& dictionary,
+                                                       std::uint32_t index_offset,
                                                        std::uint32_t block_size);
 
-// Heap bytes of all decoded words the asked dictionary keeps.
-std::size_t decoded_words_bytes();
+// Heap bytes of all decoded words the dictionary keeps.
+std::size_t decoded_words_bytes(const DictionaryState& dictionary);
 
-// Forgets the asked dictionary's decoded indexes (the next use decodes again).
-void release_decoded_words();
+// Forgets the dictionary's decoded indexes (the next use decodes again).
+void release_decoded_words(DictionaryState& dictionary);

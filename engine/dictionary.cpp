@@ -33,10 +33,11 @@ Dictionary* asked_now = nullptr;
 // What a passed check was made on: the two files as they were, and the codes required. A
 // program switches among its dictionaries and their picture, table and sound sets all the
 // time; an unchanged pair is not checked again.
-std::string CheckedState(const std::vector<std::string>& search_codes)
+std::string CheckedState(const DictionaryState& dictionary,
+                         const std::vector<std::string>& search_codes)
 {
     std::string state;
-    for (const std::string* path : {&data_file_path(), &index_file_path()}) {
+    for (const std::string* path : {&data_file_path(dictionary), &index_file_path(dictionary)}) {
         struct stat info {};
         if (stat(path->c_str(), &info) != 0)
             return std::string();
@@ -57,18 +58,18 @@ std::vector<std::string>& PassedChecks()
     return passed;
 }
 
-// Opens the pair into the dictionary asked and checks it; false with *problem.
-bool OpenChecked(const char* directory, const char* base_name,
+// Opens the pair into the dictionary and checks it; false with *problem.
+bool OpenChecked(DictionaryState& dictionary, const char* directory, const char* base_name,
                  const std::vector<std::string>& search_codes, std::string* problem)
 {
-    if (DataFilesPresent(directory, base_name, problem) != 0)
+    if (DataFilesPresent(dictionary, directory, base_name, problem) != 0)
         return false;
-    const std::string state = CheckedState(search_codes);
+    const std::string state = CheckedState(dictionary, search_codes);
     std::vector<std::string>& passed = PassedChecks();
     for (const std::string& known : passed)
         if (!state.empty() && known == state)
             return true;
-    if (!check_open_pair(problem, search_codes))
+    if (!check_open_pair(dictionary, problem, search_codes))
         return false;
     if (!state.empty() && passed.size() < 64)
         passed.push_back(state);
@@ -122,7 +123,10 @@ std::unique_ptr<Dictionary> Dictionary::Open(const char* directory, const char* 
     std::unique_ptr<Dictionary> dictionary(new Dictionary);
     std::string why;
     const bool opened = dictionary->Ask(
-        [&] { return OpenChecked(directory, base_name, search_codes, &why); }, false);
+        [&] {
+            return OpenChecked(*dictionary->itsState, directory, base_name, search_codes, &why);
+        },
+        false);
     if (const DictionaryFault* fault = dictionary->Fault())
         why = fault->Describe();
     if (problem != nullptr)
@@ -238,7 +242,7 @@ ResultList* Dictionary::RunQuery(const char* query_text, const ResultList* curre
     ResultList* found = const_cast<ResultList*>(current);
     const bool ran = Ask(
         [&] {
-            ::RunQuery(&found, query_text);
+            ::RunQuery(*itsState, &found, query_text);
             return true;
         },
         false);
@@ -290,7 +294,7 @@ std::string Dictionary::EntryText(std::uint32_t position)
     return Ask(
         [&] {
             std::uint32_t length = 0;
-            const char* text = entry_text_bounded(position, kBlockSize, &length);
+            const char* text = entry_text_bounded(*itsState, position, kBlockSize, &length);
             return std::string(text, length);
         },
         std::string());
@@ -298,7 +302,7 @@ std::string Dictionary::EntryText(std::uint32_t position)
 
 bool Dictionary::EntryBlockDamaged()
 {
-    return Ask([&] { return entry_block_damaged(); }, false);
+    return Ask([&] { return entry_block_damaged(*itsState); }, false);
 }
 
 bool Dictionary::IndexBlockRange(const char* index_code, std::uint32_t* first,
@@ -306,5 +310,6 @@ bool Dictionary::IndexBlockRange(const char* index_code, std::uint32_t* first,
 {
     *first = 1;
     *last = 0;
-    return Ask([&] { return index_block_range(index_code, kBlockSize, first, last); }, false);
+    return Ask([&] { return index_block_range(*itsState, index_code, kBlockSize, first, last); },
+               false);
 }

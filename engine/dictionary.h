@@ -184,6 +184,8 @@ void Dictionary::Ask(Call&& call)
         false);
 }
 
-// Reads a fault about the dictionary being asked: the index or the data file, at offset.
-[[noreturn]] void index_fault(std::uint64_t offset, const std::string& what);
-[[noreturn]] void data_fault(std::uint64_t offset, const std::string& what);
+// Throws a read fault about the dictionary: its index or its data file, at offset.
+[[noreturn]] void index_fault(const DictionaryState& dictionary, std::uint64_t offset,
+                              const std::string& what);
+[[noreturn]] void data_fault(const DictionaryState& dictionary, std::uint64_t offset,
+                             const std::string& what);

@@ -1,7 +1,7 @@
-// entrytext.cpp: entry text from the data file. Works on the asked dictionary's entry
-// buffer (one expanded compressed block at a time, keyed by the block's data-file offset)
-// and its compressed-block buffer. The rule: the entry buffer
-// always ends in a 0 byte past its capacity, and every pointer handed out lies inside it.
+// entrytext.cpp: entry text from the data file. Works on the entry buffer of the dictionary
+// it is given (one expanded compressed block at a time, keyed by the block's data-file
+// offset) and its compressed-block buffer. The rule: the entry buffer always ends in a 0
+// byte past its capacity, and every pointer handed out lies inside it.
 #include "engine/entrytext.h"
 
 #include <algorithm>
@@ -10,24 +10,18 @@
 #include <vector>
 
 #include "engine/datafiles.h"
-#include "engine/inflate.h"
 #include "engine/dictionary.h"
 #include "engine/dictionary_state.h"
+#include "engine/inflate.h"
 
 namespace {
-
-EntryState& state()
-{
-    return asked_state().entries;
-}
 
 // Bytes of the data file read at a compressed block's offset at first: its length word and
 // the 2,000 to 3,500 bytes a block of 8,192 bytes of text usually takes compressed.
 constexpr std::size_t kFirstRead = 4096;
 
-std::uint8_t* entry_buffer()
+std::uint8_t* entry_buffer(EntryState& s)
 {
-    EntryState& s = state();
     if (!s.entry_buf) {
         s.entry_buf.reset(new std::uint8_t[kEntryBufBytes + 1]);
         std::memset(s.entry_buf.get(), 0, kEntryBufBytes + 1);
@@ -38,14 +32,13 @@ std::uint8_t* entry_buffer()
 }
 
 // The text handed out for an entry that has none: the entry buffer's final 0 byte.
-char* empty_text()
+char* empty_text(EntryState& s)
 {
-    return reinterpret_cast<char*>(entry_buffer() + kEntryBufBytes);
+    return reinterpret_cast<char*>(entry_buffer(s) + kEntryBufBytes);
 }
 
-bool block_is_cached(std::uint32_t block_offset)
+bool block_is_cached(const EntryState& s, std::uint32_t block_offset)
 {
-    const EntryState& s = state();
     return s.cached_offset == block_offset;
 }
 
@@ -54,13 +47,13 @@ bool block_is_cached(std::uint32_t block_offset)
 // bytes (the byte after them then 0). Returns the expanded length; *damaged (when given)
 // tells whether the block stopped short of its end, or of the limit, through damage. A block
 // past the end of the file is a read fault.
-std::uint32_t expand_block(std::uint32_t block_offset, std::uint8_t* out, bool* damaged = nullptr,
-                           std::uint32_t limit = kEntryBufBytes)
+std::uint32_t expand_block(DictionaryState& d, std::uint32_t block_offset, std::uint8_t* out,
+                           bool* damaged = nullptr, std::uint32_t limit = kEntryBufBytes)
 {
     if (damaged != nullptr)
         *damaged = false;
-    EntryState& s = state();
-    std::FILE* file = data_file();
+    EntryState& s = d.entries;
+    std::FILE* file = data_file(d);
     if (file == nullptr) {
         std::memset(out, 0, kEntryBufBytes);
         return 0;
@@ -73,15 +66,15 @@ std::uint32_t expand_block(std::uint32_t block_offset, std::uint8_t* out, bool* 
         s.compressed.resize(kFirstRead);
     const std::size_t got = read_up_to(file, s.compressed.data(), block_offset, kFirstRead);
     if (got < 2)
-        read_at(file, s.compressed.data(), block_offset, 2);
+        read_at(d, file, s.compressed.data(), block_offset, 2);
     const std::size_t compressed_len = (std::size_t{s.compressed[0]} << 8) | s.compressed[1];
     if (s.compressed.size() < 2 + compressed_len)
         s.compressed.resize(2 + compressed_len);
     if (got < 2 + compressed_len)
-        read_at(file, s.compressed.data() + 2, std::uint64_t{block_offset} + 2, compressed_len);
+        read_at(d, file, s.compressed.data() + 2, std::uint64_t{block_offset} + 2, compressed_len);
     ++s.block_reads;
     InflateStatus status = InflateStatus::kDone;
-    const std::uint32_t length = inflate_block(static_cast<std::uint32_t>(compressed_len),
+    const std::uint32_t length = inflate_block(d, static_cast<std::uint32_t>(compressed_len),
                                                s.compressed.data() + 2, limit, out, &status);
     out[length] = 0;
     if (damaged != nullptr)
@@ -91,33 +84,33 @@ std::uint32_t expand_block(std::uint32_t block_offset, std::uint8_t* out, bool* 
 
 // The two numbers of an "hw" entry and where the entry after it starts.
 struct HwEntry {
-    std::uint32_t block_offset;   // B: data-file offset of the compressed block
-    std::uint32_t text_position;  // P: position of the text in the expanded block
-    std::uint32_t next_pos;       // position of the following entry in the block buffer
+    std::uint32_t block_offset;  // B: data-file offset of the compressed block
+    std::uint32_t text_position; // P: position of the text in the expanded block
+    std::uint32_t next_pos;      // position of the following entry in the block buffer
 };
 
 // Reads the entry at pos of a word block (block_size bytes at data), whose first entry
 // starts at 0: its shared-prefix byte, its suffix up to a 0 byte, its data length and
 // its data, all inside the block. Damaged entries are read faults, as everywhere in the index.
 // Returns false at the block's end mark (or its end).
-bool read_word_entry(const std::uint8_t* data, std::uint32_t block_size, std::uint32_t pos,
-                     std::uint32_t* data_pos, std::uint32_t* data_len)
+bool read_word_entry(const DictionaryState& d, const std::uint8_t* data, std::uint32_t block_size,
+                     std::uint32_t pos, std::uint32_t* data_pos, std::uint32_t* data_len)
 {
     if (pos + 1 >= block_size)
         return false;
     if (data[pos] == 0 && data[pos + 1] == 0)
-        return false;  // end mark: shared prefix 0 and an empty suffix
+        return false; // end mark: shared prefix 0 and an empty suffix
     const std::uint8_t* const end = data + block_size;
     const void* terminator = std::memchr(data + pos + 1, 0, block_size - pos - 1);
     if (terminator == nullptr)
-        index_fault(cached_block_number() * std::uint64_t{block_size} + pos,
+        index_fault(d, cached_block_number(d) * std::uint64_t{block_size} + pos,
                     "a word entry runs past its block");
     std::uint32_t length = 0;
     const std::uint8_t* p =
-        unpack_number_bounded(static_cast<const std::uint8_t*>(terminator) + 1, end, &length);
+        unpack_number_bounded(d, static_cast<const std::uint8_t*>(terminator) + 1, end, &length);
     const auto after_length = static_cast<std::uint32_t>(p - data);
     if (length > block_size - after_length)
-        return false;  // data spilling into continuation blocks: no "hw" entry has that
+        return false; // data spilling into continuation blocks: no "hw" entry has that
     *data_pos = after_length;
     *data_len = length;
     return true;
@@ -126,31 +119,31 @@ bool read_word_entry(const std::uint8_t* data, std::uint32_t block_size, std::ui
 // Finds the "hw" entry at index offset entry_offset by walking its block from the first
 // entry, so that an offset inside an entry, in a continuation block or outside the "hw"
 // index is recognised. Reads the block through the block cache.
-bool find_hw_entry(std::uint32_t entry_offset, std::uint32_t block_size, std::uint32_t* block,
-                   HwEntry* entry)
+bool find_hw_entry(DictionaryState& d, std::uint32_t entry_offset, std::uint32_t block_size,
+                   std::uint32_t* block, HwEntry* entry)
 {
-    if (block_size < 2 || !data_files_open())
+    if (block_size < 2 || !data_files_open(d))
         return false;
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!index_block_range("hw", block_size, &first, &last))
+    if (!index_block_range(d, "hw", block_size, &first, &last))
         return false;
     *block = entry_offset / block_size;
     if (*block < first || *block > last)
         return false;
     const std::uint32_t target = entry_offset % block_size;
-    const std::uint8_t* data = read_block(*block, block_size);
+    const std::uint8_t* data = read_block(d, *block, block_size);
     if (data[0] != 0)
-        return false;  // a continuation block
+        return false; // a continuation block
     std::uint32_t pos = 0;
     std::uint32_t data_pos = 0;
     std::uint32_t data_len = 0;
-    while (pos <= target && read_word_entry(data, block_size, pos, &data_pos, &data_len)) {
+    while (pos <= target && read_word_entry(d, data, block_size, pos, &data_pos, &data_len)) {
         if (pos == target) {
             const std::uint8_t* const end = data + data_pos + data_len;
             const std::uint8_t* p =
-                unpack_number_bounded(data + data_pos, end, &entry->block_offset);
-            unpack_number_bounded(p, end, &entry->text_position);
+                unpack_number_bounded(d, data + data_pos, end, &entry->block_offset);
+            unpack_number_bounded(d, p, end, &entry->text_position);
             entry->next_pos = data_pos + data_len;
             return true;
         }
@@ -161,73 +154,73 @@ bool find_hw_entry(std::uint32_t entry_offset, std::uint32_t block_size, std::ui
 
 // The data-file offset and text position of the "hw" entry after the one at next_pos of
 // block; false when the entry was the last of the "hw" index.
-bool next_hw_entry(std::uint32_t block, std::uint32_t next_pos, std::uint32_t block_size,
-                   HwEntry* next)
+bool next_hw_entry(DictionaryState& d, std::uint32_t block, std::uint32_t next_pos,
+                   std::uint32_t block_size, HwEntry* next)
 {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!index_block_range("hw", block_size, &first, &last))
+    if (!index_block_range(d, "hw", block_size, &first, &last))
         return false;
-    const std::uint8_t* data = read_block(block, block_size);
+    const std::uint8_t* data = read_block(d, block, block_size);
     std::uint32_t data_pos = 0;
     std::uint32_t data_len = 0;
-    if (!read_word_entry(data, block_size, next_pos, &data_pos, &data_len)) {
+    if (!read_word_entry(d, data, block_size, next_pos, &data_pos, &data_len)) {
         if (block >= last)
             return false;
-        data = read_block(block + 1, block_size);
-        if (data[0] != 0 || !read_word_entry(data, block_size, 0, &data_pos, &data_len))
+        data = read_block(d, block + 1, block_size);
+        if (data[0] != 0 || !read_word_entry(d, data, block_size, 0, &data_pos, &data_len))
             return false;
     }
     const std::uint8_t* const end = data + data_pos + data_len;
-    const std::uint8_t* p = unpack_number_bounded(data + data_pos, end, &next->block_offset);
-    unpack_number_bounded(p, end, &next->text_position);
+    const std::uint8_t* p = unpack_number_bounded(d, data + data_pos, end, &next->block_offset);
+    unpack_number_bounded(d, p, end, &next->text_position);
     return true;
 }
 
 // Expanded length of the block at block_offset. The entry buffer keeps the block it
 // holds: another block is expanded into a scratch buffer, and its length remembered.
-std::uint32_t expanded_length(std::uint32_t block_offset)
+std::uint32_t expanded_length(DictionaryState& d, std::uint32_t block_offset)
 {
-    EntryState& s = state();
-    if (block_is_cached(block_offset) && s.cached_whole)
+    EntryState& s = d.entries;
+    if (block_is_cached(s, block_offset) && s.cached_whole)
         return s.cached_length;
     if (s.measured_offset != block_offset) {
         std::vector<std::uint8_t> scratch(kEntryBufBytes + 1);
         s.measured_offset = kNoBlock;
-        s.measured_length = expand_block(block_offset, scratch.data());
+        s.measured_length = expand_block(d, block_offset, scratch.data());
         s.measured_offset = block_offset;
     }
     return s.measured_length;
 }
 
-char* text_at(std::uint32_t entry_offset, std::uint32_t block_size)
+char* text_at(DictionaryState& d, std::uint32_t entry_offset, std::uint32_t block_size)
 {
     std::uint32_t block = 0;
     HwEntry entry{};
-    if (!find_hw_entry(entry_offset, block_size, &block, &entry))
-        return empty_text();
-    char* const buffer = AllocEntryBuf(entry.block_offset);
-    if (entry.text_position >= state().cached_length)
-        return empty_text();
+    if (!find_hw_entry(d, entry_offset, block_size, &block, &entry))
+        return empty_text(d.entries);
+    char* const buffer = AllocEntryBuf(d, entry.block_offset);
+    if (entry.text_position >= d.entries.cached_length)
+        return empty_text(d.entries);
     return buffer + entry.text_position;
 }
 
 // The entry buffer holding the block at block_offset expanded at least to its first limit
 // bytes (or to its end, when shorter). A block held expanded that far is not read again.
-char* expand_into_buffer(std::uint32_t block_offset, std::uint32_t limit)
+char* expand_into_buffer(DictionaryState& d, std::uint32_t block_offset, std::uint32_t limit)
 {
-    EntryState& s = state();
-    std::uint8_t* const buffer = entry_buffer();
-    if (block_is_cached(block_offset) && (s.cached_whole || s.cached_length >= limit))
+    EntryState& s = d.entries;
+    std::uint8_t* const buffer = entry_buffer(s);
+    if (block_is_cached(s, block_offset) && (s.cached_whole || s.cached_length >= limit))
         return reinterpret_cast<char*>(buffer);
     // A later entry of a block held in part takes the rest of it: the entries of one word
     // often follow one another in a block, and each expanding it anew from its start would
     // cost more than the whole block once.
-    if (block_is_cached(block_offset))
+    if (block_is_cached(s, block_offset))
         limit = kEntryBufBytes;
     // Forget the old block first: a read fault below must not leave it half replaced.
     s.cached_offset = kNoBlock;
-    s.cached_length = expand_block(block_offset, buffer, &s.cached_damaged, limit);
+    s.cached_length = expand_block(d, block_offset, buffer, &s.cached_damaged, limit);
     // Stopped at the limit, the block goes on past it: a later entry there expands it again.
     s.cached_whole = limit == kEntryBufBytes || s.cached_length < limit;
     s.cached_offset = block_offset;
@@ -236,73 +229,73 @@ char* expand_into_buffer(std::uint32_t block_offset, std::uint32_t limit)
 
 } // namespace
 
-char* AllocEntryBuf(std::uint32_t block_offset)
+char* AllocEntryBuf(DictionaryState& d, std::uint32_t block_offset)
 {
-    return expand_into_buffer(block_offset, kEntryBufBytes);
+    return expand_into_buffer(d, block_offset, kEntryBufBytes);
 }
 
-const char* entry_text_bounded(std::uint32_t entry_offset, std::uint32_t block_size,
-                               std::uint32_t* length)
+const char* entry_text_bounded(DictionaryState& d, std::uint32_t entry_offset,
+                               std::uint32_t block_size, std::uint32_t* length)
 {
     *length = 0;
     std::uint32_t block = 0;
     HwEntry entry{};
-    if (!find_hw_entry(entry_offset, block_size, &block, &entry))
-        return empty_text();
+    if (!find_hw_entry(d, entry_offset, block_size, &block, &entry))
+        return empty_text(d.entries);
     // The entry ends where the next one begins in the same block: the block is expanded only
     // that far, the rest of it left alone. The last entry of a block runs to its end.
     std::uint32_t limit = kEntryBufBytes;
     HwEntry next{};
-    if (next_hw_entry(block, entry.next_pos, block_size, &next) &&
+    if (next_hw_entry(d, block, entry.next_pos, block_size, &next) &&
         next.block_offset == entry.block_offset && next.text_position < kEntryBufBytes)
         limit = next.text_position;
-    char* const buffer = expand_into_buffer(entry.block_offset, limit);
-    const std::uint32_t end = std::min(limit, state().cached_length);
+    char* const buffer = expand_into_buffer(d, entry.block_offset, limit);
+    const std::uint32_t end = std::min(limit, d.entries.cached_length);
     if (entry.text_position >= end)
-        return empty_text();
+        return empty_text(d.entries);
     *length = end - entry.text_position;
     return buffer + entry.text_position;
 }
 
-const char* entry_text(std::uint32_t entry_offset, std::uint32_t block_size)
+const char* entry_text(DictionaryState& d, std::uint32_t entry_offset, std::uint32_t block_size)
 {
-    return text_at(entry_offset, block_size);
+    return text_at(d, entry_offset, block_size);
 }
 
-std::uint32_t entry_length(std::uint32_t entry_offset, std::uint32_t block_size)
+std::uint32_t entry_length(DictionaryState& d, std::uint32_t entry_offset, std::uint32_t block_size)
 {
     std::uint32_t block = 0;
     HwEntry entry{};
-    if (!find_hw_entry(entry_offset, block_size, &block, &entry))
+    if (!find_hw_entry(d, entry_offset, block_size, &block, &entry))
         return 0;
     // The text ends where the next entry's begins when that one lies in the same block,
     // and never past the end of the expanded block (damaged positions give 0).
-    std::uint32_t text_end = expanded_length(entry.block_offset);
+    std::uint32_t text_end = expanded_length(d, entry.block_offset);
     HwEntry next{};
-    if (next_hw_entry(block, entry.next_pos, block_size, &next) &&
+    if (next_hw_entry(d, block, entry.next_pos, block_size, &next) &&
         next.block_offset == entry.block_offset && next.text_position < text_end)
         text_end = next.text_position;
     return text_end > entry.text_position ? text_end - entry.text_position : 0;
 }
 
-char* ExpandEntry(std::uint32_t position, std::uint32_t block_size)
+char* ExpandEntry(DictionaryState& d, std::uint32_t position, std::uint32_t block_size)
 {
-    return text_at(position, block_size);
+    return text_at(d, position, block_size);
 }
 
-char* LoadRecord(std::uint32_t position, std::uint32_t block_size)
+char* LoadRecord(DictionaryState& d, std::uint32_t position, std::uint32_t block_size)
 {
-    return text_at(position, block_size);
+    return text_at(d, position, block_size);
 }
 
-bool entry_block_damaged()
+bool entry_block_damaged(const DictionaryState& d)
 {
-    return state().cached_offset != kNoBlock && state().cached_damaged;
+    return d.entries.cached_offset != kNoBlock && d.entries.cached_damaged;
 }
 
-void release_entry_buffers()
+void release_entry_buffers(DictionaryState& d)
 {
-    EntryState& s = state();
+    EntryState& s = d.entries;
     s.entry_buf.reset();
     std::vector<std::uint8_t>().swap(s.compressed);
     s.cached_offset = kNoBlock;
@@ -311,7 +304,7 @@ void release_entry_buffers()
     s.measured_offset = kNoBlock;
 }
 
-std::uint64_t entry_block_reads()
+std::uint64_t entry_block_reads(const DictionaryState& d)
 {
-    return state().block_reads;
+    return d.entries.block_reads;
 }

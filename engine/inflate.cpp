@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/datafiles.h"
+#include "engine/dictionary_state.h"
 
 namespace {
 
@@ -684,11 +685,12 @@ InflateResult inflate_raw(const std::uint8_t* in, std::size_t in_len, const std:
     return {decoder.pos, status};
 }
 
-std::uint32_t inflate_block(std::uint32_t in_len, const std::uint8_t* in, std::uint32_t capacity,
-                            std::uint8_t* out, InflateStatus* status)
+std::uint32_t inflate_block(const DictionaryState& dictionary, std::uint32_t in_len,
+                            const std::uint8_t* in, std::uint32_t capacity, std::uint8_t* out,
+                            InflateStatus* status)
 {
-    const InflateResult result = inflate_raw(in, in_len, dictionary_header(),
-                                             dictionary_header_length(), out, capacity);
+    const InflateResult result = inflate_raw(in, in_len, dictionary_header(dictionary),
+                                             dictionary_header_length(dictionary), out, capacity);
     std::memset(out + result.produced, 0, capacity - result.produced);
     if (status != nullptr)
         *status = result.status;

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct DictionaryState;
+
 // Largest back-reference distance the data files use (the writer's window).
 inline constexpr std::size_t kInflateWindowBytes = 16384;
 
@@ -36,9 +38,10 @@ struct InflateResult {
 InflateResult inflate_raw(const std::uint8_t* in, std::size_t in_len, const std::uint8_t* preset,
                           std::size_t preset_len, std::uint8_t* out, std::size_t capacity);
 
-// The engine's entry decoder: decodes in_len bytes at in into out with the open pair's
-// dictionary header as preset, clears the rest of out (capacity bytes) to 0 and returns
+// The engine's entry decoder: decodes in_len bytes at in into out with the dictionary's
+// header (its data file's) as preset, clears the rest of out (capacity bytes) to 0 and returns
 // the number of bytes decoded. A damaged block gives the text decoded up to the damage;
 // status, when given, gets why decoding stopped.
-std::uint32_t inflate_block(std::uint32_t in_len, const std::uint8_t* in, std::uint32_t capacity,
-                            std::uint8_t* out, InflateStatus* status = nullptr);
+std::uint32_t inflate_block(const DictionaryState& dictionary, std::uint32_t in_len,
+                            const std::uint8_t* in, std::uint32_t capacity, std::uint8_t* out,
+                            InflateStatus* status = nullptr);

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "engine/datafiles.h"
+#include "engine/dictionary.h"
+#include "engine/dictionary_state.h"
 #include "engine/progress.h"
 #include "engine/query_internal.h"
-#include "engine/dictionary.h"
 #include "engine/resultlist.h"
 #include "engine/wordindex.h"
 
@@ -47,7 +48,7 @@ std::uint32_t table_records(const char* index_code, std::uint32_t record_bytes,
                             std::uint32_t* start)
 {
     std::uint32_t end = 0;
-    if (!find_descriptor(index_code, start, &end) || end < *start)
+    if (!find_descriptor(asked_state(), index_code, start, &end) || end < *start)
         return 0;
     return (end - *start) / record_bytes;
 }
@@ -98,7 +99,7 @@ public:
     {
         const std::uint32_t next = read_three(itsStart + record * kFriendsRecordBytes + 3);
         if (next >= itsRecords)
-            index_fault(itsStart + record * kFriendsRecordBytes + 3,
+            index_fault(asked_state(), itsStart + record * kFriendsRecordBytes + 3,
                         "the friends matrix names record " + std::to_string(next) +
                             ", which it does not hold");
         return next;
@@ -218,10 +219,10 @@ std::int16_t friends_search(ResultList* list, const char* word, const char* inde
 
 std::uint32_t read_three(std::uint32_t index_offset)
 {
-    std::FILE* const file = index_file();
+    std::FILE* const file = index_file(asked_state());
     if (file == nullptr)
         return 0;
     std::uint8_t bytes[3];
-    read_at(file, bytes, index_offset, sizeof bytes);
+    read_at(asked_state(), file, bytes, index_offset, sizeof bytes);
     return (std::uint32_t{bytes[0]} << 16) | (std::uint32_t{bytes[1]} << 8) | bytes[2];
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/datafiles.h"
+#include "engine/dictionary_state.h"
 #include "engine/entrytext.h"
 #include "engine/inflate.h"
 #include "engine/scramble.h"
@@ -259,7 +260,7 @@ struct ExpandedBlock {
     std::vector<std::uint8_t> text = std::vector<std::uint8_t>(kEntryBufBytes);
     std::vector<std::uint8_t> without_header = std::vector<std::uint8_t>(kEntryBufBytes);
 
-    void expand(std::FILE* data, std::uint32_t block_offset)
+    void expand(const DictionaryState& dictionary, std::FILE* data, std::uint32_t block_offset)
     {
         offset = block_offset;
         length = 0;
@@ -271,8 +272,8 @@ struct ExpandedBlock {
             !read_exactly(data, compressed.data(), std::uint64_t{block_offset} + 2,
                           compressed.size()))
             return;
-        const std::uint8_t* header = dictionary_header();
-        std::vector<std::uint8_t> changed(header, header + dictionary_header_length());
+        const std::uint8_t* header = dictionary_header(dictionary);
+        std::vector<std::uint8_t> changed(header, header + dictionary_header_length(dictionary));
         for (std::uint8_t& byte : changed)
             byte ^= 0x80;
         const InflateResult shown = inflate_raw(compressed.data(), compressed.size(), header,
@@ -301,15 +302,15 @@ struct ExpandedBlock {
 // header is damaged: its bytes garble the words that take them. A field that takes nothing
 // from the header is as the writer wrote it, whatever it holds. *garbled gets the head
 // word whose text does not start with it.
-bool entries_start_with_head_words(std::FILE* data, const std::vector<HeadWord>& heads,
-                                   std::string* garbled)
+bool entries_start_with_head_words(const DictionaryState& dictionary, std::FILE* data,
+                                   const std::vector<HeadWord>& heads, std::string* garbled)
 {
-    if (dictionary_header_length() == 0)
+    if (dictionary_header_length(dictionary) == 0)
         return true;
     ExpandedBlock block;
     for (const HeadWord& head : heads) {
         if (head.block_offset != block.offset)
-            block.expand(data, head.block_offset);
+            block.expand(dictionary, data, head.block_offset);
         const std::uint8_t* const text = block.text.data();
         std::string field;
         const std::uint8_t* field_end =
@@ -330,16 +331,17 @@ bool entries_start_with_head_words(std::FILE* data, const std::vector<HeadWord>&
 
 } // namespace
 
-bool check_open_pair(std::string* problem, const std::vector<std::string>& search_codes)
+bool check_open_pair(DictionaryState& dictionary, std::string* problem,
+                     const std::vector<std::string>& search_codes)
 {
-    std::FILE* const index = index_file();
-    std::FILE* const data = data_file();
+    std::FILE* const index = index_file(dictionary);
+    std::FILE* const data = data_file(dictionary);
     if (index == nullptr || data == nullptr) {
         *problem = "no dictionary is open";
         return false;
     }
-    const std::string& index_path = index_file_path();
-    const std::string& data_path = data_file_path();
+    const std::string& index_path = index_file_path(dictionary);
+    const std::string& data_path = data_file_path(dictionary);
     const std::uint64_t index_size = size_of(index);
     const std::uint64_t data_size = size_of(data);
     const auto fail = [problem](const std::string& path, const std::string& what) {
@@ -444,7 +446,7 @@ bool check_open_pair(std::string* problem, const std::vector<std::string>& searc
             return fail(index_path, "it does not belong with the data file " + data_path +
                                         " (its head words lead to no entries there)");
         std::string garbled;
-        if (!entries_start_with_head_words(data, heads, &garbled))
+        if (!entries_start_with_head_words(dictionary, data, heads, &garbled))
             return fail(data_path, "its header is damaged (the text of \"" + garbled +
                                        "\" does not start with its head word)");
         std::uint32_t last_data = 0;

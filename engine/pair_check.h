@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
-// Checks the open pair. True when it passes; otherwise false with *problem naming the file
-// and what is wrong with it ("demo.ndx: the \"va\" index runs past the end of the file").
-// Each of search_codes must be an index of the file, and a sample of head words must lead
-// to entries of the data file (an index beside another dictionary's data is named as the
-// file that does not fit; a data file whose blocks do not run to its end as damaged), and
-// the entries they lead to must start with them (else the data file's header is damaged).
+struct DictionaryState;
+
+// Checks the dictionary's open pair. True when it passes; otherwise false with *problem
+// naming the file and what is wrong with it ("demo.ndx: the \"va\" index runs past the end
+// of the file"). Each of search_codes must be an index of the file, and a sample of head
+// words must lead to entries of the data file (an index beside another dictionary's data is
+// named as the file that does not fit; a data file whose blocks do not run to its end as
+// damaged), and the entries they lead to must start with them (else the data file's header
+// is damaged).
 // Reads only through non-fatal reads: a damaged pair is reported, never fatal.
-bool check_open_pair(std::string* problem, const std::vector<std::string>& search_codes = {});
+bool check_open_pair(DictionaryState& dictionary, std::string* problem,
+                     const std::vector<std::string>& search_codes = {});

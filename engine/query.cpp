@@ -33,21 +33,21 @@ std::string strip_blanks(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-std::unique_ptr<ResultList> evaluate(const QueryNode& node)
+std::unique_ptr<ResultList> evaluate(DictionaryState& dictionary, const QueryNode& node)
 {
     if (node.kind == QueryNode::Kind::Term)
-        return std::unique_ptr<ResultList>(eval_term(node.term.c_str()));
-    std::unique_ptr<ResultList> left = evaluate(*node.left);
-    const std::unique_ptr<ResultList> right = evaluate(*node.right);
+        return std::unique_ptr<ResultList>(eval_term(dictionary, node.term.c_str()));
+    std::unique_ptr<ResultList> left = evaluate(dictionary, *node.left);
+    const std::unique_ptr<ResultList> right = evaluate(dictionary, *node.right);
     switch (node.kind) {
     case QueryNode::Kind::And:
-        and_lists(left.get(), right.get());
+        and_lists(dictionary, left.get(), right.get());
         break;
     case QueryNode::Kind::Or:
-        or_lists(left.get(), right.get());
+        or_lists(dictionary, left.get(), right.get());
         break;
     case QueryNode::Kind::AndNot:
-        and_not_lists(left.get(), right.get());
+        and_not_lists(dictionary, left.get(), right.get());
         break;
     case QueryNode::Kind::Term:
         break;
@@ -57,7 +57,7 @@ std::unique_ptr<ResultList> evaluate(const QueryNode& node)
 
 } // namespace
 
-void RunQuery(ResultList** list, const char* query_text)
+void RunQuery(DictionaryState& dictionary, ResultList** list, const char* query_text)
 {
     std::unique_ptr<QueryNode> tree;
     const ParseStatus status = query_internal::parse_query(query_text, &tree);
@@ -68,12 +68,12 @@ void RunQuery(ResultList** list, const char* query_text)
         return;
     }
     // The caller's list, for the term "%": the dictionary's while its query runs.
-    const ResultList*& current = asked_state().query_current;
+    const ResultList*& current = dictionary.query_current;
     const ResultList* const before = current;
     current = *list;
     std::unique_ptr<ResultList> result;
     try {
-        result = evaluate(*tree);
+        result = evaluate(dictionary, *tree);
     } catch (...) {
         current = before;
         throw;
@@ -128,7 +128,7 @@ ResultList* search_term(const std::string& code, const std::string& word, bool w
 
 } // namespace
 
-ResultList* eval_term(const char* term_text)
+ResultList* eval_term(DictionaryState& dictionary, const char* term_text)
 {
     const std::string term = term_text != nullptr ? term_text : "";
     const std::size_t equals = term.find('=');
@@ -138,7 +138,7 @@ ResultList* eval_term(const char* term_text)
         strip_blanks(equals == std::string::npos ? term : term.substr(equals + 1));
     if (word == "%") {
         auto list = std::make_unique<ResultList>();
-        if (const ResultList* current = asked_state().query_current)
+        if (const ResultList* current = dictionary.query_current)
             list->copy_from(*current);
         return list.release(); // the caller owns the new list
     }

@@ -5,7 +5,10 @@
 #pragma once
 #include <cstdint>
 
+struct DictionaryState;
 struct ResultList;
+
+// Every call here works on the dictionary whose state it is given.
 
 // Parses and evaluates query_text (never modified; it may be read-only) and stores the
 // new result list through *list; the caller owns it. The list that *list holds on entry
@@ -13,7 +16,7 @@ struct ResultList;
 // destroyed here. A syntax error stores null; nesting too deep for the parser leaves
 // *list as it was. An unknown index code in a term gives an empty list for that term
 // with the warning "unable to find routine table entry for: " and the code.
-void RunQuery(ResultList** list, const char* query_text);
+void RunQuery(DictionaryState& dictionary, ResultList** list, const char* query_text);
 
 // What keeps RunQuery from running query_text (it then finds nothing, though the text is at
 // fault): kNone when it can run.
@@ -31,7 +34,7 @@ inline constexpr int kDeepestParentheses = 149;
 // (index "va"); blanks around both are ignored, and the word "%" copies the current list.
 // A word longer than any index word (79 bytes; a pattern 255) finds nothing and is not
 // searched.
-ResultList* eval_term(const char* term_text);
+ResultList* eval_term(DictionaryState& dictionary, const char* term_text);
 
 // A new list (the caller owns it) with what index_code finds for word taken whole: a word
 // of the index whose own characters include the query's operators, blanks or pattern
@@ -44,9 +47,9 @@ ResultList* eval_word(const char* index_code, const char* word);
 // leaves it (the caller destroys it). Both are first brought to the same kind with
 // match_kinds. The value 127 never survives from right, and never from left except
 // through and_not_lists. Each reports its progress and stops on cancel.
-ResultList* and_lists(ResultList* left, ResultList* right);
-ResultList* or_lists(ResultList* left, ResultList* right);
-ResultList* and_not_lists(ResultList* left, ResultList* right);
+ResultList* and_lists(DictionaryState& dictionary, ResultList* left, ResultList* right);
+ResultList* or_lists(DictionaryState& dictionary, ResultList* left, ResultList* right);
+ResultList* and_not_lists(DictionaryState& dictionary, ResultList* left, ResultList* right);
 
 // Makes two lists comparable before a merge: a word-offset list that is not known to be
 // sorted is sorted; when exactly one list holds word offsets, or both do but from

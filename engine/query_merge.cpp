@@ -19,11 +19,11 @@ namespace {
 constexpr std::uint32_t kMergeBlockSize = 512;
 constexpr std::uint32_t kProgressEvery = 128;   // merge steps between two progress reports
 
-// The asked dictionary's buffers for one merge, emptied (dictionary_state.h: they are kept
-// from one merge to the next).
-MergeBuffers& merge_buffers()
+// The dictionary's buffers for one merge, emptied (dictionary_state.h: they are kept from
+// one merge to the next).
+MergeBuffers& merge_buffers(DictionaryState& dictionary)
 {
-    MergeBuffers& buffers = asked_state().merges;
+    MergeBuffers& buffers = dictionary.merges;
     buffers.kept.clear();
     buffers.left_run.clear();
     buffers.right_run.clear();
@@ -213,11 +213,11 @@ void match_kinds(ResultList* left, ResultList* right)
         expand_to_postings(right);
 }
 
-ResultList* and_lists(ResultList* left, ResultList* right)
+ResultList* and_lists(DictionaryState& dictionary, ResultList* left, ResultList* right)
 {
     match_kinds(left, right);
     MergeProgress progress("AND processing %ld%% complete", *left, *right);
-    MergeBuffers& buffers = merge_buffers();
+    MergeBuffers& buffers = merge_buffers(dictionary);
     Segment l(*left, buffers.left_run);
     Segment r(*right, buffers.right_run);
     std::vector<std::uint32_t>& kept = buffers.kept;
@@ -264,11 +264,11 @@ ResultList* and_lists(ResultList* left, ResultList* right)
     return finish_merge(left, kept, 0, 0);
 }
 
-ResultList* or_lists(ResultList* left, ResultList* right)
+ResultList* or_lists(DictionaryState& dictionary, ResultList* left, ResultList* right)
 {
     match_kinds(left, right);
     MergeProgress progress("OR processing %ld%% complete", *left, *right);
-    MergeBuffers& buffers = merge_buffers();
+    MergeBuffers& buffers = merge_buffers(dictionary);
     Segment l(*left, buffers.left_run);
     Segment r(*right, buffers.right_run);
     std::vector<std::uint32_t>& merged = buffers.kept;
@@ -313,11 +313,11 @@ ResultList* or_lists(ResultList* left, ResultList* right)
     return finish_merge(left, merged, next_block, total);
 }
 
-ResultList* and_not_lists(ResultList* left, ResultList* right)
+ResultList* and_not_lists(DictionaryState& dictionary, ResultList* left, ResultList* right)
 {
     match_kinds(left, right);
     MergeProgress progress("AND NOT processing %ld%% complete", *left, *right);
-    MergeBuffers& buffers = merge_buffers();
+    MergeBuffers& buffers = merge_buffers(dictionary);
     Segment l(*left, buffers.left_run);
     Segment r(*right, buffers.right_run);
     std::vector<std::uint32_t>& kept = buffers.kept;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/datafiles.h"
+#include "engine/dictionary_state.h"
 #include "engine/progress.h"
 #include "engine/wordindex.h"
 
@@ -69,7 +70,7 @@ bool decode_next_chunk(std::uint32_t* next_block, std::uint32_t* last,
                        std::vector<std::uint32_t>* out, std::uint32_t block_size)
 {
     const std::uint32_t n = *next_block;
-    const std::uint8_t* block = read_block(n, block_size);
+    const std::uint8_t* block = read_block(asked_state(), n, block_size);
     if (block[0] == 0) {
         out->clear();
         *next_block = 0;
@@ -77,7 +78,7 @@ bool decode_next_chunk(std::uint32_t* next_block, std::uint32_t* last,
     }
     const std::uint8_t* end = block + block_size;
     std::uint32_t resume = 0;
-    const std::uint8_t* p = unpack_number_bounded(block, end, &resume);
+    const std::uint8_t* p = unpack_number_bounded(asked_state(), block, end, &resume);
     // The chain ends at the block before the resume block.
     *next_block = (resume / block_size > n + 1) ? n + 1 : 0;
     // Every value takes at least one byte, so a block holds fewer values than its size:
@@ -105,7 +106,7 @@ bool decode_next_chunk(std::uint32_t* next_block, std::uint32_t* last,
         if (difference < 0x80)   // most differences of a long list take one byte
             ++p;
         else
-            p = unpack_number_bounded(p, end, &difference);
+            p = unpack_number_bounded(asked_state(), p, end, &difference);
         value += difference;
         *o++ = value;
     }

@@ -12,6 +12,7 @@
 
 #include "engine/datafiles.h"
 #include "engine/decoded_words.h"
+#include "engine/dictionary_state.h"
 #include "engine/progress.h"
 #include "engine/query_internal.h"
 #include "engine/resultlist.h"
@@ -262,7 +263,7 @@ std::int16_t regex_scan(ResultList* list, const char* word, const char* index_co
     set_compare_routine(compare_entry);
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    const bool has_blocks = index_block_range(index_code, block_size, &first, &last);
+    const bool has_blocks = index_block_range(asked_state(), index_code, block_size, &first, &last);
     const std::string regex = wildcard_to_regex(word);
     if (regex.empty())
         return finish_scan(list, index_code);
@@ -270,7 +271,8 @@ std::int16_t regex_scan(ResultList* list, const char* word, const char* index_co
     WordMatcher matcher(pattern);
     if (!matcher.ok() || !has_blocks)
         return finish_scan(list, index_code);
-    const std::shared_ptr<const DecodedWords> words = decoded_words(index_code, block_size);
+    const std::shared_ptr<const DecodedWords> words =
+        decoded_words(asked_state(), index_code, block_size);
     if (!words)
         return finish_scan(list, index_code);
     const std::string prefix = literal_prefix(pattern);
@@ -315,7 +317,7 @@ std::int16_t ScanWordsPair(ResultList* list, const char* word, const char* index
     std::uint32_t first = 0;
     std::uint32_t last = 0;
     if (row == nullptr || row->key == nullptr ||
-        !index_block_range(row->base, block_size, &first, &last))
+        !index_block_range(asked_state(), row->base, block_size, &first, &last))
         return finish_scan(list, row != nullptr ? row->base : nullptr);
 
     std::string query_key = word != nullptr ? word : "";
@@ -323,7 +325,8 @@ std::int16_t ScanWordsPair(ResultList* list, const char* word, const char* index
     row->key(query_key.data(), query_key.size());
     query_key.resize(std::strlen(query_key.c_str()));
 
-    const std::shared_ptr<const DecodedWords> words = decoded_words(row->base, block_size);
+    const std::shared_ptr<const DecodedWords> words =
+        decoded_words(asked_state(), row->base, block_size);
     char key[kKeyGrowth * kWordBufferSize];
     if (!words)
         return finish_scan(list, row->base);

@@ -6,6 +6,7 @@
 
 #include "engine/datafiles.h"
 #include "engine/decoded_words.h"
+#include "engine/dictionary_state.h"
 #include "engine/word_order.h"
 #include "engine/word_rule.h"
 #include "engine/wordindex.h"
@@ -43,7 +44,8 @@ std::string typed_word(const char* text, const char* index_code)
     // "\u65E5?" would name "\u65E5".
     if (!found.empty() || std::strpbrk(text, kPatternChars) != nullptr)
         return found;
-    const std::shared_ptr<const DecodedWords> words = decoded_words(index_code, kBlockSize);
+    const std::shared_ptr<const DecodedWords> words =
+        decoded_words(asked_state(), index_code, kBlockSize);
     if (!words)
         return std::string();
     // The run of words equal to the text but for case and accents: one of them may differ

@@ -55,7 +55,7 @@ bool is_end_mark(const std::uint8_t* block, std::uint32_t block_size, std::uint3
 [[noreturn]] void entry_fault(std::uint32_t block_number, std::uint32_t block_size,
                               std::uint32_t pos, const char* what)
 {
-    index_fault(std::uint64_t{block_number} * block_size + pos, what);
+    index_fault(asked_state(), std::uint64_t{block_number} * block_size + pos, what);
 }
 
 Entry parse_entry(const std::uint8_t* block, std::uint32_t block_number, std::uint32_t block_size,
@@ -82,7 +82,7 @@ Entry parse_entry(const std::uint8_t* block, std::uint32_t block_number, std::ui
         return entry;
     }
     const std::uint8_t* after =
-        unpack_number_bounded(block + at, block + block_size, &entry.data_len);
+        unpack_number_bounded(asked_state(), block + at, block + block_size, &entry.data_len);
     entry.data_pos = static_cast<std::uint32_t>(after - block);
     return entry;
 }
@@ -115,10 +115,10 @@ std::uint32_t block_after_long(const Entry& entry, std::uint32_t block_number,
 
 // The entry after pos, without reading a block past last: returns the position and
 // moves *block_number; after a long entry that ends the range, *block_number > last.
-std::uint32_t step_entry(std::uint32_t pos, std::uint32_t* block_number,
-                         std::uint32_t block_size, std::uint32_t last)
+std::uint32_t step_entry(std::uint32_t pos, std::uint32_t* block_number, std::uint32_t block_size,
+                         std::uint32_t last)
 {
-    const std::uint8_t* block = read_block(*block_number, block_size);
+    const std::uint8_t* block = read_block(asked_state(), *block_number, block_size);
     const WordIndexState& state = searches();
     const bool parsed = state.parsed_block == *block_number && state.parsed_pos == pos &&
                         state.parsed_size == block_size;
@@ -127,7 +127,7 @@ std::uint32_t step_entry(std::uint32_t pos, std::uint32_t* block_number,
         return entry.data_pos + entry.data_len;
     *block_number = block_after_long(entry, *block_number, block_size);
     if (*block_number <= last)
-        read_block(*block_number, block_size);
+        read_block(asked_state(), *block_number, block_size);
     return 0;
 }
 
@@ -137,15 +137,15 @@ std::uint32_t step_entry(std::uint32_t pos, std::uint32_t* block_number,
 std::uint32_t seek_in_range(std::uint32_t n, std::uint32_t block_size, std::uint32_t last)
 {
     const std::uint32_t probe = std::min(kShortProbeBytes, block_size);
-    const std::uint8_t* block = read_block_prefix(n, block_size, probe);
+    const std::uint8_t* block = read_block_prefix(asked_state(), n, block_size, probe);
     if (block[0] == 0)
         return n;
     std::uint32_t resume = 0;
-    unpack_number_bounded(block, block + probe, &resume);
+    unpack_number_bounded(asked_state(), block, block + probe, &resume);
     const std::uint32_t target = resume / block_size;
     if (target <= n || target > last)
         return kNoBlock;
-    block = read_block_prefix(target, block_size, probe);
+    block = read_block_prefix(asked_state(), target, block_size, probe);
     return block[0] == 0 ? target : kNoBlock;
 }
 
@@ -156,14 +156,14 @@ int compare_first(std::uint32_t b, const char* word, std::uint32_t block_size)
     const std::uint8_t* block = nullptr;
     for (const std::uint32_t bytes : {kShortProbeBytes, kProbeBytes, block_size}) {
         const std::uint32_t probe = std::min(bytes, block_size);
-        block = read_block_prefix(b, block_size, probe);
+        block = read_block_prefix(asked_state(), b, block_size, probe);
         const void* nul = probe > 1 ? std::memchr(block + 1, 0, probe - 1) : nullptr;
         if (probe == block_size ||
             (nul != nullptr && static_cast<const std::uint8_t*>(nul) - block + 6 <= probe))
             break;
     }
     if (is_end_mark(block, block_size, 0))
-        return -1;   // an empty word block holds nothing after the word
+        return -1; // an empty word block holds nothing after the word
     return searches().compare(block, word);
 }
 
@@ -172,7 +172,7 @@ std::uint32_t previous_word_block(std::uint32_t b, std::uint32_t first, std::uin
 {
     while (b > first) {
         --b;
-        if (read_block_prefix(b, block_size, 1)[0] == 0)
+        if (read_block_prefix(asked_state(), b, block_size, 1)[0] == 0)
             return b;
     }
     return kNoBlock;
@@ -238,10 +238,10 @@ int loose_compare_at(const char* a, const char* b, std::size_t* decided_at)
 void rebuild_current(const std::uint8_t* entry)
 {
     WordIndexState& state = searches();
-    const std::uint8_t* block = block_buffer();
+    const std::uint8_t* block = block_buffer(asked_state());
     const std::uint32_t pos = static_cast<std::uint32_t>(entry - block);
-    const std::uint32_t number = cached_block_number();
-    const std::uint32_t size = cached_block_size();
+    const std::uint32_t number = cached_block_number(asked_state());
+    const std::uint32_t size = cached_block_size(asked_state());
     state.parsed = parse_entry(block, number, size, pos);
     state.parsed_block = number;
     state.parsed_size = size;
@@ -303,7 +303,7 @@ void get_word(char* destination, std::size_t capacity, std::uint32_t index_offse
 {
     if (capacity != 0) {
         // From the index's decoded words when they are kept and hold the entry.
-        if (const auto words = kept_words_holding(index_offset, block_size)) {
+        if (const auto words = kept_words_holding(asked_state(), index_offset, block_size)) {
             const auto entry = words->at_or_after(index_offset);
             if (!entry.at_end() && entry.offset() == index_offset) {
                 std::strncpy(destination, entry.word(), capacity - 1);
@@ -314,11 +314,11 @@ void get_word(char* destination, std::size_t capacity, std::uint32_t index_offse
     }
     const std::uint32_t block_number = index_offset / block_size;
     const std::uint32_t target = index_offset % block_size;
-    const std::uint8_t* block = read_block(block_number, block_size);
+    const std::uint8_t* block = read_block(asked_state(), block_number, block_size);
     char word[kWordBufferSize] = {};
     std::uint32_t pos = 0;
     const auto no_entry = [&] {
-        index_fault(index_offset, "a word offset names no entry of the index");
+        index_fault(asked_state(), index_offset, "a word offset names no entry of the index");
     };
     if (block[0] != 0)
         no_entry();
@@ -350,7 +350,7 @@ std::uint32_t seek_word_block(std::uint32_t n, std::uint32_t block_size)
     // The search probes only a block's first bytes; a caller of this walks the whole block.
     const std::uint32_t b = seek_in_range(n, block_size, kNoBlock - 1);
     const std::uint32_t held = b == kNoBlock ? n : b;
-    read_block(held, block_size);
+    read_block(asked_state(), held, block_size);
     return held;
 }
 
@@ -400,7 +400,8 @@ std::int32_t find_entry(const char* word, const char* index_code, std::uint32_t*
     if (state.compare == compare_entry) {
         // The plain comparison on the index's decoded words: the first of the run of
         // words loosely equal to word, then the exact one among them.
-        const std::shared_ptr<const DecodedWords> words = decoded_words(index_code, block_size);
+        const std::shared_ptr<const DecodedWords> words =
+            decoded_words(asked_state(), index_code, block_size);
         if (!words)
             return -1;
         for (auto entry = words->loose_lower_bound(word);
@@ -415,15 +416,15 @@ std::int32_t find_entry(const char* word, const char* index_code, std::uint32_t*
     }
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!index_block_range(index_code, block_size, &first, &last))
+    if (!index_block_range(asked_state(), index_code, block_size, &first, &last))
         return -1;
     std::uint32_t b = start_block(word, first, last, block_size);
     const std::uint32_t upper = state.upper_block;
-    const std::uint8_t* block = read_block(b, block_size);
+    const std::uint8_t* block = read_block(asked_state(), b, block_size);
     // The search lands on a word block of a whole index; anything else is damage (bytes
     // written over the index), not a word that is not there.
     if (block[0] != 0)
-        index_fault(std::uint64_t{b} * block_size,
+        index_fault(asked_state(), std::uint64_t{b} * block_size,
                     "the \"" + std::string(index_code) + "\" index is damaged there");
     std::uint32_t pos = 0;
     for (;;) {
@@ -432,10 +433,10 @@ std::int32_t find_entry(const char* word, const char* index_code, std::uint32_t*
                 return -1;
             const std::uint32_t next = seek_in_range(b + 1, block_size, last);
             if (next == kNoBlock)
-                index_fault(std::uint64_t{b + 1} * block_size,
+                index_fault(asked_state(), std::uint64_t{b + 1} * block_size,
                             "the \"" + std::string(index_code) + "\" index is damaged there");
             b = next;
-            block = read_block(b, block_size);
+            block = read_block(asked_state(), b, block_size);
             pos = 0;
             continue;
         }
@@ -449,7 +450,7 @@ std::int32_t find_entry(const char* word, const char* index_code, std::uint32_t*
         pos = step_entry(pos, &b, block_size, last);
         if (b > last)
             return -1;
-        block = read_block(b, block_size);
+        block = read_block(asked_state(), b, block_size);
         if (pos == 0 && block[0] != 0)
             return -1;
     }
@@ -478,21 +479,21 @@ std::int16_t find_word(ResultList* list, const char* word, const char* index_cod
 void collect_postings(ResultList* list, std::uint32_t index_offset, std::uint32_t block_size)
 {
     const std::uint32_t b = index_offset / block_size;
-    const std::uint8_t* block = read_block(b, block_size);
+    const std::uint8_t* block = read_block(asked_state(), b, block_size);
     const Entry entry = parse_entry(block, b, block_size, index_offset % block_size);
     const std::uint8_t* end = block + block_size;
     const std::uint8_t* p = block + entry.data_pos;
     const bool is_long = !data_in_block(entry, block_size);
     std::uint32_t expected = 0;
     if (is_long) {
-        p = unpack_number_bounded(p, end, &expected);
+        p = unpack_number_bounded(asked_state(), p, end, &expected);
     } else {
         end = p + entry.data_len;
     }
     std::uint32_t collected = 0;
     while (p < end && !(*p == 0 && (p + 1 >= block + block_size || p[1] == 0))) {
         std::uint32_t number = 0;
-        p = unpack_number_bounded(p, end, &number);
+        p = unpack_number_bounded(asked_state(), p, end, &number);
         append_value(list, collected == 0, number);
         ++collected;
     }
@@ -502,9 +503,11 @@ void collect_postings(ResultList* list, std::uint32_t index_offset, std::uint32_
     }
     const std::uint32_t used = static_cast<std::uint32_t>(p - (block + entry.data_pos));
     if (entry.data_len < used || (entry.data_len - used) % block_size != 0)
-        index_fault(index_offset, "a long entry's length does not end at a block's end");
+        index_fault(asked_state(), index_offset,
+                    "a long entry's length does not end at a block's end");
     if (expected <= collected)
-        index_fault(index_offset, "a long entry counts fewer postings than it holds");
+        index_fault(asked_state(), index_offset,
+                    "a long entry counts fewer postings than it holds");
     list->next_block = b + 1;
     list->total += expected;
 }
@@ -516,10 +519,10 @@ namespace {
 // until visit returns false. At the end of each block go_on() is asked before the walk
 // moves to the next one; false stops it. Block b must be a word block.
 template <typename Visit, typename GoOn>
-void walk_entries_from(std::uint32_t b, std::uint32_t last, std::uint32_t block_size,
-                       Visit visit, GoOn go_on)
+void walk_entries_from(std::uint32_t b, std::uint32_t last, std::uint32_t block_size, Visit visit,
+                       GoOn go_on)
 {
-    const std::uint8_t* block = read_block(b, block_size);
+    const std::uint8_t* block = read_block(asked_state(), b, block_size);
     std::uint32_t pos = 0;
     for (;;) {
         if (is_end_mark(block, block_size, pos)) {
@@ -528,7 +531,7 @@ void walk_entries_from(std::uint32_t b, std::uint32_t last, std::uint32_t block_
             b = seek_in_range(b + 1, block_size, last);
             if (b == kNoBlock)
                 break;
-            block = read_block(b, block_size);
+            block = read_block(asked_state(), b, block_size);
             pos = 0;
             continue;
         }
@@ -537,7 +540,7 @@ void walk_entries_from(std::uint32_t b, std::uint32_t last, std::uint32_t block_
         pos = step_entry(pos, &b, block_size, last);
         if (b > last)
             break;
-        block = read_block(b, block_size);
+        block = read_block(asked_state(), b, block_size);
         if (pos == 0 && block[0] != 0)
             break;
     }
@@ -559,10 +562,10 @@ bool walk_neighbours(const char* word, const char* index_code, std::uint32_t blo
     set_compare_routine(compare_entry);
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!index_block_range(index_code, block_size, &first, &last))
+    if (!index_block_range(asked_state(), index_code, block_size, &first, &last))
         return false;
     const std::uint32_t b = start_block(word, first, last, block_size);
-    if (read_block(b, block_size)[0] != 0)
+    if (read_block(asked_state(), b, block_size)[0] != 0)
         return false;
     bool after_seen = false;
     std::size_t visited = 0;
@@ -619,10 +622,10 @@ void collect_equal(ResultList* list, const char* word, const char* index_code,
     set_compare_routine(compare_entry);
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!index_block_range(index_code, block_size, &first, &last))
+    if (!index_block_range(asked_state(), index_code, block_size, &first, &last))
         return;
     const std::uint32_t b = start_block(word, first, last, block_size);
-    if (read_block(b, block_size)[0] != 0)
+    if (read_block(asked_state(), b, block_size)[0] != 0)
         return;
     const CompareRoutine compare = searches().compare;
     walk_entries_from(
@@ -643,7 +646,7 @@ void list_block_entries(ResultList* list, std::uint32_t index_offset, std::uint3
     const std::uint32_t b = index_offset / block_size;
     const std::uint32_t from = (index_offset % block_size == 0 && b > 1) ? b - 1 : b;
     for (std::uint32_t n = from; n <= b + 1; ++n) {
-        const std::uint8_t* block = read_block(n, block_size);
+        const std::uint8_t* block = read_block(asked_state(), n, block_size);
         if (block[0] != 0)
             continue;
         std::uint32_t pos = 0;
@@ -661,7 +664,7 @@ void dump_index(const char* index_code, std::uint32_t block_size)
 {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!index_block_range(index_code, block_size, &first, &last))
+    if (!index_block_range(asked_state(), index_code, block_size, &first, &last))
         return;
     WordWalker walker(first, last, block_size);
     while (walker.next()) {
@@ -688,7 +691,7 @@ void WordWalker::load(std::uint32_t n)
     itsBlock = n;
     itsPos = 0;
     itsData.resize(itsBlockSize + kPadding, 0);
-    std::memcpy(itsData.data(), read_block(n, itsBlockSize), itsBlockSize);
+    std::memcpy(itsData.data(), read_block(asked_state(), n, itsBlockSize), itsBlockSize);
 }
 
 std::uint32_t WordWalker::padded_suffix_length(const std::uint8_t* suffix) const
@@ -731,7 +734,7 @@ bool WordWalker::next()
         // An index begins with a word block: a walk of one that does not meets damage.
         load(itsBlock);
         if (itsData[0] != 0)
-            index_fault(std::uint64_t{itsBlock} * itsBlockSize,
+            index_fault(asked_state(), std::uint64_t{itsBlock} * itsBlockSize,
                         "the index begins with no word block");
     } else if (std::uint64_t{itsDataPos} + itsDataLength < itsBlockSize) {
         itsPos = itsDataPos + itsDataLength;
@@ -746,7 +749,7 @@ bool WordWalker::next()
         }
         load(itsBlock);
         if (itsData[0] != 0)
-            index_fault(std::uint64_t{itsBlock} * itsBlockSize,
+            index_fault(asked_state(), std::uint64_t{itsBlock} * itsBlockSize,
                         "the block after a long entry's postings is no word block");
     }
     const std::uint8_t* block = itsData.data();
@@ -760,7 +763,7 @@ bool WordWalker::next()
         load(itsBlock + 1);
         block = itsData.data();
         if (block[0] != 0)
-            index_fault(std::uint64_t{itsBlock} * itsBlockSize,
+            index_fault(asked_state(), std::uint64_t{itsBlock} * itsBlockSize,
                         "a word block is followed by no word block");
     }
     if (itsPos == 0) {

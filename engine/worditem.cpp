@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/datafiles.h"
+#include "engine/dictionary_state.h"
 #include "engine/progress.h"
 #include "engine/resultlist.h"
 #include "engine/wordindex.h"
@@ -88,7 +89,7 @@ bool WordItem::isEqual(const RWCollectable* other) const
 long CollectHits(ResultList* list, std::int16_t plain_words, RWOrdered* into, long* all_items)
 {
     HitCollector hits(into);
-    const std::uint64_t reads_before = block_read_count();
+    const std::uint64_t reads_before = block_read_count(asked_state());
     const double total = list->total != 0 ? list->total : 1;
     long steps = 0;
     std::unordered_set<std::uint32_t> listed; // the entries listed so far
@@ -145,8 +146,8 @@ long CollectHits(ResultList* list, std::int16_t plain_words, RWOrdered* into, lo
     // A long collection reads postings and head words across much of the index, pages
     // that the next search is unlikely to read again: they go from resident memory (the
     // system keeps them cached, and a later read brings them back).
-    if (block_read_count() - reads_before > kBlocksKeptResident)
-        release_index_pages(0, ~std::uint64_t{0});
+    if (block_read_count(asked_state()) - reads_before > kBlocksKeptResident)
+        release_index_pages(asked_state(), 0, ~std::uint64_t{0});
     return hits.added();
 }
 

@@ -50,10 +50,11 @@ void expand(std::uint32_t offset)
         // A look-up's text first, its block expanded only to the entry's end; then the whole
         // block's, as the entry display reads records: the same text.
         std::uint32_t bounded_length = 0;
-        const char* bounded = entry_text_bounded(offset, kBlockSize, &bounded_length);
+        const char* bounded =
+            entry_text_bounded(test_support::asked_state(), offset, kBlockSize, &bounded_length);
         const std::string looked_up(bounded, bounded_length);
-        const char* text = entry_text(offset, kBlockSize);
-        const std::uint32_t length = entry_length(offset, kBlockSize);
+        const char* text = entry_text(test_support::asked_state(), offset, kBlockSize);
+        const std::uint32_t length = entry_length(test_support::asked_state(), offset, kBlockSize);
         // Touch every byte the engine says belongs to the text.
         volatile std::uint8_t sum = 0;
         for (std::uint32_t i = 0; i < length; ++i)
@@ -110,7 +111,8 @@ void run_engine(const std::uint8_t* data, std::size_t size)
     }
     attempt([] {
         ResultList* result = nullptr;
-        RunQuery(&result, "(apple | df=quick) & !tr=listen | hw=zebra");
+        RunQuery(test_support::asked_state(), &result,
+                 "(apple | df=quick) & !tr=listen | hw=zebra");
         if (result != nullptr) {
             for (std::uint32_t offset : first_values(result, 8))
                 expand(offset);
@@ -138,13 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !fuzzsupport::write_file(dir + "f.cmp", pair.data_file))
         return 0;
     bool opened = false;
-    attempt([&] { opened = DataFilesPresent(dir.c_str(), "f") == 0; });
+    attempt([&] { opened = DataFilesPresent(test_support::asked_state(), dir.c_str(), "f") == 0; });
     if (opened) {
         std::string problem;
-        if (!check_open_pair(&problem, {"va", "df"}) && problem.empty())
+        if (!check_open_pair(test_support::asked_state(), &problem, {"va", "df"}) &&
+            problem.empty())
             __builtin_trap();  // a refused pair is always said to be so
         run_engine(data, size);
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
     return 0;
 }

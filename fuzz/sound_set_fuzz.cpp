@@ -59,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const DictionaryFault&) {
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
     return 0;
 }

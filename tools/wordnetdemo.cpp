@@ -55,7 +55,7 @@ void print_limits(const DemoReport& report, const std::string& output)
     std::uint32_t va_end = 0;
     const std::string data = output + "/" + kDataDirectory;
     if (const std::unique_ptr<Dictionary> main = Dictionary::Open(data.c_str(), kMainName, nullptr))
-        main->Ask([&] { find_descriptor("va", &va_start, &va_end); });
+        main->Ask([&] { find_descriptor(main->State(), "va", &va_start, &va_end); });
     std::printf("main index: %u bytes; its word list (\"va\") ends at byte %u, %.1f%% of the "
                 "16 MiB that three-byte word offsets reach\n",
                 report.main_written.index_bytes, va_end, 100.0 * va_end / (1u << 24));

@@ -108,7 +108,7 @@ void BM_And_TheOf_Scaling(benchmark::State& state)
     std::uint32_t hits = 0;
     const auto run = [&hits] {
         ResultList* found = nullptr;
-        RunQuery(&found, kQuery);
+        RunQuery(test_support::asked_state(), &found, kQuery);
         const std::unique_ptr<ResultList> owned(found);
         hits = owned ? owned->get_total() : 0;
     };
@@ -122,7 +122,7 @@ void BM_And_TheOf_Scaling(benchmark::State& state)
     // Seconds per hit, shown in ns by the counter's inverted rate.
     state.counters["per_hit"] = benchmark::Counter(
         queries * hits, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 void sizes(benchmark::internal::Benchmark* bench)

@@ -147,7 +147,7 @@ inline bool open_demo(benchmark::State& state)
 inline void search(benchmark::State& state, const char* query)
 {
     ResultList* found = nullptr;
-    RunQuery(&found, query);
+    RunQuery(test_support::asked_state(), &found, query);
     const std::unique_ptr<ResultList> owned(found);
     RWOrdered hits;
     long all = 0;

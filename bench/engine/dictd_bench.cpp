@@ -179,7 +179,7 @@ const Setup& setup()
             return s;
         s->data_bytes = file_size(s->dir + "/wn.cmp");
         s->index_bytes = file_size(s->dir + "/wn.ndx");
-        if (DataFilesPresent("", (s->dir + "/wn").c_str()) != 0) {
+        if (DataFilesPresent(test_support::asked_state(), "", (s->dir + "/wn").c_str()) != 0) {
             s->skip = "cannot open the converted dictionary";
             return s;
         }
@@ -279,7 +279,8 @@ void BM_Dictd_LookupWithText(benchmark::State& state)
             ResultList list;
             if (find_word(&list, word_at(i).c_str(), "va", kBlockSize) == 0)
                 return 0L;
-            benchmark::DoNotOptimize(entry_text(list.first_value(), kBlockSize));
+            benchmark::DoNotOptimize(
+                entry_text(test_support::asked_state(), list.first_value(), kBlockSize));
             return 1L;
         },
         [](std::size_t i) { return "DEFINE wn " + quoted(word_at(i)); });

@@ -111,7 +111,7 @@ const Setup& setup()
                                           &s->skip) ||
             !dictimport::write_conversion(&conversion, s->dir + "/gcide", &s->skip))
             return s;
-        if (DataFilesPresent("", (s->dir + "/gcide").c_str()) != 0) {
+        if (DataFilesPresent(test_support::asked_state(), "", (s->dir + "/gcide").c_str()) != 0) {
             s->skip = "cannot open the converted gcide";
             return s;
         }
@@ -121,7 +121,7 @@ const Setup& setup()
             s->lookups.push_back(index_words[i]);
         std::uint32_t first = 0;
         std::uint32_t last = 0;
-        if (index_block_range("va", kBlockSize, &first, &last)) {
+        if (index_block_range(test_support::asked_state(), "va", kBlockSize, &first, &last)) {
             WordWalker walker(first, last, kBlockSize);
             while (walker.next())
                 s->word_list.emplace_back(walker.word(), walker.length());
@@ -159,7 +159,8 @@ long look_up_with_text(const std::string& word)
     ResultCursor cursor(&list);
     std::uint32_t length = 0;
     for (cursor.start(); !cursor.at_end(); cursor.advance()) {
-        benchmark::DoNotOptimize(entry_text_bounded(cursor.value(), kBlockSize, &length));
+        benchmark::DoNotOptimize(
+            entry_text_bounded(test_support::asked_state(), cursor.value(), kBlockSize, &length));
         ++found;
     }
     return found;

@@ -96,7 +96,7 @@ const Fixture& fixture()
         dictwriter::ScaleFixture scale;
         std::string error;
         if (!dictwriter::write_scale_fixture(dir + "scale", &scale, &error) ||
-            DataFilesPresent(dir.c_str(), "scale") != 0)
+            DataFilesPresent(test_support::asked_state(), dir.c_str(), "scale") != 0)
             return made;
         std::ifstream in(dir + "scale.cmp", std::ios::binary);
         made.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -113,7 +113,8 @@ const Fixture& fixture()
         Libdeflate libdeflate;
         bool same = true;
         for (const Block& b : made.blocks) {
-            const std::uint32_t n = inflate_block(b.size, b.data, kEntryBufBytes, out.data());
+            const std::uint32_t n = inflate_block(test_support::asked_state(), b.size, b.data,
+                                                  kEntryBufBytes, out.data());
             made.expanded_bytes += n;
             made.with_header.push_back(stored_block(made.header) +
                                        std::string(reinterpret_cast<const char*>(b.data), b.size));
@@ -136,7 +137,7 @@ std::size_t engine_pass(const Fixture& f, std::uint8_t* out)
 {
     std::size_t produced = 0;
     for (const Block& b : f.blocks)
-        produced += inflate_block(b.size, b.data, kEntryBufBytes, out);
+        produced += inflate_block(test_support::asked_state(), b.size, b.data, kEntryBufBytes, out);
     return produced;
 }
 

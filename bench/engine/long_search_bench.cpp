@@ -62,12 +62,13 @@ void BM_DecodedWords_EveryIndex(benchmark::State& state)
     engine_set_reports_silent(true);   // the made-up dictionary has no "sy", "vi", "us"
     for (auto _ : state) {
         for (const char* code : {"va", "df", "sy", "vi", "us"})
-            benchmark::DoNotOptimize(decoded_words(code, kBlockSize));
+            benchmark::DoNotOptimize(decoded_words(test_support::asked_state(), code, kBlockSize));
     }
     engine_set_reports_silent(false);
     struct stat index {};
     stat((demo().data_dir + kMainName + ".ndx").c_str(), &index);
-    state.counters["decoded_bytes"] = static_cast<double>(decoded_words_bytes());
+    state.counters["decoded_bytes"] =
+        static_cast<double>(decoded_words_bytes(test_support::asked_state()));
     state.counters["index_file_bytes"] = static_cast<double>(index.st_size);
 }
 

@@ -70,11 +70,13 @@ Fixture& fixture()
             made->queries.push_back(i % 2 == 0 ? word : word + "qx");
         }
         std::sort(made->words.begin(), made->words.end());
-        if (DataFilesPresent("", (made->dir + "/scale").c_str()) != 0) {
+        if (DataFilesPresent(test_support::asked_state(), "", (made->dir + "/scale").c_str()) !=
+            0) {
             std::fprintf(stderr, "cannot open the scale fixture\n");
             std::exit(1);
         }
-        index_block_range("va", kBlockSize, &made->first_block, &made->last_block);
+        index_block_range(test_support::asked_state(), "va", kBlockSize, &made->first_block,
+                          &made->last_block);
         return made;
     }();
     return *f;
@@ -86,20 +88,21 @@ void BM_FindWord_Exact(benchmark::State& state)
     ResultList list;
     std::size_t i = 0;
     std::uint64_t max_reads = 0;
-    const std::uint64_t reads_before = block_read_count();
+    const std::uint64_t reads_before = block_read_count(test_support::asked_state());
     std::uint64_t lookups = 0;
     std::int64_t found = 0;
     for (auto _ : state) {
-        const std::uint64_t before = block_read_count();
+        const std::uint64_t before = block_read_count(test_support::asked_state());
         found += find_word(&list, f.queries[i].c_str(), "va", kBlockSize);
-        max_reads = std::max(max_reads, block_read_count() - before);
+        max_reads = std::max(max_reads, block_read_count(test_support::asked_state()) - before);
         i = (i + 1) % f.queries.size();
         ++lookups;
     }
     const double blocks = f.last_block - f.first_block + 1;
     state.counters["blocks"] = blocks;
-    state.counters["reads_avg"] = static_cast<double>(block_read_count() - reads_before) /
-                                  static_cast<double>(std::max<std::uint64_t>(lookups, 1));
+    state.counters["reads_avg"] =
+        static_cast<double>(block_read_count(test_support::asked_state()) - reads_before) /
+        static_cast<double>(std::max<std::uint64_t>(lookups, 1));
     state.counters["reads_max"] = static_cast<double>(max_reads);
     state.counters["reads_bound"] = std::ceil(std::log2(blocks)) + 2;
     state.counters["hits"] = static_cast<double>(found);
@@ -133,7 +136,8 @@ void BM_FindWord_WithEntryText(benchmark::State& state)
     std::size_t i = 0;
     for (auto _ : state) {
         if (find_word(&list, f.queries[i].c_str(), "va", kBlockSize) != 0)
-            benchmark::DoNotOptimize(entry_text(list.first_value(), kBlockSize));
+            benchmark::DoNotOptimize(
+                entry_text(test_support::asked_state(), list.first_value(), kBlockSize));
         i = (i + 2) % f.queries.size();   // the even queries are the hits
     }
     state.SetItemsProcessed(state.iterations());
@@ -150,7 +154,8 @@ void BM_FindWord_WithBoundedText(benchmark::State& state)
     std::uint32_t length = 0;
     for (auto _ : state) {
         if (find_word(&list, f.queries[i].c_str(), "va", kBlockSize) != 0)
-            benchmark::DoNotOptimize(entry_text_bounded(list.first_value(), kBlockSize, &length));
+            benchmark::DoNotOptimize(entry_text_bounded(test_support::asked_state(),
+                                                        list.first_value(), kBlockSize, &length));
         i = (i + 2) % f.queries.size();
     }
     state.SetItemsProcessed(state.iterations());
@@ -167,12 +172,12 @@ void BM_LookupHeap_1000(benchmark::State& state)
     long long engine_bytes = 0;
     long long engine_peak = 0;
     for (auto _ : state) {
-        close_data_files();
-        release_entry_buffers();
+        close_data_files(test_support::asked_state());
+        release_entry_buffers(test_support::asked_state());
         idlist_release_pool();
         const long long baseline = live_bytes.load();
         peak_bytes = baseline;
-        if (DataFilesPresent("", (f.dir + "/scale").c_str()) != 0) {
+        if (DataFilesPresent(test_support::asked_state(), "", (f.dir + "/scale").c_str()) != 0) {
             state.SkipWithError("cannot open the scale fixture");
             return;
         }
@@ -181,7 +186,8 @@ void BM_LookupHeap_1000(benchmark::State& state)
             for (int i = 0; i < 1000; ++i) {
                 if (find_word(&list, f.queries[static_cast<std::size_t>(i)].c_str(), "va",
                               kBlockSize) != 0)
-                    benchmark::DoNotOptimize(entry_text(list.first_value(), kBlockSize));
+                    benchmark::DoNotOptimize(
+                        entry_text(test_support::asked_state(), list.first_value(), kBlockSize));
             }
         }
         engine_bytes = live_bytes.load() - baseline;
@@ -193,7 +199,8 @@ void BM_LookupHeap_1000(benchmark::State& state)
     state.counters["engine_heap_peak_bytes"] = static_cast<double>(engine_peak);
     state.counters["mapped_index_bytes"] =
         stat(index_path.c_str(), &index_file) == 0 ? static_cast<double>(index_file.st_size) : 0;
-    state.counters["decoded_words_bytes"] = static_cast<double>(decoded_words_bytes());
+    state.counters["decoded_words_bytes"] =
+        static_cast<double>(decoded_words_bytes(test_support::asked_state()));
 }
 BENCHMARK(BM_LookupHeap_1000)->Iterations(1);
 

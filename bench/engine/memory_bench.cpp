@@ -61,7 +61,7 @@ void BM_Memory_AfterFiveSearches(benchmark::State& state)
         index_kb = resident_kb("/proc/self/smaps", index_path, "Rss:");
     }
     engine_set_reports_silent(false);
-    const double decoded = static_cast<double>(decoded_words_bytes());
+    const double decoded = static_cast<double>(decoded_words_bytes(test_support::asked_state()));
     state.counters["decoded_bytes"] = decoded;
     state.counters["index_resident_bytes"] = index_kb * 1024;
     state.counters["resident_growth_bytes"] = grown_kb * 1024;

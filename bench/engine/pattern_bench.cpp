@@ -147,7 +147,8 @@ std::size_t engine_scan(const char* pattern)
 // "?a?e" against "*e" and the loop, each timed in turn on every iteration.
 void RunAnyLed(benchmark::State& state, const PatternDictionary& dictionary, char32_t first)
 {
-    if (!dictionary.problem.empty() || DataFilesPresent("", dictionary.base.c_str()) != 0) {
+    if (!dictionary.problem.empty() ||
+        DataFilesPresent(test_support::asked_state(), "", dictionary.base.c_str()) != 0) {
         state.SkipWithError(("no dictionary: " + dictionary.problem).c_str());
         return;
     }
@@ -205,7 +206,8 @@ void RunAnyLed(benchmark::State& state, const PatternDictionary& dictionary, cha
 void BM_PrefixPattern_Collated(benchmark::State& state)
 {
     const PatternDictionary& dictionary = fixture().collated;
-    if (!dictionary.problem.empty() || DataFilesPresent("", dictionary.base.c_str()) != 0) {
+    if (!dictionary.problem.empty() ||
+        DataFilesPresent(test_support::asked_state(), "", dictionary.base.c_str()) != 0) {
         state.SkipWithError(("no dictionary: " + dictionary.problem).c_str());
         return;
     }

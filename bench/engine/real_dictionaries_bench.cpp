@@ -81,7 +81,7 @@ std::vector<std::string> word_list()
     std::vector<std::string> words;
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (index_block_range("va", kBlockSize, &first, &last)) {
+    if (index_block_range(test_support::asked_state(), "va", kBlockSize, &first, &last)) {
         WordWalker walker(first, last, kBlockSize);
         while (walker.next())
             words.emplace_back(walker.word(), walker.length());
@@ -91,7 +91,7 @@ std::vector<std::string> word_list()
 
 bool open(const Dictionary& d)
 {
-    return DataFilesPresent("", d.base.c_str()) == 0;
+    return DataFilesPresent(test_support::asked_state(), "", d.base.c_str()) == 0;
 }
 
 // Converts the database (a slice of it in a smoke run) into dir, timing the load, the
@@ -235,7 +235,8 @@ std::size_t look_up_with_text(const std::string& word)
     ResultCursor cursor(&list);
     std::uint32_t length = 0;
     for (cursor.start(); !cursor.at_end(); cursor.advance()) {
-        benchmark::DoNotOptimize(entry_text_bounded(cursor.value(), kBlockSize, &length));
+        benchmark::DoNotOptimize(
+            entry_text_bounded(test_support::asked_state(), cursor.value(), kBlockSize, &length));
         ++found;
     }
     return found;
@@ -251,8 +252,10 @@ std::size_t look_up_with_whole_blocks(const std::string& word)
     std::size_t found = 0;
     ResultCursor cursor(&list);
     for (cursor.start(); !cursor.at_end(); cursor.advance()) {
-        benchmark::DoNotOptimize(entry_text(cursor.value(), kBlockSize));
-        benchmark::DoNotOptimize(entry_length(cursor.value(), kBlockSize));
+        benchmark::DoNotOptimize(
+            entry_text(test_support::asked_state(), cursor.value(), kBlockSize));
+        benchmark::DoNotOptimize(
+            entry_length(test_support::asked_state(), cursor.value(), kBlockSize));
         ++found;
     }
     return found;
@@ -333,7 +336,7 @@ void run_ratio(benchmark::State& state, const Dictionary& other, const char* oth
         const double ratio = gcide.seconds > 0 ? theirs.seconds / gcide.seconds : 0;
         least_ratio = least_ratio == 0 ? ratio : std::min(least_ratio, ratio);
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
     const auto runs = static_cast<double>(state.iterations());
     const std::string label = other_label;
     state.counters["items"] = static_cast<double>((other.*items).size());
@@ -390,7 +393,7 @@ void run_bounded_over_whole(benchmark::State& state, const Dictionary& d)
         const double ratio = whole.seconds > 0 ? bounded.seconds / whole.seconds : 0;
         least_ratio = least_ratio == 0 ? ratio : std::min(least_ratio, ratio);
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
     state.counters["ratio"] = least_ratio;
     if (least_ratio > kMostOverWholeBlocks && !smoke()) {
         char why[160];

@@ -103,7 +103,7 @@ struct BenchDictionary {
         }
         std::sort(left_postings.begin(), left_postings.end());
         std::sort(right_postings.begin(), right_postings.end());
-        if (DataFilesPresent("", base_path.c_str()) != 0)
+        if (DataFilesPresent(test_support::asked_state(), "", base_path.c_str()) != 0)
             std::abort();
     }
 };
@@ -245,7 +245,7 @@ void BM_And_PostingLists_Engine(benchmark::State& state)
         ResultList right;
         find_word(&left, kLeftTerm, "va", kBlockSize);
         find_word(&right, kRightTerm, "va", kBlockSize);
-        and_lists(&left, &right);
+        and_lists(test_support::asked_state(), &left, &right);
         kept = left.values.count();
         benchmark::DoNotOptimize(kept);
     }

@@ -61,7 +61,7 @@ std::vector<std::string> SampleWords(std::size_t count)
     std::uint32_t first = 0;
     std::uint32_t last = 0;
     std::vector<std::string> all;
-    if (!index_block_range("va", kBlockSize, &first, &last))
+    if (!index_block_range(test_support::asked_state(), "va", kBlockSize, &first, &last))
         return all;
     WordWalker walker(first, last, kBlockSize);
     while (walker.next())
@@ -81,7 +81,7 @@ RWOrdered* WordWheelFill(const std::string& text)
 RWOrdered* QueryFill(const std::string& text)
 {
     ResultList* found = nullptr;
-    RunQuery(&found, ("va=" + text).c_str());
+    RunQuery(test_support::asked_state(), &found, ("va=" + text).c_str());
     const std::unique_ptr<ResultList> owned(found);
     return owned ? CollectHits(nullptr, owned.get(), 0) : new RWOrdered;
 }
@@ -96,7 +96,7 @@ void RunKeys(benchmark::State& state, RWOrdered* (*fill)(const std::string&),
     std::vector<std::string> lines;
     std::size_t key = 0;
     std::size_t listed = 0;
-    const std::uint64_t reads_before = block_read_count();
+    const std::uint64_t reads_before = block_read_count(test_support::asked_state());
     for (auto _ : state) {
         RWOrdered* words = fill(texts[key]);
         listed += ListLines(*words, &lines);
@@ -107,7 +107,8 @@ void RunKeys(benchmark::State& state, RWOrdered* (*fill)(const std::string&),
     }
     const double keys = static_cast<double>(state.iterations());
     state.counters["lines/key"] = static_cast<double>(listed) / keys;
-    state.counters["blocks/key"] = static_cast<double>(block_read_count() - reads_before) / keys;
+    state.counters["blocks/key"] =
+        static_cast<double>(block_read_count(test_support::asked_state()) - reads_before) / keys;
 }
 
 // The demo's main pair, opened afresh, and the keys typed there.
@@ -158,7 +159,7 @@ struct BigIndex {
         }
         if (!dictwriter::write_dictionary(source, dir + "/big", nullptr, &problem))
             return;
-        if (DataFilesPresent("", (dir + "/big").c_str()) != 0) {
+        if (DataFilesPresent(test_support::asked_state(), "", (dir + "/big").c_str()) != 0) {
             problem = "cannot open the big index";
             return;
         }
@@ -180,7 +181,8 @@ const std::vector<std::string>& BigKeys(benchmark::State& state)
 {
     static const std::vector<std::string> none;
     const BigIndex& big = Big();
-    if (!big.problem.empty() || DataFilesPresent("", (big.dir + "/big").c_str()) != 0) {
+    if (!big.problem.empty() ||
+        DataFilesPresent(test_support::asked_state(), "", (big.dir + "/big").c_str()) != 0) {
         state.SkipWithError(("no big index: " + big.problem).c_str());
         return none;
     }
@@ -193,7 +195,8 @@ const std::vector<std::string>& BigWords()
     static std::vector<std::string> words;
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (words.empty() && index_block_range("va", kBlockSize, &first, &last)) {
+    if (words.empty() &&
+        index_block_range(test_support::asked_state(), "va", kBlockSize, &first, &last)) {
         WordWalker walker(first, last, kBlockSize);
         while (walker.next())
             words.emplace_back(walker.word());
@@ -237,7 +240,7 @@ void BM_400k_WordWheel(benchmark::State& state)
     std::size_t listed_in_memory = 0;
     double engine_least = 0;
     double memory_least = 0;
-    const std::uint64_t reads_before = block_read_count();
+    const std::uint64_t reads_before = block_read_count(test_support::asked_state());
     for (auto _ : state) {
         double engine_seconds = 0;
         double memory_seconds = 0;
@@ -265,7 +268,8 @@ void BM_400k_WordWheel(benchmark::State& state)
     const double keys = static_cast<double>(state.iterations() * texts.size());
     const double ratio = engine_least / memory_least;
     state.counters["lines/key"] = static_cast<double>(listed) / static_cast<double>(texts.size());
-    state.counters["blocks/key"] = static_cast<double>(block_read_count() - reads_before) / keys;
+    state.counters["blocks/key"] =
+        static_cast<double>(block_read_count(test_support::asked_state()) - reads_before) / keys;
     state.counters["us/key"] = engine_least / static_cast<double>(texts.size()) * 1e6;
     state.counters["over_memory"] = ratio;
     char why[160];

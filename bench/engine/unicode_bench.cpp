@@ -120,7 +120,8 @@ Fixture& fixture()
 
 bool open(benchmark::State& state, const Dictionary& dictionary)
 {
-    if (!dictionary.problem.empty() || DataFilesPresent("", dictionary.base.c_str()) != 0) {
+    if (!dictionary.problem.empty() ||
+        DataFilesPresent(test_support::asked_state(), "", dictionary.base.c_str()) != 0) {
         state.SkipWithError(("no dictionary: " + dictionary.problem).c_str());
         return false;
     }
@@ -133,7 +134,8 @@ std::size_t look_up(const std::string& word)
     ResultList list;
     if (find_word(&list, word.c_str(), "va", kBlockSize) == 0)
         return 0;
-    benchmark::DoNotOptimize(entry_text(list.first_value(), kBlockSize));
+    benchmark::DoNotOptimize(
+        entry_text(test_support::asked_state(), list.first_value(), kBlockSize));
     return 1;
 }
 

@@ -141,7 +141,7 @@ TEST(PackedNumbers, EveryLengthBoundary)
         std::uint32_t back = 1;
         EXPECT_EQ(unpack_number(buffer, &back), end);
         EXPECT_EQ(back, c.value);
-        EXPECT_EQ(unpack_number_bounded(buffer, end, &back), end);
+        EXPECT_EQ(unpack_number_bounded(test_support::asked_state(), buffer, end, &back), end);
         EXPECT_EQ(back, c.value);
     }
     const std::uint8_t three[] = {0x05, 0x81, 0x00, 0x7F};
@@ -163,8 +163,10 @@ TEST(PackedNumbers, FixedWidthWritersAndTheirLimits)
     // A number whose last byte would lie past the block is damaged data.
     const std::uint8_t open_ended[] = {0x81, 0x82};
     std::uint32_t value = 0;
-    EXPECT_THAT(test_support::fault_of(
-                    [&] { unpack_number_bounded(open_ended, open_ended + 2, &value); }),
+    EXPECT_THAT(test_support::fault_of([&] {
+                    unpack_number_bounded(test_support::asked_state(), open_ended, open_ended + 2,
+                                          &value);
+                }),
                 ::testing::HasSubstr("a packed number runs past its block"));
 }
 
@@ -178,14 +180,16 @@ TEST(DataFiles, PairInTheWorkingDirectoryWins)
         const WorkingFolderKept kept;
         ASSERT_EQ(chdir(here.path().c_str()), 0);
         EXPECT_EQ(probe_data_files((there.path() + "/").c_str(), "dict"), 0);
-        EXPECT_EQ(DataFilesPresent((there.path() + "/").c_str(), "dict"), 0);
+        EXPECT_EQ(
+            DataFilesPresent(test_support::asked_state(), (there.path() + "/").c_str(), "dict"), 0);
         EXPECT_TRUE(finds("local"));
         EXPECT_FALSE(finds("remote"));
     }
     // Away from the local pair, the directory is used.
-    EXPECT_EQ(DataFilesPresent((there.path() + "/").c_str(), "dict"), 0);
+    EXPECT_EQ(DataFilesPresent(test_support::asked_state(), (there.path() + "/").c_str(), "dict"),
+              0);
     EXPECT_TRUE(finds("remote"));
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DataFiles, ANameInTheWorkingDirectoryThatIsNoFileIsPassedOver)
@@ -205,15 +209,16 @@ TEST(DataFiles, ANameInTheWorkingDirectoryThatIsNoFileIsPassedOver)
         ASSERT_TRUE(std::filesystem::create_directory(here.file(name)));
     EXPECT_EQ(probe_data_files("nowhere/", "folders"), 1) << "folders are no files";
     std::string problem;
-    EXPECT_EQ(DataFilesPresent(folder.c_str(), "dict", &problem), 0) << problem;
-    EXPECT_EQ(data_file_path(), folder + "dict.cmp");
-    EXPECT_EQ(index_file_path(), folder + "dict.ndx");
+    EXPECT_EQ(DataFilesPresent(test_support::asked_state(), folder.c_str(), "dict", &problem), 0)
+        << problem;
+    EXPECT_EQ(data_file_path(test_support::asked_state()), folder + "dict.cmp");
+    EXPECT_EQ(index_file_path(test_support::asked_state()), folder + "dict.ndx");
     EXPECT_TRUE(finds("remote"));
-    EXPECT_EQ(DataFilesPresent("nowhere/", "dict", &problem), 1);
+    EXPECT_EQ(DataFilesPresent(test_support::asked_state(), "nowhere/", "dict", &problem), 1);
     EXPECT_EQ(problem, "dict.cmp: a folder, not a data file; cannot open \"nowhere/dict.cmp\" "
                                     "(No such file or directory)");
     EXPECT_FALSE(deadline.Expired()) << "an open waited on the FIFO for a writer";
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DataFiles, FailedOpenLeavesTheOpenPairUsable)
@@ -249,16 +254,17 @@ TEST(DataFiles, FailedOpenLeavesTheOpenPairUsable)
         SCOPED_TRACE(c.why);
         // Tried again and again, as a user picking the damaged dictionary does.
         for (int attempt = 0; attempt < 3; ++attempt)
-            EXPECT_EQ(DataFilesPresent(folder.c_str(), c.base), 1);
-        EXPECT_TRUE(data_files_open());
+            EXPECT_EQ(DataFilesPresent(test_support::asked_state(), folder.c_str(), c.base), 1);
+        EXPECT_TRUE(data_files_open(test_support::asked_state()));
         EXPECT_TRUE(finds("beta")) << "the pair opened before still answers";
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(dictionary_header())),
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(
+                      dictionary_header(test_support::asked_state()))),
                   "preset text");
         EXPECT_EQ(OpenDescriptors(), descriptors) << "a failed open leaves no file open";
     }
     EXPECT_EQ(probe_data_files(folder.c_str(), "nondx"), 1);
     EXPECT_EQ(probe_data_files(folder.c_str(), "short"), 1);
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DataFiles, BlockCacheIsKeyedByNumberAndSizeAndResetByOpen)
@@ -267,24 +273,26 @@ TEST(DataFiles, BlockCacheIsKeyedByNumberAndSizeAndResetByOpen)
     index_fixture::open(small_source({"one"}), dir, "first");
     index_fixture::write(small_source({"two", "three"}), dir, "second");
 
-    const std::uint64_t reads = block_read_count();
-    read_block(0, kDescriptorSize);
-    EXPECT_EQ(block_read_count(), reads) << "the open has read the descriptor";
+    const std::uint64_t reads = block_read_count(test_support::asked_state());
+    read_block(test_support::asked_state(), 0, kDescriptorSize);
+    EXPECT_EQ(block_read_count(test_support::asked_state()), reads)
+        << "the open has read the descriptor";
     // Block 0 as 512 bytes is another block: its last bytes must be read, not left over.
-    const std::uint8_t* whole = read_block(0, kBlockSize);
-    read_block(0, kBlockSize);
-    EXPECT_EQ(block_read_count(), reads + 1);
+    const std::uint8_t* whole = read_block(test_support::asked_state(), 0, kBlockSize);
+    read_block(test_support::asked_state(), 0, kBlockSize);
+    EXPECT_EQ(block_read_count(test_support::asked_state()), reads + 1);
     EXPECT_EQ(whole[0], 'h') << "descriptor entry 0 is hw";
     EXPECT_EQ(whole[kBlockSize - 1], 0);
-    read_block(0, kDescriptorSize);
-    EXPECT_EQ(block_read_count(), reads + 2);
+    read_block(test_support::asked_state(), 0, kDescriptorSize);
+    EXPECT_EQ(block_read_count(test_support::asked_state()), reads + 2);
 
     // Block 0 of the previous pair is cached; the new pair's is read again.
-    ASSERT_EQ(DataFilesPresent((dir.path() + "/").c_str(), "second"), 0);
-    EXPECT_EQ(block_read_count(), reads + 3);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), (dir.path() + "/").c_str(), "second"),
+              0);
+    EXPECT_EQ(block_read_count(test_support::asked_state()), reads + 3);
     EXPECT_TRUE(finds("three"));
     EXPECT_FALSE(finds("one"));
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DataFiles, DescriptorLookups)
@@ -297,19 +305,20 @@ TEST(DataFiles, DescriptorLookups)
     std::uint32_t start = 0;
     std::uint32_t end = 0;
     std::uint32_t key_length = 0;
-    ASSERT_TRUE(find_descriptor("hw", &start, &end, &key_length));
+    ASSERT_TRUE(find_descriptor(test_support::asked_state(), "hw", &start, &end, &key_length));
     EXPECT_EQ(start, kBlockSize) << "the head words follow the descriptor block";
     EXPECT_EQ(end, 2 * kBlockSize);
     EXPECT_EQ(key_length, 4u);
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    ASSERT_TRUE(index_block_range("df", kBlockSize, &first, &last));
+    ASSERT_TRUE(index_block_range(test_support::asked_state(), "df", kBlockSize, &first, &last));
     EXPECT_EQ(first, last);
 
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(find_descriptor("zz", &start, &end));
-    EXPECT_FALSE(index_block_range("zz", kBlockSize, &first, &last));
-    EXPECT_FALSE(find_descriptor("h", &start, &end)) << "codes match exactly";
+    EXPECT_FALSE(find_descriptor(test_support::asked_state(), "zz", &start, &end));
+    EXPECT_FALSE(index_block_range(test_support::asked_state(), "zz", kBlockSize, &first, &last));
+    EXPECT_FALSE(find_descriptor(test_support::asked_state(), "h", &start, &end))
+        << "codes match exactly";
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("unable to find descriptor table entry for: zz\n"), std::string::npos);
     EXPECT_EQ(start, 0u);
@@ -317,20 +326,20 @@ TEST(DataFiles, DescriptorLookups)
     EXPECT_GT(first, last) << "an unknown code gives an empty range";
 
     testing::internal::CaptureStdout();
-    dump_descriptor("hw");
+    dump_descriptor(test_support::asked_state(), "hw");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "hw: start = 512, end = 1024, bytes used = 512, total key length = 4\n");
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DataFiles, ReadPastTheIndexFileIsAFaultOfTheIndex)
 {
     TempDir dir;
     index_fixture::open(small_source({"one"}), dir, "tiny");
-    EXPECT_EQ(test_support::fault_of([] { read_block(1000, kBlockSize); }),
-              dir.file("tiny.ndx") +
-                  ", byte 512000: the block cannot be read (the file ends before it)");
-    close_data_files();
+    EXPECT_EQ(
+        test_support::fault_of([] { read_block(test_support::asked_state(), 1000, kBlockSize); }),
+        dir.file("tiny.ndx") + ", byte 512000: the block cannot be read (the file ends before it)");
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DataFiles, AnIndexFileCutWhileOpenGivesAFaultNotACrash)
@@ -343,10 +352,10 @@ TEST(DataFiles, AnIndexFileCutWhileOpenGivesAFaultNotACrash)
     index_fixture::open(small_source(words), dir, "cut");
     ASSERT_GT(std::filesystem::file_size(dir.file("cut.ndx")), 4u * 4096);
     std::filesystem::resize_file(dir.file("cut.ndx"), 1024);
-    EXPECT_EQ(test_support::fault_of([] { read_block(20, kBlockSize); }),
-              dir.file("cut.ndx") +
-                  ", byte 10240: the block cannot be read (the file ends before it)");
-    close_data_files();
+    EXPECT_EQ(
+        test_support::fault_of([] { read_block(test_support::asked_state(), 20, kBlockSize); }),
+        dir.file("cut.ndx") + ", byte 10240: the block cannot be read (the file ends before it)");
+    close_data_files(test_support::asked_state());
 }
 
 } // namespace

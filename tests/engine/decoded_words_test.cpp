@@ -69,14 +69,14 @@ TEST(DecodedWords, AnswerForThePairOpenNow)
     const std::string base = dir.path() + "/";
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_EQ(DataFilesPresent(base.c_str(), "first"), 0);
+        ASSERT_EQ(DataFilesPresent(test_support::asked_state(), base.c_str(), "first"), 0);
         EXPECT_EQ(head_word_of("apple"), "apple");
         EXPECT_EQ(head_word_of("pear"), "(not found)");
         ResultList list;
         regex_scan(&list, "*tion", "va", kBlockSize);
         EXPECT_EQ(words_of(&list), std::vector<std::string>{"station"});
 
-        ASSERT_EQ(DataFilesPresent(base.c_str(), "second"), 0);
+        ASSERT_EQ(DataFilesPresent(test_support::asked_state(), base.c_str(), "second"), 0);
         EXPECT_EQ(head_word_of("apple"), "(not found)");
         EXPECT_EQ(head_word_of("pear"), "pear");
         regex_scan(&list, "*tion", "va", kBlockSize);
@@ -84,11 +84,11 @@ TEST(DecodedWords, AnswerForThePairOpenNow)
     }
     // The same file name written again with other words, and opened again.
     write_pair(dir, "first", {"quince", "ration"});
-    ASSERT_EQ(DataFilesPresent(base.c_str(), "first"), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), base.c_str(), "first"), 0);
     EXPECT_EQ(head_word_of("apple"), "(not found)");
     EXPECT_EQ(head_word_of("quince"), "quince");
-    close_data_files();
-    EXPECT_EQ(decoded_words("va", kBlockSize), nullptr);
+    close_data_files(test_support::asked_state());
+    EXPECT_EQ(decoded_words(test_support::asked_state(), "va", kBlockSize), nullptr);
 }
 
 // The words are kept front-coded in groups: every word, the first of a group, one within
@@ -104,10 +104,10 @@ TEST(DecodedWords, EveryWordReadsBackWholeAcrossGroupsAndBlocks)
     }
     TempDir dir;
     write_pair(dir, "many", heads);
-    ASSERT_EQ(DataFilesPresent((dir.path() + "/").c_str(), "many"), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), (dir.path() + "/").c_str(), "many"), 0);
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    ASSERT_TRUE(index_block_range("va", kBlockSize, &first, &last));
+    ASSERT_TRUE(index_block_range(test_support::asked_state(), "va", kBlockSize, &first, &last));
     ASSERT_GT(last, first + 2);   // several blocks
 
     for (const std::string& head : heads)
@@ -124,7 +124,7 @@ TEST(DecodedWords, EveryWordReadsBackWholeAcrossGroupsAndBlocks)
     regex_scan(&list, "inter12*", "va", kBlockSize);   // from the middle of the index
     const std::vector<std::string> from_1200(heads.begin() + 200, heads.begin() + 300);
     EXPECT_EQ(words_of(&list), from_1200);
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 // Records what the walk of a scan tells, asking for every block.
@@ -175,14 +175,16 @@ TEST(DecodedWords, ScanFindsWhatAPlainMatcherFindsOverEveryWord)
     }
     TempDir dir;
     write_pair(dir, "endings", heads);
-    ASSERT_EQ(DataFilesPresent((dir.path() + "/").c_str(), "endings"), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), (dir.path() + "/").c_str(), "endings"),
+              0);
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    ASSERT_TRUE(index_block_range("va", kBlockSize, &first, &last));
+    ASSERT_TRUE(index_block_range(test_support::asked_state(), "va", kBlockSize, &first, &last));
     ASSERT_GT(last, first + 3);   // several blocks
 
     // The walk itself, over every block and from a block within the index.
-    const std::shared_ptr<const DecodedWords> words = decoded_words("va", kBlockSize);
+    const std::shared_ptr<const DecodedWords> words =
+        decoded_words(test_support::asked_state(), "va", kBlockSize);
     ASSERT_TRUE(words);
     for (const std::string ending : {"tion", "n", "on", "ation", "tionn", "zz", "lisation", ""}) {
         for (const std::uint32_t from : {first, first + 2}) {
@@ -241,7 +243,7 @@ TEST(DecodedWords, ScanFindsWhatAPlainMatcherFindsOverEveryWord)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(found, expected);
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 // Opens the other pair from inside the scan's progress report, once.
@@ -252,7 +254,7 @@ void open_other_pair()
         return;
     const std::string base = *other_pair;
     other_pair = nullptr;
-    ASSERT_EQ(DataFilesPresent("", base.c_str()), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", base.c_str()), 0);
     ResultList list;
     find_word(&list, "nation", "va", kBlockSize);   // the new pair's words decoded
 }
@@ -269,7 +271,8 @@ TEST_F(DecodedWordsScan, KeepsItsWordsWhenItsProgressReportOpensAnotherPair)
     TempDir dir;
     write_pair(dir, "other", {"nation", "pear"});
     std::string other = dir.path() + "/other";
-    ASSERT_EQ(DataFilesPresent("", base_path().c_str()), 0);   // no words decoded yet
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", base_path().c_str()),
+              0); // no words decoded yet
     search_fixture::RecordingSink sink;
     set_status_sink(&sink);
     other_pair = &other;
@@ -278,7 +281,7 @@ TEST_F(DecodedWordsScan, KeepsItsWordsWhenItsProgressReportOpensAnotherPair)
     regex_scan(&list, "*tion", "va", kBlockSize);
     EXPECT_EQ(other_pair, nullptr);
     EXPECT_EQ(list.values.count(), count);
-    EXPECT_EQ(data_file_path(), other + ".cmp");
+    EXPECT_EQ(data_file_path(test_support::asked_state()), other + ".cmp");
 }
 
 // An index of two blocks whose second is damaged: the first use decodes it whole, meets
@@ -301,13 +304,13 @@ TEST(DecodedWords, DamageMetWhileDecodingIsReportedAtEachUse)
                 find_word(&list, "a", "va", kBlockSize);
         });
         EXPECT_EQ(reported, dir.file("bad.ndx") + ", byte 1024: a word entry runs past its block");
-        EXPECT_EQ(kept_words_holding(512, kBlockSize), nullptr);
+        EXPECT_EQ(kept_words_holding(test_support::asked_state(), 512, kBlockSize), nullptr);
     }
     // The undamaged block still reads as it did.
     char word[kWordBufferSize];
     get_word(word, sizeof word, 517, kBlockSize);
     EXPECT_STREQ(word, "ab");
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 } // namespace

@@ -122,7 +122,8 @@ TEST(EngineFacade, TypedWordEndingABlockListsMoreThanTwentyWordsAfterIt)
     for (int i = 0; i < 760; ++i)
         source.entries.push_back(entry(word(i < 20 ? 'f' : 'p', i), {{"va", i % 20 < 8 ? "l" : "m"}}));
     index_fixture::write(source, dir, "blocks");
-    ASSERT_EQ(DataFilesPresent((dir.path() + "/").c_str(), "blocks"), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), (dir.path() + "/").c_str(), "blocks"),
+              0);
 
     // Where the words lie: "m" ends its block, and the block after it holds few words.
     ResultList around;

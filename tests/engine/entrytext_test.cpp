@@ -21,10 +21,10 @@
 #include "../support/scratch_dir.h"
 #include "engine/datafiles.h"
 #include "engine/wordindex.h"
+#include "tests/support/asked_dictionary.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
 #include "tools/dictwriter/scale_fixture.h"
-#include "tests/support/asked_dictionary.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        close_data_files();
+        close_data_files(test_support::asked_state());
         test_support::remove_scratch_dir(dir_);
     }
 
@@ -81,7 +81,7 @@ protected:
         }
         std::string error;
         ASSERT_TRUE(dictwriter::write_dictionary(source, dir_ + base, &written_, &error)) << error;
-        ASSERT_EQ(DataFilesPresent(dir_.c_str(), base.c_str()), 0);
+        ASSERT_EQ(DataFilesPresent(test_support::asked_state(), dir_.c_str(), base.c_str()), 0);
     }
 
     std::uint32_t hw(std::size_t i) const { return written_.hw_offsets[i]; }
@@ -93,17 +93,17 @@ protected:
 TEST_F(EntryTextTest, EveryEntryHasItsTextAndLength)
 {
     write_and_open("dict", 0, "header text of the dictionary, the decoder's preset");
-    const std::uint64_t hw_blocks = written_.hw_offsets.back() / kBlockSize -
-                                    written_.hw_offsets.front() / kBlockSize + 1;
+    const std::uint64_t hw_blocks =
+        written_.hw_offsets.back() / kBlockSize - written_.hw_offsets.front() / kBlockSize + 1;
     ASSERT_GT(hw_blocks, 2u) << "the fixture must spread \"hw\" over several blocks";
     for (std::size_t i = 0; i < kEntries; ++i) {
         SCOPED_TRACE(head_word(i));
         const std::string expected = entry_stream(i, 0);
-        ASSERT_EQ(entry_length(hw(i), kBlockSize), kEntryBytes);
-        const char* text = entry_text(hw(i), kBlockSize);
+        ASSERT_EQ(entry_length(test_support::asked_state(), hw(i), kBlockSize), kEntryBytes);
+        const char* text = entry_text(test_support::asked_state(), hw(i), kBlockSize);
         ASSERT_EQ(std::string(text, kEntryBytes), expected);
-        EXPECT_EQ(ExpandEntry(hw(i), kBlockSize), text);
-        EXPECT_EQ(LoadRecord(hw(i), kBlockSize), text);
+        EXPECT_EQ(ExpandEntry(test_support::asked_state(), hw(i), kBlockSize), text);
+        EXPECT_EQ(LoadRecord(test_support::asked_state(), hw(i), kBlockSize), text);
     }
 }
 
@@ -116,21 +116,23 @@ TEST_F(EntryTextTest, BlocksAreReadOnceAndALookUpExpandsOnlyToItsEntrysEnd)
     struct Step {
         const char* why;
         std::size_t entry;
-        bool look_up;         // read as a look-up reads it, else as the entry display does
-        std::uint64_t reads;  // compressed blocks read by this step
+        bool look_up;        // read as a look-up reads it, else as the entry display does
+        std::uint64_t reads; // compressed blocks read by this step
     };
     const auto run = [&](const std::vector<Step>& steps) {
-        release_entry_buffers();
+        release_entry_buffers(test_support::asked_state());
         for (const Step& s : steps) {
             SCOPED_TRACE(s.why);
-            const std::uint64_t before = entry_block_reads();
+            const std::uint64_t before = entry_block_reads(test_support::asked_state());
             std::uint32_t length = 0;
-            const char* text = s.look_up ? entry_text_bounded(hw(s.entry), kBlockSize, &length)
-                                         : entry_text(hw(s.entry), kBlockSize);
+            const char* text =
+                s.look_up ? entry_text_bounded(test_support::asked_state(), hw(s.entry), kBlockSize,
+                                               &length)
+                          : entry_text(test_support::asked_state(), hw(s.entry), kBlockSize);
             if (!s.look_up)
-                length = entry_length(hw(s.entry), kBlockSize);
+                length = entry_length(test_support::asked_state(), hw(s.entry), kBlockSize);
             EXPECT_EQ(std::string(text, length), entry_stream(s.entry, 0));
-            EXPECT_EQ(entry_block_reads() - before, s.reads);
+            EXPECT_EQ(entry_block_reads(test_support::asked_state()) - before, s.reads);
         }
     };
     run({
@@ -153,11 +155,13 @@ TEST_F(EntryTextTest, BlocksAreReadOnceAndALookUpExpandsOnlyToItsEntrysEnd)
     // Backwards through the index, and the offsets that name no entry.
     for (std::size_t i = kEntries; i-- > 0;) {
         std::uint32_t length = 0;
-        const char* text = entry_text_bounded(hw(i), kBlockSize, &length);
+        const char* text =
+            entry_text_bounded(test_support::asked_state(), hw(i), kBlockSize, &length);
         ASSERT_EQ(std::string(text, length), entry_stream(i, 0)) << head_word(i);
     }
     std::uint32_t length = 1;
-    EXPECT_STREQ(entry_text_bounded(hw(3) + 1, kBlockSize, &length), "");
+    EXPECT_STREQ(entry_text_bounded(test_support::asked_state(), hw(3) + 1, kBlockSize, &length),
+                 "");
     EXPECT_EQ(length, 0u);
 }
 
@@ -169,21 +173,25 @@ TEST_F(EntryTextTest, DamageAfterAnEntryLeavesItWhole)
     std::ifstream in(dir_ + "dict.cmp", std::ios::binary);
     std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
-    const auto byte = [&](std::size_t at) { return std::size_t{static_cast<unsigned char>(file[at])}; };
+    const auto byte = [&](std::size_t at) {
+        return std::size_t{static_cast<unsigned char>(file[at])};
+    };
     const std::size_t block = 2 + (byte(0) << 8 | byte(1));
     const std::size_t length = byte(block) << 8 | byte(block + 1);
     ASSERT_GT(length, 40u);
     // The compressed block's last bytes: its last symbols and its end.
     file.replace(block + 2 + length - 8, 8, std::string(8, '\xFF'));
     std::ofstream(dir_ + "dict.cmp", std::ios::binary | std::ios::trunc) << file;
-    ASSERT_EQ(DataFilesPresent(dir_.c_str(), "dict"), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), dir_.c_str(), "dict"), 0);
 
     std::uint32_t shown = 0;
-    const char* text = entry_text_bounded(hw(0), kBlockSize, &shown);
+    const char* text = entry_text_bounded(test_support::asked_state(), hw(0), kBlockSize, &shown);
     EXPECT_EQ(std::string(text, shown), entry_stream(0, 0));
-    EXPECT_FALSE(entry_block_damaged()) << "the first entry decoded whole";
-    entry_text_bounded(hw(kEntriesPerBlock - 1), kBlockSize, &shown);
-    EXPECT_TRUE(entry_block_damaged()) << "the last entry is cut by the damage";
+    EXPECT_FALSE(entry_block_damaged(test_support::asked_state()))
+        << "the first entry decoded whole";
+    entry_text_bounded(test_support::asked_state(), hw(kEntriesPerBlock - 1), kBlockSize, &shown);
+    EXPECT_TRUE(entry_block_damaged(test_support::asked_state()))
+        << "the last entry is cut by the damage";
 }
 
 // The offsets of the data file's compressed blocks and their compressed lengths, in order.
@@ -191,7 +199,9 @@ std::vector<std::pair<std::size_t, std::size_t>> data_blocks(const std::string& 
 {
     std::ifstream in(path, std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto byte = [&](std::size_t at) { return std::size_t{static_cast<unsigned char>(file[at])}; };
+    const auto byte = [&](std::size_t at) {
+        return std::size_t{static_cast<unsigned char>(file[at])};
+    };
     std::vector<std::pair<std::size_t, std::size_t>> blocks;
     for (std::size_t at = 2 + (byte(0) << 8 | byte(1)); at + 2 <= file.size();) {
         const std::size_t length = byte(at) << 8 | byte(at + 1);
@@ -209,7 +219,7 @@ TEST_F(EntryTextTest, ABlockLongerThanTheFirstReadIsReadWhole)
     std::uint32_t seed = 12345;
     for (char& c : noise) {
         seed = seed * 1103515245u + 12345u;
-        c = static_cast<char>(33 + (seed >> 16) % 94);  // printable, hardly compressible
+        c = static_cast<char>(33 + (seed >> 16) % 94); // printable, hardly compressible
     }
     const std::vector<std::string> streams = {
         dictwriter::encode_field_stream({{0xD8, "w000"}, {0x82, "a small entry"}}),
@@ -218,7 +228,7 @@ TEST_F(EntryTextTest, ABlockLongerThanTheFirstReadIsReadWhole)
     };
     dictwriter::DictionarySource source;
     source.header = "preset";
-    source.block_text_bytes = 1000;  // the long entry takes a block of its own
+    source.block_text_bytes = 1000; // the long entry takes a block of its own
     for (std::size_t i = 0; i < streams.size(); ++i) {
         dictwriter::SourceEntry entry;
         entry.head_word = head_word(i);
@@ -231,14 +241,15 @@ TEST_F(EntryTextTest, ABlockLongerThanTheFirstReadIsReadWhole)
     const auto blocks = data_blocks(dir_ + "long.cmp");
     ASSERT_EQ(blocks.size(), 3u);
     ASSERT_GT(blocks[1].second, 8000u) << "the long entry's block must pass the first read";
-    ASSERT_EQ(DataFilesPresent(dir_.c_str(), "long"), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), dir_.c_str(), "long"), 0);
     for (std::size_t i : {1, 0, 1, 2}) {
         SCOPED_TRACE(head_word(i));
         std::uint32_t length = 0;
-        const char* text = entry_text_bounded(hw(i), kBlockSize, &length);
+        const char* text =
+            entry_text_bounded(test_support::asked_state(), hw(i), kBlockSize, &length);
         EXPECT_EQ(length, streams[i].size());
         EXPECT_TRUE(std::string(text, length) == streams[i]) << "the text differs";
-        EXPECT_FALSE(entry_block_damaged());
+        EXPECT_FALSE(entry_block_damaged(test_support::asked_state()));
     }
 }
 
@@ -248,8 +259,8 @@ TEST_F(EntryTextTest, ABlockTheFileEndsInIsAFault)
 {
     struct Cut {
         const char* why;
-        std::size_t keep;   // bytes of the last block kept
-        std::size_t fault;  // where the fault is told, from the block's offset
+        std::size_t keep;  // bytes of the last block kept
+        std::size_t fault; // where the fault is told, from the block's offset
     };
     const Cut cuts[] = {
         {"inside its compressed bytes", 2 + 20, 2},
@@ -264,11 +275,12 @@ TEST_F(EntryTextTest, ABlockTheFileEndsInIsAFault)
         std::filesystem::resize_file(dir_ + "dict.cmp", last + cut.keep);
         std::uint32_t length = 0;
         EXPECT_THAT(test_support::fault_of([&] {
-                        entry_text_bounded(hw(kEntries - 1), kBlockSize, &length);
+                        entry_text_bounded(test_support::asked_state(), hw(kEntries - 1),
+                                           kBlockSize, &length);
                     }),
                     ::testing::HasSubstr("dict.cmp, byte " + std::to_string(last + cut.fault) +
                                          ": cannot read"));
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -277,14 +289,16 @@ TEST_F(EntryTextTest, LengthOfALastEntryKeepsTheEntryBuffer)
     write_and_open("dict", 0, "preset");
     // The buffer holds block 2; the length of the last entry of block 0 needs the
     // expanded size of block 0, which is expanded elsewhere.
-    const std::string held = entry_text(hw(25), kBlockSize);
+    const std::string held = entry_text(test_support::asked_state(), hw(25), kBlockSize);
     ASSERT_EQ(held, std::string(entry_stream(25, 0).c_str()));
-    EXPECT_EQ(entry_length(hw(kEntriesPerBlock - 1), kBlockSize), kEntryBytes);
-    EXPECT_EQ(entry_length(hw(kEntries - 1), kBlockSize), kEntryBytes)
+    EXPECT_EQ(entry_length(test_support::asked_state(), hw(kEntriesPerBlock - 1), kBlockSize),
+              kEntryBytes);
+    EXPECT_EQ(entry_length(test_support::asked_state(), hw(kEntries - 1), kBlockSize), kEntryBytes)
         << "the last entry of the whole index";
-    const std::uint64_t before = entry_block_reads();
-    EXPECT_EQ(std::string(entry_text(hw(25), kBlockSize)), held);
-    EXPECT_EQ(entry_block_reads(), before) << "the entry buffer still holds block 2";
+    const std::uint64_t before = entry_block_reads(test_support::asked_state());
+    EXPECT_EQ(std::string(entry_text(test_support::asked_state(), hw(25), kBlockSize)), held);
+    EXPECT_EQ(entry_block_reads(test_support::asked_state()), before)
+        << "the entry buffer still holds block 2";
 }
 
 TEST_F(EntryTextTest, OffsetsThatNameNoEntryGiveEmptyText)
@@ -307,9 +321,9 @@ TEST_F(EntryTextTest, OffsetsThatNameNoEntryGiveEmptyText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_STREQ(entry_text(c.offset, kBlockSize), "");
-        EXPECT_EQ(entry_length(c.offset, kBlockSize), 0u);
-        EXPECT_STREQ(ExpandEntry(c.offset, kBlockSize), "");
+        EXPECT_STREQ(entry_text(test_support::asked_state(), c.offset, kBlockSize), "");
+        EXPECT_EQ(entry_length(test_support::asked_state(), c.offset, kBlockSize), 0u);
+        EXPECT_STREQ(ExpandEntry(test_support::asked_state(), c.offset, kBlockSize), "");
     }
 }
 
@@ -319,18 +333,20 @@ TEST_F(EntryTextTest, PositionPastTheExpandedTextGivesEmptyText)
     // Replace the data file by one whose first block (at the same offset) is short.
     std::vector<dictwriter::EntryPlace> places;
     std::string error;
-    ASSERT_TRUE(dictwriter::write_data_file(dir_ + "dict.cmp", "preset", {"tiny"}, {}, &places,
-                                            &error))
+    ASSERT_TRUE(
+        dictwriter::write_data_file(dir_ + "dict.cmp", "preset", {"tiny"}, {}, &places, &error))
         << error;
-    ASSERT_EQ(DataFilesPresent(dir_.c_str(), "dict"), 0);
-    EXPECT_STREQ(entry_text(hw(0), kBlockSize), "tiny");
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), dir_.c_str(), "dict"), 0);
+    EXPECT_STREQ(entry_text(test_support::asked_state(), hw(0), kBlockSize), "tiny");
     for (std::size_t i : {std::size_t{1}, std::size_t{5}, kEntriesPerBlock - 1}) {
         SCOPED_TRACE(head_word(i));
-        EXPECT_STREQ(entry_text(hw(i), kBlockSize), "");
-        EXPECT_EQ(entry_length(hw(i), kBlockSize), 0u);
+        EXPECT_STREQ(entry_text(test_support::asked_state(), hw(i), kBlockSize), "");
+        EXPECT_EQ(entry_length(test_support::asked_state(), hw(i), kBlockSize), 0u);
     }
     // A block offset past the end of the data file is damaged data.
-    EXPECT_THAT(test_support::fault_of([&] { entry_text(hw(kEntriesPerBlock), kBlockSize); }),
+    EXPECT_THAT(test_support::fault_of([&] {
+                    entry_text(test_support::asked_state(), hw(kEntriesPerBlock), kBlockSize);
+                }),
                 ::testing::HasSubstr("dict.cmp, byte "));
 }
 
@@ -341,13 +357,16 @@ TEST_F(EntryTextTest, AnotherPairIsDecodedWithItsOwnHeaderAndBlocks)
     const std::string header_b(600, 'b');
     write_and_open("one", 0, header_a);
     const std::uint32_t offset = hw(12);
-    EXPECT_EQ(std::string(entry_text(offset, kBlockSize)), entry_stream(12, 0).c_str());
+    EXPECT_EQ(std::string(entry_text(test_support::asked_state(), offset, kBlockSize)),
+              entry_stream(12, 0).c_str());
     write_and_open("two", 5, header_b);
     ASSERT_EQ(hw(12), offset);
-    EXPECT_EQ(std::string(entry_text(offset, kBlockSize)), entry_stream(12, 5).c_str())
+    EXPECT_EQ(std::string(entry_text(test_support::asked_state(), offset, kBlockSize)),
+              entry_stream(12, 5).c_str())
         << "the block cached from the first pair must not be served";
-    ASSERT_EQ(DataFilesPresent(dir_.c_str(), "one"), 0);
-    EXPECT_EQ(std::string(entry_text(offset, kBlockSize)), entry_stream(12, 0).c_str());
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), dir_.c_str(), "one"), 0);
+    EXPECT_EQ(std::string(entry_text(test_support::asked_state(), offset, kBlockSize)),
+              entry_stream(12, 0).c_str());
 }
 
 // zlib's raw inflate of one compressed block with the header as preset.
@@ -359,7 +378,7 @@ std::string zlib_inflate(const std::uint8_t* in, std::size_t in_len, const std::
                                    static_cast<uInt>(header.size())),
               Z_OK);
     std::string out(65535, '\0');
-    stream.next_in = const_cast<Bytef*>(in);  // zlib's API takes a non-const pointer
+    stream.next_in = const_cast<Bytef*>(in); // zlib's API takes a non-const pointer
     stream.avail_in = static_cast<uInt>(in_len);
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
     stream.avail_out = static_cast<uInt>(out.size());
@@ -377,7 +396,7 @@ TEST_F(EntryTextTest, EveryEntryOfTheScaleFixtureMatchesZlib)
     dictwriter::ScaleFixture fixture;
     std::string error;
     ASSERT_TRUE(dictwriter::write_scale_fixture(dir_ + "scale", &fixture, &error)) << error;
-    ASSERT_EQ(DataFilesPresent(dir_.c_str(), "scale"), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), dir_.c_str(), "scale"), 0);
     std::ifstream in(dir_ + "scale.cmp", std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
@@ -390,7 +409,8 @@ TEST_F(EntryTextTest, EveryEntryOfTheScaleFixtureMatchesZlib)
         const std::size_t n = std::size_t{bytes[at]} << 8 | bytes[at + 1];
         ASSERT_LE(at + 2 + n, file.size());
         const std::string expected = zlib_inflate(bytes + at + 2, n, header);
-        const char* engine = AllocEntryBuf(static_cast<std::uint32_t>(at));
+        const char* engine =
+            AllocEntryBuf(test_support::asked_state(), static_cast<std::uint32_t>(at));
         ASSERT_EQ(std::string(engine, expected.size()), expected) << "block at " << at;
         ASSERT_EQ(engine[expected.size()], '\0');
         from_zlib += expected;
@@ -400,7 +420,8 @@ TEST_F(EntryTextTest, EveryEntryOfTheScaleFixtureMatchesZlib)
     std::sort(offsets.begin(), offsets.end());
     std::string from_engine;
     for (std::uint32_t offset : offsets)
-        from_engine.append(entry_text(offset, kBlockSize), entry_length(offset, kBlockSize));
+        from_engine.append(entry_text(test_support::asked_state(), offset, kBlockSize),
+                           entry_length(test_support::asked_state(), offset, kBlockSize));
     EXPECT_GT(blocks, 10u);
     EXPECT_EQ(offsets.size(), fixture.head_words.size());
     EXPECT_TRUE(from_engine == from_zlib) << "the entries' texts differ from zlib's blocks";
@@ -408,11 +429,11 @@ TEST_F(EntryTextTest, EveryEntryOfTheScaleFixtureMatchesZlib)
 
 TEST(EntryTextClosedTest, NoOpenPairGivesEmptyText)
 {
-    close_data_files();
-    EXPECT_STREQ(entry_text(600, kBlockSize), "");
-    EXPECT_EQ(entry_length(600, kBlockSize), 0u);
-    release_entry_buffers();
-    EXPECT_STREQ(LoadRecord(600, kBlockSize), "");
+    close_data_files(test_support::asked_state());
+    EXPECT_STREQ(entry_text(test_support::asked_state(), 600, kBlockSize), "");
+    EXPECT_EQ(entry_length(test_support::asked_state(), 600, kBlockSize), 0u);
+    release_entry_buffers(test_support::asked_state());
+    EXPECT_STREQ(LoadRecord(test_support::asked_state(), 600, kBlockSize), "");
 }
 
 } // namespace

@@ -60,7 +60,8 @@ inline dictwriter::WrittenDictionary open(const dictwriter::DictionarySource& so
                                           const TempDir& dir, const std::string& name)
 {
     dictwriter::WrittenDictionary written = write(source, dir, name);
-    EXPECT_EQ(DataFilesPresent((dir.path() + "/").c_str(), name.c_str()), 0);
+    EXPECT_EQ(
+        DataFilesPresent(test_support::asked_state(), (dir.path() + "/").c_str(), name.c_str()), 0);
     return written;
 }
 
@@ -100,7 +101,8 @@ inline void open_raw(const TempDir& dir, const std::string& name,
     const std::uint8_t empty_header[2] = {0, 0};
     std::fwrite(empty_header, 1, 2, cmp);
     std::fclose(cmp);
-    ASSERT_EQ(DataFilesPresent((dir.path() + "/").c_str(), name.c_str()), 0);
+    ASSERT_EQ(
+        DataFilesPresent(test_support::asked_state(), (dir.path() + "/").c_str(), name.c_str()), 0);
 }
 
 // A plain block from bytes (the rest is 0).

@@ -68,7 +68,7 @@ TEST_F(KeyTableTest, RunStartingAtTheFirstRecordIsCollectedWhole)
 {
     std::uint32_t start = 0;
     std::uint32_t end = 0;
-    ASSERT_TRUE(find_descriptor("tr", &start, &end));
+    ASSERT_TRUE(find_descriptor(test_support::asked_state(), "tr", &start, &end));
     char first_word[kWordBufferSize];
     get_word(first_word, sizeof first_word, read_three(start), kBlockSize);
     ResultList list;
@@ -155,7 +155,7 @@ protected:
     static std::uint32_t record_of(const char* word, std::uint32_t* start, std::uint32_t* count)
     {
         std::uint32_t end = 0;
-        EXPECT_TRUE(find_descriptor("pr", start, &end));
+        EXPECT_TRUE(find_descriptor(test_support::asked_state(), "pr", start, &end));
         *count = (end - *start) / 6;
         std::uint32_t block = 0;
         set_compare_routine(compare_entry);
@@ -176,7 +176,7 @@ TEST_F(DamagedFriendsTest, RecordNumberOutsideTheMatrixIsFatal)
     std::uint32_t count = 0;
     const std::uint32_t record = record_of("reed", &start, &count);
     const std::string copy = patched_copy(start + 6 * record + 3, count + 5);
-    ASSERT_EQ(DataFilesPresent("", copy.c_str()), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", copy.c_str()), 0);
     EXPECT_THAT(test_support::fault_of([] {
                     ResultList list;
                     friends_search(&list, "reed", "pr", kBlockSize);
@@ -203,7 +203,7 @@ TEST_F(DamagedFriendsTest, RingThatNeverReturnsStopsAfterOneLap)
     index.write(bytes, 3);
     index.close();
 
-    ASSERT_EQ(DataFilesPresent("", copy.c_str()), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", copy.c_str()), 0);
     ResultList list;
     EXPECT_NE(friends_search(&list, "reed", "pr", kBlockSize), 0);
     EXPECT_EQ(list.values.count(), 2u);   // reed and the record it points at, once

@@ -64,11 +64,11 @@ void Scribble(const std::string& path, std::size_t offset, std::size_t count)
     WriteAll(path, bytes);
 }
 
-std::uint32_t IndexStart(const char* code)
+std::uint32_t IndexStart(Dictionary& dictionary, const char* code)
 {
     std::uint32_t start = 0;
     std::uint32_t end = 0;
-    EXPECT_TRUE(find_descriptor(code, &start, &end));
+    EXPECT_TRUE(find_descriptor(dictionary.State(), code, &start, &end));
     return start;
 }
 
@@ -82,7 +82,7 @@ TEST(PairCheck, ADamagedPairIsRefusedNamingItsFileAndThePairBeforeStaysOpen)
     ASSERT_NE(good_pair, nullptr) << problem;
     EXPECT_EQ(problem, "");
     std::uint32_t va_start = 0;
-    good_pair->Ask([&] { va_start = IndexStart("va"); });
+    good_pair->Ask([&] { va_start = IndexStart(*good_pair, "va"); });
     ASSERT_GT(fs::file_size(dir.file("good.cmp")), 16384u);
     ASSERT_GE(fs::file_size(dir.file("good.ndx")), 8192u);
 
@@ -177,7 +177,8 @@ TEST(PairCheck, RandomBytesOverAnOpenIndexAreReportedAsDamageNotAsNothingFound)
     ASSERT_NE(pair, nullptr) << problem;
     std::uint32_t start = 0;
     std::uint32_t end = 0;
-    ASSERT_TRUE(pair->Ask([&] { return find_descriptor("hw", &start, &end); }, false));
+    ASSERT_TRUE(
+        pair->Ask([&] { return find_descriptor(pair->State(), "hw", &start, &end); }, false));
     ASSERT_GE(end - start, 8 * kBlockSize);
     // The middle of the index; its first and last blocks stay whole.
     Scribble(dir.file("good.ndx"), start + 2 * kBlockSize, end - start - 4 * kBlockSize);

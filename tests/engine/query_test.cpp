@@ -128,7 +128,7 @@ std::vector<std::uint32_t> values_in(const ResultList& list)
     return values;
 }
 
-using Merge = ResultList* (*)(ResultList*, ResultList*);
+using Merge = ResultList* (*)(DictionaryState&, ResultList*, ResultList*);
 
 struct MergeCase {
     const char* why;
@@ -165,7 +165,7 @@ TEST(QueryMerges, MergeSortedListsInPlace)
         SCOPED_TRACE(c.why);
         auto left = make_list(c.left);
         auto right = make_list(c.right);
-        EXPECT_EQ(c.merge(left.get(), right.get()), left.get());
+        EXPECT_EQ(c.merge(test_support::asked_state(), left.get(), right.get()), left.get());
         EXPECT_EQ(values_in(*left), c.result);
         EXPECT_EQ(left->get_total(), c.result.size());
     }
@@ -204,7 +204,7 @@ TEST(QueryMerges, CancelLeavesThePartialResult)
         set_status_sink(&sink);
         auto left = make_list(c.left);
         auto right = make_list(c.right);
-        c.merge(left.get(), right.get());
+        c.merge(test_support::asked_state(), left.get(), right.get());
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0], c.message);
         EXPECT_EQ(left->values.count(), c.kept);
@@ -220,7 +220,7 @@ protected:
                                           const ResultList* current = nullptr)
     {
         ResultList* list = const_cast<ResultList*>(current);   // only read for "%"
-        RunQuery(&list, text.c_str());
+        RunQuery(test_support::asked_state(), &list, text.c_str());
         if (has_list != nullptr)
             *has_list = list != nullptr;
         if (list == nullptr || list == current)
@@ -320,7 +320,7 @@ TEST_F(QueryTest, WordOffsetsOfOneIndexMergeAsWords)
     for (const WordCase& c : cases) {
         SCOPED_TRACE(c.why);
         ResultList* list = nullptr;
-        RunQuery(&list, c.query);
+        RunQuery(test_support::asked_state(), &list, c.query);
         ASSERT_NE(list, nullptr);
         const std::unique_ptr<ResultList> owned(list);
         EXPECT_FALSE(list->holds_postings());
@@ -453,9 +453,9 @@ TEST_F(QueryTest, AndThatEndsEarlyReadsNoContinuationBlock)
     ASSERT_NE(left.next_block, 0u);
     ASSERT_LT(left.values.count(), left.get_total());
     const auto right = make_list({1});
-    const std::uint64_t before = block_read_count();
-    and_lists(&left, right.get());
-    EXPECT_EQ(block_read_count(), before);
+    const std::uint64_t before = block_read_count(test_support::asked_state());
+    and_lists(test_support::asked_state(), &left, right.get());
+    EXPECT_EQ(block_read_count(test_support::asked_state()), before);
     EXPECT_TRUE(left.values.empty());
     EXPECT_EQ(left.get_total(), 0u);
     EXPECT_EQ(left.next_block, 0u);
@@ -477,11 +477,12 @@ TEST_F(QueryTest, SyntaxErrorsGiveNoListAndOverflowKeepsThePointer)
 {
     ResultList current;
     ResultList* list = &current;
-    RunQuery(&list, "listen & !");
+    RunQuery(test_support::asked_state(), &list, "listen & !");
     EXPECT_EQ(list, nullptr);
 
     list = &current;
-    RunQuery(&list, (std::string(300, '(') + "listen" + std::string(300, ')')).c_str());
+    RunQuery(test_support::asked_state(), &list,
+             (std::string(300, '(') + "listen" + std::string(300, ')')).c_str());
     EXPECT_EQ(list, &current);
 
     // What keeps a text from running, as the search tells the user.
@@ -503,7 +504,7 @@ TEST_F(QueryTest, QueryTextMayBeReadOnly)
 {
     static const char kQuery[] = "df=mice|va=red";
     ResultList* list = nullptr;
-    RunQuery(&list, kQuery);
+    RunQuery(test_support::asked_state(), &list, kQuery);
     ASSERT_NE(list, nullptr);
     delete list;
     EXPECT_STREQ(kQuery, "df=mice|va=red");

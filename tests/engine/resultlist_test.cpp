@@ -68,14 +68,16 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        close_data_files();
+        close_data_files(test_support::asked_state());
         delete written;
         delete dir;
     }
     void SetUp() override
     {
         progress_reset();
-        ASSERT_EQ(DataFilesPresent((dir->path() + "/").c_str(), "results"), 0);
+        ASSERT_EQ(
+            DataFilesPresent(test_support::asked_state(), (dir->path() + "/").c_str(), "results"),
+            0);
     }
     void TearDown() override { progress_reset(); }
 
@@ -325,7 +327,7 @@ TEST(DecodeNextChunk, GivesEveryValueWhereverARunOfOneByteDifferencesEnds)
             << "a word block ends the chain";
         EXPECT_TRUE(out.empty());
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(WordItem, CopiesEveryFieldAndComparesByShare)

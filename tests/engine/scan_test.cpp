@@ -137,17 +137,17 @@ TEST_F(ScanTest, AnchoredPrefixReadsOnlyTheBlocksThatCanHoldIt)
 {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    ASSERT_TRUE(index_block_range("va", kBlockSize, &first, &last));
+    ASSERT_TRUE(index_block_range(test_support::asked_state(), "va", kBlockSize, &first, &last));
     ResultList list;
 
-    const std::uint64_t before_all = block_read_count();
+    const std::uint64_t before_all = block_read_count(test_support::asked_state());
     regex_scan(&list, "*tion", "va", kBlockSize);
-    const std::uint64_t whole_index = block_read_count() - before_all;
+    const std::uint64_t whole_index = block_read_count(test_support::asked_state()) - before_all;
     EXPECT_GE(whole_index, last - first + 1);
 
-    const std::uint64_t before_prefix = block_read_count();
+    const std::uint64_t before_prefix = block_read_count(test_support::asked_state());
     regex_scan(&list, "gab*", "va", kBlockSize);
-    const std::uint64_t narrowed = block_read_count() - before_prefix;
+    const std::uint64_t narrowed = block_read_count(test_support::asked_state()) - before_prefix;
     // Two binary searches and the one or two blocks that hold "gab".
     std::uint32_t probes = 0;
     while ((1u << probes) < last - first + 1)
@@ -365,7 +365,7 @@ protected:
                 << error;
         }
     }
-    static void TearDownTestSuite() { close_data_files(); }
+    static void TearDownTestSuite() { close_data_files(test_support::asked_state()); }
 
     // The pair of a language, in a folder removed when the process ends.
     static std::string base(const std::string& code)
@@ -458,7 +458,7 @@ TEST_F(CollatedScanTest, PrefixScanWalksOnlyTheRunThatSortsAsItsPrefix)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.why) + ": " + c.code + " " + c.pattern);
-        ASSERT_EQ(DataFilesPresent("", base(c.code).c_str()), 0);
+        ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", base(c.code).c_str()), 0);
         ASSERT_EQ(word_order(), language_number(c.code));
         std::uint64_t whole = 0;
         const std::vector<std::string> expected = whole_walk(c.pattern, &whole);

@@ -191,7 +191,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_EQ(DataFilesPresent("", base_path().c_str()), 0);
+        ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", base_path().c_str()), 0);
         progress_reset();
     }
     void TearDown() override { progress_reset(); }

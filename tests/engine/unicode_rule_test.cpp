@@ -288,12 +288,12 @@ protected:
         // The writer puts the rule in force while it writes, and the dictionary records it.
         set_word_rule(WordRule::kAscii);
         ASSERT_TRUE(dictwriter::write_dictionary(source, Base(), nullptr, &error)) << error;
-        ASSERT_EQ(DataFilesPresent("", Base().c_str()), 0);
+        ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", Base().c_str()), 0);
         ASSERT_EQ(word_rule(), WordRule::kUnicode);
     }
     void TearDown() override
     {
-        close_data_files();
+        close_data_files(test_support::asked_state());
         UnicodeRuleTest::TearDown();
     }
     std::string Base() const { return itsDir.path() + "/unicode"; }
@@ -400,7 +400,7 @@ TEST_F(UnicodeRuleTest, TurkishDictionaryFoldsItsWay)
     std::string error;
     set_word_rule(WordRule::kAscii);
     ASSERT_TRUE(dictwriter::write_dictionary(source, dir.path() + "/tr", nullptr, &error)) << error;
-    ASSERT_EQ(DataFilesPresent("", (dir.path() + "/tr").c_str()), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", (dir.path() + "/tr").c_str()), 0);
     EXPECT_EQ(typed_entry_word("IŞIK"), "ışık");
     // S cedilla is a letter of its own in Turkish, typed plainly where a keyboard lacks it.
     EXPECT_EQ(typed_entry_word("ISIK"), "ışık");
@@ -412,7 +412,7 @@ TEST_F(UnicodeRuleTest, TurkishDictionaryFoldsItsWay)
     // Dotless i sorts before i in Turkish.
     ASSERT_EQ(list_neighbours(&list, "ı", "va", kBlockSize), 1);
     EXPECT_EQ(words_of(list), (std::vector<std::string>{"ılık", "Istanbul", "ışık", "işik", "iz"}));
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 // A dictionary sorted by its language's collation finds its UTF-8 words: the writer's order
@@ -434,7 +434,7 @@ TEST_F(UnicodeRuleTest, CollatedDictionaryFindsItsWords)
     std::string error;
     set_word_rule(WordRule::kAscii);
     ASSERT_TRUE(dictwriter::write_dictionary(source, dir.path() + "/cs", nullptr, &error)) << error;
-    ASSERT_EQ(DataFilesPresent("", (dir.path() + "/cs").c_str()), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", (dir.path() + "/cs").c_str()), 0);
     for (const std::string& head : heads) {
         SCOPED_TRACE(head);
         ResultList list;
@@ -445,7 +445,7 @@ TEST_F(UnicodeRuleTest, CollatedDictionaryFindsItsWords)
     ASSERT_EQ(list_neighbours(&list, "h", "va", kBlockSize), 1);
     EXPECT_EQ(words_of(list),
               (std::vector<std::string>{"hrad", "chata", "ruka", "řeka", "sůl", "žába"}));
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 // The writer counts a word's characters: 79 Greek letters fit in an index, 80 do not.

@@ -85,11 +85,12 @@ protected:
         std::string error;
         ASSERT_TRUE(dictwriter::write_dictionary(source, itsDir.path() + "/fr", nullptr, &error))
             << error;
-        ASSERT_EQ(DataFilesPresent("", (itsDir.path() + "/fr").c_str()), 0);
+        ASSERT_EQ(
+            DataFilesPresent(test_support::asked_state(), "", (itsDir.path() + "/fr").c_str()), 0);
     }
     void TearDown() override
     {
-        close_data_files();
+        close_data_files(test_support::asked_state());
         test_support::set_word_order(0);
         set_word_rule(WordRule::kAscii);
     }
@@ -105,7 +106,7 @@ TEST_F(WordOrderTest, TheIndexListsTheWordsInTheLanguagesOrder)
     const std::vector<std::string> listed = words_of(list);
     ASSERT_EQ(listed.size(), french_words().size());
     std::uint32_t first = 0, last = 0;
-    ASSERT_TRUE(index_block_range("va", kBlockSize, &first, &last));
+    ASSERT_TRUE(index_block_range(test_support::asked_state(), "va", kBlockSize, &first, &last));
     EXPECT_GT(last - first, 10u) << "the words fill many blocks";
     // Read plainly, the words stand in alphabetical order: "cœ..." among the c's, "à..." among
     // the a's, "é..." and "è..." among the e's, before the z's.
@@ -157,7 +158,7 @@ std::vector<std::string> listed_order(dictwriter::WordRule rule, const char* lan
     std::string error;
     EXPECT_TRUE(dictwriter::write_dictionary(source, dir.path() + "/d", nullptr, &error)) << error;
     std::vector<std::string> listed;
-    if (DataFilesPresent("", (dir.path() + "/d").c_str()) == 0) {
+    if (DataFilesPresent(test_support::asked_state(), "", (dir.path() + "/d").c_str()) == 0) {
         ResultList list;
         regex_scan(&list, "*", "va", kBlockSize);
         char word[kWordBufferSize];
@@ -166,7 +167,7 @@ std::vector<std::string> listed_order(dictwriter::WordRule rule, const char* lan
             listed.push_back(word);
         }
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
     test_support::set_word_order(0);
     set_word_rule(WordRule::kAscii);
     return listed;

@@ -282,13 +282,13 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(dictwriter::write_dictionary(source, Base(name), nullptr, &error)) << error;
-        ASSERT_EQ(DataFilesPresent("", Base(name).c_str()), 0);
+        ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", Base(name).c_str()), 0);
     }
     std::string Base(const std::string& name) const { return itsDir.path() + "/" + name; }
 
     void TearDown() override
     {
-        close_data_files();
+        close_data_files(test_support::asked_state());
         RuleTest::TearDown();
     }
 
@@ -312,7 +312,7 @@ TEST_F(RuleDictionaryTest, DictionaryOpensWithTheRuleItWasWrittenBy)
               (std::vector<std::string>{"hw", "va", "tr", "is", "lb", "sc", "wr"}));
 
     // Opening the ASCII one again puts its rule back: under it the umlaut is skipped.
-    ASSERT_EQ(DataFilesPresent("", Base("ascii").c_str()), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", Base("ascii").c_str()), 0);
     EXPECT_EQ(word_rule(), kAscii);
     ResultList list;
     collect_equal(&list, "rger", "va", kBlockSize);
@@ -335,7 +335,7 @@ TEST_F(RuleDictionaryTest, RuleEntryIsReadWithoutTrustingIt)
         {"a number that runs past its slot", {0x80, 0x80, 0x80, 0x80, 0x81}, kAscii},
     };
     Open(german_source(), "western");
-    close_data_files();
+    close_data_files(test_support::asked_state());
     const std::string index = Base("western") + ".ndx";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -354,9 +354,9 @@ TEST_F(RuleDictionaryTest, RuleEntryIsReadWithoutTrustingIt)
         ASSERT_EQ(std::fwrite(table.data(), 1, table.size(), file), table.size());
         std::fclose(file);
         set_word_rule(kAscii == c.rule ? kWestern : kAscii);
-        ASSERT_EQ(DataFilesPresent("", Base("western").c_str()), 0);
+        ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", Base("western").c_str()), 0);
         EXPECT_EQ(word_rule(), c.rule);
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 

@@ -74,13 +74,14 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        close_data_files();
+        close_data_files(test_support::asked_state());
         delete written;
         delete dir;
     }
     void SetUp() override
     {
-        ASSERT_EQ(DataFilesPresent((dir->path() + "/").c_str(), "words"), 0);
+        ASSERT_EQ(
+            DataFilesPresent(test_support::asked_state(), (dir->path() + "/").c_str(), "words"), 0);
     }
 
     static std::uint32_t hw_of(int entry_number) { return written->hw_offsets[entry_number]; }
@@ -96,7 +97,7 @@ TEST_F(WordIndexTest, GetWordRebuildsEveryEntryOfEveryBlock)
 {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    ASSERT_TRUE(index_block_range("va", kBlockSize, &first, &last));
+    ASSERT_TRUE(index_block_range(test_support::asked_state(), "va", kBlockSize, &first, &last));
     ASSERT_GT(last - first, 10u);
     std::vector<std::string> walked;
     std::vector<std::uint32_t> offsets;
@@ -219,13 +220,13 @@ TEST_F(WordIndexTest, LongEntryLoadsItsContinuationBlocksOneByOne)
     for (cursor.start(); !cursor.at_end();) {
         got.push_back(cursor.value());
         const bool at_loaded_end = cursor.node() == list.values.tail() && list.next_block != 0;
-        const std::uint64_t reads = block_read_count();
+        const std::uint64_t reads = block_read_count(test_support::asked_state());
         cursor.advance();
         if (at_loaded_end) {
             ++chunks;
-            EXPECT_EQ(block_read_count(), reads + 1);
+            EXPECT_EQ(block_read_count(test_support::asked_state()), reads + 1);
         } else {
-            EXPECT_EQ(block_read_count(), reads);
+            EXPECT_EQ(block_read_count(test_support::asked_state()), reads);
         }
     }
     EXPECT_EQ(chunks, 3);
@@ -305,12 +306,15 @@ TEST_F(WordIndexTest, StepsToTheNextEntryOverLongEntriesAndTheirChains)
         ASSERT_GE(block, start + 2) << "at least one continuation block lies between";
         for (std::uint32_t k = start + 1; k < block; ++k) {
             SCOPED_TRACE(k);
-            read_block(start, kBlockSize);   // another block fills the buffer first
+            read_block(test_support::asked_state(), start,
+                       kBlockSize); // another block fills the buffer first
             EXPECT_EQ(seek_word_block(k, kBlockSize), block);
             // The whole word block is in the buffer, as a read of it leaves it.
-            ASSERT_EQ(cached_block_number(), block);
-            const std::vector<std::uint8_t> sought(block_buffer(), block_buffer() + kBlockSize);
-            const std::uint8_t* read = read_block(block, kBlockSize);
+            ASSERT_EQ(cached_block_number(test_support::asked_state()), block);
+            const std::vector<std::uint8_t> sought(block_buffer(test_support::asked_state()),
+                                                   block_buffer(test_support::asked_state()) +
+                                                       kBlockSize);
+            const std::uint8_t* read = read_block(test_support::asked_state(), block, kBlockSize);
             EXPECT_EQ(sought, std::vector<std::uint8_t>(read, read + kBlockSize));
         }
     }
@@ -320,7 +324,7 @@ TEST_F(WordIndexTest, BrowseListsWholeBlocksAroundTheWord)
 {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    ASSERT_TRUE(index_block_range("va", kBlockSize, &first, &last));
+    ASSERT_TRUE(index_block_range(test_support::asked_state(), "va", kBlockSize, &first, &last));
 
     ResultList before;
     ASSERT_EQ(list_neighbours(&before, "0", "va", kBlockSize), 1);
@@ -437,7 +441,7 @@ TEST(WordIndexDamage, DamagedBlocksEndInTheFatalReport)
                         find_word(&list, c.word, "va", kBlockSize);
                     }),
                     ::testing::HasSubstr(std::string("bad.ndx, byte 512: ") + c.message));
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -453,7 +457,7 @@ TEST(WordIndexDamage, OffsetThatIsNoEntryIsFatalInGetWord)
         EXPECT_THAT(test_support::fault_of([&] { get_word(word, sizeof word, offset, kBlockSize); }),
                     ::testing::HasSubstr(", byte " + std::to_string(offset) +
                                          ": a word offset names no entry of the index"));
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(RoutineTable, KnownCodesAndUnknownOnes)

@@ -23,6 +23,12 @@ inline Dictionary& asked_dictionary()
     return *dictionary;
 }
 
+// Its state, which the engine's insides are given.
+inline DictionaryState& asked_state()
+{
+    return asked_dictionary().State();
+}
+
 // Asks the dictionary as the program starts.
 inline const bool kDictionaryAsked = (asked_dictionary(), true);
 
@@ -40,9 +46,9 @@ inline int open_dictionary(const char* directory, const char* base_name,
 {
     std::string& problem = last_open_problem();
     problem.clear();
-    if (DataFilesPresent(directory, base_name, &problem) != 0)
+    if (DataFilesPresent(test_support::asked_state(), directory, base_name, &problem) != 0)
         return 0;
-    return check_open_pair(&problem, search_codes) ? 1 : 0;
+    return check_open_pair(asked_state(), &problem, search_codes) ? 1 : 0;
 }
 
 // Puts the collation of language in force (0: loose order) until the next call, as a

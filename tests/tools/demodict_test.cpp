@@ -42,7 +42,7 @@ using test_support::TempDir;
 RWOrdered* QueryHits(const char* text, const char* code)
 {
     ResultList* found = nullptr;
-    RunQuery(&found, (std::string(code) + "=" + text).c_str());
+    RunQuery(test_support::asked_state(), &found, (std::string(code) + "=" + text).c_str());
     const std::unique_ptr<ResultList> owned(found);
     return owned ? CollectHits(nullptr, owned.get(), 0) : new RWOrdered;
 }
@@ -103,7 +103,7 @@ Fields decode_fields(const std::string& stream)
     while (p < end && *p != 0) {
         const int code = *p++;
         std::uint32_t length = 0;
-        p = unpack_number_bounded(p, end, &length);
+        p = unpack_number_bounded(test_support::asked_state(), p, end, &length);
         if (p == nullptr || length > static_cast<std::uint32_t>(end - p)) {
             ADD_FAILURE() << "field stream runs past its end";
             break;
@@ -625,7 +625,7 @@ TEST_F(MiniDemo, EveryIndexFindsItsEntries)
         SCOPED_TRACE(c.why);
         EXPECT_EQ(hit_entries(c.text, c.code), c.entries);
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DemoDescription, NamesTheDataSetsAndSearchTypes)
@@ -658,8 +658,9 @@ TEST(DemoDictionary, OpensAndAnswersEverySearchType)
     ASSERT_NE(test_support::open_dictionary(data.c_str(), "demo"), 0);
     const std::uint32_t dog = entry_offset("dog[1]", kBlockSize);
     ASSERT_NE(dog, 0u);
-    const Fields fields = decode_fields(std::string(ExpandEntry(dog, kBlockSize),
-                                                     entry_length(dog, kBlockSize)));
+    const Fields fields =
+        decode_fields(std::string(ExpandEntry(test_support::asked_state(), dog, kBlockSize),
+                                  entry_length(test_support::asked_state(), dog, kBlockSize)));
     ASSERT_GE(fields.size(), 4u);
     EXPECT_EQ(fields[0], (std::pair<int, std::string>{0xA3, "dog"}));
     struct Case {
@@ -696,10 +697,11 @@ TEST(DemoDictionary, OpensAndAnswersEverySearchType)
         ASSERT_NE(test_support::open_dictionary(data.c_str(), r.set), 0);
         const std::uint32_t position = entry_offset(r.key, kBlockSize);
         ASSERT_NE(position, 0u);
-        const std::string bytes(LoadRecord(position, kBlockSize), entry_length(position, kBlockSize));
+        const std::string bytes(LoadRecord(test_support::asked_state(), position, kBlockSize),
+                                entry_length(test_support::asked_state(), position, kBlockSize));
         EXPECT_EQ(bytes.substr(0, std::string(r.starts).size()), r.starts);
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 } // namespace

@@ -31,8 +31,8 @@
 #include "tools/importfixture/fixture_writer.h"
 #include "tools/importfixture/hostile_inputs.h"
 
-#include "dictimport_converted.h"
 #include "../support/converter_words.h"
+#include "dictimport_converted.h"
 
 namespace {
 
@@ -157,7 +157,8 @@ TEST(DictimportText, HardWrappedLinesJoinIntoParagraphs)
          {"history of ASCII and its ancestors is at http://www.wps.com/texts/codes/index.html. "
           "Some more words, and I bamfed them to http://www.catb.org/~esr/jargon/ there."}},
         {"a quotation or bracket opened at the end of a line goes on with no blank",
-         wide + " installations. \u201C\nHe can't come to the " + wide + " (\nthe phone) now.\u201D\n",
+         wide + " installations. \u201C\nHe can't come to the " + wide +
+             " (\nthe phone) now.\u201D\n",
          {wide + " installations. \u201CHe can't come to the " + wide + " (the phone) now.\u201D"}},
         {"columns set two blanks apart are a table",
          "     Oct Dec Hex  Name\n     000   0 0x00 NUL\n     012  10 0x0a LF, line feed\n"
@@ -287,11 +288,11 @@ TEST(DictimportText, EveryCharacterShowsAsWritten)
     EXPECT_EQ(dictimport::format_body(u32("see {a {b} c}"), false).references,
               std::vector<std::string>{"b"});
     // A link's own styles are no part of the word it refers to.
-    EXPECT_EQ(dictimport::format_body(
-                  dictimport::markup_text("see <a href=\"bword://Haus\"><b>Haus</b></a>", 'h'),
-                  false)
-                  .references,
-              std::vector<std::string>{"Haus"});
+    EXPECT_EQ(
+        dictimport::format_body(
+            dictimport::markup_text("see <a href=\"bword://Haus\"><b>Haus</b></a>", 'h'), false)
+            .references,
+        std::vector<std::string>{"Haus"});
     EXPECT_EQ(ConverterWords("A well-known word, it's -so- far.", false),
               (std::vector<std::string>{"a", "well-known", "word", "it's", "so", "far"}));
     EXPECT_EQ(dictimport::literal_word("a.b~c"), "a\x10.b\x10~c")
@@ -311,7 +312,8 @@ TEST(DictimportText, TheWordsOfUnicodeTextAreItsCharactersAsRead)
     const std::vector<Case> cases = {
         {"words of any script, as written", "Haus, σπίτι und 家!", {"Haus", "σπίτι", "und", "家"}},
         {"Devanagari words whole, their vowel signs, nukta and virama in them",
-         "किताब पढ़ो, हिन्दी", {"किताब", "पढ़ो", "हिन्दी"}},
+         "किताब पढ़ो, हिन्दी",
+         {"किताब", "पढ़ो", "हिन्दी"}},
         {"inner hyphens and apostrophes only", "-well-known- l'été -", {"well-known", "l'été"}},
         {"a byte that is no UTF-8", "caf\xE9 au lait", {"café", "au", "lait"}},
         {"a C1 control for a Windows-1252 letter",
@@ -362,8 +364,8 @@ TEST(DictimportText, IpaBetweenSlashesIsSetInThePhoneticFont)
         dictimport::format_body(u32("Wortverkehr /ˈvɔʁtfɛɐ̯ˌkeːɐ̯/ <m>\n x\n"), true);
     EXPECT_EQ(compound.ipa, "ˈvɔʁtfɛɐ̯ˌkeːɐ̯");
     // Written in UTF-8, the IPA in the phonetic font is the UTF-8 it is, like the rest.
-    const dictimport::BodyText greek = dictimport::format_body(
-        u32("σπίτι /ˈspi.ti/ <n>\n house /ˈhaʊs/ ~\n"), true, false, true);
+    const dictimport::BodyText greek =
+        dictimport::format_body(u32("σπίτι /ˈspi.ti/ <n>\n house /ˈhaʊs/ ~\n"), true, false, true);
     EXPECT_EQ(greek.display, "σπίτι /\x0Bˈspi.ti\x09/ <n>\nhouse /\x0Bˈhaʊs\x09/ \x10~");
 }
 
@@ -393,7 +395,7 @@ protected:
         std::string error;
         ASSERT_TRUE(importfixture::write_all(itsDir.path(), &error)) << error;
     }
-    void TearDown() override { close_data_files(); }
+    void TearDown() override { close_data_files(test_support::asked_state()); }
     TempDir itsDir;
 };
 
@@ -511,7 +513,8 @@ TEST_F(ConvertedFixture, TheDescriptionListsTheSearchesWritten)
     // Every index of the description is in the pair: the program refuses it otherwise.
     for (const std::string& code : codes) {
         std::uint32_t start = 0, end = 0;
-        EXPECT_TRUE(find_descriptor(code.c_str(), &start, &end)) << code;
+        EXPECT_TRUE(find_descriptor(test_support::asked_state(), code.c_str(), &start, &end))
+            << code;
     }
 }
 
@@ -567,7 +570,7 @@ TEST(DictimportConvert, TheNameIsTheDictionarysOwnUnderEitherKey)
         const std::string description =
             dictimport::description_text(converted.conversion, converted.source, "/f/");
         EXPECT_NE(description.find(c.line), std::string::npos) << description;
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -607,8 +610,8 @@ TEST(DictimportConvert, TheLanguageIsRecordedAndItsInflectedFormsTold)
         db.lines = {{c.head, 0}};
         ASSERT_TRUE(importfixture::write_dictd(dir.path(), c.base_name, db));
         Converted converted;
-        ASSERT_TRUE(convert(dir.file(std::string(c.base_name) + ".index"), dir.file("out"),
-                            &converted))
+        ASSERT_TRUE(
+            convert(dir.file(std::string(c.base_name) + ".index"), dir.file("out"), &converted))
             << converted.error;
         const std::string description =
             dictimport::description_text(converted.conversion, converted.source, "/f/");
@@ -616,7 +619,7 @@ TEST(DictimportConvert, TheLanguageIsRecordedAndItsInflectedFormsTold)
         const std::string summary =
             dictimport::summary_text(converted.conversion, converted.source);
         EXPECT_NE(summary.find(c.told), std::string::npos) << summary;
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -640,7 +643,7 @@ TEST(DictimportConvert, MisEncodedHeadWordsAreKeptInWindows1252)
     EXPECT_EQ(word_rule(), WordRule::kWestern);
     EXPECT_EQ(s.head_words_left_out, 0u);
     EXPECT_EQ(dictimport::left_out_text(s), "");
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportConvert, WhatCannotBeSearchedIsCountedNotDropped)
@@ -663,7 +666,7 @@ TEST(DictimportConvert, WhatCannotBeSearchedIsCountedNotDropped)
     for (const char* told : {"Left out: 1 lines of the index without a word",
                              "Left out of the pronunciation searches: 2"})
         EXPECT_NE(summary.find(told), std::string::npos) << told << " in\n" << summary;
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportConvert, ADictionaryOfLongHeadWordsPassesTheProgramsOpeningChecks)
@@ -684,7 +687,7 @@ TEST(DictimportConvert, ADictionaryOfLongHeadWordsPassesTheProgramsOpeningChecks
     EXPECT_TRUE(convert(dir.file("long.index"), dir.file("out"), &c))
         << c.error << test_support::last_open_problem();
     EXPECT_EQ(c.conversion.summary.long_head_words, 300u);
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportConvert, EveryHeadWordOfJargonFindsItsOwnEntry)
@@ -720,7 +723,7 @@ TEST(DictimportConvert, EveryHeadWordOfJargonFindsItsOwnEntry)
         ++checked;
     }
     EXPECT_GT(checked, 2000u);
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 } // namespace
@@ -753,12 +756,12 @@ TEST(DictimportConvert, AWordListPastWhatTheTablesAddressIsWrittenWithoutThem)
     ASSERT_EQ(conversion.summary.missing.size(), 4u);
     EXPECT_EQ(conversion.summary.missing[0],
               "Anagram of... (the word list passes the 16 MiB that the search tables address)");
-    ASSERT_EQ(DataFilesPresent("", dir.file("big").c_str()), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", dir.file("big").c_str()), 0);
     std::uint32_t start = 0, end = 0;
-    ASSERT_TRUE(find_descriptor("va", &start, &end));
+    ASSERT_TRUE(find_descriptor(test_support::asked_state(), "va", &start, &end));
     EXPECT_GT(end, 0x1000000u) << "the word list does pass 16 MiB";
-    EXPECT_FALSE(find_descriptor("tr", &start, &end));
-    close_data_files();
+    EXPECT_FALSE(find_descriptor(test_support::asked_state(), "tr", &start, &end));
+    close_data_files(test_support::asked_state());
 }
 
 } // namespace
@@ -842,7 +845,8 @@ TEST(DictimportLimits, WordsOfExactly79LettersAreKeptWholeAnd80AreCounted)
                     {index79, 2},
                     {index80, 2}};
         Converted c;
-        ASSERT_TRUE(convert_dictd(dir, "limits", db, &c)) << c.error << test_support::last_open_problem();
+        ASSERT_TRUE(convert_dictd(dir, "limits", db, &c))
+            << c.error << test_support::last_open_problem();
 
         // A head word of 79 letters is its entry's name as it stands, on one line.
         const std::uint32_t at79 = entry_offset(head79.c_str(), kBlockSize);
@@ -870,8 +874,9 @@ TEST(DictimportLimits, WordsOfExactly79LettersAreKeptWholeAnd80AreCounted)
             std::vector<std::string> found;
         };
         const std::vector<Case> cases = {
-            {index79, "va", {"Carrier"}}, {index80, "va", {}},   {ref79, "sy", {"Carrier"}},
-            {ref80, "sy", {}},            {text79, "df", {"Carrier"}}, {text80, "df", {}},
+            {index79, "va", {"Carrier"}}, {index80, "va", {}},
+            {ref79, "sy", {"Carrier"}},   {ref80, "sy", {}},
+            {text79, "df", {"Carrier"}},  {text80, "df", {}},
         };
         for (const Case& k : cases) {
             SCOPED_TRACE(std::string(k.code) + " " + std::to_string(k.typed.size()) + " bytes");
@@ -886,7 +891,7 @@ TEST(DictimportLimits, WordsOfExactly79LettersAreKeptWholeAnd80AreCounted)
                       std::string::npos)
                 << listed << " in\n"
                 << left_out;
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -906,7 +911,7 @@ TEST(DictimportLimits, AWordLongerOnceLoweredIsShortenedInTheWordList)
     const std::uint32_t position = entry_offset(head.c_str(), kBlockSize);
     ASSERT_NE(position, 0u);
     EXPECT_EQ(fields_at(position)[0].second, head);
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportScripts, EveryScriptIsWrittenAsTheSourceWritesIt)
@@ -937,7 +942,7 @@ TEST(DictimportScripts, EveryScriptIsWrittenAsTheSourceWritesIt)
         const std::string summary = dictimport::summary_text(c.conversion, c.source);
         EXPECT_EQ(summary.find("Replaced"), std::string::npos) << summary;
         EXPECT_EQ(summary.find("Left out"), std::string::npos) << summary;
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -966,7 +971,8 @@ TEST(DictimportScripts, OneCharacterPastWindows1252MakesTheWholeDictionaryUtf8)
         SCOPED_TRACE(k.why);
         TempDir dir;
         Converted c;
-        ASSERT_TRUE(convert_dictd(dir, "past", k.db, &c)) << c.error << test_support::last_open_problem();
+        ASSERT_TRUE(convert_dictd(dir, "past", k.db, &c))
+            << c.error << test_support::last_open_problem();
         const dictimport::ImportSummary& s = c.conversion.summary;
         EXPECT_TRUE(s.utf8);
         EXPECT_EQ(word_rule(), WordRule::kUnicode);
@@ -975,7 +981,7 @@ TEST(DictimportScripts, OneCharacterPastWindows1252MakesTheWholeDictionaryUtf8)
         EXPECT_EQ(hits(k.typed, "va"), std::vector<std::string>{k.head});
         EXPECT_EQ(text_of(entry_offset(k.head.c_str(), kBlockSize)), "Logos\nword");
         EXPECT_NE(text_of(entry_offset("Sophia", kBlockSize)).find("wisdom"), std::string::npos);
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -1006,7 +1012,7 @@ TEST(DictimportIndex, OffsetsAndSizesHoldingPlusAndSlashFindTheirWholeTexts)
         const std::string shown = db.bodies[i];
         EXPECT_EQ(text_of(position), shown) << "the text from its first letter to its last";
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportIndex, FourFieldLinesGiveTheHeadWordAsWritten)
@@ -1028,7 +1034,7 @@ TEST(DictimportIndex, FourFieldLinesGiveTheHeadWordAsWritten)
     EXPECT_EQ(hits("akutzeichen", "va"), std::vector<std::string>{"Akut-Zeichen"});
     for (const auto& [label, code] : c.conversion.search_types)
         EXPECT_NE(code, "sy") << "no cross reference to search";
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportSearches, AWordOfSeveralEntriesFindsEveryTextThatHoldsIt)
@@ -1039,25 +1045,36 @@ TEST(DictimportSearches, AWordOfSeveralEntriesFindsEveryTextThatHoldsIt)
     TempDir dir;
     importfixture::DictdDatabase db;
     db.bodies = {"Ezra \\Ez\"ra\\, n.\nA name; see {wood}.\n",
-                 "\xC3\x89" "b\xC3\xA8ne \\\xC3\x89\"b\xC3\xA8ne\\, n.\nEbony, a dark wood.\n",
+                 "\xC3\x89"
+                 "b\xC3\xA8ne \\\xC3\x89\"b\xC3\xA8ne\\, n.\nEbony, a dark wood.\n",
                  "Zebrawood \\Ze\"bra*wood\\, n.\nA striped wood; compare {wood}.\n",
                  "Springtime \\Spring\"time\\, n.\nThe season of spring.\n",
                  "Mainspring \\Main\"spring\\, n.\nThe chief spring of a watch.\n",
                  "Wellspring \\Well\"spring\\, n.\nA source; a {spring}.\n"};
-    db.lines = {{"ezra", 0},       {"wood", 0},       {"\xC3\xA9" "b\xC3\xA8ne", 1},
-                {"wood", 1},       {"zebrawood", 2},  {"springtime", 3},
-                {"spring", 3},     {"mainspring", 4}, {"spring", 4},
-                {"wellspring", 5}, {"spring", 5}};
+    db.lines = {{"ezra", 0},
+                {"wood", 0},
+                {"\xC3\xA9"
+                 "b\xC3\xA8ne",
+                 1},
+                {"wood", 1},
+                {"zebrawood", 2},
+                {"springtime", 3},
+                {"spring", 3},
+                {"mainspring", 4},
+                {"spring", 4},
+                {"wellspring", 5},
+                {"spring", 5}};
     Converted c;
     ASSERT_TRUE(convert_dictd(dir, "shared", db, &c)) << c.error;
-    const std::string ebene = "\xC9" "b\xE8ne";
+    const std::string ebene = "\xC9"
+                              "b\xE8ne";
     EXPECT_EQ(hits("wood", "va"), (std::vector<std::string>{"Ezra", ebene}));
     EXPECT_EQ(hits("wood", "df"), (std::vector<std::string>{"Ezra", "Zebrawood", ebene}));
     EXPECT_EQ(hits("wood", "sy"), (std::vector<std::string>{"Ezra", "Zebrawood"}));
     EXPECT_EQ(hits("spring", "df"),
               (std::vector<std::string>{"Mainspring", "Springtime", "Wellspring"}));
     EXPECT_EQ(hits("spring", "sy"), std::vector<std::string>{"Wellspring"});
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportSearches, EveryEntryOfABigDictionaryIsFoundByItsOwnWords)
@@ -1111,7 +1128,7 @@ TEST(DictimportSearches, EveryEntryOfABigDictionaryIsFoundByItsOwnWords)
     }
     EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
     EXPECT_EQ(c.conversion.summary.continued, static_cast<std::size_t>((kEntries - 1) / 997 + 1));
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportSearches, HeadWordsWithSOeZAreAsTheTextWritesThem)
@@ -1120,15 +1137,39 @@ TEST(DictimportSearches, HeadWordsWithSOeZAreAsTheTextWritesThem)
     // still finds the head word as its text writes it.
     TempDir dir;
     importfixture::DictdDatabase db;
-    db.bodies = {"\xC5\xA0" "ah\n   The king of Persia.\n", "\xC5\xBD" "iv\n   Alive.\n",
-                 "\xC5\x92" "uvre\n   A work.\n"};
-    db.lines = {{"\xC5\xA1" "ah", 0}, {"\xC5\xBE" "iv", 1}, {"\xC5\x93" "uvre", 2}};
+    db.bodies = {"\xC5\xA0"
+                 "ah\n   The king of Persia.\n",
+                 "\xC5\xBD"
+                 "iv\n   Alive.\n",
+                 "\xC5\x92"
+                 "uvre\n   A work.\n"};
+    db.lines = {{"\xC5\xA1"
+                 "ah",
+                 0},
+                {"\xC5\xBE"
+                 "iv",
+                 1},
+                {"\xC5\x93"
+                 "uvre",
+                 2}};
     Converted c;
     ASSERT_TRUE(convert_dictd(dir, "sz", db, &c)) << c.error;
-    EXPECT_EQ(hits("\x9a" "ah", "va"), std::vector<std::string>{"\x8a" "ah"});
-    EXPECT_EQ(hits("\x9e" "iv", "va"), std::vector<std::string>{"\x8e" "iv"});
-    EXPECT_EQ(hits("\x9c" "uvre", "va"), std::vector<std::string>{"\x8c" "uvre"});
-    close_data_files();
+    EXPECT_EQ(hits("\x9a"
+                   "ah",
+                   "va"),
+              std::vector<std::string>{"\x8a"
+                                       "ah"});
+    EXPECT_EQ(hits("\x9e"
+                   "iv",
+                   "va"),
+              std::vector<std::string>{"\x8e"
+                                       "iv"});
+    EXPECT_EQ(hits("\x9c"
+                   "uvre",
+                   "va"),
+              std::vector<std::string>{"\x8c"
+                                       "uvre"});
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportStarDict, EveryVariantOfItsFilesConvertsWhole)
@@ -1137,7 +1178,8 @@ TEST(DictimportStarDict, EveryVariantOfItsFilesConvertsWhole)
     sd.bookname = "Variants";
     sd.type_sequence = "m";
     // The first text long enough that the offsets after it take two bytes.
-    sd.records = {{"Haus", {{'m', "house, " + std::string(300, 'h')}}}, {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", {{'m', "word"}}},
+    sd.records = {{"Haus", {{'m', "house, " + std::string(300, 'h')}}},
+                  {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", {{'m', "word"}}},
                   {"Ufer", {{'m', "shore"}}}};
     // A synonym of the Greek record and one of another record.
     sd.synonyms = {{"logos", 1}, {"heim", 0}};
@@ -1166,7 +1208,7 @@ TEST(DictimportStarDict, EveryVariantOfItsFilesConvertsWhole)
         EXPECT_EQ(text_of(entry_offset("λόγος", kBlockSize)), "word");
         EXPECT_EQ(hits("heim", "va"), std::vector<std::string>{"Haus"});
         EXPECT_EQ(hits("logos", "va"), std::vector<std::string>{"λόγος"});
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -1195,10 +1237,11 @@ TEST(DictimportStarDict, EachEntryShowsItsOwnPicture)
         EXPECT_EQ(std::filesystem::path(c.conversion.pictures[i]).filename(),
                   "p" + std::to_string(i) + ".png");
         const auto fields = fields_at(entry_offset(word.c_str(), kBlockSize));
-        const std::pair<int, std::string> picture = {0xEE, "pic0000000" + std::to_string(i + 1) + ".png"};
+        const std::pair<int, std::string> picture = {0xEE,
+                                                     "pic0000000" + std::to_string(i + 1) + ".png"};
         EXPECT_NE(std::find(fields.begin(), fields.end(), picture), fields.end());
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportConvert, AStarDictDescriptionIsAboutTextWithoutItsMarkup)
@@ -1213,7 +1256,7 @@ TEST(DictimportConvert, AStarDictDescriptionIsAboutTextWithoutItsMarkup)
     Converted c;
     ASSERT_TRUE(convert(dir.file("src/described.ifo"), dir.file("out"), &c)) << c.error;
     EXPECT_EQ(c.conversion.about, "Bold words & more\nLine");
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 // Printed pages end with the dictionary's own notice of rights, which the description
@@ -1244,8 +1287,7 @@ TEST(DictimportConvert, TheDescriptionCarriesTheDictionarysOwnNoticeOfRights)
          "Copyright 1911 by Albert and Charles Boni, Inc.<br>  A Public Domain Text, Copyright "
          "Expired<br>",
          ""},
-        {"a text that only speaks of copyright", "No one may claim a copyright on the values.",
-         ""},
+        {"a text that only speaks of copyright", "No one may claim a copyright on the values.", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -1258,12 +1300,13 @@ TEST(DictimportConvert, TheDescriptionCarriesTheDictionarysOwnNoticeOfRights)
         ASSERT_TRUE(importfixture::write_stardict(dir.file("src"), "noticed", sd));
         Converted conv;
         ASSERT_TRUE(convert(dir.file("src/noticed.ifo"), dir.file("out"), &conv)) << conv.error;
-        const std::string description = dictimport::description_text(conv.conversion, conv.source, "./");
+        const std::string description =
+            dictimport::description_text(conv.conversion, conv.source, "./");
         if (c.notice_line.empty())
             EXPECT_EQ(description.find("print_notice="), std::string::npos) << description;
         else
             EXPECT_NE(description.find(c.notice_line), std::string::npos) << description;
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -1282,7 +1325,7 @@ TEST(DictimportConvert, AnEmptyRecordAfterTheOthersIsConverted)
     ASSERT_TRUE(convert(dir.file("src/empty.ifo"), dir.file("out"), &c)) << c.error;
     EXPECT_EQ(text_of(entry_offset("apple", kBlockSize)), "an apple");
     EXPECT_EQ(text_of(entry_offset("banana", kBlockSize)), "a banana");
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportConvert, ANameHoldingCommaOrEqualsIsListedWhole)
@@ -1298,7 +1341,7 @@ TEST(DictimportConvert, ANameHoldingCommaOrEqualsIsListedWhole)
         dictimport::description_text(c.conversion, c.source, "/the/folder/");
     EXPECT_NE(description.find("\nref_name=\"Words, the second=best\"\n"), std::string::npos)
         << description;
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 // A name or about text that Windows-1252 cannot hold is written into the description as the
@@ -1341,7 +1384,7 @@ TEST(DictimportConvert, TheDescriptionKeepsANameInItsOwnScript)
             EXPECT_LT(said, description.find("\nref_name=")) << description;
         }
         EXPECT_EQ(description.find('?'), std::string::npos) << description;
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -1363,8 +1406,7 @@ TEST(DictimportConvert, APathHoldingALineBreakStaysOnTheDescriptionsFirstLine)
                   "; " + name + ", converted by dictimport from /home/me/two lines/words.index.\n");
         for (std::size_t at = 0; at < description.size(); at = description.find('\n', at) + 1) {
             const std::string line = description.substr(at, description.find('\n', at) - at);
-            EXPECT_TRUE(line.rfind("; ", 0) == 0 || line.find('=') != std::string::npos)
-                << line;
+            EXPECT_TRUE(line.rfind("; ", 0) == 0 || line.find('=') != std::string::npos) << line;
         }
     }
 }
@@ -1395,7 +1437,8 @@ TEST(DictimportConvert, OneIpaSpellingAmongRespellingsMakesNoPronunciations)
     TempDir dir;
     importfixture::DictdDatabase db;
     db.bodies = {"Kludge /kluhj/ n.\n   A clumsy fix.\n", "Hack /hak/ n.\n   Quick work.\n",
-                 "Cruft /kruhft/ n.\n   Excess code.\n", "Grep /\xC9\xA1r\xC9\x9Bp/ v.\n   To search.\n"};
+                 "Cruft /kruhft/ n.\n   Excess code.\n",
+                 "Grep /\xC9\xA1r\xC9\x9Bp/ v.\n   To search.\n"};
     db.lines = {{"kludge", 0}, {"hack", 1}, {"cruft", 2}, {"grep", 3}};
     Converted c;
     ASSERT_TRUE(convert_dictd(dir, "jargonish", db, &c)) << c.error;
@@ -1405,7 +1448,7 @@ TEST(DictimportConvert, OneIpaSpellingAmongRespellingsMakesNoPronunciations)
         for (const auto& [code, text] : fields_at(entry_offset(head, kBlockSize)))
             EXPECT_NE(code, dictimport::kPronunciationCode);
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportConvert, APronunciationHoldingATildeShowsWhole)
@@ -1422,7 +1465,7 @@ TEST(DictimportConvert, APronunciationHoldingATildeShowsWhole)
             pronunciation = text;
     EXPECT_NE(pronunciation.find("b\x84\x10~"), std::string::npos)
         << "b, the open o, then '~' as a character";
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 TEST(DictimportConvert, OlderMetaEntriesGiveTheNameAndAboutTextAndAreNoEntries)
@@ -1435,8 +1478,11 @@ TEST(DictimportConvert, OlderMetaEntriesGiveTheNameAndAboutTextAndAreNoEntries)
                  "00databaseinfo\n\n\n   About these words.\n   A second line.\n",
                  "00databaseurl\n   http://example.org/\n", "Word\n   A word.\n",
                  "Bad\x01word\n   A head word no one can type.\n"};
-    db.lines = {{"00databaseshort", 0}, {"00databaseinfo", 1}, {"00databaseurl", 2},
-                {"word", 3}, {"bad\x01word", 4}};
+    db.lines = {{"00databaseshort", 0},
+                {"00databaseinfo", 1},
+                {"00databaseurl", 2},
+                {"word", 3},
+                {"bad\x01word", 4}};
     Converted c;
     ASSERT_TRUE(convert_dictd(dir, "older", db, &c)) << c.error;
     const dictimport::ImportSummary& s = c.conversion.summary;
@@ -1446,7 +1492,7 @@ TEST(DictimportConvert, OlderMetaEntriesGiveTheNameAndAboutTextAndAreNoEntries)
     EXPECT_EQ(entry_offset("00databaseshort", kBlockSize), 0u);
     EXPECT_EQ(s.head_words_left_out, 1u);
     EXPECT_EQ(s.left_out_scripts.count("control characters"), 1u);
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 // A head word holding a control character can be neither typed nor shown: it is left out and
@@ -1475,7 +1521,7 @@ TEST(DictimportConvert, AHeadWordHoldingAControlCharacterIsLeftOutInEitherCharac
         const std::string summary =
             dictimport::summary_text(converted.conversion, converted.source);
         EXPECT_NE(summary.find("(control characters: 2)"), std::string::npos) << summary;
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -1520,10 +1566,13 @@ TEST(DictimportLimits, ALongTextIsCutNearTheEntrysEndAndNeverInsideAnEscape)
         bool cut_in_escape = false;
         const std::string text = whole_text_of(head, &cut_in_escape);
         EXPECT_FALSE(cut_in_escape);
-        const std::string body = db.bodies[head == std::string("Intro") ? 0 : head == std::string("Tilde") ? 1 : 2];
-        EXPECT_EQ(std::count(text.begin(), text.end(), '~'), std::count(body.begin(), body.end(), '~'));
+        const std::string body = db.bodies[head == std::string("Intro")   ? 0
+                                           : head == std::string("Tilde") ? 1
+                                                                          : 2];
+        EXPECT_EQ(std::count(text.begin(), text.end(), '~'),
+                  std::count(body.begin(), body.end(), '~'));
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 // A text past the entry's size is cut at the last paragraph's end in the second half of the
@@ -1555,7 +1604,7 @@ TEST(DictimportLimits, ALongTextIsCutAtAParagraphsEnd)
     const std::string second = text_of(entry_offset("Senses[2]", kBlockSize));
     EXPECT_TRUE(second.size() > 4 && std::isdigit(static_cast<unsigned char>(second[0])))
         << second.substr(0, 40);
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 } // namespace

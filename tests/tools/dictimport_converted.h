@@ -27,8 +27,10 @@ public:
 // The fields of the entry at position.
 inline std::vector<std::pair<int, std::string>> fields_at(std::uint32_t position)
 {
-    const auto* text = reinterpret_cast<const std::uint8_t*>(entry_text(position, kBlockSize));
-    const std::uint8_t* end = text + entry_length(position, kBlockSize);
+    const auto* text = reinterpret_cast<const std::uint8_t*>(
+        entry_text(test_support::asked_state(), position, kBlockSize));
+    const std::uint8_t* end =
+        text + entry_length(test_support::asked_state(), position, kBlockSize);
     std::vector<std::pair<int, std::string>> fields;
     while (text < end && *text != 0) {
         const int code = *text++;

@@ -26,8 +26,10 @@ namespace {
 // The fields of the entry at position with the code given, their codes left out.
 std::string fields_at(std::uint32_t position, int wanted)
 {
-    const auto* text = reinterpret_cast<const std::uint8_t*>(entry_text(position, kBlockSize));
-    const std::uint8_t* end = text + entry_length(position, kBlockSize);
+    const auto* text = reinterpret_cast<const std::uint8_t*>(
+        entry_text(test_support::asked_state(), position, kBlockSize));
+    const std::uint8_t* end =
+        text + entry_length(test_support::asked_state(), position, kBlockSize);
     std::string out;
     while (text < end && *text != 0) {
         const int code = *text++;
@@ -97,7 +99,7 @@ TEST(DictimportFreedict, DictionariesInOtherScriptsLoseNothing)
         EXPECT_NE(text.find(k.shown), std::string::npos) << text;
         const std::string pronunciation = fields_at(position, dictimport::kPronunciationCode);
         EXPECT_NE(pronunciation.find(k.pronounced), std::string::npos) << pronunciation;
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
     if (!absent.empty())
         GTEST_SKIP() << absent << " not installed (scripts/install-deps installs them)";

@@ -88,7 +88,7 @@ TEST(DictimportConvert, PronunciationsAreMadeInTheLanguageTheSourceSays)
         for (const auto& field : fields_at(entry_offset(c.head.c_str(), kBlockSize)))
             text += field.second;
         EXPECT_TRUE(has(text, cp1252(c.own_words)));
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -111,7 +111,7 @@ TEST(DictimportConvert, ALanguageWithoutAVoiceGetsNoPronunciationsAndIsTold)
     EXPECT_EQ(pronunciation_of("qaStaH"), "");
     for (const auto& [label, code] : c.conversion.search_types)
         EXPECT_NE(code, "pr") << label;
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 // espeak-ng that cannot do its work (here: no folder for its files) stops the conversion with
@@ -197,7 +197,7 @@ TEST(DictimportConvert, AFileThatNamesNoLanguageIsReadInTheLanguageOfItsWords)
             EXPECT_TRUE(has(shown, utf8 ? c.reads : demodict::encode_ipa(c.reads))) << shown;
             EXPECT_FALSE(has(shown, utf8 ? c.never : demodict::encode_ipa(c.never))) << shown;
         }
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -286,7 +286,7 @@ TEST(DictimportConvert, MixedScriptsAreReadInTheLanguageOfTheScriptMostWordsAreI
             EXPECT_TRUE(has(summary, "from espeak-ng (" + std::string(c.language_name) + ")"))
                 << summary;
         }
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -314,7 +314,7 @@ TEST(DictimportConvert, AWordTheVoiceCannotReadGetsTheDictionarysReadingOrNone)
     for (const auto& field : fields_at(entry_offset("猫", kBlockSize)))
         text += field.second;
     EXPECT_TRUE(has(text, "tʃˈaɪniːz")) << text;
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 } // namespace

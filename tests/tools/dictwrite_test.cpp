@@ -131,7 +131,7 @@ TEST(Dictwrite, ManualPageExample_WritesADictionaryThatAnswersAsThePageSays)
     const Finished run = RunDictwrite(dir, {dir.path() + "/pets.txt", dir.path() + "/pets"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("2 entries: ", 0), 0u) << run.out;
-    ASSERT_EQ(DataFilesPresent("", (dir.path() + "/pets").c_str()), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", (dir.path() + "/pets").c_str()), 0);
     ResultList list;
     friends_search(&list, "cat", "rh", kBlockSize);
     std::vector<std::string> rhymes;
@@ -152,16 +152,17 @@ TEST(Dictwrite, ManualPageExample_WritesADictionaryThatAnswersAsThePageSays)
         SCOPED_TRACE(q.entry);
         const std::uint32_t position = entry_offset(q.entry, kBlockSize);
         ASSERT_NE(position, 0u);
-        const std::string text(entry_text(position, kBlockSize),
-                               entry_length(position, kBlockSize));
+        const std::string text(entry_text(test_support::asked_state(), position, kBlockSize),
+                               entry_length(test_support::asked_state(), position, kBlockSize));
         EXPECT_NE(text.find(q.text), std::string::npos) << text;
     }
     for (const char* code : {"df", "tr"}) {
         std::uint32_t start = 0;
         std::uint32_t end = 0;
-        EXPECT_TRUE(find_descriptor(code, &start, &end)) << code << ", which its description names";
+        EXPECT_TRUE(find_descriptor(test_support::asked_state(), code, &start, &end))
+            << code << ", which its description names";
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 // Every index code the page explains is one the engine searches or keeps, and the engine

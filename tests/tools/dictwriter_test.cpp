@@ -186,7 +186,7 @@ TEST(WriteDictionary, TextSourceReadsBackThroughTheEngine)
     ASSERT_TRUE(dictwriter::parse_text_source(in, &source, &error)) << error;
     dictwriter::WrittenDictionary written;
     ASSERT_TRUE(dictwriter::write_dictionary(source, dir.file("pets"), &written, &error)) << error;
-    ASSERT_EQ(DataFilesPresent("", dir.file("pets").c_str()), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", dir.file("pets").c_str()), 0);
 
     const std::uint32_t cat = written.hw_offsets[0];
     const std::uint32_t dog = written.hw_offsets[1];
@@ -195,15 +195,19 @@ TEST(WriteDictionary, TextSourceReadsBackThroughTheEngine)
     EXPECT_EQ(postings("animal", "df"), (std::vector<std::uint32_t>{cat, dog}));
     EXPECT_EQ(postings("cat", "df"), std::vector<std::uint32_t>{127}) << "marker only";
     EXPECT_EQ(entry_offset("dog", kBlockSize), dog);
-    EXPECT_EQ(std::string(entry_text(dog, kBlockSize), 6), std::string("\xD8\x03" "dog", 5) +
-                                                              std::string(1, '\0'));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(dictionary_header())),
-              "The preset\ttext\nsecond line");
+    EXPECT_EQ(std::string(entry_text(test_support::asked_state(), dog, kBlockSize), 6),
+              std::string("\xD8\x03"
+                          "dog",
+                          5) +
+                  std::string(1, '\0'));
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(dictionary_header(test_support::asked_state()))),
+        "The preset\ttext\nsecond line");
     std::uint32_t start = 0;
     std::uint32_t end = 0;
-    ASSERT_TRUE(find_descriptor("tr", &start, &end));
+    ASSERT_TRUE(find_descriptor(test_support::asked_state(), "tr", &start, &end));
     EXPECT_EQ(end - start, 3u) << "one va word, one three-byte record";
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 // A head word's pronunciation goes to its word-list words however the list files the word:
@@ -246,7 +250,7 @@ TEST(WriteDictionary, PronunciationsReachTheWordListWordsOfACapitalisedHeadWord)
         std::string error;
         ASSERT_TRUE(dictwriter::write_dictionary(source, dir.file("rhymes"), nullptr, &error))
             << error;
-        ASSERT_EQ(DataFilesPresent("", dir.file("rhymes").c_str()), 0);
+        ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", dir.file("rhymes").c_str()), 0);
         ResultList list;
         friends_search(&list, c.typed, "rh", kBlockSize);
         std::vector<std::string> words;
@@ -257,7 +261,7 @@ TEST(WriteDictionary, PronunciationsReachTheWordListWordsOfACapitalisedHeadWord)
             words.push_back(word);
         }
         EXPECT_EQ(words, c.rhymes);
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -422,10 +426,10 @@ TEST(IndexWriter, LongEntriesStartMidBlockAndSpillIntoContinuationBlocks)
         std::FILE* cmp = std::fopen(dir.file("x.cmp").c_str(), "wb");
         std::fwrite("\0\0", 1, 2, cmp);
         std::fclose(cmp);
-        ASSERT_EQ(DataFilesPresent("", dir.file("x").c_str()), 0);
+        ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", dir.file("x").c_str()), 0);
         EXPECT_EQ(postings("big", "df"), big.postings);
         EXPECT_EQ(postings("zed", "df"), std::vector<std::uint32_t>{700});
-        close_data_files();
+        close_data_files(test_support::asked_state());
     }
 }
 
@@ -452,7 +456,8 @@ struct Range {
 Range descriptor(const char* code)
 {
     Range range;
-    EXPECT_TRUE(find_descriptor(code, &range.start, &range.end)) << code;
+    EXPECT_TRUE(find_descriptor(test_support::asked_state(), code, &range.start, &range.end))
+        << code;
     return range;
 }
 
@@ -554,7 +559,7 @@ TEST(WriteDictionary, WordListFirstAndChainsEndBeforeWhatFollows)
         std::string error;
         ASSERT_TRUE(dictwriter::write_dictionary(source, dir.file("z"), &written, &error))
             << error;
-        ASSERT_EQ(DataFilesPresent("", dir.file("z").c_str()), 0);
+        ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", dir.file("z").c_str()), 0);
         const Range hw = descriptor("hw");
         const Range va = descriptor("va");
         const Range df = descriptor("df");
@@ -567,7 +572,7 @@ TEST(WriteDictionary, WordListFirstAndChainsEndBeforeWhatFollows)
         if (!c.key_tables.empty()) {
             EXPECT_GT(descriptor("tr").start, df.end);
         }
-        close_data_files();
+        close_data_files(test_support::asked_state());
 
         // Read as any reader of the format does: the block after the last block of "df",
         // descrambled with its offset, begins with 0 and so ends zebra's chain.
@@ -751,14 +756,14 @@ TEST(ScaleFixture, IsDeterministicWithLongCommonPostingLists)
     dictwriter::WrittenDictionary written;
     std::string error;
     ASSERT_TRUE(dictwriter::write_dictionary(a, dir.file("scale"), &written, &error)) << error;
-    ASSERT_EQ(DataFilesPresent("", dir.file("scale").c_str()), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", dir.file("scale").c_str()), 0);
     ResultList the;
     ASSERT_EQ(find_word(&the, one.common_a.c_str(), "df", kBlockSize), 1);
     EXPECT_EQ(the.total, one.common_a_count);
     EXPECT_NE(the.next_block, 0u) << "a common word's list spans continuation blocks";
     EXPECT_EQ(postings(words[1234].c_str(), "va"),
               std::vector<std::uint32_t>{written.hw_offsets[1234]});
-    close_data_files();
+    close_data_files(test_support::asked_state());
 }
 
 } // namespace

@@ -52,17 +52,19 @@ TEST(FieldStore, StoredEntriesReadBackAsThoseHeldInMemory)
     std::string error;
     ASSERT_TRUE(dictwriter::write_dictionary(source, dir.path() + "/words", &written, &error))
         << error;
-    ASSERT_EQ(DataFilesPresent("", (dir.path() + "/words").c_str()), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", (dir.path() + "/words").c_str()),
+              0);
     for (std::size_t i = 0; i < source.entries.size(); ++i) {
         const dictwriter::SourceEntry& entry = source.entries[i];
         std::string expected;
         ASSERT_TRUE(dictwriter::append_fields(source, entry, &expected, &error)) << error;
         ASSERT_EQ(expected.size(), dictwriter::field_bytes(entry));
-        const char* text = entry_text(written.hw_offsets[i], kBlockSize);
+        const char* text =
+            entry_text(test_support::asked_state(), written.hw_offsets[i], kBlockSize);
         ASSERT_NE(text, nullptr) << entry.head_word;
         EXPECT_EQ(std::string(text, expected.size()), expected) << entry.head_word;
     }
-    close_data_files();
+    close_data_files(test_support::asked_state());
     // The store's file has no name: the folder holds the dictionary alone.
     std::vector<std::string> names;
     for (const auto& file : std::filesystem::directory_iterator(dir.path()))

@@ -64,13 +64,13 @@ TEST(TermIndex, SharedAndEntryTermsMakeOneIndex)
     source.markers = {{"df", "bark"}};
     std::string error;
     ASSERT_TRUE(dictwriter::write_dictionary(source, dir.path() + "/t", nullptr, &error)) << error;
-    ASSERT_EQ(DataFilesPresent("", (dir.path() + "/t").c_str()), 0);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", (dir.path() + "/t").c_str()), 0);
     EXPECT_EQ(postings_words("bark", "df"),
               (std::vector<std::string>{"(marker)", "dog", "oak", "zebra"}))
         << "one word, its postings sorted and distinct, the marker first";
     EXPECT_EQ(postings_words("tree", "df"), (std::vector<std::string>{"oak"}));
     EXPECT_EQ(postings_words("dog", "va"), (std::vector<std::string>{"dog"}));
-    close_data_files();
+    close_data_files(test_support::asked_state());
 
     source.entries[1].shared_terms = {7};
     EXPECT_FALSE(dictwriter::write_dictionary(source, dir.path() + "/u", nullptr, &error));
