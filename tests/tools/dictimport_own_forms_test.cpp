@@ -38,6 +38,9 @@ const DicLine kDicLines[] = {
     {"tisch/S", false, "no word of the dictionary"},
     {"haus/S", true, "a head word in another case (\"Haus\")"},
     {"ging po:verb st:gehen", true, "its stem a head word"},
+    {"tanne/S", false, "after a line whose stem is kept, with no stem of its own"},
+    {"gehen  po:verb", true, "a head word two blanks before its field"},
+    {"zu hause", true, "a head word of two words"},
     {"lief po:verb st:laufen", false, "its stem no word of the dictionary"},
     {"h\xE4user/S", true, "a head word past ASCII, in the .aff's encoding"},
     {"cafe", true, "a head word with its accent left aside (\"Caf\xC3\xA9\")"},
@@ -50,7 +53,8 @@ const DicLine kDicLines[] = {
 dictwriter::DictionarySource Source(bool utf8)
 {
     dictwriter::DictionarySource source;
-    for (const char* head : {"baum", "Haus[2]", "gehen", "H\xC3\xA4user", "Caf\xC3\xA9"}) {
+    for (const char* head :
+         {"baum", "Haus[2]", "gehen", "H\xC3\xA4user", "Caf\xC3\xA9", "zu Hause"}) {
         dictwriter::SourceEntry entry;
         entry.head_word = head;
         if (!utf8) {
@@ -183,6 +187,67 @@ TEST(DictimportOwnForms, AConversionWritesThemBesideTheDictionary)
     const std::vector<std::string> stems = alone.stems("de", "Hauses", folder);
     EXPECT_NE(std::find(stems.begin(), stems.end(), "Haus"), stems.end())
         << "Hauses: " << stems.size() << " stems";
+}
+
+// The .aff names the .dic's encoding on its SET line wherever that line stands and however it
+// is set off: a UTF-8 word of the .dic ("häuser") is read as UTF-8 and kept, never taken for
+// ISO 8859-1 bytes. A write that fails is told, not taken for a pair written.
+TEST(DictimportOwnForms, ReadsTheEncodingTheAffNamesAndTellsAFailedWrite)
+{
+    struct Case {
+        const char* why;
+        const char* aff;
+    };
+    const Case cases[] = {
+        {"SET on the first line", "SET UTF-8\n"},
+        {"after a byte order mark", "\xEF\xBB\xBFSET UTF-8\n"},
+        {"after a comment and another setting",
+         "# Deutsch\nTRY esianrtolcdugmphbyfvkwz\nSET UTF-8\n"},
+        {"set off by a tab", "SET\tUTF-8\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir installed;
+        installed.write("de_DE.aff", c.aff);
+        installed.write("de_DE.dic", "2\nh\xC3\xA4user/S\ntisch/S\n");
+        TempDir folder;
+        std::size_t lines = 0;
+        std::string error;
+        ASSERT_TRUE(dictimport::write_own_forms(Source(true), true, "de", folder.path(), &lines,
+                                                &error, {installed.path()}))
+            << error;
+        EXPECT_EQ(folder.read(dictfiles::kOwnFormsDic), "1\nh\xC3\xA4user/S\n");
+    }
+    TempDir installed;
+    installed.write("de_DE.aff", "SET UTF-8\n");
+    installed.write("de_DE.dic", "1\nbaum/S\n");
+    TempDir folder;
+    std::size_t lines = 0;
+    std::string error;
+    EXPECT_FALSE(dictimport::write_own_forms(Source(true), true, "de", folder.path() + "/gone",
+                                             &lines, &error, {installed.path()}));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+// The installed dictionary of a language without a region is its likely region's ("en" is
+// en_US where en_GB is installed too), and a folder holding only one file of a pair is passed
+// over for the next that holds both.
+TEST(DictimportOwnForms, FindsTheLanguagesLikelyRegionAndWholePairs)
+{
+    TempDir half;
+    half.write("de_DE.aff", "SET UTF-8\n");
+    TempDir whole;
+    for (const char* name : {"de_DE", "en_GB", "en_US"}) {
+        whole.write(std::string(name) + ".aff", "SET UTF-8\n");
+        whole.write(std::string(name) + ".dic", "1\nbaum\n");
+    }
+    const std::optional<HunspellFiles> english = find_hunspell_files("en", {whole.path()});
+    ASSERT_TRUE(english.has_value());
+    EXPECT_EQ(english->name, "en_US");
+    const std::optional<HunspellFiles> german =
+        find_hunspell_files("de", {half.path(), whole.path()});
+    ASSERT_TRUE(german.has_value());
+    EXPECT_EQ(german->dic, whole.path() + "/de_DE.dic");
 }
 
 } // namespace
