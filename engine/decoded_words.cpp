@@ -60,14 +60,15 @@ std::atomic<std::uint64_t> entries_walked{0};
 
 } // namespace
 
-DecodedWords::DecodedWords(std::uint32_t first, std::uint32_t last, std::uint32_t block_size)
+DecodedWords::DecodedWords(DictionaryState& dictionary, std::uint32_t first, std::uint32_t last,
+                           std::uint32_t block_size)
     : itsFirst(first), itsLast(last), itsBlockSize(block_size)
 {
     // Two walks: the first counts the entries and the bytes they store, so that each
     // array is allocated once at its size (an array grown as it fills is copied each
     // time, into fresh pages the system must map).
     std::size_t arena_bytes = 0;
-    for (WordWalker walker(first, last, block_size); walker.next(); ++itsSize)
+    for (WordWalker walker(dictionary, first, last, block_size); walker.next(); ++itsSize)
         arena_bytes +=
             itsSize % kGroup == 0 ? walker.length() + 1 : walker.length() - walker.shared();
     itsOffsets.reserve(itsSize);
@@ -76,7 +77,7 @@ DecodedWords::DecodedWords(std::uint32_t first, std::uint32_t last, std::uint32_
     itsGroups.reserve((itsSize + kGroup - 1) / kGroup);
     itsArena.reserve(kLeadingPadding + arena_bytes + kPadding);
     itsArena.resize(kLeadingPadding);
-    for (WordWalker walker(first, last, block_size);
+    for (WordWalker walker(dictionary, first, last, block_size);
          walker.next() && itsOffsets.size() < itsSize;) {
         const char* const word = walker.word();
         const std::uint32_t length = walker.length();
@@ -95,7 +96,7 @@ DecodedWords::DecodedWords(std::uint32_t first, std::uint32_t last, std::uint32_
     itsSize = itsOffsets.size();
     itsArena.resize(itsArena.size() + kPadding);
     // The walks brought every page of the index into memory; later reads touch few.
-    release_index_pages(asked_state(), std::uint64_t{first} * block_size,
+    release_index_pages(dictionary, std::uint64_t{first} * block_size,
                         (std::uint64_t{last} + 1) * block_size);
 }
 
@@ -282,7 +283,7 @@ std::shared_ptr<const DecodedWords> decoded_words(DictionaryState& dictionary,
     }
     // Kept only once whole: a walk that meets damage ends in a read fault, and what it
     // decoded so far is dropped with it.
-    auto words = std::make_shared<const DecodedWords>(first, last, block_size);
+    auto words = std::make_shared<const DecodedWords>(dictionary, first, last, block_size);
     dictionary.decoded.push_back(words);
     return words;
 }

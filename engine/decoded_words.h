@@ -35,7 +35,8 @@ public:
     static constexpr std::size_t kMaxEnding = 8;
 
     // Walks blocks first..last (an index's whole range) and keeps every entry's word.
-    DecodedWords(std::uint32_t first, std::uint32_t last, std::uint32_t block_size);
+    DecodedWords(DictionaryState& dictionary, std::uint32_t first, std::uint32_t last,
+                 std::uint32_t block_size);
 
     std::uint32_t first_block() const { return itsFirst; }
     std::uint32_t last_block() const { return itsLast; }

@@ -177,14 +177,14 @@ std::uint32_t Dictionary::LookUpWord(const char* word)
 {
     if (word == nullptr)
         return 0;
-    return Ask([&] { return entry_offset(word, kBlockSize); }, std::uint32_t{0});
+    return Ask([&] { return entry_offset(*itsState, word, kBlockSize); }, std::uint32_t{0});
 }
 
 std::string Dictionary::TypedEntryWord(const char* text)
 {
     if (text == nullptr || *text == 0)
         return std::string();
-    return Ask([&] { return typed_entry_word(text); }, std::string());
+    return Ask([&] { return typed_entry_word(*itsState, text); }, std::string());
 }
 
 namespace {
@@ -211,8 +211,8 @@ RWOrdered* Dictionary::CollectTypedHits(const char* text, const char* index_code
     const bool whole = Ask(
         [&] {
             ResultList words;
-            if (list_neighbours(&words, text, code, kBlockSize) != 0)
-                ::CollectHits(&words, 1, hits.get());
+            if (list_neighbours(*itsState, &words, text, code, kBlockSize) != 0)
+                ::CollectHits(*itsState, &words, 1, hits.get());
             return true;
         },
         false);
@@ -231,7 +231,7 @@ bool Dictionary::ForEachTypedWord(const char* text, const char* index_code,
     return Ask(
         [&] {
             // The browse scan's entries, each word as the walk rebuilds it.
-            neighbour_words(text, code, kBlockSize, each);
+            neighbour_words(*itsState, text, code, kBlockSize, each);
             return true;
         },
         false);
@@ -256,7 +256,7 @@ ResultList* Dictionary::RunQuery(const char* query_text, const ResultList* curre
 
 ResultList* Dictionary::EvalWord(const char* index_code, const char* word)
 {
-    std::unique_ptr<ResultList> found(Ask([&] { return eval_word(index_code, word); },
+    std::unique_ptr<ResultList> found(Ask([&] { return eval_word(*itsState, index_code, word); },
                                           static_cast<ResultList*>(nullptr)));
     return found ? found.release() : new ResultList;
 }
@@ -264,13 +264,14 @@ ResultList* Dictionary::EvalWord(const char* index_code, const char* word)
 std::int16_t Dictionary::ScanWords(ResultList* list, const char* word, const char* index_code)
 {
     list->reset();
-    return Ask([&] { return ::ScanWords(list, word, index_code, kBlockSize); }, std::int16_t{0});
+    return Ask([&] { return ::ScanWords(*itsState, list, word, index_code, kBlockSize); },
+               std::int16_t{0});
 }
 
 std::int16_t Dictionary::ScanWordsPair(ResultList* list, const char* word, const char* index_code)
 {
     list->reset();
-    return Ask([&] { return ::ScanWordsPair(list, word, index_code, kBlockSize); },
+    return Ask([&] { return ::ScanWordsPair(*itsState, list, word, index_code, kBlockSize); },
                std::int16_t{0});
 }
 
@@ -279,7 +280,7 @@ long Dictionary::CollectHits(ResultList* list, std::int16_t plain_words, RWOrder
 {
     if (all_items != nullptr)
         *all_items = 0;
-    return Ask([&] { return ::CollectHits(list, plain_words, into, all_items); }, 0L);
+    return Ask([&] { return ::CollectHits(*itsState, list, plain_words, into, all_items); }, 0L);
 }
 
 RWOrdered* Dictionary::CollectHits(ResultList* list, std::int16_t plain_words)

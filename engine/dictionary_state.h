@@ -1,11 +1,9 @@
 // dictionary_state.h: what one open dictionary owns, module by module: its files and block
 // cache (datafiles.cpp), the state of its word searches (wordindex.cpp), its decoded words
 // (decoded_words.cpp), its entry buffers (entrytext.cpp), its merge buffers
-// (query_merge.cpp), its query (query.cpp) and its rule and order. The files, the pair
-// checks, the entry decoder and text, the decoded words and the queries are given the state
-// they work on; the word searches, scans, key tables and word items still read the
-// dictionary asked through asked_state() below. Only the engine's own sources (and the
-// tests and benchmarks below them) include this header.
+// (query_merge.cpp), its query (query.cpp) and its rule and order. Every module is given the
+// state it works on. Only the engine's own sources (and the tests and benchmarks below them)
+// include this header.
 #pragma once
 #include <cstdint>
 #include <cstdio>

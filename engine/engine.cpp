@@ -6,7 +6,7 @@
 
 #include "engine/typed_word.h"
 
-std::string typed_entry_word(const char* text)
+std::string typed_entry_word(DictionaryState& dictionary, const char* text)
 {
-    return typed_word(text, "va");
+    return typed_word(dictionary, text, "va");
 }

@@ -1,7 +1,7 @@
 // engine.h: what the program includes of the dictionary engine: the dictionary object
 // (dictionary.h), through which it opens dictionaries and asks them, and the types its
 // answers come in: result lists, hit collections, query faults and the progress report.
-// The other calls below work on the dictionary asked (Dictionary::Ask).
+// The other calls below are given the dictionary they work on.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,6 +18,6 @@
 #include "engine/wordindex.h"
 #include "engine/worditem.h"
 
-// The word of the entry-word index "va" that typed text names, in the dictionary asked:
+// The word of the entry-word index "va" that typed text names, in dictionary:
 // Dictionary::TypedEntryWord.
-std::string typed_entry_word(const char* text);
+std::string typed_entry_word(DictionaryState& dictionary, const char* text);

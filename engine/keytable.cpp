@@ -44,11 +44,11 @@ std::int16_t finish(ResultList* list)
 
 // The table of index_code as a number of records of record_bytes; 0 without a
 // descriptor (the lookup warns) or for an inverted range.
-std::uint32_t table_records(const char* index_code, std::uint32_t record_bytes,
+std::uint32_t table_records(DictionaryState& d, const char* index_code, std::uint32_t record_bytes,
                             std::uint32_t* start)
 {
     std::uint32_t end = 0;
-    if (!find_descriptor(asked_state(), index_code, start, &end) || end < *start)
+    if (!find_descriptor(d, index_code, start, &end) || end < *start)
         return 0;
     return (end - *start) / record_bytes;
 }
@@ -56,26 +56,28 @@ std::uint32_t table_records(const char* index_code, std::uint32_t record_bytes,
 // The key-table search's view of one table: the query key and the keys of its records.
 class KeyTable {
 public:
-    KeyTable(std::uint32_t start, WordRoutine key, std::uint32_t block_size)
-        : itsStart(start), itsKey(key), itsBlockSize(block_size)
+    KeyTable(DictionaryState& dictionary, std::uint32_t start, WordRoutine key,
+             std::uint32_t block_size)
+        : itsDictionary(dictionary), itsStart(start), itsKey(key), itsBlockSize(block_size)
     {
     }
 
     std::uint32_t word_offset(std::uint32_t record) const
     {
-        return read_three(itsStart + record * kKeyRecordBytes);
+        return read_three(itsDictionary, itsStart + record * kKeyRecordBytes);
     }
 
     // loose_compare (query_key, key of record's word).
     int compare(const char* query_key, std::uint32_t record)
     {
-        get_word(itsWord, sizeof itsWord, word_offset(record), itsBlockSize);
+        get_word(itsDictionary, itsWord, sizeof itsWord, word_offset(record), itsBlockSize);
         if (itsKey != nullptr)
             itsKey(itsWord, sizeof itsWord);
         return loose_compare(query_key, itsWord);
     }
 
 private:
+    DictionaryState& itsDictionary;
     std::uint32_t itsStart;
     WordRoutine itsKey;
     std::uint32_t itsBlockSize;
@@ -85,21 +87,23 @@ private:
 // The friends search's view of one matrix.
 class FriendsMatrix {
 public:
-    FriendsMatrix(std::uint32_t start, std::uint32_t records) : itsStart(start), itsRecords(records)
+    FriendsMatrix(DictionaryState& dictionary, std::uint32_t start, std::uint32_t records)
+        : itsDictionary(dictionary), itsStart(start), itsRecords(records)
     {
     }
 
     std::uint32_t word_offset(std::uint32_t record) const
     {
-        return read_three(itsStart + record * kFriendsRecordBytes);
+        return read_three(itsDictionary, itsStart + record * kFriendsRecordBytes);
     }
 
     // The next record of record's ring; a number outside the matrix is damaged data.
     std::uint32_t next(std::uint32_t record) const
     {
-        const std::uint32_t next = read_three(itsStart + record * kFriendsRecordBytes + 3);
+        const std::uint32_t next =
+            read_three(itsDictionary, itsStart + record * kFriendsRecordBytes + 3);
         if (next >= itsRecords)
-            index_fault(asked_state(), itsStart + record * kFriendsRecordBytes + 3,
+            index_fault(itsDictionary, itsStart + record * kFriendsRecordBytes + 3,
                         "the friends matrix names record " + std::to_string(next) +
                             ", which it does not hold");
         return next;
@@ -108,18 +112,19 @@ public:
     std::uint32_t records() const { return itsRecords; }
 
 private:
+    DictionaryState& itsDictionary;
     std::uint32_t itsStart;
     std::uint32_t itsRecords;
 };
 
 } // namespace
 
-std::int16_t key_table_search(ResultList* list, const char* word, const char* index_code,
-                              std::uint32_t block_size)
+std::int16_t key_table_search(DictionaryState& dictionary, ResultList* list, const char* word,
+                              const char* index_code, std::uint32_t block_size)
 {
     list->reset();
     std::uint32_t start = 0;
-    const std::uint32_t records = table_records(index_code, kKeyRecordBytes, &start);
+    const std::uint32_t records = table_records(dictionary, index_code, kKeyRecordBytes, &start);
     const RoutineRow* const row = lookup_routine(index_code);
     if (row == nullptr)
         return finish(list);
@@ -131,7 +136,7 @@ std::int16_t key_table_search(ResultList* list, const char* word, const char* in
         row->key(query_key.data(), query_key.size());
     const char* const key = query_key.c_str();
 
-    KeyTable table(start, row->key, block_size);
+    KeyTable table(dictionary, start, row->key, block_size);
     std::int64_t lo = 0;
     std::int64_t hi = static_cast<std::int64_t>(records) - 1;
     std::int64_t found = -1;
@@ -163,14 +168,14 @@ std::int16_t key_table_search(ResultList* list, const char* word, const char* in
     return finish(list);
 }
 
-std::int16_t friends_search(ResultList* list, const char* word, const char* index_code,
-                            std::uint32_t block_size)
+std::int16_t friends_search(DictionaryState& dictionary, ResultList* list, const char* word,
+                            const char* index_code, std::uint32_t block_size)
 {
     list->reset();
-    set_compare_routine(compare_entry);
+    set_compare_routine(dictionary, compare_entry);
     std::uint32_t block = 0;
-    const std::int32_t position = find_entry(word != nullptr ? word : "", kBaseIndex, &block,
-                                             block_size);
+    const std::int32_t position =
+        find_entry(dictionary, word != nullptr ? word : "", kBaseIndex, &block, block_size);
     if (position < 0) {
         list->sort();
         return finish(list);
@@ -178,8 +183,9 @@ std::int16_t friends_search(ResultList* list, const char* word, const char* inde
     const std::uint32_t target = block * block_size + static_cast<std::uint32_t>(position);
 
     std::uint32_t start = 0;
-    const std::uint32_t records = table_records(index_code, kFriendsRecordBytes, &start);
-    const FriendsMatrix table(start, records);
+    const std::uint32_t records =
+        table_records(dictionary, index_code, kFriendsRecordBytes, &start);
+    const FriendsMatrix table(dictionary, start, records);
     std::int64_t lo = 0;
     std::int64_t hi = static_cast<std::int64_t>(table.records()) - 1;
     std::int64_t found = -1;
@@ -217,12 +223,12 @@ std::int16_t friends_search(ResultList* list, const char* word, const char* inde
     return finish(list);
 }
 
-std::uint32_t read_three(std::uint32_t index_offset)
+std::uint32_t read_three(DictionaryState& dictionary, std::uint32_t index_offset)
 {
-    std::FILE* const file = index_file(asked_state());
+    std::FILE* const file = index_file(dictionary);
     if (file == nullptr)
         return 0;
     std::uint8_t bytes[3];
-    read_at(asked_state(), file, bytes, index_offset, sizeof bytes);
+    read_at(dictionary, file, bytes, index_offset, sizeof bytes);
     return (std::uint32_t{bytes[0]} << 16) | (std::uint32_t{bytes[1]} << 8) | bytes[2];
 }

@@ -100,7 +100,8 @@ namespace {
 
 // Searches word in the index code into a new list; whole: a word of an index searched by
 // its words is looked up as it is, not as a pattern.
-ResultList* search_term(const std::string& code, const std::string& word, bool whole)
+ResultList* search_term(DictionaryState& dictionary, const std::string& code,
+                        const std::string& word, bool whole)
 {
     auto list = std::make_unique<ResultList>();
     // Index words hold at most 79 characters: a longer word is no word of any index, and no
@@ -119,10 +120,10 @@ ResultList* search_term(const std::string& code, const std::string& word, bool w
     std::vector<char> buffer(std::max(word.size() + 1, kWordBufferSize), '\0');
     std::copy(word.begin(), word.end(), buffer.begin());
     if (row->normalise != nullptr)
-        row->normalise(buffer.data(), buffer.size());
+        row->normalise(dictionary, buffer.data(), buffer.size());
     const SearchRoutine search = whole && row->search == search_word ? find_word : row->search;
     if (search != nullptr)
-        search(list.get(), buffer.data(), row->code, kQueryBlockSize);
+        search(dictionary, list.get(), buffer.data(), row->code, kQueryBlockSize);
     return list.release();   // the caller owns the new list
 }
 
@@ -142,10 +143,11 @@ ResultList* eval_term(DictionaryState& dictionary, const char* term_text)
             list->copy_from(*current);
         return list.release(); // the caller owns the new list
     }
-    return search_term(code, word, false);
+    return search_term(dictionary, code, word, false);
 }
 
-ResultList* eval_word(const char* index_code, const char* word)
+ResultList* eval_word(DictionaryState& dictionary, const char* index_code, const char* word)
 {
-    return search_term(index_code != nullptr ? index_code : "", word != nullptr ? word : "", true);
+    return search_term(dictionary, index_code != nullptr ? index_code : "",
+                       word != nullptr ? word : "", true);
 }

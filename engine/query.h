@@ -41,7 +41,7 @@ ResultList* eval_term(DictionaryState& dictionary, const char* term_text);
 // characters ("c&c", "(tm)", "a.k.a."). Its normalise and search routines run as for a
 // term, but an index searched by its words looks word up as it is, never as a pattern.
 // An unknown code gives an empty list with the warning eval_term gives.
-ResultList* eval_word(const char* index_code, const char* word);
+ResultList* eval_word(DictionaryState& dictionary, const char* index_code, const char* word);
 
 // The merges: each changes left in place and returns it; right is left as the merge
 // leaves it (the caller destroys it). Both are first brought to the same kind with
@@ -54,4 +54,4 @@ ResultList* and_not_lists(DictionaryState& dictionary, ResultList* left, ResultL
 // Makes two lists comparable before a merge: a word-offset list that is not known to be
 // sorted is sorted; when exactly one list holds word offsets, or both do but from
 // different indexes, the word offsets are expanded into postings.
-void match_kinds(ResultList* left, ResultList* right);
+void match_kinds(DictionaryState& dictionary, ResultList* left, ResultList* right);

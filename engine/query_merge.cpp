@@ -36,8 +36,9 @@ MergeBuffers& merge_buffers(DictionaryState& dictionary)
 class Segment {
 public:
     // run is the buffer the runs are read into (empty).
-    Segment(const ResultList& list, std::vector<std::uint32_t>& run)
-        : itsRun(run), itsNextBlock(list.next_block), itsLast(list.last_value())
+    Segment(DictionaryState& dictionary, const ResultList& list, std::vector<std::uint32_t>& run)
+        : itsDictionary(dictionary), itsRun(run), itsNextBlock(list.next_block),
+          itsLast(list.last_value())
     {
         itsRun.reserve(list.values.count());
         for (const IdNode* node = list.values.head(); node != nullptr; node = node->next)
@@ -50,7 +51,7 @@ public:
         while (itsPos >= itsRun.size()) {
             if (itsNextBlock == 0)
                 return false;
-            decode_next_chunk(&itsNextBlock, &itsLast, &itsRun, kMergeBlockSize);
+            decode_next_chunk(itsDictionary, &itsNextBlock, &itsLast, &itsRun, kMergeBlockSize);
             itsPos = 0;
         }
         return true;
@@ -86,6 +87,7 @@ public:
     }
 
 private:
+    DictionaryState& itsDictionary;
     std::vector<std::uint32_t>& itsRun;
     std::size_t itsPos = 0;
     std::uint32_t itsNextBlock;
@@ -185,16 +187,16 @@ void sort_word_offsets(ResultList* list)
     }
 }
 
-void expand_to_postings(ResultList* list)
+void expand_to_postings(DictionaryState& dictionary, ResultList* list)
 {
-    expand_words(list, kMergeBlockSize);
+    expand_words(dictionary, list, kMergeBlockSize);
     list->set_word_offsets(0);
     query_internal::set_offsets_index(list, nullptr);
 }
 
 } // namespace
 
-void match_kinds(ResultList* left, ResultList* right)
+void match_kinds(DictionaryState& dictionary, ResultList* left, ResultList* right)
 {
     sort_word_offsets(left);
     sort_word_offsets(right);
@@ -202,24 +204,24 @@ void match_kinds(ResultList* left, ResultList* right)
     const bool right_words = !right->holds_postings();
     if (left_words && right_words) {
         if (query_internal::offsets_from_different_indexes(*left, *right)) {
-            expand_to_postings(left);
-            expand_to_postings(right);
+            expand_to_postings(dictionary, left);
+            expand_to_postings(dictionary, right);
         }
         return;
     }
     if (left_words)
-        expand_to_postings(left);
+        expand_to_postings(dictionary, left);
     if (right_words)
-        expand_to_postings(right);
+        expand_to_postings(dictionary, right);
 }
 
 ResultList* and_lists(DictionaryState& dictionary, ResultList* left, ResultList* right)
 {
-    match_kinds(left, right);
+    match_kinds(dictionary, left, right);
     MergeProgress progress("AND processing %ld%% complete", *left, *right);
     MergeBuffers& buffers = merge_buffers(dictionary);
-    Segment l(*left, buffers.left_run);
-    Segment r(*right, buffers.right_run);
+    Segment l(dictionary, *left, buffers.left_run);
+    Segment r(dictionary, *right, buffers.right_run);
     std::vector<std::uint32_t>& kept = buffers.kept;
     std::size_t kept_count = 0;
     std::uint64_t steps = 0;
@@ -266,11 +268,11 @@ ResultList* and_lists(DictionaryState& dictionary, ResultList* left, ResultList*
 
 ResultList* or_lists(DictionaryState& dictionary, ResultList* left, ResultList* right)
 {
-    match_kinds(left, right);
+    match_kinds(dictionary, left, right);
     MergeProgress progress("OR processing %ld%% complete", *left, *right);
     MergeBuffers& buffers = merge_buffers(dictionary);
-    Segment l(*left, buffers.left_run);
-    Segment r(*right, buffers.right_run);
+    Segment l(dictionary, *left, buffers.left_run);
+    Segment r(dictionary, *right, buffers.right_run);
     std::vector<std::uint32_t>& merged = buffers.kept;
     std::uint32_t total = left->total;
     const bool cancelled = walk_both(l, r, progress, [&](std::uint32_t lv, std::uint32_t rv,
@@ -315,11 +317,11 @@ ResultList* or_lists(DictionaryState& dictionary, ResultList* left, ResultList* 
 
 ResultList* and_not_lists(DictionaryState& dictionary, ResultList* left, ResultList* right)
 {
-    match_kinds(left, right);
+    match_kinds(dictionary, left, right);
     MergeProgress progress("AND NOT processing %ld%% complete", *left, *right);
     MergeBuffers& buffers = merge_buffers(dictionary);
-    Segment l(*left, buffers.left_run);
-    Segment r(*right, buffers.right_run);
+    Segment l(dictionary, *left, buffers.left_run);
+    Segment r(dictionary, *right, buffers.right_run);
     std::vector<std::uint32_t>& kept = buffers.kept;
     std::uint32_t total = left->total;
     const bool cancelled = walk_both(l, r, progress, [&](std::uint32_t lv, std::uint32_t rv,

@@ -66,11 +66,11 @@ void ResultList::move_from(ResultList& other)
     other.word_offsets = 0;
 }
 
-bool decode_next_chunk(std::uint32_t* next_block, std::uint32_t* last,
+bool decode_next_chunk(DictionaryState& dictionary, std::uint32_t* next_block, std::uint32_t* last,
                        std::vector<std::uint32_t>* out, std::uint32_t block_size)
 {
     const std::uint32_t n = *next_block;
-    const std::uint8_t* block = read_block(asked_state(), n, block_size);
+    const std::uint8_t* block = read_block(dictionary, n, block_size);
     if (block[0] == 0) {
         out->clear();
         *next_block = 0;
@@ -78,7 +78,7 @@ bool decode_next_chunk(std::uint32_t* next_block, std::uint32_t* last,
     }
     const std::uint8_t* end = block + block_size;
     std::uint32_t resume = 0;
-    const std::uint8_t* p = unpack_number_bounded(asked_state(), block, end, &resume);
+    const std::uint8_t* p = unpack_number_bounded(dictionary, block, end, &resume);
     // The chain ends at the block before the resume block.
     *next_block = (resume / block_size > n + 1) ? n + 1 : 0;
     // Every value takes at least one byte, so a block holds fewer values than its size:
@@ -106,7 +106,7 @@ bool decode_next_chunk(std::uint32_t* next_block, std::uint32_t* last,
         if (difference < 0x80)   // most differences of a long list take one byte
             ++p;
         else
-            p = unpack_number_bounded(asked_state(), p, end, &difference);
+            p = unpack_number_bounded(dictionary, p, end, &difference);
         value += difference;
         *o++ = value;
     }
@@ -115,20 +115,20 @@ bool decode_next_chunk(std::uint32_t* next_block, std::uint32_t* last,
     return true;
 }
 
-int load_next_chunk(ResultList* list, std::uint32_t block_size)
+int load_next_chunk(DictionaryState& dictionary, ResultList* list, std::uint32_t block_size)
 {
     if (list->next_block == 0)
         return 0;
     std::vector<std::uint32_t> values;
     std::uint32_t last = list->last_value();
-    if (!decode_next_chunk(&list->next_block, &last, &values, block_size))
+    if (!decode_next_chunk(dictionary, &list->next_block, &last, &values, block_size))
         return 0;
     list->values.append_values(values.data(), values.size());
     return 1;
 }
 
-ResultCursor::ResultCursor(ResultList* list, std::uint32_t block_size)
-    : itsList(list), itsBlockSize(block_size)
+ResultCursor::ResultCursor(DictionaryState& dictionary, ResultList* list, std::uint32_t block_size)
+    : itsDictionary(dictionary), itsList(list), itsBlockSize(block_size)
 {
     start();
 }
@@ -136,14 +136,14 @@ ResultCursor::ResultCursor(ResultList* list, std::uint32_t block_size)
 void ResultCursor::start()
 {
     if (itsList->values.empty() && itsList->next_block != 0)
-        load_next_chunk(itsList, itsBlockSize);
+        load_next_chunk(itsDictionary, itsList, itsBlockSize);
     itsNode = itsList->values.head();
 }
 
 void ResultCursor::load_if_last()
 {
     if (itsNode != nullptr && itsNode == itsList->values.tail() && itsList->next_block != 0)
-        load_next_chunk(itsList, itsBlockSize);
+        load_next_chunk(itsDictionary, itsList, itsBlockSize);
 }
 
 void ResultCursor::advance()
@@ -168,7 +168,7 @@ void ResultCursor::insert_before(std::uint32_t value)
     itsList->values.insert_before(itsNode, value);
 }
 
-void expand_words(ResultList* list, std::uint32_t block_size)
+void expand_words(DictionaryState& dictionary, ResultList* list, std::uint32_t block_size)
 {
     ResultList words;
     words.move_from(*list);
@@ -176,8 +176,8 @@ void expand_words(ResultList* list, std::uint32_t block_size)
     bool cancelled = false;
     while (!words.values.empty() && !cancelled) {
         const std::uint32_t word_offset = words.values.pop_front();
-        collect_postings(list, word_offset, block_size);
-        while (list->next_block != 0 && load_next_chunk(list, block_size) != 0) {
+        collect_postings(dictionary, list, word_offset, block_size);
+        while (list->next_block != 0 && load_next_chunk(dictionary, list, block_size) != 0) {
             if (report_progress(nullptr, -1) != 0) {
                 list->next_block = 0;
                 break;

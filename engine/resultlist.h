@@ -10,6 +10,8 @@
 
 inline constexpr std::uint32_t kMarkerValue = 127;
 
+struct DictionaryState;
+
 struct ResultList {
     std::uint32_t total = 0;       // values of the result, counting those not yet loaded
     std::uint32_t next_block = 0;  // next continuation block to read; 0 when none
@@ -47,20 +49,20 @@ private:
 // Reads the continuation block named by list->next_block and appends its values (each
 // packed difference added to the list's last value). Returns nonzero when it read one;
 // 0 when that block is a word block (the chain has ended; next_block becomes 0).
-int load_next_chunk(ResultList* list, std::uint32_t block_size);
+int load_next_chunk(DictionaryState& dictionary, ResultList* list, std::uint32_t block_size);
 
 // Decodes the continuation block *next_block into out (cleared first) without making list
 // nodes: each value the one before plus the difference read, starting from *last, which
 // ends as the last value decoded. Advances *next_block along the chain (0 once it has
 // ended). Returns false, with no values, when the block is a word block.
-bool decode_next_chunk(std::uint32_t* next_block, std::uint32_t* last,
+bool decode_next_chunk(DictionaryState& dictionary, std::uint32_t* next_block, std::uint32_t* last,
                        std::vector<std::uint32_t>* out, std::uint32_t block_size);
 
 // Walks a list; advancing past the last loaded value while a continuation block is
 // pending loads it first, so the walk goes on into the new values.
 class ResultCursor {
 public:
-    explicit ResultCursor(ResultList* list, std::uint32_t block_size = 512);
+    ResultCursor(DictionaryState& dictionary, ResultList* list, std::uint32_t block_size = 512);
     void start();
     bool at_end() const { return itsNode == nullptr; }
     // The current value, 0 at the end.
@@ -74,6 +76,7 @@ public:
 
 private:
     void load_if_last();
+    DictionaryState& itsDictionary;
     ResultList* itsList;
     std::uint32_t itsBlockSize;
     IdNode* itsNode = nullptr;
@@ -81,4 +84,4 @@ private:
 
 // Replaces a list of word-entry offsets by the postings of those words (sorted, no
 // duplicates); progress is reported and cancel stops the expansion.
-void expand_words(ResultList* list, std::uint32_t block_size);
+void expand_words(DictionaryState& dictionary, ResultList* list, std::uint32_t block_size);

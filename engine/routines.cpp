@@ -49,10 +49,10 @@ const RoutineRow* lookup_routine(const char* index_code)
     return nullptr;
 }
 
-std::int16_t search_word(ResultList* list, const char* word, const char* index_code,
-                         std::uint32_t block_size)
+std::int16_t search_word(DictionaryState& dictionary, ResultList* list, const char* word,
+                         const char* index_code, std::uint32_t block_size)
 {
     if (std::strpbrk(word, kPatternChars) != nullptr)
-        return regex_scan(list, word, index_code, block_size);
-    return find_word(list, word, index_code, block_size);
+        return regex_scan(dictionary, list, word, index_code, block_size);
+    return find_word(dictionary, list, word, index_code, block_size);
 }

@@ -108,18 +108,18 @@ std::string raised_unicode_prefix(const std::string& prefix)
 
 // Narrows first..last to the blocks that can hold words beginning with prefix (loose), in
 // loose order.
-void narrow_range(const std::string& prefix, std::uint32_t* first, std::uint32_t* last,
-                  std::uint32_t block_size)
+void narrow_range(DictionaryState& dictionary, const std::string& prefix, std::uint32_t* first,
+                  std::uint32_t* last, std::uint32_t block_size)
 {
     if (prefix.empty())
         return;
-    *first = search_blocks(prefix.c_str(), *first, *last, block_size);
+    *first = search_blocks(dictionary, prefix.c_str(), *first, *last, block_size);
     // The words beginning with the prefix end before the prefix with its last character
     // raised to the next letter or digit; after the last one (z in ASCII) nothing sorts.
     if (word_rule() == WordRule::kUnicode) {
         const std::string next = raised_unicode_prefix(prefix);
         if (!next.empty())
-            *last = search_blocks(next.c_str(), *first, *last, block_size);
+            *last = search_blocks(dictionary, next.c_str(), *first, *last, block_size);
         return;
     }
     const unsigned char raised = next_loose_char(static_cast<unsigned char>(prefix.back()));
@@ -127,7 +127,7 @@ void narrow_range(const std::string& prefix, std::uint32_t* first, std::uint32_t
         return;
     std::string next = prefix;
     next.back() = static_cast<char>(raised);
-    *last = search_blocks(next.c_str(), *first, *last, block_size);
+    *last = search_blocks(dictionary, next.c_str(), *first, *last, block_size);
 }
 
 // Under a collation no raised letter bounds the words that begin with a prefix: they need
@@ -256,14 +256,14 @@ std::string wildcard_to_regex(const char* word)
     return out;
 }
 
-std::int16_t regex_scan(ResultList* list, const char* word, const char* index_code,
-                        std::uint32_t block_size)
+std::int16_t regex_scan(DictionaryState& dictionary, ResultList* list, const char* word,
+                        const char* index_code, std::uint32_t block_size)
 {
     list->reset();
-    set_compare_routine(compare_entry);
+    set_compare_routine(dictionary, compare_entry);
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    const bool has_blocks = index_block_range(asked_state(), index_code, block_size, &first, &last);
+    const bool has_blocks = index_block_range(dictionary, index_code, block_size, &first, &last);
     const std::string regex = wildcard_to_regex(word);
     if (regex.empty())
         return finish_scan(list, index_code);
@@ -272,14 +272,14 @@ std::int16_t regex_scan(ResultList* list, const char* word, const char* index_co
     if (!matcher.ok() || !has_blocks)
         return finish_scan(list, index_code);
     const std::shared_ptr<const DecodedWords> words =
-        decoded_words(asked_state(), index_code, block_size);
+        decoded_words(dictionary, index_code, block_size);
     if (!words)
         return finish_scan(list, index_code);
     const std::string prefix = literal_prefix(pattern);
     if (word_order() != 0)
         narrow_collated(prefix, *words, &first, &last, block_size);
     else
-        narrow_range(loose_prefix(prefix), &first, &last, block_size);
+        narrow_range(dictionary, loose_prefix(prefix), &first, &last, block_size);
 
     // The words of blocks first..last, as kept decoded. Most words of a pattern with a
     // literal end are refused by the walk itself on their last bytes.
@@ -292,8 +292,8 @@ std::int16_t regex_scan(ResultList* list, const char* word, const char* index_co
     return finish_scan(list, index_code);
 }
 
-std::int16_t ScanWords(ResultList* list, const char* word, const char* index_code,
-                       std::uint32_t block_size)
+std::int16_t ScanWords(DictionaryState& dictionary, ResultList* list, const char* word,
+                       const char* index_code, std::uint32_t block_size)
 {
     list->reset();
     const RoutineRow* const row = lookup_routine(index_code != nullptr ? index_code : "");
@@ -304,20 +304,20 @@ std::int16_t ScanWords(ResultList* list, const char* word, const char* index_cod
     std::string copy = word != nullptr ? word : "";
     copy.resize(std::max(copy.size() + 1, kWordBufferSize), '\0');
     if (row->normalise != nullptr)
-        row->normalise(copy.data(), copy.size());
-    row->search(list, copy.c_str(), row->code, block_size);
+        row->normalise(dictionary, copy.data(), copy.size());
+    row->search(dictionary, list, copy.c_str(), row->code, block_size);
     return list->values.empty() ? 0 : 1;
 }
 
-std::int16_t ScanWordsPair(ResultList* list, const char* word, const char* index_code,
-                           std::uint32_t block_size)
+std::int16_t ScanWordsPair(DictionaryState& dictionary, ResultList* list, const char* word,
+                           const char* index_code, std::uint32_t block_size)
 {
     list->reset();
     const RoutineRow* const row = lookup_routine(index_code != nullptr ? index_code : "");
     std::uint32_t first = 0;
     std::uint32_t last = 0;
     if (row == nullptr || row->key == nullptr ||
-        !index_block_range(asked_state(), row->base, block_size, &first, &last))
+        !index_block_range(dictionary, row->base, block_size, &first, &last))
         return finish_scan(list, row != nullptr ? row->base : nullptr);
 
     std::string query_key = word != nullptr ? word : "";
@@ -326,7 +326,7 @@ std::int16_t ScanWordsPair(ResultList* list, const char* word, const char* index
     query_key.resize(std::strlen(query_key.c_str()));
 
     const std::shared_ptr<const DecodedWords> words =
-        decoded_words(asked_state(), row->base, block_size);
+        decoded_words(dictionary, row->base, block_size);
     char key[kKeyGrowth * kWordBufferSize];
     if (!words)
         return finish_scan(list, row->base);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+struct DictionaryState;
 struct ResultList;
 
 // Fills list with the sorted offsets of the words of index_code that the pattern word
@@ -16,8 +17,8 @@ struct ResultList;
 // anchored literal prefix narrows the walk to the blocks that can hold it. Returns nonzero
 // when a word matched; 0 for a pattern the regular-expression class refuses, a pattern too
 // long (kLongestRegex), an unknown index code, or a cancel before the first match.
-std::int16_t regex_scan(ResultList* list, const char* word, const char* index_code,
-                        std::uint32_t block_size);
+std::int16_t regex_scan(DictionaryState& dictionary, ResultList* list, const char* word,
+                        const char* index_code, std::uint32_t block_size);
 
 // The longest regular expression a pattern may become, terminator included.
 inline constexpr std::size_t kLongestRegex = 32768;
@@ -27,13 +28,13 @@ std::string wildcard_to_regex(const char* word);
 // The entry display's word scan: fills the caller's list with what the search routine of
 // index_code finds for word (for "sc" the sound-alike key table). An unknown code, or a
 // code without a search routine, gives an empty list. Returns nonzero when not empty.
-std::int16_t ScanWords(ResultList* list, const char* word, const char* index_code,
-                       std::uint32_t block_size);
+std::int16_t ScanWords(DictionaryState& dictionary, ResultList* list, const char* word,
+                       const char* index_code, std::uint32_t block_size);
 
 // The entry display's second scan: applies the key routine of index_code to every word of
 // the index's base index ("va") and fills the caller's list with the offsets of the
 // words whose keys equal word's key: the same result as the key table, found by walking
 // the words themselves. Reports progress and stops on cancel. An unknown code or a code
 // without a key routine gives an empty list. Returns nonzero when not empty.
-std::int16_t ScanWordsPair(ResultList* list, const char* word, const char* index_code,
-                           std::uint32_t block_size);
+std::int16_t ScanWordsPair(DictionaryState& dictionary, ResultList* list, const char* word,
+                           const char* index_code, std::uint32_t block_size);

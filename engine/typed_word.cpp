@@ -24,28 +24,28 @@ int folded_compare(const char* a, const char* b)
 
 } // namespace
 
-std::string typed_word(const char* text, const char* index_code)
+std::string typed_word(DictionaryState& dictionary, const char* text, const char* index_code)
 {
     if (text == nullptr || *text == 0 || !word_fits(text))
         return std::string();
     const std::string lowered = rule_lower_word(text);
-    const CompareRoutine before = compare_routine();
-    set_compare_routine(compare_entry);
+    const CompareRoutine before = compare_routine(dictionary);
+    set_compare_routine(dictionary, compare_entry);
     std::uint32_t block = 0;
     std::string found;
     for (const std::string& form : {lowered, std::string(text)}) {
-        if (find_entry(form.c_str(), index_code, &block, kBlockSize) >= 0) {
+        if (find_entry(dictionary, form.c_str(), index_code, &block, kBlockSize) >= 0) {
             found = form;
             break;
         }
     }
-    set_compare_routine(before);
+    set_compare_routine(dictionary, before);
     // A pattern names only a word spelt so: the loose order passes its wildcards over, and
     // "\u65E5?" would name "\u65E5".
     if (!found.empty() || std::strpbrk(text, kPatternChars) != nullptr)
         return found;
     const std::shared_ptr<const DecodedWords> words =
-        decoded_words(asked_state(), index_code, kBlockSize);
+        decoded_words(dictionary, index_code, kBlockSize);
     if (!words)
         return std::string();
     // The run of words equal to the text but for case and accents: one of them may differ

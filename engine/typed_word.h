@@ -5,7 +5,9 @@
 #pragma once
 #include <string>
 
-// The word of index_code (a word-block index of the asked dictionary) that text names, in
+struct DictionaryState;
+
+// The word of index_code (a word-block index of dictionary) that text names, in
 // this order: text lower-cased by the word rule (as the indexes file words), text as typed,
 // the first word that differs from it only in case; then, under the word rule kUnicode or a
 // collation, the first word equal to it once accents are left aside (by the loose forms, or
@@ -14,4 +16,4 @@
 // language counts of its own folded too), read through the whole index. A text with a
 // pattern character (wordkeys.h, kPatternChars) names only a word spelt as it is. Empty when
 // none is, when text is no word an index can hold, or when the index is unknown or empty.
-std::string typed_word(const char* text, const char* index_code);
+std::string typed_word(DictionaryState& dictionary, const char* text, const char* index_code);

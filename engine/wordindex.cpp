@@ -41,29 +41,24 @@ using Entry = WordEntryParse;
 constexpr std::uint32_t kShortProbeBytes = 32;
 constexpr std::uint32_t kProbeBytes = 128;
 
-WordIndexState& searches()
-{
-    return asked_state().index;
-}
-
 bool is_end_mark(const std::uint8_t* block, std::uint32_t block_size, std::uint32_t pos)
 {
     return pos + 1 >= block_size || (block[pos] == 0 && block[pos + 1] == 0);
 }
 
 // A word entry that is damaged: a read fault at the entry's place in block block_number.
-[[noreturn]] void entry_fault(std::uint32_t block_number, std::uint32_t block_size,
-                              std::uint32_t pos, const char* what)
+[[noreturn]] void entry_fault(DictionaryState& d, std::uint32_t block_number,
+                              std::uint32_t block_size, std::uint32_t pos, const char* what)
 {
-    index_fault(asked_state(), std::uint64_t{block_number} * block_size + pos, what);
+    index_fault(d, std::uint64_t{block_number} * block_size + pos, what);
 }
 
-Entry parse_entry(const std::uint8_t* block, std::uint32_t block_number, std::uint32_t block_size,
-                  std::uint32_t pos)
+Entry parse_entry(DictionaryState& d, const std::uint8_t* block, std::uint32_t block_number,
+                  std::uint32_t block_size, std::uint32_t pos)
 {
     Entry entry{};
     if (pos + 1 >= block_size)
-        entry_fault(block_number, block_size, pos, "a word entry runs past its block");
+        entry_fault(d, block_number, block_size, pos, "a word entry runs past its block");
     entry.prefix = block[pos];
     entry.suffix = block + pos + 1;
     // Suffixes are short: a plain loop beats a library call here.
@@ -72,7 +67,7 @@ Entry parse_entry(const std::uint8_t* block, std::uint32_t block_number, std::ui
     while (len < room && entry.suffix[len] != 0)
         ++len;
     if (len == room)
-        entry_fault(block_number, block_size, pos, "a word entry runs past its block");
+        entry_fault(d, block_number, block_size, pos, "a word entry runs past its block");
     entry.suffix_len = len;
     // The data length, most often one byte.
     std::uint32_t at = pos + 1 + len + 1;
@@ -82,17 +77,17 @@ Entry parse_entry(const std::uint8_t* block, std::uint32_t block_number, std::ui
         return entry;
     }
     const std::uint8_t* after =
-        unpack_number_bounded(asked_state(), block + at, block + block_size, &entry.data_len);
+        unpack_number_bounded(d, block + at, block + block_size, &entry.data_len);
     entry.data_pos = static_cast<std::uint32_t>(after - block);
     return entry;
 }
 
 // Rebuilds the word of entry, parsed at pos of block block_number, over the word before it.
-void rebuild(char* word, const Entry& entry, std::uint32_t block_number, std::uint32_t block_size,
-             std::uint32_t pos)
+void rebuild(DictionaryState& d, char* word, const Entry& entry, std::uint32_t block_number,
+             std::uint32_t block_size, std::uint32_t pos)
 {
     if (entry.prefix + entry.suffix_len > longest_word_bytes())
-        entry_fault(block_number, block_size, pos, "a word of the index is too long");
+        entry_fault(d, block_number, block_size, pos, "a word of the index is too long");
     // Suffixes are short: a plain loop beats a library call here too.
     char* const out = word + entry.prefix;
     for (std::uint32_t i = 0; i < entry.suffix_len; ++i)
@@ -115,48 +110,50 @@ std::uint32_t block_after_long(const Entry& entry, std::uint32_t block_number,
 
 // The entry after pos, without reading a block past last: returns the position and
 // moves *block_number; after a long entry that ends the range, *block_number > last.
-std::uint32_t step_entry(std::uint32_t pos, std::uint32_t* block_number, std::uint32_t block_size,
-                         std::uint32_t last)
+std::uint32_t step_entry(DictionaryState& d, std::uint32_t pos, std::uint32_t* block_number,
+                         std::uint32_t block_size, std::uint32_t last)
 {
-    const std::uint8_t* block = read_block(asked_state(), *block_number, block_size);
-    const WordIndexState& state = searches();
+    const std::uint8_t* block = read_block(d, *block_number, block_size);
+    const WordIndexState& state = d.index;
     const bool parsed = state.parsed_block == *block_number && state.parsed_pos == pos &&
                         state.parsed_size == block_size;
-    const Entry entry = parsed ? state.parsed : parse_entry(block, *block_number, block_size, pos);
+    const Entry entry =
+        parsed ? state.parsed : parse_entry(d, block, *block_number, block_size, pos);
     if (data_in_block(entry, block_size))
         return entry.data_pos + entry.data_len;
     *block_number = block_after_long(entry, *block_number, block_size);
     if (*block_number <= last)
-        read_block(asked_state(), *block_number, block_size);
+        read_block(d, *block_number, block_size);
     return 0;
 }
 
 // The word block that block n is or resumes at, within first..last; kNoBlock when a
 // continuation block resumes past last (the range ends inside a long entry's chain)
 // or does not resume forward.
-std::uint32_t seek_in_range(std::uint32_t n, std::uint32_t block_size, std::uint32_t last)
+std::uint32_t seek_in_range(DictionaryState& d, std::uint32_t n, std::uint32_t block_size,
+                            std::uint32_t last)
 {
     const std::uint32_t probe = std::min(kShortProbeBytes, block_size);
-    const std::uint8_t* block = read_block_prefix(asked_state(), n, block_size, probe);
+    const std::uint8_t* block = read_block_prefix(d, n, block_size, probe);
     if (block[0] == 0)
         return n;
     std::uint32_t resume = 0;
-    unpack_number_bounded(asked_state(), block, block + probe, &resume);
+    unpack_number_bounded(d, block, block + probe, &resume);
     const std::uint32_t target = resume / block_size;
     if (target <= n || target > last)
         return kNoBlock;
-    block = read_block_prefix(asked_state(), target, block_size, probe);
+    block = read_block_prefix(d, target, block_size, probe);
     return block[0] == 0 ? target : kNoBlock;
 }
 
 // The comparison in force on the first entry of word block b. Reads only the block's
 // first bytes when the whole entry lies in them.
-int compare_first(std::uint32_t b, const char* word, std::uint32_t block_size)
+int compare_first(DictionaryState& d, std::uint32_t b, const char* word, std::uint32_t block_size)
 {
     const std::uint8_t* block = nullptr;
     for (const std::uint32_t bytes : {kShortProbeBytes, kProbeBytes, block_size}) {
         const std::uint32_t probe = std::min(bytes, block_size);
-        block = read_block_prefix(asked_state(), b, block_size, probe);
+        block = read_block_prefix(d, b, block_size, probe);
         const void* nul = probe > 1 ? std::memchr(block + 1, 0, probe - 1) : nullptr;
         if (probe == block_size ||
             (nul != nullptr && static_cast<const std::uint8_t*>(nul) - block + 6 <= probe))
@@ -164,15 +161,16 @@ int compare_first(std::uint32_t b, const char* word, std::uint32_t block_size)
     }
     if (is_end_mark(block, block_size, 0))
         return -1; // an empty word block holds nothing after the word
-    return searches().compare(block, word);
+    return d.index.compare(d, block, word);
 }
 
 // The nearest word block before b, not below first; kNoBlock when none.
-std::uint32_t previous_word_block(std::uint32_t b, std::uint32_t first, std::uint32_t block_size)
+std::uint32_t previous_word_block(DictionaryState& d, std::uint32_t b, std::uint32_t first,
+                                  std::uint32_t block_size)
 {
     while (b > first) {
         --b;
-        if (read_block_prefix(asked_state(), b, block_size, 1)[0] == 0)
+        if (read_block_prefix(d, b, block_size, 1)[0] == 0)
             return b;
     }
     return kNoBlock;
@@ -180,12 +178,12 @@ std::uint32_t previous_word_block(std::uint32_t b, std::uint32_t first, std::uin
 
 // Block where the entries of a lookup of word start: the earliest block of a run of
 // blocks that begin with words comparing equal to word. kNoBlock for an empty range.
-std::uint32_t start_block(const char* word, std::uint32_t first, std::uint32_t last,
-                          std::uint32_t block_size)
+std::uint32_t start_block(DictionaryState& d, const char* word, std::uint32_t first,
+                          std::uint32_t last, std::uint32_t block_size)
 {
-    std::uint32_t b = search_blocks(word, first, last, block_size);
-    while (b > first && compare_first(b, word, block_size) == 0) {
-        const std::uint32_t before = previous_word_block(b, first, block_size);
+    std::uint32_t b = search_blocks(d, word, first, last, block_size);
+    while (b > first && compare_first(d, b, word, block_size) == 0) {
+        const std::uint32_t before = previous_word_block(d, b, first, block_size);
         if (before == kNoBlock)
             break;
         b = before;
@@ -235,18 +233,18 @@ int loose_compare_at(const char* a, const char* b, std::size_t* decided_at)
 
 // Rebuilds the word of the entry at entry (in the block buffer) into the current word
 // buffer and keeps its parse for the step that follows.
-void rebuild_current(const std::uint8_t* entry)
+void rebuild_current(DictionaryState& d, const std::uint8_t* entry)
 {
-    WordIndexState& state = searches();
-    const std::uint8_t* block = block_buffer(asked_state());
+    WordIndexState& state = d.index;
+    const std::uint8_t* block = block_buffer(d);
     const std::uint32_t pos = static_cast<std::uint32_t>(entry - block);
-    const std::uint32_t number = cached_block_number(asked_state());
-    const std::uint32_t size = cached_block_size(asked_state());
-    state.parsed = parse_entry(block, number, size, pos);
+    const std::uint32_t number = cached_block_number(d);
+    const std::uint32_t size = cached_block_size(d);
+    state.parsed = parse_entry(d, block, number, size, pos);
     state.parsed_block = number;
     state.parsed_size = size;
     state.parsed_pos = pos;
-    rebuild(state.word, state.parsed, number, size, pos);
+    rebuild(d, state.word, state.parsed, number, size, pos);
 }
 
 } // namespace
@@ -259,14 +257,14 @@ bool word_fits(std::string_view word)
            utf8_char_count(std::string(word).c_str()) <= kLongestWordChars;
 }
 
-void set_compare_routine(CompareRoutine compare)
+void set_compare_routine(DictionaryState& d, CompareRoutine compare)
 {
-    searches().compare = compare != nullptr ? compare : compare_entry;
+    d.index.compare = compare != nullptr ? compare : compare_entry;
 }
 
-CompareRoutine compare_routine()
+CompareRoutine compare_routine(DictionaryState& d)
 {
-    return searches().compare;
+    return d.index.compare;
 }
 
 int loose_compare(const char* a, const char* b)
@@ -277,33 +275,33 @@ int loose_compare(const char* a, const char* b)
     return loose_compare_at(a, b, &decided_at);
 }
 
-int compare_entry(const std::uint8_t* entry, const char* word)
+int compare_entry(DictionaryState& d, const std::uint8_t* entry, const char* word)
 {
-    rebuild_current(entry);
+    rebuild_current(d, entry);
     // A look-up holds the index's words to one text: under kUnicode in loose order the text's
     // loose form is made once for them all.
     if (word_rule() == WordRule::kUnicode && word_order() == 0)
-        return utf8_loose_compare_to_text(searches().word, word);
-    return loose_compare(searches().word, word);
+        return utf8_loose_compare_to_text(d.index.word, word);
+    return loose_compare(d.index.word, word);
 }
 
-int bracket_compare(const std::uint8_t* entry, const char* word)
+int bracket_compare(DictionaryState& d, const std::uint8_t* entry, const char* word)
 {
-    rebuild_current(entry);
+    rebuild_current(d, entry);
     char stored[kWordBufferSize];
-    std::memcpy(stored, searches().word, sizeof stored);
+    std::memcpy(stored, d.index.word, sizeof stored);
     if (char* bracket = std::strchr(stored, '['))
         *bracket = 0;
     const std::string wanted(word, std::strcspn(word, "["));
     return loose_compare(stored, wanted.c_str());
 }
 
-void get_word(char* destination, std::size_t capacity, std::uint32_t index_offset,
-              std::uint32_t block_size)
+void get_word(DictionaryState& d, char* destination, std::size_t capacity,
+              std::uint32_t index_offset, std::uint32_t block_size)
 {
     if (capacity != 0) {
         // From the index's decoded words when they are kept and hold the entry.
-        if (const auto words = kept_words_holding(asked_state(), index_offset, block_size)) {
+        if (const auto words = kept_words_holding(d, index_offset, block_size)) {
             const auto entry = words->at_or_after(index_offset);
             if (!entry.at_end() && entry.offset() == index_offset) {
                 std::strncpy(destination, entry.word(), capacity - 1);
@@ -314,19 +312,19 @@ void get_word(char* destination, std::size_t capacity, std::uint32_t index_offse
     }
     const std::uint32_t block_number = index_offset / block_size;
     const std::uint32_t target = index_offset % block_size;
-    const std::uint8_t* block = read_block(asked_state(), block_number, block_size);
+    const std::uint8_t* block = read_block(d, block_number, block_size);
     char word[kWordBufferSize] = {};
     std::uint32_t pos = 0;
     const auto no_entry = [&] {
-        index_fault(asked_state(), index_offset, "a word offset names no entry of the index");
+        index_fault(d, index_offset, "a word offset names no entry of the index");
     };
     if (block[0] != 0)
         no_entry();
     for (;;) {
         if (is_end_mark(block, block_size, pos))
             no_entry();
-        const Entry entry = parse_entry(block, block_number, block_size, pos);
-        rebuild(word, entry, block_number, block_size, pos);
+        const Entry entry = parse_entry(d, block, block_number, block_size, pos);
+        rebuild(d, word, entry, block_number, block_size, pos);
         if (pos == target)
             break;
         if (pos > target || !data_in_block(entry, block_size))
@@ -339,23 +337,23 @@ void get_word(char* destination, std::size_t capacity, std::uint32_t index_offse
     destination[capacity - 1] = 0;
 }
 
-std::uint32_t next_entry(std::uint32_t entry_pos, std::uint32_t* block_number,
+std::uint32_t next_entry(DictionaryState& d, std::uint32_t entry_pos, std::uint32_t* block_number,
                          std::uint32_t block_size)
 {
-    return step_entry(entry_pos, block_number, block_size, kNoBlock - 1);
+    return step_entry(d, entry_pos, block_number, block_size, kNoBlock - 1);
 }
 
-std::uint32_t seek_word_block(std::uint32_t n, std::uint32_t block_size)
+std::uint32_t seek_word_block(DictionaryState& d, std::uint32_t n, std::uint32_t block_size)
 {
     // The search probes only a block's first bytes; a caller of this walks the whole block.
-    const std::uint32_t b = seek_in_range(n, block_size, kNoBlock - 1);
+    const std::uint32_t b = seek_in_range(d, n, block_size, kNoBlock - 1);
     const std::uint32_t held = b == kNoBlock ? n : b;
-    read_block(asked_state(), held, block_size);
+    read_block(d, held, block_size);
     return held;
 }
 
-std::uint32_t search_blocks(const char* word, std::uint32_t first, std::uint32_t last,
-                            std::uint32_t block_size)
+std::uint32_t search_blocks(DictionaryState& d, const char* word, std::uint32_t first,
+                            std::uint32_t last, std::uint32_t block_size)
 {
     // Finds the last word block whose first entry is not after the word. Each probe
     // moves a bound strictly, also when the probed block is a continuation block whose
@@ -363,18 +361,18 @@ std::uint32_t search_blocks(const char* word, std::uint32_t first, std::uint32_t
     std::uint64_t lo = first;
     std::uint64_t hi = last;
     std::uint32_t best = kNoBlock;
-    WordIndexState& state = searches();
+    WordIndexState& state = d.index;
     state.upper_block = kNoBlock;
     while (lo <= hi) {
         const std::uint32_t mid = static_cast<std::uint32_t>(lo + (hi - lo) / 2);
-        const std::uint32_t b = seek_in_range(mid, block_size, last);
+        const std::uint32_t b = seek_in_range(d, mid, block_size, last);
         if (b == kNoBlock) {
             hi = std::uint64_t{mid} - 1;
             if (mid == 0)
                 break;
             continue;
         }
-        const int c = compare_first(b, word, block_size);
+        const int c = compare_first(d, b, word, block_size);
         if (c == 0)
             return b;
         if (c > 0) {
@@ -389,19 +387,18 @@ std::uint32_t search_blocks(const char* word, std::uint32_t first, std::uint32_t
     }
     if (best != kNoBlock)
         return best;
-    const std::uint32_t b = seek_in_range(first, block_size, last);
+    const std::uint32_t b = seek_in_range(d, first, block_size, last);
     return b == kNoBlock ? first : b;
 }
 
-std::int32_t find_entry(const char* word, const char* index_code, std::uint32_t* block_number,
-                        std::uint32_t block_size)
+std::int32_t find_entry(DictionaryState& d, const char* word, const char* index_code,
+                        std::uint32_t* block_number, std::uint32_t block_size)
 {
-    WordIndexState& state = searches();
+    WordIndexState& state = d.index;
     if (state.compare == compare_entry) {
         // The plain comparison on the index's decoded words: the first of the run of
         // words loosely equal to word, then the exact one among them.
-        const std::shared_ptr<const DecodedWords> words =
-            decoded_words(asked_state(), index_code, block_size);
+        const std::shared_ptr<const DecodedWords> words = decoded_words(d, index_code, block_size);
         if (!words)
             return -1;
         for (auto entry = words->loose_lower_bound(word);
@@ -416,84 +413,85 @@ std::int32_t find_entry(const char* word, const char* index_code, std::uint32_t*
     }
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!index_block_range(asked_state(), index_code, block_size, &first, &last))
+    if (!index_block_range(d, index_code, block_size, &first, &last))
         return -1;
-    std::uint32_t b = start_block(word, first, last, block_size);
+    std::uint32_t b = start_block(d, word, first, last, block_size);
     const std::uint32_t upper = state.upper_block;
-    const std::uint8_t* block = read_block(asked_state(), b, block_size);
+    const std::uint8_t* block = read_block(d, b, block_size);
     // The search lands on a word block of a whole index; anything else is damage (bytes
     // written over the index), not a word that is not there.
     if (block[0] != 0)
-        index_fault(asked_state(), std::uint64_t{b} * block_size,
+        index_fault(d, std::uint64_t{b} * block_size,
                     "the \"" + std::string(index_code) + "\" index is damaged there");
     std::uint32_t pos = 0;
     for (;;) {
         if (is_end_mark(block, block_size, pos)) {
             if (b >= last || b + 1 == upper)
                 return -1;
-            const std::uint32_t next = seek_in_range(b + 1, block_size, last);
+            const std::uint32_t next = seek_in_range(d, b + 1, block_size, last);
             if (next == kNoBlock)
-                index_fault(asked_state(), std::uint64_t{b + 1} * block_size,
+                index_fault(d, std::uint64_t{b + 1} * block_size,
                             "the \"" + std::string(index_code) + "\" index is damaged there");
             b = next;
-            block = read_block(asked_state(), b, block_size);
+            block = read_block(d, b, block_size);
             pos = 0;
             continue;
         }
-        const int c = state.compare(block + pos, word);
+        const int c = state.compare(d, block + pos, word);
         if (c > 0)
             return -1;
         if (c == 0 && std::strcmp(state.word, word) == 0) {
             *block_number = b;
             return static_cast<std::int32_t>(pos);
         }
-        pos = step_entry(pos, &b, block_size, last);
+        pos = step_entry(d, pos, &b, block_size, last);
         if (b > last)
             return -1;
-        block = read_block(asked_state(), b, block_size);
+        block = read_block(d, b, block_size);
         if (pos == 0 && block[0] != 0)
             return -1;
     }
 }
 
-std::int16_t find_word(ResultList* list, const char* word, const char* index_code,
-                       std::uint32_t block_size)
+std::int16_t find_word(DictionaryState& d, ResultList* list, const char* word,
+                       const char* index_code, std::uint32_t block_size)
 {
     list->reset();
-    set_compare_routine(compare_entry);
+    set_compare_routine(d, compare_entry);
     std::uint32_t b = 0;
-    std::int32_t pos = find_entry(word, index_code, &b, block_size);
+    std::int32_t pos = find_entry(d, word, index_code, &b, block_size);
     if (pos < 0) {
         // Typed in capitals or without its accents: the index's own word for it.
-        const std::string named = typed_word(word, index_code);
+        const std::string named = typed_word(d, word, index_code);
         if (named.empty() || named == word)
             return 0;
-        pos = find_entry(named.c_str(), index_code, &b, block_size);
+        pos = find_entry(d, named.c_str(), index_code, &b, block_size);
         if (pos < 0)
             return 0;
     }
-    collect_postings(list, b * block_size + static_cast<std::uint32_t>(pos), block_size);
+    collect_postings(d, list, b * block_size + static_cast<std::uint32_t>(pos), block_size);
     return 1;
 }
 
-void collect_postings(ResultList* list, std::uint32_t index_offset, std::uint32_t block_size)
+void collect_postings(DictionaryState& d, ResultList* list, std::uint32_t index_offset,
+                      std::uint32_t block_size)
 {
     const std::uint32_t b = index_offset / block_size;
-    const std::uint8_t* block = read_block(asked_state(), b, block_size);
-    const Entry entry = parse_entry(block, b, block_size, index_offset % block_size);
+    const std::uint8_t* block = read_block(d, b, block_size);
+    const Entry entry = parse_entry(d, block, b, block_size, index_offset % block_size);
     const std::uint8_t* end = block + block_size;
     const std::uint8_t* p = block + entry.data_pos;
     const bool is_long = !data_in_block(entry, block_size);
     std::uint32_t expected = 0;
     if (is_long) {
-        p = unpack_number_bounded(asked_state(), p, end, &expected);
+        p = unpack_number_bounded(d, p, end, &expected);
     } else {
         end = p + entry.data_len;
     }
     std::uint32_t collected = 0;
     while (p < end && !(*p == 0 && (p + 1 >= block + block_size || p[1] == 0))) {
         std::uint32_t number = 0;
-        p = unpack_number_bounded(asked_state(), p, end, &number);
+        p = unpack_number_bounded(d, p, end, &number);
         append_value(list, collected == 0, number);
         ++collected;
     }
@@ -503,11 +501,9 @@ void collect_postings(ResultList* list, std::uint32_t index_offset, std::uint32_
     }
     const std::uint32_t used = static_cast<std::uint32_t>(p - (block + entry.data_pos));
     if (entry.data_len < used || (entry.data_len - used) % block_size != 0)
-        index_fault(asked_state(), index_offset,
-                    "a long entry's length does not end at a block's end");
+        index_fault(d, index_offset, "a long entry's length does not end at a block's end");
     if (expected <= collected)
-        index_fault(asked_state(), index_offset,
-                    "a long entry counts fewer postings than it holds");
+        index_fault(d, index_offset, "a long entry counts fewer postings than it holds");
     list->next_block = b + 1;
     list->total += expected;
 }
@@ -519,28 +515,28 @@ namespace {
 // until visit returns false. At the end of each block go_on() is asked before the walk
 // moves to the next one; false stops it. Block b must be a word block.
 template <typename Visit, typename GoOn>
-void walk_entries_from(std::uint32_t b, std::uint32_t last, std::uint32_t block_size, Visit visit,
-                       GoOn go_on)
+void walk_entries_from(DictionaryState& d, std::uint32_t b, std::uint32_t last,
+                       std::uint32_t block_size, Visit visit, GoOn go_on)
 {
-    const std::uint8_t* block = read_block(asked_state(), b, block_size);
+    const std::uint8_t* block = read_block(d, b, block_size);
     std::uint32_t pos = 0;
     for (;;) {
         if (is_end_mark(block, block_size, pos)) {
             if (b >= last || !go_on())
                 break;
-            b = seek_in_range(b + 1, block_size, last);
+            b = seek_in_range(d, b + 1, block_size, last);
             if (b == kNoBlock)
                 break;
-            block = read_block(asked_state(), b, block_size);
+            block = read_block(d, b, block_size);
             pos = 0;
             continue;
         }
         if (!visit(block, b, pos))
             break;
-        pos = step_entry(pos, &b, block_size, last);
+        pos = step_entry(d, pos, &b, block_size, last);
         if (b > last)
             break;
-        block = read_block(asked_state(), b, block_size);
+        block = read_block(d, b, block_size);
         if (pos == 0 && block[0] != 0)
             break;
     }
@@ -556,26 +552,26 @@ namespace {
 // the comparison stops once an entry after word was met (the index's order keeps every
 // entry after it after word too).
 template <bool kEachWord, typename Visit>
-bool walk_neighbours(const char* word, const char* index_code, std::uint32_t block_size,
-                     Visit visit)
+bool walk_neighbours(DictionaryState& d, const char* word, const char* index_code,
+                     std::uint32_t block_size, Visit visit)
 {
-    set_compare_routine(compare_entry);
+    set_compare_routine(d, compare_entry);
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!index_block_range(asked_state(), index_code, block_size, &first, &last))
+    if (!index_block_range(d, index_code, block_size, &first, &last))
         return false;
-    const std::uint32_t b = start_block(word, first, last, block_size);
-    if (read_block(asked_state(), b, block_size)[0] != 0)
+    const std::uint32_t b = start_block(d, word, first, last, block_size);
+    if (read_block(d, b, block_size)[0] != 0)
         return false;
     bool after_seen = false;
     std::size_t visited = 0;
-    const CompareRoutine compare = searches().compare;
+    const CompareRoutine compare = d.index.compare;
     walk_entries_from(
-        b, last, block_size,
+        d, b, last, block_size,
         [&](const std::uint8_t* block, std::uint32_t n, std::uint32_t pos) {
             if (kEachWord && after_seen)
-                rebuild_current(block + pos);
-            else if (compare(block + pos, word) > 0)
+                rebuild_current(d, block + pos);
+            else if (compare(d, block + pos, word) > 0)
                 after_seen = true;
             visit(n, pos);
             ++visited;
@@ -587,51 +583,51 @@ bool walk_neighbours(const char* word, const char* index_code, std::uint32_t blo
 
 } // namespace
 
-std::int16_t list_neighbours(ResultList* list, const char* word, const char* index_code,
-                             std::uint32_t block_size)
+std::int16_t list_neighbours(DictionaryState& d, ResultList* list, const char* word,
+                             const char* index_code, std::uint32_t block_size)
 {
     list->reset();
-    walk_neighbours<false>(word, index_code, block_size, [&](std::uint32_t n, std::uint32_t pos) {
-        list->append(n * block_size + pos);
-    });
+    walk_neighbours<false>(
+        d, word, index_code, block_size,
+        [&](std::uint32_t n, std::uint32_t pos) { list->append(n * block_size + pos); });
     list->total = list->values.count();
     return list->values.empty() ? 0 : 1;
 }
 
-void neighbour_words(const char* word, const char* index_code, std::uint32_t block_size,
-                     const std::function<void(std::string_view)>& each)
+void neighbour_words(DictionaryState& d, const char* word, const char* index_code,
+                     std::uint32_t block_size, const std::function<void(std::string_view)>& each)
 {
     // Each entry's word is given as the walk rebuilds it, with no entry parsed again.
-    const WordIndexState& state = searches();
-    walk_neighbours<true>(word, index_code, block_size,
+    const WordIndexState& state = d.index;
+    walk_neighbours<true>(d, word, index_code, block_size,
                           [&](std::uint32_t, std::uint32_t) { each(state.word); });
 }
 
-std::uint32_t entry_offset(const char* word, std::uint32_t block_size)
+std::uint32_t entry_offset(DictionaryState& d, const char* word, std::uint32_t block_size)
 {
-    set_compare_routine(bracket_compare);
+    set_compare_routine(d, bracket_compare);
     std::uint32_t b = 0;
-    const std::int32_t pos = find_entry(word, "hw", &b, block_size);
-    set_compare_routine(compare_entry);
+    const std::int32_t pos = find_entry(d, word, "hw", &b, block_size);
+    set_compare_routine(d, compare_entry);
     return pos < 0 ? 0 : b * block_size + static_cast<std::uint32_t>(pos);
 }
 
-void collect_equal(ResultList* list, const char* word, const char* index_code,
+void collect_equal(DictionaryState& d, ResultList* list, const char* word, const char* index_code,
                    std::uint32_t block_size)
 {
-    set_compare_routine(compare_entry);
+    set_compare_routine(d, compare_entry);
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!index_block_range(asked_state(), index_code, block_size, &first, &last))
+    if (!index_block_range(d, index_code, block_size, &first, &last))
         return;
-    const std::uint32_t b = start_block(word, first, last, block_size);
-    if (read_block(asked_state(), b, block_size)[0] != 0)
+    const std::uint32_t b = start_block(d, word, first, last, block_size);
+    if (read_block(d, b, block_size)[0] != 0)
         return;
-    const CompareRoutine compare = searches().compare;
+    const CompareRoutine compare = d.index.compare;
     walk_entries_from(
-        b, last, block_size,
+        d, b, last, block_size,
         [&](const std::uint8_t* block, std::uint32_t n, std::uint32_t pos) {
-            const int c = compare(block + pos, word);
+            const int c = compare(d, block + pos, word);
             if (c == 0) {
                 list->append(n * block_size + pos);
                 ++list->total;
@@ -641,18 +637,19 @@ void collect_equal(ResultList* list, const char* word, const char* index_code,
         [] { return true; });
 }
 
-void list_block_entries(ResultList* list, std::uint32_t index_offset, std::uint32_t block_size)
+void list_block_entries(DictionaryState& d, ResultList* list, std::uint32_t index_offset,
+                        std::uint32_t block_size)
 {
     const std::uint32_t b = index_offset / block_size;
     const std::uint32_t from = (index_offset % block_size == 0 && b > 1) ? b - 1 : b;
     for (std::uint32_t n = from; n <= b + 1; ++n) {
-        const std::uint8_t* block = read_block(asked_state(), n, block_size);
+        const std::uint8_t* block = read_block(d, n, block_size);
         if (block[0] != 0)
             continue;
         std::uint32_t pos = 0;
         while (!is_end_mark(block, block_size, pos)) {
             list->append(n * block_size + pos);
-            const Entry entry = parse_entry(block, n, block_size, pos);
+            const Entry entry = parse_entry(d, block, n, block_size, pos);
             if (!data_in_block(entry, block_size))
                 break;
             pos = entry.data_pos + entry.data_len;
@@ -660,20 +657,20 @@ void list_block_entries(ResultList* list, std::uint32_t index_offset, std::uint3
     }
 }
 
-void dump_index(const char* index_code, std::uint32_t block_size)
+void dump_index(DictionaryState& d, const char* index_code, std::uint32_t block_size)
 {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
-    if (!index_block_range(asked_state(), index_code, block_size, &first, &last))
+    if (!index_block_range(d, index_code, block_size, &first, &last))
         return;
-    WordWalker walker(first, last, block_size);
+    WordWalker walker(d, first, last, block_size);
     while (walker.next()) {
         const std::string word = walker.word();
         const std::uint32_t offset = walker.offset();
         ResultList postings;
-        collect_postings(&postings, offset, block_size);
+        collect_postings(d, &postings, offset, block_size);
         std::printf("%s\t", word.c_str());
-        ResultCursor cursor(&postings, block_size);
+        ResultCursor cursor(d, &postings, block_size);
         for (cursor.start(); !cursor.at_end(); cursor.advance())
             std::printf(cursor.node() == postings.values.head() ? "%lx" : ",%lx",
                         static_cast<unsigned long>(cursor.value()));
@@ -681,8 +678,10 @@ void dump_index(const char* index_code, std::uint32_t block_size)
     }
 }
 
-WordWalker::WordWalker(std::uint32_t first, std::uint32_t last, std::uint32_t block_size)
-    : itsLast(last), itsBlockSize(block_size), itsBlock(first), itsLongest(longest_word_bytes())
+WordWalker::WordWalker(DictionaryState& dictionary, std::uint32_t first, std::uint32_t last,
+                       std::uint32_t block_size)
+    : itsDictionary(dictionary), itsLast(last), itsBlockSize(block_size), itsBlock(first),
+      itsLongest(longest_word_bytes())
 {
 }
 
@@ -691,7 +690,7 @@ void WordWalker::load(std::uint32_t n)
     itsBlock = n;
     itsPos = 0;
     itsData.resize(itsBlockSize + kPadding, 0);
-    std::memcpy(itsData.data(), read_block(asked_state(), n, itsBlockSize), itsBlockSize);
+    std::memcpy(itsData.data(), read_block(itsDictionary, n, itsBlockSize), itsBlockSize);
 }
 
 std::uint32_t WordWalker::padded_suffix_length(const std::uint8_t* suffix) const
@@ -734,7 +733,7 @@ bool WordWalker::next()
         // An index begins with a word block: a walk of one that does not meets damage.
         load(itsBlock);
         if (itsData[0] != 0)
-            index_fault(asked_state(), std::uint64_t{itsBlock} * itsBlockSize,
+            index_fault(itsDictionary, std::uint64_t{itsBlock} * itsBlockSize,
                         "the index begins with no word block");
     } else if (std::uint64_t{itsDataPos} + itsDataLength < itsBlockSize) {
         itsPos = itsDataPos + itsDataLength;
@@ -749,7 +748,7 @@ bool WordWalker::next()
         }
         load(itsBlock);
         if (itsData[0] != 0)
-            index_fault(asked_state(), std::uint64_t{itsBlock} * itsBlockSize,
+            index_fault(itsDictionary, std::uint64_t{itsBlock} * itsBlockSize,
                         "the block after a long entry's postings is no word block");
     }
     const std::uint8_t* block = itsData.data();
@@ -763,7 +762,7 @@ bool WordWalker::next()
         load(itsBlock + 1);
         block = itsData.data();
         if (block[0] != 0)
-            index_fault(asked_state(), std::uint64_t{itsBlock} * itsBlockSize,
+            index_fault(itsDictionary, std::uint64_t{itsBlock} * itsBlockSize,
                         "a word block is followed by no word block");
     }
     if (itsPos == 0) {
@@ -785,8 +784,8 @@ bool WordWalker::next()
         itsDataPos = itsPos + length + 3;
         itsDataLength = at[length + 2];
     } else {
-        const Entry entry = parse_entry(block, itsBlock, itsBlockSize, itsPos);
-        rebuild(itsWord, entry, itsBlock, itsBlockSize, itsPos);
+        const Entry entry = parse_entry(itsDictionary, block, itsBlock, itsBlockSize, itsPos);
+        rebuild(itsDictionary, itsWord, entry, itsBlock, itsBlockSize, itsPos);
         suffix_length = entry.suffix_len;
         itsDataPos = entry.data_pos;
         itsDataLength = entry.data_len;

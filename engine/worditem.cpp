@@ -86,14 +86,15 @@ bool WordItem::isEqual(const RWCollectable* other) const
            itsKind == item->itsKind;
 }
 
-long CollectHits(ResultList* list, std::int16_t plain_words, RWOrdered* into, long* all_items)
+long CollectHits(DictionaryState& dictionary, ResultList* list, std::int16_t plain_words,
+                 RWOrdered* into, long* all_items)
 {
     HitCollector hits(into);
-    const std::uint64_t reads_before = block_read_count(asked_state());
+    const std::uint64_t reads_before = block_read_count(dictionary);
     const double total = list->total != 0 ? list->total : 1;
     long steps = 0;
     std::unordered_set<std::uint32_t> listed; // the entries listed so far
-    ResultCursor cursor(list, kBlockSize);
+    ResultCursor cursor(dictionary, list, kBlockSize);
     for (cursor.start(); !cursor.at_end(); cursor.advance()) {
         ++steps;
         if (steps % kReportEvery == 0) {
@@ -107,16 +108,16 @@ long CollectHits(ResultList* list, std::int16_t plain_words, RWOrdered* into, lo
         // Only a word that will be listed is read.
         char word[kWordBufferSize] = "";
         if (!hits.full())
-            get_word(word, sizeof word, value, kBlockSize);
+            get_word(dictionary, word, sizeof word, value, kBlockSize);
         if (list->holds_postings() || plain_words != 0) {
             hits.add(word, plain_words != 0 ? 0 : static_cast<std::int32_t>(value), 0);
         } else {
             ResultList postings;
-            collect_postings(&postings, value, kBlockSize);
+            collect_postings(dictionary, &postings, value, kBlockSize);
             // An entry another word listed already (an inflected form's, "catcalls", after
             // those of "catcall") is not listed again under this one.
             std::vector<std::uint32_t> fresh;
-            ResultCursor each(&postings, kBlockSize);
+            ResultCursor each(dictionary, &postings, kBlockSize);
             for (each.start(); !each.at_end(); each.advance())
                 if (each.value() != kMarkerValue && listed.insert(each.value()).second)
                     fresh.push_back(each.value());
@@ -125,7 +126,7 @@ long CollectHits(ResultList* list, std::int16_t plain_words, RWOrdered* into, lo
                 for (std::size_t k = 0; k < fresh.size() && !hits.cancelled(); ++k) {
                     char head[kWordBufferSize] = "";
                     if (!hits.full())
-                        get_word(head, sizeof head, fresh[k], kBlockSize);
+                        get_word(dictionary, head, sizeof head, fresh[k], kBlockSize);
                     hits.add(head, static_cast<std::int32_t>(fresh[k]), 1);
                 }
             } else {
@@ -146,14 +147,14 @@ long CollectHits(ResultList* list, std::int16_t plain_words, RWOrdered* into, lo
     // A long collection reads postings and head words across much of the index, pages
     // that the next search is unlikely to read again: they go from resident memory (the
     // system keeps them cached, and a later read brings them back).
-    if (block_read_count(asked_state()) - reads_before > kBlocksKeptResident)
-        release_index_pages(asked_state(), 0, ~std::uint64_t{0});
+    if (block_read_count(dictionary) - reads_before > kBlocksKeptResident)
+        release_index_pages(dictionary, 0, ~std::uint64_t{0});
     return hits.added();
 }
 
-RWOrdered* CollectHits(void* /*owner*/, ResultList* list, std::int16_t plain_words)
+RWOrdered* CollectHits(DictionaryState& dictionary, ResultList* list, std::int16_t plain_words)
 {
     auto* collection = new RWOrdered;
-    CollectHits(list, plain_words, collection);
+    CollectHits(dictionary, list, plain_words, collection);
     return collection;
 }

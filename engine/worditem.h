@@ -10,6 +10,7 @@
 #include "vkocoll/collstr.h"
 #include "vkocoll/ordered.h"
 
+struct DictionaryState;
 struct ResultList;
 
 // kind values: what an item stands for.
@@ -74,10 +75,10 @@ private:
 // progress from 50 to 100. Postings, or any list under plain_words, give one item per
 // value (entry offset 0 under plain_words); a word of a search index with several
 // postings gives a heading item (-1) and one sub-item per posting. Items stop being
-// added once their text reaches 32,000 bytes. owner is not read.
-RWOrdered* CollectHits(void* owner, ResultList* list, std::int16_t plain_words);
+// added once their text reaches 32,000 bytes. The words are read from dictionary.
+RWOrdered* CollectHits(DictionaryState& dictionary, ResultList* list, std::int16_t plain_words);
 
 // The same walk into the caller's collection; returns the number of items added, and in
 // all_items (when given) the number of items the walk met, also those past the text limit.
-long CollectHits(ResultList* list, std::int16_t plain_words, RWOrdered* into,
-                 long* all_items = nullptr);
+long CollectHits(DictionaryState& dictionary, ResultList* list, std::int16_t plain_words,
+                 RWOrdered* into, long* all_items = nullptr);

@@ -177,7 +177,7 @@ void unicode_sound_key(char* word, std::size_t capacity)
 
 } // namespace
 
-void headword_form(char* word, std::size_t capacity)
+void headword_form(DictionaryState& dictionary, char* word, std::size_t capacity)
 {
     if (capacity == 0 || std::strpbrk(word, kPatternChars) != nullptr)
         return;
@@ -186,11 +186,11 @@ void headword_form(char* word, std::size_t capacity)
     if (lowered.size() < capacity)
         std::memcpy(word, lowered.c_str(), lowered.size() + 1);
     ResultList hits;
-    if (search_word(&hits, word, "va", kBlockSize) == 0 || hits.get_total() == 0 ||
+    if (search_word(dictionary, &hits, word, "va", kBlockSize) == 0 || hits.get_total() == 0 ||
         hits.first_value() == kMarkerValue)
         return;
     char head_word[kWordBufferSize];
-    get_word(head_word, sizeof head_word, hits.first_value(), kBlockSize);
+    get_word(dictionary, head_word, sizeof head_word, hits.first_value(), kBlockSize);
     head_word[std::strcspn(head_word, "[")] = '\0';
     const std::size_t length = std::min(std::strlen(head_word), capacity - 1);
     std::memcpy(word, head_word, length);

@@ -12,12 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 
-// The common shape of a key routine and a normalise routine: the word is rewritten in
-// place; capacity is the size of the buffer that holds it (terminator included). Key
-// routines never make a word longer, but under kUnicode, where a key may take up to twice
-// the word's bytes (Turkish I is one byte, its dotless i two): a caller gives room for
-// kKeyGrowth times the word, and a key is cut to the whole characters that fit.
-// headword_form may make a word longer, and truncates at capacity - 1.
+struct DictionaryState;
+
+// A key routine: the word is rewritten in place; capacity is the size of the buffer that
+// holds it (terminator included). Key routines never make a word longer, but under kUnicode, where
+// a key may take up to twice the word's bytes (Turkish I is one byte, its dotless i two): a caller
+// gives room for kKeyGrowth times the word, and a key is cut to the whole characters that fit.
 using WordRoutine = void (*)(char* word, std::size_t capacity);
 inline constexpr std::size_t kKeyGrowth = 2;
 
@@ -27,8 +27,8 @@ inline constexpr char kPatternChars[] = "^$.*?[]";
 // Normalise routine of "df", "vi", "sy" and "us". A word holding any of kPatternChars
 // stays as it is. Otherwise it is lower-cased and looked up in "va"; when found, it is
 // replaced by the head word of its first hit, cut at the first '['. A word that is not
-// found stays lower-cased. Needs an open dictionary.
-void headword_form(char* word, std::size_t capacity);
+// found stays lower-cased. It may make a word longer, and truncates at capacity - 1.
+void headword_form(DictionaryState& dictionary, char* word, std::size_t capacity);
 
 // Key of "tr": the letters, lower-cased, sorted ascending ("Listen!" -> "eilnst").
 void anagram_key(char* word, std::size_t capacity);

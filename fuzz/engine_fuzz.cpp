@@ -38,7 +38,7 @@ void attempt(Operation operation)
 std::vector<std::uint32_t> first_values(ResultList* list, std::size_t limit)
 {
     std::vector<std::uint32_t> values;
-    ResultCursor cursor(list, kBlockSize);
+    ResultCursor cursor(test_support::asked_state(), list, kBlockSize);
     for (cursor.start(); !cursor.at_end() && values.size() < limit; cursor.advance())
         values.push_back(cursor.value());
     return values;
@@ -75,20 +75,20 @@ void run_engine(const std::uint8_t* data, std::size_t size)
     for (const char* word : kWords) {
         attempt([&] {
             ResultList list;
-            find_word(&list, word, "va", kBlockSize);
+            find_word(test_support::asked_state(), &list, word, "va", kBlockSize);
             for (std::uint32_t offset : first_values(&list, 8))
                 expand(offset);
         });
-        attempt([&] { expand(entry_offset(word, kBlockSize)); });
+        attempt([&] { expand(entry_offset(test_support::asked_state(), word, kBlockSize)); });
     }
     attempt([] {
         ResultList list;
-        list_neighbours(&list, "m", "hw", kBlockSize);
+        list_neighbours(test_support::asked_state(), &list, "m", "hw", kBlockSize);
         for (std::uint32_t offset : first_values(&list, 64)) {
             expand(offset);
             attempt([&] {
                 char word[kWordBufferSize];
-                get_word(word, sizeof word, offset, kBlockSize);
+                get_word(test_support::asked_state(), word, sizeof word, offset, kBlockSize);
             });
         }
     });
@@ -96,7 +96,7 @@ void run_engine(const std::uint8_t* data, std::size_t size)
     for (const char* pattern : kPatterns) {
         attempt([&] {
             ResultList list;
-            regex_scan(&list, pattern, "va", kBlockSize);
+            regex_scan(test_support::asked_state(), &list, pattern, "va", kBlockSize);
             first_values(&list, 16);
         });
     }
@@ -105,7 +105,7 @@ void run_engine(const std::uint8_t* data, std::size_t size)
     for (const auto& scan : kScans) {
         attempt([&] {
             ResultList list;
-            ScanWords(&list, scan[0], scan[1], kBlockSize);
+            ScanWords(test_support::asked_state(), &list, scan[0], scan[1], kBlockSize);
             first_values(&list, 16);
         });
     }

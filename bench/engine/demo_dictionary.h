@@ -152,7 +152,7 @@ inline void search(benchmark::State& state, const char* query)
     RWOrdered hits;
     long all = 0;
     if (owned)
-        CollectHits(owned.get(), 0, &hits, &all);
+        CollectHits(test_support::asked_state(), owned.get(), 0, &hits, &all);
     state.counters["hits"] = static_cast<double>(all);
     state.counters["listed"] = static_cast<double>(hits.entries());
     hits.clearAndDestroy();

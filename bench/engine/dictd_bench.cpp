@@ -256,7 +256,7 @@ std::string quoted(const std::string& word)
 long engine_scan(const char* pattern)
 {
     ResultList list;
-    regex_scan(&list, pattern, "va", kBlockSize);
+    regex_scan(test_support::asked_state(), &list, pattern, "va", kBlockSize);
     return static_cast<long>(list.values.count());
 }
 
@@ -266,7 +266,8 @@ void BM_Dictd_ExactLookup(benchmark::State& state)
         state,
         [](std::size_t i) {
             ResultList list;
-            return static_cast<long>(find_word(&list, word_at(i).c_str(), "va", kBlockSize));
+            return static_cast<long>(find_word(test_support::asked_state(), &list,
+                                               word_at(i).c_str(), "va", kBlockSize));
         },
         [](std::size_t i) { return "MATCH wn exact " + quoted(word_at(i)); });
 }
@@ -277,7 +278,8 @@ void BM_Dictd_LookupWithText(benchmark::State& state)
         state,
         [](std::size_t i) {
             ResultList list;
-            if (find_word(&list, word_at(i).c_str(), "va", kBlockSize) == 0)
+            if (find_word(test_support::asked_state(), &list, word_at(i).c_str(), "va",
+                          kBlockSize) == 0)
                 return 0L;
             benchmark::DoNotOptimize(
                 entry_text(test_support::asked_state(), list.first_value(), kBlockSize));

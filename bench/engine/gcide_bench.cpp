@@ -122,7 +122,7 @@ const Setup& setup()
         std::uint32_t first = 0;
         std::uint32_t last = 0;
         if (index_block_range(test_support::asked_state(), "va", kBlockSize, &first, &last)) {
-            WordWalker walker(first, last, kBlockSize);
+            WordWalker walker(test_support::asked_state(), first, last, kBlockSize);
             while (walker.next())
                 s->word_list.emplace_back(walker.word(), walker.length());
         }
@@ -153,10 +153,10 @@ bool skipped(benchmark::State& state, const std::string& why)
 long look_up_with_text(const std::string& word)
 {
     ResultList list;
-    if (find_word(&list, lower(word).c_str(), "va", kBlockSize) == 0)
+    if (find_word(test_support::asked_state(), &list, lower(word).c_str(), "va", kBlockSize) == 0)
         return 0;
     long found = 0;
-    ResultCursor cursor(&list);
+    ResultCursor cursor(test_support::asked_state(), &list);
     std::uint32_t length = 0;
     for (cursor.start(); !cursor.at_end(); cursor.advance()) {
         benchmark::DoNotOptimize(
@@ -220,7 +220,7 @@ double thread_cpu_ms()
 long scan_tion()
 {
     ResultList list;
-    regex_scan(&list, "*tion", "va", kBlockSize);
+    regex_scan(test_support::asked_state(), &list, "*tion", "va", kBlockSize);
     return static_cast<long>(list.values.count());
 }
 

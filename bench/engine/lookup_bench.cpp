@@ -93,7 +93,8 @@ void BM_FindWord_Exact(benchmark::State& state)
     std::int64_t found = 0;
     for (auto _ : state) {
         const std::uint64_t before = block_read_count(test_support::asked_state());
-        found += find_word(&list, f.queries[i].c_str(), "va", kBlockSize);
+        found +=
+            find_word(test_support::asked_state(), &list, f.queries[i].c_str(), "va", kBlockSize);
         max_reads = std::max(max_reads, block_read_count(test_support::asked_state()) - before);
         i = (i + 1) % f.queries.size();
         ++lookups;
@@ -135,7 +136,8 @@ void BM_FindWord_WithEntryText(benchmark::State& state)
     ResultList list;
     std::size_t i = 0;
     for (auto _ : state) {
-        if (find_word(&list, f.queries[i].c_str(), "va", kBlockSize) != 0)
+        if (find_word(test_support::asked_state(), &list, f.queries[i].c_str(), "va", kBlockSize) !=
+            0)
             benchmark::DoNotOptimize(
                 entry_text(test_support::asked_state(), list.first_value(), kBlockSize));
         i = (i + 2) % f.queries.size();   // the even queries are the hits
@@ -153,7 +155,8 @@ void BM_FindWord_WithBoundedText(benchmark::State& state)
     std::size_t i = 0;
     std::uint32_t length = 0;
     for (auto _ : state) {
-        if (find_word(&list, f.queries[i].c_str(), "va", kBlockSize) != 0)
+        if (find_word(test_support::asked_state(), &list, f.queries[i].c_str(), "va", kBlockSize) !=
+            0)
             benchmark::DoNotOptimize(entry_text_bounded(test_support::asked_state(),
                                                         list.first_value(), kBlockSize, &length));
         i = (i + 2) % f.queries.size();
@@ -184,7 +187,8 @@ void BM_LookupHeap_1000(benchmark::State& state)
         {
             ResultList list;
             for (int i = 0; i < 1000; ++i) {
-                if (find_word(&list, f.queries[static_cast<std::size_t>(i)].c_str(), "va",
+                if (find_word(test_support::asked_state(), &list,
+                              f.queries[static_cast<std::size_t>(i)].c_str(), "va",
                               kBlockSize) != 0)
                     benchmark::DoNotOptimize(
                         entry_text(test_support::asked_state(), list.first_value(), kBlockSize));

@@ -140,7 +140,7 @@ bool any_a_any_e(const std::string& word, const std::string& a, const std::strin
 std::size_t engine_scan(const char* pattern)
 {
     ResultList list;
-    regex_scan(&list, pattern, "va", kBlockSize);
+    regex_scan(test_support::asked_state(), &list, pattern, "va", kBlockSize);
     return list.values.count();
 }
 

@@ -82,7 +82,7 @@ std::vector<std::string> word_list()
     std::uint32_t first = 0;
     std::uint32_t last = 0;
     if (index_block_range(test_support::asked_state(), "va", kBlockSize, &first, &last)) {
-        WordWalker walker(first, last, kBlockSize);
+        WordWalker walker(test_support::asked_state(), first, last, kBlockSize);
         while (walker.next())
             words.emplace_back(walker.word(), walker.length());
     }
@@ -229,10 +229,10 @@ void BM_Convert_JpnEngOverGcidePerIndexLine(benchmark::State& state)
 std::size_t look_up_with_text(const std::string& word)
 {
     ResultList list;
-    if (find_word(&list, word.c_str(), "va", kBlockSize) == 0)
+    if (find_word(test_support::asked_state(), &list, word.c_str(), "va", kBlockSize) == 0)
         return 0;
     std::size_t found = 0;
-    ResultCursor cursor(&list);
+    ResultCursor cursor(test_support::asked_state(), &list);
     std::uint32_t length = 0;
     for (cursor.start(); !cursor.at_end(); cursor.advance()) {
         benchmark::DoNotOptimize(
@@ -247,10 +247,10 @@ std::size_t look_up_with_text(const std::string& word)
 std::size_t look_up_with_whole_blocks(const std::string& word)
 {
     ResultList list;
-    if (find_word(&list, word.c_str(), "va", kBlockSize) == 0)
+    if (find_word(test_support::asked_state(), &list, word.c_str(), "va", kBlockSize) == 0)
         return 0;
     std::size_t found = 0;
-    ResultCursor cursor(&list);
+    ResultCursor cursor(test_support::asked_state(), &list);
     for (cursor.start(); !cursor.at_end(); cursor.advance()) {
         benchmark::DoNotOptimize(
             entry_text(test_support::asked_state(), cursor.value(), kBlockSize));

@@ -120,7 +120,7 @@ void engine_scan(benchmark::State& state, const char* pattern)
     std::size_t found = 0;
     for (auto _ : state) {
         ResultList list;
-        regex_scan(&list, pattern, "va", kBlockSize);
+        regex_scan(test_support::asked_state(), &list, pattern, "va", kBlockSize);
         found = list.values.count();
         benchmark::DoNotOptimize(found);
     }
@@ -243,8 +243,8 @@ void BM_And_PostingLists_Engine(benchmark::State& state)
     for (auto _ : state) {
         ResultList left;
         ResultList right;
-        find_word(&left, kLeftTerm, "va", kBlockSize);
-        find_word(&right, kRightTerm, "va", kBlockSize);
+        find_word(test_support::asked_state(), &left, kLeftTerm, "va", kBlockSize);
+        find_word(test_support::asked_state(), &right, kRightTerm, "va", kBlockSize);
         and_lists(test_support::asked_state(), &left, &right);
         kept = left.values.count();
         benchmark::DoNotOptimize(kept);

@@ -63,7 +63,7 @@ std::vector<std::string> SampleWords(std::size_t count)
     std::vector<std::string> all;
     if (!index_block_range(test_support::asked_state(), "va", kBlockSize, &first, &last))
         return all;
-    WordWalker walker(first, last, kBlockSize);
+    WordWalker walker(test_support::asked_state(), first, last, kBlockSize);
     while (walker.next())
         all.emplace_back(walker.word());
     std::vector<std::string> sample;
@@ -83,7 +83,7 @@ RWOrdered* QueryFill(const std::string& text)
     ResultList* found = nullptr;
     RunQuery(test_support::asked_state(), &found, ("va=" + text).c_str());
     const std::unique_ptr<ResultList> owned(found);
-    return owned ? CollectHits(nullptr, owned.get(), 0) : new RWOrdered;
+    return owned ? CollectHits(test_support::asked_state(), owned.get(), 0) : new RWOrdered;
 }
 
 void RunKeys(benchmark::State& state, RWOrdered* (*fill)(const std::string&),
@@ -197,7 +197,7 @@ const std::vector<std::string>& BigWords()
     std::uint32_t last = 0;
     if (words.empty() &&
         index_block_range(test_support::asked_state(), "va", kBlockSize, &first, &last)) {
-        WordWalker walker(first, last, kBlockSize);
+        WordWalker walker(test_support::asked_state(), first, last, kBlockSize);
         while (walker.next())
             words.emplace_back(walker.word());
     }

@@ -132,7 +132,7 @@ bool open(benchmark::State& state, const Dictionary& dictionary)
 std::size_t look_up(const std::string& word)
 {
     ResultList list;
-    if (find_word(&list, word.c_str(), "va", kBlockSize) == 0)
+    if (find_word(test_support::asked_state(), &list, word.c_str(), "va", kBlockSize) == 0)
         return 0;
     benchmark::DoNotOptimize(
         entry_text(test_support::asked_state(), list.first_value(), kBlockSize));

@@ -39,7 +39,7 @@ dictwriter::DictionarySource small_source(const std::vector<std::string>& words)
 bool finds(const char* word)
 {
     ResultList list;
-    return find_word(&list, word, "va", kBlockSize) != 0;
+    return find_word(test_support::asked_state(), &list, word, "va", kBlockSize) != 0;
 }
 
 // How many files the process has open.

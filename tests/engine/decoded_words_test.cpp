@@ -32,10 +32,10 @@ using index_fixture::TempDir;
 std::vector<std::string> words_of(ResultList* list)
 {
     std::vector<std::string> words;
-    ResultCursor cursor(list);
+    ResultCursor cursor(test_support::asked_state(), list);
     for (cursor.start(); !cursor.at_end(); cursor.advance()) {
         char word[kWordBufferSize];
-        get_word(word, sizeof word, cursor.value(), kBlockSize);
+        get_word(test_support::asked_state(), word, sizeof word, cursor.value(), kBlockSize);
         words.push_back(word);
     }
     return words;
@@ -44,10 +44,10 @@ std::vector<std::string> words_of(ResultList* list)
 std::string head_word_of(const char* word)
 {
     ResultList list;
-    if (find_word(&list, word, "va", kBlockSize) == 0)
+    if (find_word(test_support::asked_state(), &list, word, "va", kBlockSize) == 0)
         return "(not found)";
     char head[kWordBufferSize];
-    get_word(head, sizeof head, list.first_value(), kBlockSize);
+    get_word(test_support::asked_state(), head, sizeof head, list.first_value(), kBlockSize);
     return head;
 }
 
@@ -73,13 +73,13 @@ TEST(DecodedWords, AnswerForThePairOpenNow)
         EXPECT_EQ(head_word_of("apple"), "apple");
         EXPECT_EQ(head_word_of("pear"), "(not found)");
         ResultList list;
-        regex_scan(&list, "*tion", "va", kBlockSize);
+        regex_scan(test_support::asked_state(), &list, "*tion", "va", kBlockSize);
         EXPECT_EQ(words_of(&list), std::vector<std::string>{"station"});
 
         ASSERT_EQ(DataFilesPresent(test_support::asked_state(), base.c_str(), "second"), 0);
         EXPECT_EQ(head_word_of("apple"), "(not found)");
         EXPECT_EQ(head_word_of("pear"), "pear");
-        regex_scan(&list, "*tion", "va", kBlockSize);
+        regex_scan(test_support::asked_state(), &list, "*tion", "va", kBlockSize);
         EXPECT_EQ(words_of(&list), std::vector<std::string>{"nation"});
     }
     // The same file name written again with other words, and opened again.
@@ -117,11 +117,12 @@ TEST(DecodedWords, EveryWordReadsBackWholeAcrossGroupsAndBlocks)
     EXPECT_EQ(head_word_of("inter9"), "(not found)");
 
     ResultList list;
-    regex_scan(&list, "*", "va", kBlockSize);
+    regex_scan(test_support::asked_state(), &list, "*", "va", kBlockSize);
     EXPECT_EQ(words_of(&list), heads);
-    regex_scan(&list, "*ation", "va", kBlockSize);
+    regex_scan(test_support::asked_state(), &list, "*ation", "va", kBlockSize);
     EXPECT_EQ(words_of(&list), ending_ation);
-    regex_scan(&list, "inter12*", "va", kBlockSize);   // from the middle of the index
+    regex_scan(test_support::asked_state(), &list, "inter12*", "va",
+               kBlockSize); // from the middle of the index
     const std::vector<std::string> from_1200(heads.begin() + 200, heads.begin() + 300);
     EXPECT_EQ(words_of(&list), from_1200);
     close_data_files(test_support::asked_state());
@@ -236,7 +237,7 @@ TEST(DecodedWords, ScanFindsWhatAPlainMatcherFindsOverEveryWord)
                 expected.push_back(head);
         }
         ResultList list;
-        regex_scan(&list, pattern, "va", kBlockSize);
+        regex_scan(test_support::asked_state(), &list, pattern, "va", kBlockSize);
         EXPECT_EQ(list.values.count(), expected.size());
         std::vector<std::string> found = words_of(&list);
         std::sort(found.begin(), found.end());
@@ -256,7 +257,8 @@ void open_other_pair()
     other_pair = nullptr;
     ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", base.c_str()), 0);
     ResultList list;
-    find_word(&list, "nation", "va", kBlockSize);   // the new pair's words decoded
+    find_word(test_support::asked_state(), &list, "nation", "va",
+              kBlockSize); // the new pair's words decoded
 }
 
 class DecodedWordsScan : public search_fixture::SearchTest {};
@@ -264,7 +266,7 @@ class DecodedWordsScan : public search_fixture::SearchTest {};
 TEST_F(DecodedWordsScan, KeepsItsWordsWhenItsProgressReportOpensAnotherPair)
 {
     ResultList expected;
-    regex_scan(&expected, "*tion", "va", kBlockSize);
+    regex_scan(test_support::asked_state(), &expected, "*tion", "va", kBlockSize);
     const std::uint32_t count = expected.values.count();
     ASSERT_GT(count, 10u);
 
@@ -278,7 +280,7 @@ TEST_F(DecodedWordsScan, KeepsItsWordsWhenItsProgressReportOpensAnotherPair)
     other_pair = &other;
     set_pending_events_pump(open_other_pair);
     ResultList list;
-    regex_scan(&list, "*tion", "va", kBlockSize);
+    regex_scan(test_support::asked_state(), &list, "*tion", "va", kBlockSize);
     EXPECT_EQ(other_pair, nullptr);
     EXPECT_EQ(list.values.count(), count);
     EXPECT_EQ(data_file_path(test_support::asked_state()), other + ".cmp");
@@ -299,16 +301,16 @@ TEST(DecodedWords, DamageMetWhileDecodingIsReportedAtEachUse)
         const std::string reported = test_support::fault_of([&] {
             ResultList list;
             if (use == 1)
-                regex_scan(&list, "*b", "va", kBlockSize);
+                regex_scan(test_support::asked_state(), &list, "*b", "va", kBlockSize);
             else
-                find_word(&list, "a", "va", kBlockSize);
+                find_word(test_support::asked_state(), &list, "a", "va", kBlockSize);
         });
         EXPECT_EQ(reported, dir.file("bad.ndx") + ", byte 1024: a word entry runs past its block");
         EXPECT_EQ(kept_words_holding(test_support::asked_state(), 512, kBlockSize), nullptr);
     }
     // The undamaged block still reads as it did.
     char word[kWordBufferSize];
-    get_word(word, sizeof word, 517, kBlockSize);
+    get_word(test_support::asked_state(), word, sizeof word, 517, kBlockSize);
     EXPECT_STREQ(word, "ab");
     close_data_files(test_support::asked_state());
 }

@@ -127,15 +127,15 @@ TEST(EngineFacade, TypedWordEndingABlockListsMoreThanTwentyWordsAfterIt)
 
     // Where the words lie: "m" ends its block, and the block after it holds few words.
     ResultList around;
-    ASSERT_EQ(list_neighbours(&around, "m", "va", kBlockSize), 1);
+    ASSERT_EQ(list_neighbours(test_support::asked_state(), &around, "m", "va", kBlockSize), 1);
     std::vector<std::uint32_t> offsets;
-    ResultCursor cursor(&around);
+    ResultCursor cursor(test_support::asked_state(), &around);
     for (cursor.start(); !cursor.at_end(); cursor.advance())
         offsets.push_back(cursor.value());
     std::size_t at = offsets.size();
     for (std::size_t i = 0; i < offsets.size(); ++i) {
         char listed[kWordBufferSize];
-        get_word(listed, sizeof listed, offsets[i], kBlockSize);
+        get_word(test_support::asked_state(), listed, sizeof listed, offsets[i], kBlockSize);
         if (std::string(listed) == "m")
             at = i;
     }
@@ -285,7 +285,8 @@ TEST(EngineFacade, ACallOnAnotherDictionaryInsideACallGivesTheOuterOneBack)
     const auto seen = [] {
         const Collation* order = collation_in_force();
         return Seen{Dictionary::Asked(), word_rule(), order != nullptr ? order->language() : 0,
-                    entry_offset("dog", kBlockSize), entry_offset("hrad", kBlockSize)};
+                    entry_offset(Dictionary::Asked()->State(), "dog", kBlockSize),
+                    entry_offset(Dictionary::Asked()->State(), "hrad", kBlockSize)};
     };
     const Seen as_west{west.get(), WordRule::kWestern, 0, west_written.hw_offsets[1], 0};
     const Seen as_cs{cs.get(), WordRule::kUnicode, language_number("cs"), 0,

@@ -305,7 +305,8 @@ TEST_F(EntryTextTest, OffsetsThatNameNoEntryGiveEmptyText)
 {
     write_and_open("dict", 0, "preset");
     std::uint32_t va_block = 0;
-    const std::int32_t va_pos = find_entry(head_word(5).c_str(), "va", &va_block, kBlockSize);
+    const std::int32_t va_pos =
+        find_entry(test_support::asked_state(), head_word(5).c_str(), "va", &va_block, kBlockSize);
     ASSERT_GE(va_pos, 0);
     struct Case {
         const char* why;

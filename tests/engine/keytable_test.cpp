@@ -50,7 +50,8 @@ TEST_F(KeyTableTest, FindsTheRunOfEqualKeys)
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.why);
         ResultList list;
-        const std::int16_t found = key_table_search(&list, c.word, c.code, kBlockSize);
+        const std::int16_t found =
+            key_table_search(test_support::asked_state(), &list, c.word, c.code, kBlockSize);
         std::vector<std::string> words = words_of(list);
         // Generated words may share a pattern or bank key; keep the named ones.
         words.erase(std::remove_if(words.begin(), words.end(),
@@ -70,10 +71,12 @@ TEST_F(KeyTableTest, RunStartingAtTheFirstRecordIsCollectedWhole)
     std::uint32_t end = 0;
     ASSERT_TRUE(find_descriptor(test_support::asked_state(), "tr", &start, &end));
     char first_word[kWordBufferSize];
-    get_word(first_word, sizeof first_word, read_three(start), kBlockSize);
+    get_word(test_support::asked_state(), first_word, sizeof first_word,
+             read_three(test_support::asked_state(), start), kBlockSize);
     ResultList list;
-    ASSERT_NE(key_table_search(&list, first_word, "tr", kBlockSize), 0);
-    EXPECT_EQ(list.first_value(), read_three(start));
+    ASSERT_NE(key_table_search(test_support::asked_state(), &list, first_word, "tr", kBlockSize),
+              0);
+    EXPECT_EQ(list.first_value(), read_three(test_support::asked_state(), start));
 }
 
 TEST_F(KeyTableTest, ReportsEvery128WordsAndStopsOnCancel)
@@ -81,7 +84,7 @@ TEST_F(KeyTableTest, ReportsEvery128WordsAndStopsOnCancel)
     RecordingSink sink;
     set_status_sink(&sink);
     ResultList all;
-    key_table_search(&all, "hgfedcb", "tr", kBlockSize);
+    key_table_search(test_support::asked_state(), &all, "hgfedcb", "tr", kBlockSize);
     EXPECT_EQ(all.values.count(), search_fixture::anagram_family().size());
     EXPECT_EQ(sink.messages,
               (std::vector<std::string>{"128 words found so far", "256 words found so far"}));
@@ -90,7 +93,7 @@ TEST_F(KeyTableTest, ReportsEvery128WordsAndStopsOnCancel)
     cancelling.cancel_at_message = 1;
     set_status_sink(&cancelling);
     ResultList cut;
-    EXPECT_NE(key_table_search(&cut, "hgfedcb", "tr", kBlockSize), 0);
+    EXPECT_NE(key_table_search(test_support::asked_state(), &cut, "hgfedcb", "tr", kBlockSize), 0);
     EXPECT_EQ(cut.values.count(), 128u);
     EXPECT_EQ(cut.get_total(), 128u);
 }
@@ -100,7 +103,7 @@ TEST_F(KeyTableTest, MissingDescriptorWarnsAndFindsNothing)
     ResultList list;
     list.append(5);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(friends_search(&list, "read", "zq", kBlockSize), 0);
+    EXPECT_EQ(friends_search(test_support::asked_state(), &list, "read", "zq", kBlockSize), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "unable to find descriptor table entry for: zq\n");
     EXPECT_TRUE(list.values.empty());
@@ -121,7 +124,8 @@ TEST_F(FriendsTest, ListsTheWordAndEveryRingThroughIt)
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.why);
         ResultList list;
-        const std::int16_t found = friends_search(&list, c.word, c.code, kBlockSize);
+        const std::int16_t found =
+            friends_search(test_support::asked_state(), &list, c.word, c.code, kBlockSize);
         EXPECT_EQ(sorted(words_of(list)), c.words);
         EXPECT_EQ(found != 0, !c.words.empty());
         const std::vector<std::uint32_t> values = values_of(list);
@@ -158,11 +162,12 @@ protected:
         EXPECT_TRUE(find_descriptor(test_support::asked_state(), "pr", start, &end));
         *count = (end - *start) / 6;
         std::uint32_t block = 0;
-        set_compare_routine(compare_entry);
-        const std::int32_t pos = find_entry(word, "va", &block, kBlockSize);
+        set_compare_routine(test_support::asked_state(), compare_entry);
+        const std::int32_t pos =
+            find_entry(test_support::asked_state(), word, "va", &block, kBlockSize);
         const std::uint32_t target = block * kBlockSize + static_cast<std::uint32_t>(pos);
         for (std::uint32_t r = 0; r < *count; ++r) {
-            if (read_three(*start + 6 * r) == target)
+            if (read_three(test_support::asked_state(), *start + 6 * r) == target)
                 return r;
         }
         ADD_FAILURE() << "no record for " << word;
@@ -179,7 +184,7 @@ TEST_F(DamagedFriendsTest, RecordNumberOutsideTheMatrixIsFatal)
     ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", copy.c_str()), 0);
     EXPECT_THAT(test_support::fault_of([] {
                     ResultList list;
-                    friends_search(&list, "reed", "pr", kBlockSize);
+                    friends_search(test_support::asked_state(), &list, "reed", "pr", kBlockSize);
                 }),
                 testing::ContainsRegex("the friends matrix names record [0-9]+, which it does "
                                        "not hold"));
@@ -205,7 +210,7 @@ TEST_F(DamagedFriendsTest, RingThatNeverReturnsStopsAfterOneLap)
 
     ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", copy.c_str()), 0);
     ResultList list;
-    EXPECT_NE(friends_search(&list, "reed", "pr", kBlockSize), 0);
+    EXPECT_NE(friends_search(test_support::asked_state(), &list, "reed", "pr", kBlockSize), 0);
     EXPECT_EQ(list.values.count(), 2u);   // reed and the record it points at, once
 }
 

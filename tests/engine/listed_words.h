@@ -5,6 +5,7 @@
 
 #include "engine/resultlist.h"
 #include "engine/wordindex.h"
+#include "tests/support/asked_dictionary.h"
 
 namespace test_support {
 
@@ -19,7 +20,7 @@ inline std::vector<std::string> words_of(const ResultList& list)
             words.push_back("#");
             continue;
         }
-        get_word(word, sizeof word, node->value, kBlockSize);
+        get_word(asked_state(), word, sizeof word, node->value, kBlockSize);
         words.push_back(word);
     }
     return words;

@@ -227,7 +227,7 @@ protected:
             return {};
         // Walked with a cursor: a long posting list is loaded as the walk reaches it.
         std::vector<std::uint32_t> values;
-        ResultCursor cursor(list, kBlockSize);
+        ResultCursor cursor(test_support::asked_state(), list, kBlockSize);
         for (cursor.start(); !cursor.at_end(); cursor.advance())
             values.push_back(cursor.value());
         EXPECT_EQ(list->get_total(), values.size());
@@ -334,8 +334,9 @@ TEST_F(QueryTest, MatchKindsSortsAndExpandsWordOffsets)
 {
     auto va_offset = [](const char* word) {
         std::uint32_t block = 0;
-        set_compare_routine(compare_entry);
-        const std::int32_t pos = find_entry(word, "va", &block, kBlockSize);
+        set_compare_routine(test_support::asked_state(), compare_entry);
+        const std::int32_t pos =
+            find_entry(test_support::asked_state(), word, "va", &block, kBlockSize);
         EXPECT_GE(pos, 0) << word;
         return block * kBlockSize + static_cast<std::uint32_t>(pos);
     };
@@ -353,21 +354,21 @@ TEST_F(QueryTest, MatchKindsSortsAndExpandsWordOffsets)
     // Two word lists of one index, one out of order: sorted, still word offsets.
     auto left = word_list({high, low}, "va");
     auto right = word_list({listen}, "va");
-    match_kinds(left.get(), right.get());
+    match_kinds(test_support::asked_state(), left.get(), right.get());
     EXPECT_EQ(values_in(*left), (std::vector<std::uint32_t>{low, high}));
     EXPECT_FALSE(left->holds_postings());
 
     // A word list against postings: the word list becomes the postings of its words.
     auto words = word_list({high, low}, "va");
     auto posting = make_list({hw_of().at("cat")});
-    match_kinds(words.get(), posting.get());
+    match_kinds(test_support::asked_state(), words.get(), posting.get());
     EXPECT_TRUE(words->holds_postings());
     EXPECT_EQ(values_in(*words), hw_list({"listen", "silent"}));
 
     // Word lists of two different indexes: both become postings.
     auto va_words = word_list({listen}, "va");
     auto df_words = word_list({listen}, "df");
-    match_kinds(va_words.get(), df_words.get());
+    match_kinds(test_support::asked_state(), va_words.get(), df_words.get());
     EXPECT_TRUE(va_words->holds_postings());
     EXPECT_TRUE(df_words->holds_postings());
 }
@@ -449,7 +450,7 @@ TEST_F(QueryTest, MergesLongPostingListsAcrossContinuationBlocks)
 TEST_F(QueryTest, AndThatEndsEarlyReadsNoContinuationBlock)
 {
     ResultList left;
-    ASSERT_NE(find_word(&left, "every", "df", kBlockSize), 0);
+    ASSERT_NE(find_word(test_support::asked_state(), &left, "every", "df", kBlockSize), 0);
     ASSERT_NE(left.next_block, 0u);
     ASSERT_LT(left.values.count(), left.get_total());
     const auto right = make_list({1});

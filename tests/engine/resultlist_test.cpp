@@ -31,7 +31,7 @@ public:
 std::vector<std::uint32_t> values_of(ResultList* list)
 {
     std::vector<std::uint32_t> out;
-    ResultCursor cursor(list);
+    ResultCursor cursor(test_support::asked_state(), list);
     for (cursor.start(); !cursor.at_end(); cursor.advance())
         out.push_back(cursor.value());
     return out;
@@ -89,8 +89,9 @@ protected:
         list->reset();
         for (const char* w : words) {
             std::uint32_t block = 0;
-            set_compare_routine(compare_entry);
-            const std::int32_t pos = find_entry(w, "df", &block, kBlockSize);
+            set_compare_routine(test_support::asked_state(), compare_entry);
+            const std::int32_t pos =
+                find_entry(test_support::asked_state(), w, "df", &block, kBlockSize);
             ASSERT_GE(pos, 0) << w;
             list->append(block * kBlockSize + static_cast<std::uint32_t>(pos));
         }
@@ -108,7 +109,7 @@ dictwriter::WrittenDictionary* ResultListTest::written = nullptr;
 TEST_F(ResultListTest, CopyMoveAndReset)
 {
     ResultList list;
-    ASSERT_EQ(find_word(&list, "every", "df", kBlockSize), 1);
+    ASSERT_EQ(find_word(test_support::asked_state(), &list, "every", "df", kBlockSize), 1);
     list.spare[1] = 9;
     ResultList copy;
     copy.copy_from(list);
@@ -134,10 +135,10 @@ TEST_F(ResultListTest, CopyMoveAndReset)
 TEST_F(ResultListTest, CursorRemovesAndInsertsAcrossChunks)
 {
     ResultList list;
-    ASSERT_EQ(find_word(&list, "every", "df", kBlockSize), 1);
+    ASSERT_EQ(find_word(test_support::asked_state(), &list, "every", "df", kBlockSize), 1);
     // Keep every third value; removing the last loaded value loads the next block first,
     // so the differences that follow still add up.
-    ResultCursor cursor(&list);
+    ResultCursor cursor(test_support::asked_state(), &list);
     std::vector<std::uint32_t> kept;
     int i = 0;
     for (cursor.start(); !cursor.at_end(); ++i) {
@@ -150,7 +151,7 @@ TEST_F(ResultListTest, CursorRemovesAndInsertsAcrossChunks)
     }
     EXPECT_EQ(i, kCount);
     EXPECT_EQ(values_of(&list), kept);
-    ResultCursor again(&list);
+    ResultCursor again(test_support::asked_state(), &list);
     again.insert_before(1);
     while (!again.at_end())
         again.advance();
@@ -176,14 +177,14 @@ TEST_F(ResultListTest, ExpandWordsGivesSortedDistinctPostings)
         SCOPED_TRACE(c.why);
         ResultList list;
         word_list(&list, c.words);
-        expand_words(&list, kBlockSize);
+        expand_words(test_support::asked_state(), &list, kBlockSize);
         EXPECT_TRUE(list.holds_postings());
         EXPECT_EQ(values_of(&list), c.expected);
         EXPECT_EQ(list.total, c.expected.size());
     }
     ResultList every;
     word_list(&every, {"every", "single"});
-    expand_words(&every, kBlockSize);
+    expand_words(test_support::asked_state(), &every, kBlockSize);
     EXPECT_EQ(every.total, static_cast<std::uint32_t>(kCount)) << "long lists are read whole";
     EXPECT_EQ(every.next_block, 0u);
 }
@@ -224,10 +225,10 @@ TEST_F(ResultListTest, CollectHitsShapesItemsByKindOfList)
         SCOPED_TRACE(c.why);
         ResultList list;
         if (c.words.empty())
-            find_word(&list, "triple", "df", kBlockSize);
+            find_word(test_support::asked_state(), &list, "triple", "df", kBlockSize);
         else
             word_list(&list, c.words);
-        RWOrdered* items = CollectHits(nullptr, &list, c.plain);
+        RWOrdered* items = CollectHits(test_support::asked_state(), &list, c.plain);
         ASSERT_EQ(items->entries(), c.expected.size());
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
             const auto* item = dynamic_cast<const WordItem*>((*items)[i]);
@@ -246,9 +247,9 @@ TEST_F(ResultListTest, CollectHitsStopsAddingAt32000BytesAndReports)
     RecordingSink sink;
     set_status_sink(&sink);
     ResultList list;
-    find_word(&list, "every", "df", kBlockSize);
+    find_word(test_support::asked_state(), &list, "every", "df", kBlockSize);
     RWOrdered items;
-    const long added = CollectHits(&list, 0, &items);
+    const long added = CollectHits(test_support::asked_state(), &list, 0, &items);
     // "entryNNNNN" counts 12 bytes: items are added while the text is below 32,000.
     EXPECT_EQ(added, 2667);
     EXPECT_EQ(items.entries(), 2667u);
@@ -263,8 +264,8 @@ TEST_F(ResultListTest, CollectHitsStopsAddingAt32000BytesAndReports)
     // Cancel at the first report keeps what was added before it.
     set_cancel_flag(1);
     ResultList again;
-    find_word(&again, "every", "df", kBlockSize);
-    EXPECT_EQ(CollectHits(&again, 0, &items), 511);
+    find_word(test_support::asked_state(), &again, "every", "df", kBlockSize);
+    EXPECT_EQ(CollectHits(test_support::asked_state(), &again, 0, &items), 511);
     items.clearAndDestroy();
 }
 
@@ -318,12 +319,14 @@ TEST(DecodeNextChunk, GivesEveryValueWhereverARunOfOneByteDifferencesEnds)
         std::uint32_t next_block = 1;
         std::uint32_t last = 1000;
         std::vector<std::uint32_t> out = {7, 7, 7};   // replaced, not appended to
-        ASSERT_TRUE(decode_next_chunk(&next_block, &last, &out, kBlockSize));
+        ASSERT_TRUE(
+            decode_next_chunk(test_support::asked_state(), &next_block, &last, &out, kBlockSize));
         EXPECT_EQ(out, expected);
         EXPECT_EQ(last, expected.empty() ? 1000u : expected.back());
         EXPECT_EQ(next_block, 0u) << "the chain ends before the block its entries resume in";
         next_block = 2;
-        EXPECT_FALSE(decode_next_chunk(&next_block, &last, &out, kBlockSize))
+        EXPECT_FALSE(
+            decode_next_chunk(test_support::asked_state(), &next_block, &last, &out, kBlockSize))
             << "a word block ends the chain";
         EXPECT_TRUE(out.empty());
     }

@@ -111,7 +111,8 @@ TEST_F(ScanTest, FindsExactlyTheWordsThatMatch)
     for (const ScanCase& c : kScanCases) {
         SCOPED_TRACE(c.why);
         ResultList list;
-        const std::int16_t found = regex_scan(&list, c.word, "va", kBlockSize);
+        const std::int16_t found =
+            regex_scan(test_support::asked_state(), &list, c.word, "va", kBlockSize);
         const std::vector<std::string> expected = brute_force(c.word);
         EXPECT_EQ(sorted(words_of(list)), expected);
         EXPECT_EQ(found != 0, !expected.empty());
@@ -127,7 +128,7 @@ TEST_F(ScanTest, FindsExactlyTheWordsThatMatch)
 TEST_F(ScanTest, StepsOverLongEntries)
 {
     ResultList list;
-    EXPECT_NE(regex_scan(&list, "*", "df", kBlockSize), 0);
+    EXPECT_NE(regex_scan(test_support::asked_state(), &list, "*", "df", kBlockSize), 0);
     EXPECT_EQ(sorted(words_of(list)),
               (std::vector<std::string>{"abjure", "absent", "abyss", "bass", "even", "every",
                                         "hear", "mouse", "triple"}));
@@ -141,12 +142,12 @@ TEST_F(ScanTest, AnchoredPrefixReadsOnlyTheBlocksThatCanHoldIt)
     ResultList list;
 
     const std::uint64_t before_all = block_read_count(test_support::asked_state());
-    regex_scan(&list, "*tion", "va", kBlockSize);
+    regex_scan(test_support::asked_state(), &list, "*tion", "va", kBlockSize);
     const std::uint64_t whole_index = block_read_count(test_support::asked_state()) - before_all;
     EXPECT_GE(whole_index, last - first + 1);
 
     const std::uint64_t before_prefix = block_read_count(test_support::asked_state());
-    regex_scan(&list, "gab*", "va", kBlockSize);
+    regex_scan(test_support::asked_state(), &list, "gab*", "va", kBlockSize);
     const std::uint64_t narrowed = block_read_count(test_support::asked_state()) - before_prefix;
     // Two binary searches and the one or two blocks that hold "gab".
     std::uint32_t probes = 0;
@@ -162,7 +163,7 @@ TEST_F(ScanTest, ReportsProgressOncePerPercentUpToFifty)
     RecordingSink sink;
     set_status_sink(&sink);
     ResultList list;
-    regex_scan(&list, "*tion", "va", kBlockSize);
+    regex_scan(test_support::asked_state(), &list, "*tion", "va", kBlockSize);
     ASSERT_FALSE(sink.percentages.empty());
     EXPECT_EQ(sink.percentages.back(), 50);
     EXPECT_TRUE(std::is_sorted(sink.percentages.begin(), sink.percentages.end()));
@@ -191,7 +192,7 @@ TEST_F(ScanTest, WithoutAStatusWindowAStopAskedBeforeTheScanHolds)
         SCOPED_TRACE(cancel);
         set_cancel_flag(cancel);
         ResultList list;
-        regex_scan(&list, "*tion", "va", kBlockSize);
+        regex_scan(test_support::asked_state(), &list, "*tion", "va", kBlockSize);
         EXPECT_EQ(sorted(words_of(list)),
                   cancel != 0 ? std::vector<std::string>{} : brute_force("*tion"));
         EXPECT_EQ(list.get_total(), list.values.count());
@@ -203,7 +204,7 @@ TEST_F(ScanTest, CancelKeepsWhatWasFoundSortedAndMarked)
     RecordingSink full;
     set_status_sink(&full);
     ResultList complete;
-    regex_scan(&complete, "*a*", "va", kBlockSize);
+    regex_scan(test_support::asked_state(), &complete, "*a*", "va", kBlockSize);
     const std::size_t reports = full.messages.size();
     ASSERT_GT(reports, 4u);
 
@@ -223,7 +224,8 @@ TEST_F(ScanTest, CancelKeepsWhatWasFoundSortedAndMarked)
         set_status_sink(&sink);
         set_cancel_flag(0);
         ResultList list;
-        const std::int16_t found = regex_scan(&list, "*a*", "va", kBlockSize);
+        const std::int16_t found =
+            regex_scan(test_support::asked_state(), &list, "*a*", "va", kBlockSize);
         const std::vector<std::string> words = sorted(words_of(list));
         EXPECT_LT(words.size(), all.size());
         EXPECT_TRUE(std::includes(all.begin(), all.end(), words.begin(), words.end()));
@@ -256,7 +258,7 @@ TEST_F(ScanTest, RefusedPatternsAndUnknownIndexesFindNothing)
         ResultList list;
         list.append(99);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(regex_scan(&list, c.word, c.code, kBlockSize), 0);
+        EXPECT_EQ(regex_scan(test_support::asked_state(), &list, c.word, c.code, kBlockSize), 0);
         testing::internal::GetCapturedStderr();
         EXPECT_TRUE(list.values.empty());
         EXPECT_EQ(list.get_total(), 0u);
@@ -266,16 +268,16 @@ TEST_F(ScanTest, RefusedPatternsAndUnknownIndexesFindNothing)
 TEST_F(ScanTest, ScanWordsRunsTheIndexSearchRoutine)
 {
     ResultList list;
-    EXPECT_NE(ScanWords(&list, "Rupurt", "sc", kBlockSize), 0);
+    EXPECT_NE(ScanWords(test_support::asked_state(), &list, "Rupurt", "sc", kBlockSize), 0);
     EXPECT_EQ(sorted(words_of(list)), (std::vector<std::string>{"robert", "rupert"}));
 
-    EXPECT_NE(ScanWords(&list, "qu*", "va", kBlockSize), 0);
+    EXPECT_NE(ScanWords(test_support::asked_state(), &list, "qu*", "va", kBlockSize), 0);
     EXPECT_EQ(sorted(words_of(list)), brute_force("qu*"));
 
     list.append(5);
-    EXPECT_EQ(ScanWords(&list, "cat", "zz", kBlockSize), 0);
+    EXPECT_EQ(ScanWords(test_support::asked_state(), &list, "cat", "zz", kBlockSize), 0);
     EXPECT_TRUE(list.values.empty());
-    EXPECT_EQ(ScanWords(&list, "cat", "hw", kBlockSize), 0);
+    EXPECT_EQ(ScanWords(test_support::asked_state(), &list, "cat", "hw", kBlockSize), 0);
 }
 
 TEST_F(ScanTest, ScanWordsPairFindsWhatTheKeyTableFinds)
@@ -295,14 +297,16 @@ TEST_F(ScanTest, ScanWordsPairFindsWhatTheKeyTableFinds)
         SCOPED_TRACE(c.why);
         ResultList walked;
         ResultList table;
-        const std::int16_t found = ScanWordsPair(&walked, c.word, c.code, kBlockSize);
-        ScanWords(&table, c.word, c.code, kBlockSize);
+        const std::int16_t found =
+            ScanWordsPair(test_support::asked_state(), &walked, c.word, c.code, kBlockSize);
+        ScanWords(test_support::asked_state(), &table, c.word, c.code, kBlockSize);
         EXPECT_EQ(sorted(words_of(walked)), sorted(words_of(table)));
         EXPECT_NE(found, 0);
         EXPECT_FALSE(walked.holds_postings());
     }
     ResultList none;
-    EXPECT_EQ(ScanWordsPair(&none, "cat", "va", kBlockSize), 0);   // no key routine
+    EXPECT_EQ(ScanWordsPair(test_support::asked_state(), &none, "cat", "va", kBlockSize),
+              0); // no key routine
 }
 
 // Dictionaries sorted by a language's collation, where the words that begin with a prefix
@@ -397,7 +401,7 @@ protected:
     {
         ResultList list;
         const std::uint64_t before = scan_entries_walked();
-        regex_scan(&list, "*", "va", kBlockSize);
+        regex_scan(test_support::asked_state(), &list, "*", "va", kBlockSize);
         *walked = scan_entries_walked() - before;
         const RWCRegexp regex(wildcard_to_regex(pattern).c_str());
         std::vector<std::string> matches;
@@ -465,7 +469,7 @@ TEST_F(CollatedScanTest, PrefixScanWalksOnlyTheRunThatSortsAsItsPrefix)
         EXPECT_FALSE(expected.empty());
         ResultList list;
         const std::uint64_t before = scan_entries_walked();
-        regex_scan(&list, c.pattern, "va", kBlockSize);
+        regex_scan(test_support::asked_state(), &list, c.pattern, "va", kBlockSize);
         const std::uint64_t walked = scan_entries_walked() - before;
         std::vector<std::string> found = words_of(list);
         std::sort(found.begin(), found.end());

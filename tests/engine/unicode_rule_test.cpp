@@ -348,19 +348,20 @@ TEST_F(UnicodeDictionaryTest, EverySearchFindsTheWordsOfEveryScript)
         SCOPED_TRACE(c.why);
         // As the entry display searches: the word normalised as its index does, then found.
         ResultList list;
-        ScanWords(&list, c.word.c_str(), c.code, kBlockSize);
+        ScanWords(test_support::asked_state(), &list, c.word.c_str(), c.code, kBlockSize);
         EXPECT_EQ(words_of(list), c.words);
     }
 }
 
 TEST_F(UnicodeDictionaryTest, TypedTextNamesItsWord)
 {
-    EXPECT_EQ(typed_entry_word("ДОМ"), "дом");
-    EXPECT_EQ(typed_entry_word("σπιτι"), "σπίτι");
-    EXPECT_EQ(typed_entry_word("reka"), "řeka");
-    EXPECT_EQ(typed_entry_word("ŁODZ"), "łódź");
-    EXPECT_EQ(typed_entry_word("ISIK"), ""); // dotless i is not i outside Turkish
-    EXPECT_EQ(typed_entry_word("Дума"), "");
+    EXPECT_EQ(typed_entry_word(test_support::asked_state(), "ДОМ"), "дом");
+    EXPECT_EQ(typed_entry_word(test_support::asked_state(), "σπιτι"), "σπίτι");
+    EXPECT_EQ(typed_entry_word(test_support::asked_state(), "reka"), "řeka");
+    EXPECT_EQ(typed_entry_word(test_support::asked_state(), "ŁODZ"), "łódź");
+    EXPECT_EQ(typed_entry_word(test_support::asked_state(), "ISIK"),
+              ""); // dotless i is not i outside Turkish
+    EXPECT_EQ(typed_entry_word(test_support::asked_state(), "Дума"), "");
 }
 
 // The words around a typed text are in loose order: the accented word beside its base
@@ -368,12 +369,12 @@ TEST_F(UnicodeDictionaryTest, TypedTextNamesItsWord)
 TEST_F(UnicodeDictionaryTest, WordsAroundTypedTextAreInLooseOrder)
 {
     ResultList list;
-    ASSERT_EQ(list_neighbours(&list, "REK", "va", kBlockSize), 1);
+    ASSERT_EQ(list_neighbours(test_support::asked_state(), &list, "REK", "va", kBlockSize), 1);
     std::vector<std::string> words = words_of(list);
     const std::vector<std::string> run = {"řeka", "ruka", "ż\xFF\xC3ok"};
     EXPECT_NE(std::search(words.begin(), words.end(), run.begin(), run.end()), words.end())
         << ::testing::PrintToString(words);
-    ASSERT_EQ(list_neighbours(&list, "ДЫ", "va", kBlockSize), 1);
+    ASSERT_EQ(list_neighbours(test_support::asked_state(), &list, "ДЫ", "va", kBlockSize), 1);
     words = words_of(list);
     const std::vector<std::string> cyrillic = {"дом", "дым", "жук1000"};
     EXPECT_NE(std::search(words.begin(), words.end(), cyrillic.begin(), cyrillic.end()),
@@ -401,16 +402,16 @@ TEST_F(UnicodeRuleTest, TurkishDictionaryFoldsItsWay)
     set_word_rule(WordRule::kAscii);
     ASSERT_TRUE(dictwriter::write_dictionary(source, dir.path() + "/tr", nullptr, &error)) << error;
     ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", (dir.path() + "/tr").c_str()), 0);
-    EXPECT_EQ(typed_entry_word("IŞIK"), "ışık");
+    EXPECT_EQ(typed_entry_word(test_support::asked_state(), "IŞIK"), "ışık");
     // S cedilla is a letter of its own in Turkish, typed plainly where a keyboard lacks it.
-    EXPECT_EQ(typed_entry_word("ISIK"), "ışık");
-    EXPECT_EQ(typed_entry_word("İŞİK"), "işik");
-    EXPECT_EQ(typed_entry_word("İZ"), "iz");
+    EXPECT_EQ(typed_entry_word(test_support::asked_state(), "ISIK"), "ışık");
+    EXPECT_EQ(typed_entry_word(test_support::asked_state(), "İŞİK"), "işik");
+    EXPECT_EQ(typed_entry_word(test_support::asked_state(), "İZ"), "iz");
     ResultList list;
-    lookup_routine("tr")->search(&list, "KILI", "tr", kBlockSize);
+    lookup_routine("tr")->search(test_support::asked_state(), &list, "KILI", "tr", kBlockSize);
     EXPECT_EQ(words_of(list), std::vector<std::string>{"ılık"});
     // Dotless i sorts before i in Turkish.
-    ASSERT_EQ(list_neighbours(&list, "ı", "va", kBlockSize), 1);
+    ASSERT_EQ(list_neighbours(test_support::asked_state(), &list, "ı", "va", kBlockSize), 1);
     EXPECT_EQ(words_of(list), (std::vector<std::string>{"ılık", "Istanbul", "ışık", "işik", "iz"}));
     close_data_files(test_support::asked_state());
 }
@@ -438,11 +439,13 @@ TEST_F(UnicodeRuleTest, CollatedDictionaryFindsItsWords)
     for (const std::string& head : heads) {
         SCOPED_TRACE(head);
         ResultList list;
-        ASSERT_EQ(find_word(&list, rule_lower_word(head).c_str(), "va", kBlockSize), 1);
+        ASSERT_EQ(find_word(test_support::asked_state(), &list, rule_lower_word(head).c_str(), "va",
+                            kBlockSize),
+                  1);
     }
-    EXPECT_EQ(typed_entry_word("ŘEKA"), "řeka");
+    EXPECT_EQ(typed_entry_word(test_support::asked_state(), "ŘEKA"), "řeka");
     ResultList list;
-    ASSERT_EQ(list_neighbours(&list, "h", "va", kBlockSize), 1);
+    ASSERT_EQ(list_neighbours(test_support::asked_state(), &list, "h", "va", kBlockSize), 1);
     EXPECT_EQ(words_of(list),
               (std::vector<std::string>{"hrad", "chata", "ruka", "řeka", "sůl", "žába"}));
     close_data_files(test_support::asked_state());

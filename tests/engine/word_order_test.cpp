@@ -102,7 +102,7 @@ TEST_F(WordOrderTest, TheIndexListsTheWordsInTheLanguagesOrder)
 {
     EXPECT_EQ(language_code(word_order()), "fr") << "the open pair's order is in force";
     ResultList list;
-    ASSERT_NE(regex_scan(&list, "*", "va", kBlockSize), 0);
+    ASSERT_NE(regex_scan(test_support::asked_state(), &list, "*", "va", kBlockSize), 0);
     const std::vector<std::string> listed = words_of(list);
     ASSERT_EQ(listed.size(), french_words().size());
     std::uint32_t first = 0, last = 0;
@@ -118,16 +118,17 @@ TEST_F(WordOrderTest, EveryWordIsFoundAndEveryPrefixScanFindsAllItsWords)
 {
     const std::vector<std::string> words = french_words();
     for (const std::string& word : words) {
-        const std::uint32_t position = entry_offset(word.c_str(), kBlockSize);
+        const std::uint32_t position =
+            entry_offset(test_support::asked_state(), word.c_str(), kBlockSize);
         ASSERT_NE(position, 0u) << word;
         char found[kWordBufferSize];
-        get_word(found, sizeof found, position, kBlockSize);
+        get_word(test_support::asked_state(), found, sizeof found, position, kBlockSize);
         EXPECT_EQ(found, word);
     }
     for (const std::string prefix : {"z", "z\xE8", "c", "c\x9C", "\xE0", "e", "\xE8"}) {
         SCOPED_TRACE(prefix);
         ResultList list;
-        regex_scan(&list, (prefix + "*").c_str(), "va", kBlockSize);
+        regex_scan(test_support::asked_state(), &list, (prefix + "*").c_str(), "va", kBlockSize);
         std::vector<std::string> expected;
         for (const std::string& word : words)
             if (word.rfind(prefix, 0) == 0)
@@ -160,10 +161,10 @@ std::vector<std::string> listed_order(dictwriter::WordRule rule, const char* lan
     std::vector<std::string> listed;
     if (DataFilesPresent(test_support::asked_state(), "", (dir.path() + "/d").c_str()) == 0) {
         ResultList list;
-        regex_scan(&list, "*", "va", kBlockSize);
+        regex_scan(test_support::asked_state(), &list, "*", "va", kBlockSize);
         char word[kWordBufferSize];
         for (const IdNode* node = list.values.head(); node != nullptr; node = node->next) {
-            get_word(word, sizeof word, node->value, kBlockSize);
+            get_word(test_support::asked_state(), word, sizeof word, node->value, kBlockSize);
             listed.push_back(word);
         }
     }

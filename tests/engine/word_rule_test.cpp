@@ -315,7 +315,7 @@ TEST_F(RuleDictionaryTest, DictionaryOpensWithTheRuleItWasWrittenBy)
     ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", Base("ascii").c_str()), 0);
     EXPECT_EQ(word_rule(), kAscii);
     ResultList list;
-    collect_equal(&list, "rger", "va", kBlockSize);
+    collect_equal(test_support::asked_state(), &list, "rger", "va", kBlockSize);
     EXPECT_EQ(words_of(list), std::vector<std::string>{"\xE4rger"});
 }
 
@@ -393,7 +393,7 @@ TEST_F(RuleDictionaryTest, WesternDictionarySearchesItsLetters)
         ResultList list;
         const RoutineRow* row = lookup_routine(c.code);
         ASSERT_NE(row->search, nullptr);
-        row->search(&list, c.word, c.code, kBlockSize);
+        row->search(test_support::asked_state(), &list, c.word, c.code, kBlockSize);
         EXPECT_EQ(words_of(list), c.words);
     }
 }
@@ -404,7 +404,7 @@ TEST_F(RuleDictionaryTest, WordsAroundTypedTextFollowTheRule)
 {
     Open(german_source(), "western");
     ResultList list;
-    ASSERT_EQ(list_neighbours(&list, "\xE4r", "va", kBlockSize), 1);
+    ASSERT_EQ(list_neighbours(test_support::asked_state(), &list, "\xE4r", "va", kBlockSize), 1);
     const std::vector<std::string> words = words_of(list);
     const std::vector<std::string> run = {"zug",
                                           "\xE4pfel",
@@ -447,19 +447,20 @@ TEST_F(RuleDictionaryTest, AsciiWordsAnswerAlikeUnderBothRules)
             ResultList list;
             for (const char* code : {"va", "df", "tr", "is", "lb", "sc", "pr", "rh", "pt"}) {
                 const RoutineRow* row = lookup_routine(code);
-                row->search(&list, word.c_str(), code, kBlockSize);
+                row->search(test_support::asked_state(), &list, word.c_str(), code, kBlockSize);
                 all.push_back(words_of(list));
             }
-            list_neighbours(&list, word.c_str(), "va", kBlockSize);
+            list_neighbours(test_support::asked_state(), &list, word.c_str(), "va", kBlockSize);
             all.push_back(words_of(list));
             std::vector<char> form(word.begin(), word.end());
             form.resize(kWordBufferSize, '\0');
-            headword_form(form.data(), form.size());
+            headword_form(test_support::asked_state(), form.data(), form.size());
             all.push_back({form.data()});
             if (i % 13 == 0) {
                 for (const std::string& pattern :
                      {"^" + word.substr(0, 2), word.substr(0, 1) + "*" + word.back()}) {
-                    regex_scan(&list, pattern.c_str(), "va", kBlockSize);
+                    regex_scan(test_support::asked_state(), &list, pattern.c_str(), "va",
+                               kBlockSize);
                     all.push_back(words_of(list));
                 }
             }

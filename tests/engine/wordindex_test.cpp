@@ -24,7 +24,7 @@ using index_fixture::TempDir;
 std::vector<std::uint32_t> all_values(ResultList* list)
 {
     std::vector<std::uint32_t> out;
-    ResultCursor cursor(list);
+    ResultCursor cursor(test_support::asked_state(), list);
     for (cursor.start(); !cursor.at_end(); cursor.advance())
         out.push_back(cursor.value());
     return out;
@@ -33,7 +33,7 @@ std::vector<std::uint32_t> all_values(ResultList* list)
 std::string word_at(std::uint32_t offset)
 {
     char word[kWordBufferSize];
-    get_word(word, sizeof word, offset, kBlockSize);
+    get_word(test_support::asked_state(), word, sizeof word, offset, kBlockSize);
     return word;
 }
 
@@ -101,7 +101,7 @@ TEST_F(WordIndexTest, GetWordRebuildsEveryEntryOfEveryBlock)
     ASSERT_GT(last - first, 10u);
     std::vector<std::string> walked;
     std::vector<std::uint32_t> offsets;
-    WordWalker walker(first, last, kBlockSize);
+    WordWalker walker(test_support::asked_state(), first, last, kBlockSize);
     while (walker.next()) {
         const std::string word = walker.word();
         SCOPED_TRACE(word);
@@ -128,17 +128,19 @@ TEST_F(WordIndexTest, GetWordRebuildsEveryEntryOfEveryBlock)
     for (const std::string& w : walked) {
         SCOPED_TRACE(w);
         ResultList list;
-        ASSERT_EQ(find_word(&list, w.c_str(), "va", kBlockSize), 1);
+        ASSERT_EQ(find_word(test_support::asked_state(), &list, w.c_str(), "va", kBlockSize), 1);
         EXPECT_EQ(word_at(list.first_value()), w);
         ResultList missing;
-        EXPECT_EQ(find_word(&missing, (w + "qx").c_str(), "va", kBlockSize), 0);
+        EXPECT_EQ(
+            find_word(test_support::asked_state(), &missing, (w + "qx").c_str(), "va", kBlockSize),
+            0);
     }
     for (int i = 0; i < kCount; i += 97) {
         ResultList list;
         char name[16];
         std::snprintf(name, sizeof name, "w%04d", i);
         SCOPED_TRACE(name);
-        ASSERT_EQ(find_word(&list, name, "va", kBlockSize), 1);
+        ASSERT_EQ(find_word(test_support::asked_state(), &list, name, "va", kBlockSize), 1);
         EXPECT_EQ(all_values(&list), std::vector<std::uint32_t>{hw_of(i)});
     }
 }
@@ -151,14 +153,15 @@ TEST_F(WordIndexTest, FindsTheEarliestOfEqualWordsAndOnlyTheExactOne)
     ASSERT_GT(sets.back() / kBlockSize - sets.front() / kBlockSize, 2u)
         << "the equal words are spread over several blocks";
     std::uint32_t block = 0;
-    set_compare_routine(compare_entry);
-    const std::int32_t pos = find_entry("set", "hw", &block, kBlockSize);
+    set_compare_routine(test_support::asked_state(), compare_entry);
+    const std::int32_t pos =
+        find_entry(test_support::asked_state(), "set", "hw", &block, kBlockSize);
     ASSERT_GE(pos, 0);
     EXPECT_EQ(block * kBlockSize + static_cast<std::uint32_t>(pos), sets.front());
-    EXPECT_EQ(entry_offset("set", kBlockSize), sets.front());
+    EXPECT_EQ(entry_offset(test_support::asked_state(), "set", kBlockSize), sets.front());
 
     ResultList list;
-    ASSERT_EQ(find_word(&list, "set", "va", kBlockSize), 1);
+    ASSERT_EQ(find_word(test_support::asked_state(), &list, "set", "va", kBlockSize), 1);
     EXPECT_EQ(all_values(&list), sets);
 
     struct Case {
@@ -178,7 +181,8 @@ TEST_F(WordIndexTest, FindsTheEarliestOfEqualWordsAndOnlyTheExactOne)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         ResultList found;
-        EXPECT_EQ(find_word(&found, c.word, "va", kBlockSize), c.entry >= 0 ? 1 : 0);
+        EXPECT_EQ(find_word(test_support::asked_state(), &found, c.word, "va", kBlockSize),
+                  c.entry >= 0 ? 1 : 0);
         if (c.entry >= 0) {
             EXPECT_EQ(all_values(&found), std::vector<std::uint32_t>{hw_of(c.entry)});
         } else {
@@ -187,23 +191,25 @@ TEST_F(WordIndexTest, FindsTheEarliestOfEqualWordsAndOnlyTheExactOne)
     }
 
     ResultList equal;
-    collect_equal(&equal, "applepie", "va", kBlockSize);
+    collect_equal(test_support::asked_state(), &equal, "applepie", "va", kBlockSize);
     EXPECT_EQ(equal.total, 3u) << "collect_equal lists every loosely equal word";
 }
 
 TEST_F(WordIndexTest, EntryOffsetIgnoresBracketsWhileSearchingOnly)
 {
-    EXPECT_EQ(entry_offset("lead[2]", kBlockSize), hw_of(kCount + 304));
-    EXPECT_EQ(entry_offset("lead[1]", kBlockSize), hw_of(kCount + 303));
-    EXPECT_EQ(entry_offset("leader", kBlockSize), hw_of(kCount + 305));
-    EXPECT_EQ(entry_offset("lead", kBlockSize), 0u);
-    EXPECT_EQ(compare_routine(), &compare_entry);
+    EXPECT_EQ(entry_offset(test_support::asked_state(), "lead[2]", kBlockSize),
+              hw_of(kCount + 304));
+    EXPECT_EQ(entry_offset(test_support::asked_state(), "lead[1]", kBlockSize),
+              hw_of(kCount + 303));
+    EXPECT_EQ(entry_offset(test_support::asked_state(), "leader", kBlockSize), hw_of(kCount + 305));
+    EXPECT_EQ(entry_offset(test_support::asked_state(), "lead", kBlockSize), 0u);
+    EXPECT_EQ(compare_routine(test_support::asked_state()), &compare_entry);
 }
 
 TEST_F(WordIndexTest, LongEntryLoadsItsContinuationBlocksOneByOne)
 {
     ResultList list;
-    ASSERT_EQ(find_word(&list, "common", "df", kBlockSize), 1);
+    ASSERT_EQ(find_word(test_support::asked_state(), &list, "common", "df", kBlockSize), 1);
     EXPECT_EQ(list.total, static_cast<std::uint32_t>(kCount));
     EXPECT_LT(list.values.count(), list.total) << "only the first block is loaded";
     EXPECT_NE(list.next_block, 0u);
@@ -216,7 +222,7 @@ TEST_F(WordIndexTest, LongEntryLoadsItsContinuationBlocksOneByOne)
     // Each time the walk reaches the end of what is loaded, one block is read.
     std::vector<std::uint32_t> got;
     int chunks = 0;
-    ResultCursor cursor(&list);
+    ResultCursor cursor(test_support::asked_state(), &list);
     for (cursor.start(); !cursor.at_end();) {
         got.push_back(cursor.value());
         const bool at_loaded_end = cursor.node() == list.values.tail() && list.next_block != 0;
@@ -262,7 +268,8 @@ TEST_F(WordIndexTest, LookupsAroundLongEntriesEnd)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         ResultList list;
-        EXPECT_EQ(find_word(&list, c.word, c.code, kBlockSize), c.postings != 0 ? 1 : 0);
+        EXPECT_EQ(find_word(test_support::asked_state(), &list, c.word, c.code, kBlockSize),
+                  c.postings != 0 ? 1 : 0);
         EXPECT_EQ(list.total, c.postings);
     }
     const std::string err = testing::internal::GetCapturedStderr();
@@ -287,16 +294,19 @@ TEST_F(WordIndexTest, StepsToTheNextEntryOverLongEntriesAndTheirChains)
         {"a long entry before a loosely equal word", "sy", "Dog", "dog", true},
         {"a short head word", "va", "w0100", "w0101", false},
     };
-    set_compare_routine(compare_entry);
+    set_compare_routine(test_support::asked_state(), compare_entry);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         std::uint32_t start = 0;
-        const std::int32_t pos = find_entry(c.word, c.code, &start, kBlockSize);
+        const std::int32_t pos =
+            find_entry(test_support::asked_state(), c.word, c.code, &start, kBlockSize);
         ASSERT_GE(pos, 0);
         std::uint32_t block = start;
-        const std::uint32_t next = next_entry(static_cast<std::uint32_t>(pos), &block, kBlockSize);
+        const std::uint32_t next = next_entry(test_support::asked_state(),
+                                              static_cast<std::uint32_t>(pos), &block, kBlockSize);
         EXPECT_EQ(word_at(block * kBlockSize + next), c.next);
-        EXPECT_EQ(seek_word_block(start, kBlockSize), start) << "a word block is itself";
+        EXPECT_EQ(seek_word_block(test_support::asked_state(), start, kBlockSize), start)
+            << "a word block is itself";
         if (!c.long_entry) {
             EXPECT_EQ(block, start);
             EXPECT_GT(next, static_cast<std::uint32_t>(pos));
@@ -308,7 +318,7 @@ TEST_F(WordIndexTest, StepsToTheNextEntryOverLongEntriesAndTheirChains)
             SCOPED_TRACE(k);
             read_block(test_support::asked_state(), start,
                        kBlockSize); // another block fills the buffer first
-            EXPECT_EQ(seek_word_block(k, kBlockSize), block);
+            EXPECT_EQ(seek_word_block(test_support::asked_state(), k, kBlockSize), block);
             // The whole word block is in the buffer, as a read of it leaves it.
             ASSERT_EQ(cached_block_number(test_support::asked_state()), block);
             const std::vector<std::uint8_t> sought(block_buffer(test_support::asked_state()),
@@ -327,13 +337,13 @@ TEST_F(WordIndexTest, BrowseListsWholeBlocksAroundTheWord)
     ASSERT_TRUE(index_block_range(test_support::asked_state(), "va", kBlockSize, &first, &last));
 
     ResultList before;
-    ASSERT_EQ(list_neighbours(&before, "0", "va", kBlockSize), 1);
+    ASSERT_EQ(list_neighbours(test_support::asked_state(), &before, "0", "va", kBlockSize), 1);
     EXPECT_EQ(before.first_value(), first * kBlockSize);
     EXPECT_GT(before.total, 20u);
     EXPECT_EQ(before.last_value() / kBlockSize, first) << "stops after the first block";
 
     ResultList middle;
-    ASSERT_EQ(list_neighbours(&middle, "w0900", "va", kBlockSize), 1);
+    ASSERT_EQ(list_neighbours(test_support::asked_state(), &middle, "w0900", "va", kBlockSize), 1);
     const std::vector<std::uint32_t> offsets = all_values(&middle);
     EXPECT_EQ(offsets.front() % kBlockSize, 0u) << "begins with the first entry of a block";
     std::vector<std::string> words;
@@ -344,11 +354,11 @@ TEST_F(WordIndexTest, BrowseListsWholeBlocksAroundTheWord)
     EXPECT_TRUE(std::is_sorted(offsets.begin(), offsets.end()));
 
     ResultList after;
-    EXPECT_EQ(list_neighbours(&after, "zzzz", "va", kBlockSize), 1);
+    EXPECT_EQ(list_neighbours(test_support::asked_state(), &after, "zzzz", "va", kBlockSize), 1);
     EXPECT_EQ(after.last_value() / kBlockSize, last) << "the index's end stops the scan";
 
     ResultList neighbours;
-    list_block_entries(&neighbours, offsets.front(), kBlockSize);
+    list_block_entries(test_support::asked_state(), &neighbours, offsets.front(), kBlockSize);
     EXPECT_GT(neighbours.values.count(), offsets.size() / 2);
 }
 
@@ -370,7 +380,7 @@ TEST_F(WordIndexTest, CollectEqualWalksOnOverBlocksAndLongEntries)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         ResultList equal;
-        collect_equal(&equal, c.word, c.index, kBlockSize);
+        collect_equal(test_support::asked_state(), &equal, c.word, c.index, kBlockSize);
         const std::vector<std::uint32_t> offsets = all_values(&equal);
         EXPECT_EQ(offsets.size(), c.count);
         EXPECT_EQ(equal.total, c.count);
@@ -388,7 +398,7 @@ TEST_F(WordIndexTest, CollectEqualWalksOnOverBlocksAndLongEntries)
 TEST_F(WordIndexTest, DumpIndexListsWordsAndPostings)
 {
     testing::internal::CaptureStdout();
-    dump_index("vi", kBlockSize);
+    dump_index(test_support::asked_state(), "vi", kBlockSize);
     const std::string out = testing::internal::GetCapturedStdout();
     char apple[32];
     std::snprintf(apple, sizeof apple, "apple\t%x\n", hw_of(9));
@@ -438,7 +448,7 @@ TEST(WordIndexDamage, DamagedBlocksEndInTheFatalReport)
         index_fixture::open_raw(dir, "bad", {{"va", 512, 1024}}, {c.block});
         EXPECT_THAT(test_support::fault_of([&] {
                         ResultList list;
-                        find_word(&list, c.word, "va", kBlockSize);
+                        find_word(test_support::asked_state(), &list, c.word, "va", kBlockSize);
                     }),
                     ::testing::HasSubstr(std::string("bad.ndx, byte 512: ") + c.message));
         close_data_files(test_support::asked_state());
@@ -454,7 +464,10 @@ TEST(WordIndexDamage, OffsetThatIsNoEntryIsFatalInGetWord)
     EXPECT_EQ(word_at(517), "ab");
     char word[kWordBufferSize];
     for (const std::uint32_t offset : {514u, 522u})
-        EXPECT_THAT(test_support::fault_of([&] { get_word(word, sizeof word, offset, kBlockSize); }),
+        EXPECT_THAT(test_support::fault_of([&] {
+                        get_word(test_support::asked_state(), word, sizeof word, offset,
+                                 kBlockSize);
+                    }),
                     ::testing::HasSubstr(", byte " + std::to_string(offset) +
                                          ": a word offset names no entry of the index"));
     close_data_files(test_support::asked_state());

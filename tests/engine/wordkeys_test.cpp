@@ -137,7 +137,7 @@ TEST_F(HeadwordFormTest, ReplacesAWordByTheHeadWordOfItsFirstHit)
         SCOPED_TRACE(c.why);
         std::vector<char> buffer(std::max(c.capacity, std::strlen(c.word) + 1), '\0');
         std::strcpy(buffer.data(), c.word);
-        headword_form(buffer.data(), c.capacity);
+        headword_form(test_support::asked_state(), buffer.data(), c.capacity);
         EXPECT_STREQ(buffer.data(), c.form);
     }
 }
@@ -146,7 +146,7 @@ TEST_F(HeadwordFormTest, ReplacesAWordByTheHeadWordOfItsFirstHit)
 TEST_F(HeadwordFormTest, MarkerFirstValueKeepsTheLowerCasedWord)
 {
     char word[kWordBufferSize] = "Letter";
-    headword_form(word, sizeof word);
+    headword_form(test_support::asked_state(), word, sizeof word);
     EXPECT_STREQ(word, "letter");
 }
 

@@ -44,7 +44,7 @@ RWOrdered* QueryHits(const char* text, const char* code)
     ResultList* found = nullptr;
     RunQuery(test_support::asked_state(), &found, (std::string(code) + "=" + text).c_str());
     const std::unique_ptr<ResultList> owned(found);
-    return owned ? CollectHits(nullptr, owned.get(), 0) : new RWOrdered;
+    return owned ? CollectHits(test_support::asked_state(), owned.get(), 0) : new RWOrdered;
 }
 
 // A database in WordNet's own format, small enough to read: dog (noun and verb), a
@@ -656,7 +656,7 @@ TEST(DemoDictionary, OpensAndAnswersEverySearchType)
         GTEST_SKIP() << "no demo dictionary in " << dir << " (the run command writes it)";
     const std::string data = dir + "/data/";
     ASSERT_NE(test_support::open_dictionary(data.c_str(), "demo"), 0);
-    const std::uint32_t dog = entry_offset("dog[1]", kBlockSize);
+    const std::uint32_t dog = entry_offset(test_support::asked_state(), "dog[1]", kBlockSize);
     ASSERT_NE(dog, 0u);
     const Fields fields =
         decode_fields(std::string(ExpandEntry(test_support::asked_state(), dog, kBlockSize),
@@ -695,7 +695,7 @@ TEST(DemoDictionary, OpensAndAnswersEverySearchType)
     for (const Record& r : records) {
         SCOPED_TRACE(r.set);
         ASSERT_NE(test_support::open_dictionary(data.c_str(), r.set), 0);
-        const std::uint32_t position = entry_offset(r.key, kBlockSize);
+        const std::uint32_t position = entry_offset(test_support::asked_state(), r.key, kBlockSize);
         ASSERT_NE(position, 0u);
         const std::string bytes(LoadRecord(test_support::asked_state(), position, kBlockSize),
                                 entry_length(test_support::asked_state(), position, kBlockSize));

@@ -373,9 +373,9 @@ std::vector<std::uint32_t> postings(const std::string& word, const char* code)
 {
     ResultList list;
     std::vector<std::uint32_t> out;
-    if (find_word(&list, word.c_str(), code, kBlockSize) == 0)
+    if (find_word(test_support::asked_state(), &list, word.c_str(), code, kBlockSize) == 0)
         return out;
-    ResultCursor cursor(&list);
+    ResultCursor cursor(test_support::asked_state(), &list);
     for (cursor.start(); !cursor.at_end(); cursor.advance())
         out.push_back(cursor.value());
     return out;
@@ -384,7 +384,7 @@ std::vector<std::uint32_t> postings(const std::string& word, const char* code)
 std::string word_at(std::uint32_t offset)
 {
     char word[kWordBufferSize];
-    get_word(word, sizeof word, offset, kBlockSize);
+    get_word(test_support::asked_state(), word, sizeof word, offset, kBlockSize);
     return word;
 }
 
@@ -410,7 +410,8 @@ TEST_F(ConvertedFixture, EveryHeadWordFindsItsOwnEntry)
         std::string listed = shown;
         std::replace(listed.begin(), listed.end(), '[', '(');
         std::replace(listed.begin(), listed.end(), ']', ')');
-        const std::uint32_t position = entry_offset(listed.c_str(), kBlockSize);
+        const std::uint32_t position =
+            entry_offset(test_support::asked_state(), listed.c_str(), kBlockSize);
         ASSERT_NE(position, 0u) << "the head word is in the head-word index";
         const auto fields = fields_at(position);
         ASSERT_FALSE(fields.empty());
@@ -427,7 +428,7 @@ TEST_F(ConvertedFixture, HomographsShareAnEntryAndIndexWordsFindTheTextThatNames
 {
     Converted c;
     ASSERT_TRUE(convert(itsDir.file("dictd/fixture.index"), itsDir.file("out"), &c)) << c.error;
-    const auto bank = fields_at(entry_offset("Bank", kBlockSize));
+    const auto bank = fields_at(entry_offset(test_support::asked_state(), "Bank", kBlockSize));
     std::size_t texts = 0;
     for (const auto& [code, text] : bank)
         texts += code == dictimport::kTextCode ? 1 : 0;
@@ -445,7 +446,7 @@ TEST_F(ConvertedFixture, HomographsShareAnEntryAndIndexWordsFindTheTextThatNames
     // word's form before it searches, and finds the same entry.
     for (const char* typed : {"shore", "SHORE"}) {
         ResultList list;
-        ScanWords(&list, typed, "sy", kBlockSize);
+        ScanWords(test_support::asked_state(), &list, typed, "sy", kBlockSize);
         ASSERT_EQ(list.values.count(), 1u) << typed;
         EXPECT_EQ(word_at(list.first_value()), "Bank") << typed;
     }
@@ -463,7 +464,8 @@ TEST_F(ConvertedFixture, TheFormatsLimitsAreToldAndNothingIsDropped)
     EXPECT_EQ(s.long_head_words, 1u);
     EXPECT_GE(s.continued, 1u);
     // The long entry goes on as Longword[2], and its last sense is there.
-    const std::uint32_t second = entry_offset("Longword[2]", kBlockSize);
+    const std::uint32_t second =
+        entry_offset(test_support::asked_state(), "Longword[2]", kBlockSize);
     ASSERT_NE(second, 0u);
     std::string text;
     for (const auto& field : fields_at(second))
@@ -476,7 +478,8 @@ TEST_F(ConvertedFixture, TheFormatsLimitsAreToldAndNothingIsDropped)
     const std::string long_word =
         "Pneumonoultramicroscopicsilicovolcanoconiosis-and-its-even-longer-companion-word";
     const std::string listed = long_word.substr(0, 78) + "\x85";
-    const std::uint32_t position = entry_offset(listed.c_str(), kBlockSize);
+    const std::uint32_t position =
+        entry_offset(test_support::asked_state(), listed.c_str(), kBlockSize);
     ASSERT_NE(position, 0u);
     const auto long_fields = fields_at(position);
     ASSERT_GE(long_fields.size(), 2u);
@@ -524,7 +527,7 @@ TEST_F(ConvertedFixture, StarDictRecordsOfOneWordShareAnEntry)
     ASSERT_TRUE(convert(itsDir.file("stardict/fixture-sd/fixture-sd.ifo"), itsDir.file("out"), &c))
         << c.error;
     EXPECT_EQ(c.conversion.summary.reference_name, "StarDict Fixture");
-    const auto bank = fields_at(entry_offset("Bank", kBlockSize));
+    const auto bank = fields_at(entry_offset(test_support::asked_state(), "Bank", kBlockSize));
     std::string text;
     for (const auto& field : bank)
         text += field.second;
@@ -634,7 +637,7 @@ TEST(DictimportConvert, MisEncodedHeadWordsAreKeptInWindows1252)
     Converted c;
     ASSERT_TRUE(convert(dir.file("english-german.index"), dir.file("out"), &c)) << c.error;
     for (const char* head : {"I\x96V curve", "it\x92s"}) {
-        const std::uint32_t position = entry_offset(head, kBlockSize);
+        const std::uint32_t position = entry_offset(test_support::asked_state(), head, kBlockSize);
         ASSERT_NE(position, 0u) << head;
         EXPECT_EQ(fields_at(position)[0].second, head);
     }
@@ -714,7 +717,8 @@ TEST(DictimportConvert, EveryHeadWordOfJargonFindsItsOwnEntry)
         std::string listed = head;
         std::replace(listed.begin(), listed.end(), '[', '(');
         std::replace(listed.begin(), listed.end(), ']', ')');
-        const std::uint32_t position = entry_offset(listed.c_str(), kBlockSize);
+        const std::uint32_t position =
+            entry_offset(test_support::asked_state(), listed.c_str(), kBlockSize);
         ASSERT_NE(position, 0u);
         EXPECT_EQ(fields_at(position)[0].second, dictimport::literal_word(head));
         const std::vector<std::uint32_t> found =
@@ -773,9 +777,9 @@ std::vector<std::string> hits(const std::string& typed, const char* code)
 {
     ResultList list;
     std::vector<std::string> names;
-    if (ScanWords(&list, typed.c_str(), code, kBlockSize) == 0)
+    if (ScanWords(test_support::asked_state(), &list, typed.c_str(), code, kBlockSize) == 0)
         return names;
-    ResultCursor cursor(&list);
+    ResultCursor cursor(test_support::asked_state(), &list);
     for (cursor.start(); !cursor.at_end(); cursor.advance())
         names.push_back(word_at(cursor.value()));
     std::sort(names.begin(), names.end());
@@ -849,7 +853,8 @@ TEST(DictimportLimits, WordsOfExactly79LettersAreKeptWholeAnd80AreCounted)
             << c.error << test_support::last_open_problem();
 
         // A head word of 79 letters is its entry's name as it stands, on one line.
-        const std::uint32_t at79 = entry_offset(head79.c_str(), kBlockSize);
+        const std::uint32_t at79 =
+            entry_offset(test_support::asked_state(), head79.c_str(), kBlockSize);
         ASSERT_NE(at79, 0u);
         const auto fields79 = fields_at(at79);
         ASSERT_FALSE(fields79.empty());
@@ -859,7 +864,8 @@ TEST(DictimportLimits, WordsOfExactly79LettersAreKeptWholeAnd80AreCounted)
         // One of 80 is listed shortened, and shown whole below its name.
         const std::string listed80 =
             std::string(dictimport::utf8_start(head80, 78, head80.size())) + script.ellipsis;
-        const std::uint32_t at80 = entry_offset(listed80.c_str(), kBlockSize);
+        const std::uint32_t at80 =
+            entry_offset(test_support::asked_state(), listed80.c_str(), kBlockSize);
         ASSERT_NE(at80, 0u);
         const auto fields80 = fields_at(at80);
         ASSERT_GE(fields80.size(), 2u);
@@ -908,7 +914,8 @@ TEST(DictimportLimits, AWordLongerOnceLoweredIsShortenedInTheWordList)
     db.lines = {{head, 0}};
     Converted c;
     ASSERT_TRUE(convert_dictd(dir, "freedict-rus-eng", db, &c)) << c.error;
-    const std::uint32_t position = entry_offset(head.c_str(), kBlockSize);
+    const std::uint32_t position =
+        entry_offset(test_support::asked_state(), head.c_str(), kBlockSize);
     ASSERT_NE(position, 0u);
     EXPECT_EQ(fields_at(position)[0].second, head);
     close_data_files(test_support::asked_state());
@@ -932,7 +939,8 @@ TEST(DictimportScripts, EveryScriptIsWrittenAsTheSourceWritesIt)
         EXPECT_EQ(word_rule(), WordRule::kUnicode);
         EXPECT_EQ(language_code(word_order()), script.language);
         for (const auto& [head, text] : script.entries) {
-            const std::uint32_t position = entry_offset(head.c_str(), kBlockSize);
+            const std::uint32_t position =
+                entry_offset(test_support::asked_state(), head.c_str(), kBlockSize);
             ASSERT_NE(position, 0u) << head;
             EXPECT_EQ(fields_at(position)[0].second, head);
             EXPECT_EQ(text_of(position), text);
@@ -979,8 +987,11 @@ TEST(DictimportScripts, OneCharacterPastWindows1252MakesTheWholeDictionaryUtf8)
         EXPECT_EQ(s.characters_replaced, 0u);
         EXPECT_EQ(s.head_words_left_out, 0u);
         EXPECT_EQ(hits(k.typed, "va"), std::vector<std::string>{k.head});
-        EXPECT_EQ(text_of(entry_offset(k.head.c_str(), kBlockSize)), "Logos\nword");
-        EXPECT_NE(text_of(entry_offset("Sophia", kBlockSize)).find("wisdom"), std::string::npos);
+        EXPECT_EQ(text_of(entry_offset(test_support::asked_state(), k.head.c_str(), kBlockSize)),
+                  "Logos\nword");
+        EXPECT_NE(
+            text_of(entry_offset(test_support::asked_state(), "Sophia", kBlockSize)).find("wisdom"),
+            std::string::npos);
         close_data_files(test_support::asked_state());
     }
 }
@@ -1007,7 +1018,8 @@ TEST(DictimportIndex, OffsetsAndSizesHoldingPlusAndSlashFindTheirWholeTexts)
     for (std::size_t i = 0; i < db.bodies.size(); ++i) {
         const std::string head = db.bodies[i].substr(0, db.bodies[i].find('\n'));
         SCOPED_TRACE(head);
-        const std::uint32_t position = entry_offset(head.c_str(), kBlockSize);
+        const std::uint32_t position =
+            entry_offset(test_support::asked_state(), head.c_str(), kBlockSize);
         ASSERT_NE(position, 0u);
         const std::string shown = db.bodies[i];
         EXPECT_EQ(text_of(position), shown) << "the text from its first letter to its last";
@@ -1028,7 +1040,8 @@ TEST(DictimportIndex, FourFieldLinesGiveTheHeadWordAsWritten)
     dir.write("src/four.index", index);
     Converted c;
     ASSERT_TRUE(convert(dir.file("src/four.index"), dir.file("out"), &c)) << c.error;
-    const std::uint32_t position = entry_offset("Akut-Zeichen", kBlockSize);
+    const std::uint32_t position =
+        entry_offset(test_support::asked_state(), "Akut-Zeichen", kBlockSize);
     ASSERT_NE(position, 0u);
     EXPECT_EQ(fields_at(position)[0].second, "Akut-Zeichen");
     EXPECT_EQ(hits("akutzeichen", "va"), std::vector<std::string>{"Akut-Zeichen"});
@@ -1115,7 +1128,8 @@ TEST(DictimportSearches, EveryEntryOfABigDictionaryIsFoundByItsOwnWords)
     std::vector<std::string> wrong;
     for (int i = 0; i < kEntries && wrong.size() < 5; ++i) {
         const std::string head = "Entry" + number(i);
-        const std::uint32_t position = entry_offset(head.c_str(), kBlockSize);
+        const std::uint32_t position =
+            entry_offset(test_support::asked_state(), head.c_str(), kBlockSize);
         if (position == 0 || text_of(position).find("t" + number(i) + "x") == std::string::npos)
             wrong.push_back(head + ": its entry or its text is not found");
         if (hits("t" + number(i) + "x", "df") != std::vector<std::string>{head})
@@ -1203,9 +1217,10 @@ TEST(DictimportStarDict, EveryVariantOfItsFilesConvertsWhole)
         ASSERT_TRUE(convert(dir.file("src/variants.ifo"), dir.file("out"), &c)) << c.error;
         EXPECT_EQ(c.conversion.summary.reference_name, "Variants");
         EXPECT_EQ(c.conversion.summary.head_words_left_out, 0u);
-        EXPECT_EQ(text_of(entry_offset("Haus", kBlockSize)), "house, " + std::string(300, 'h'));
-        EXPECT_EQ(text_of(entry_offset("Ufer", kBlockSize)), "shore");
-        EXPECT_EQ(text_of(entry_offset("λόγος", kBlockSize)), "word");
+        EXPECT_EQ(text_of(entry_offset(test_support::asked_state(), "Haus", kBlockSize)),
+                  "house, " + std::string(300, 'h'));
+        EXPECT_EQ(text_of(entry_offset(test_support::asked_state(), "Ufer", kBlockSize)), "shore");
+        EXPECT_EQ(text_of(entry_offset(test_support::asked_state(), "λόγος", kBlockSize)), "word");
         EXPECT_EQ(hits("heim", "va"), std::vector<std::string>{"Haus"});
         EXPECT_EQ(hits("logos", "va"), std::vector<std::string>{"λόγος"});
         close_data_files(test_support::asked_state());
@@ -1236,7 +1251,8 @@ TEST(DictimportStarDict, EachEntryShowsItsOwnPicture)
         SCOPED_TRACE(word);
         EXPECT_EQ(std::filesystem::path(c.conversion.pictures[i]).filename(),
                   "p" + std::to_string(i) + ".png");
-        const auto fields = fields_at(entry_offset(word.c_str(), kBlockSize));
+        const auto fields =
+            fields_at(entry_offset(test_support::asked_state(), word.c_str(), kBlockSize));
         const std::pair<int, std::string> picture = {0xEE,
                                                      "pic0000000" + std::to_string(i + 1) + ".png"};
         EXPECT_NE(std::find(fields.begin(), fields.end(), picture), fields.end());
@@ -1323,8 +1339,8 @@ TEST(DictimportConvert, AnEmptyRecordAfterTheOthersIsConverted)
     ASSERT_TRUE(importfixture::write_stardict(dir.file("src"), "empty", sd));
     Converted c;
     ASSERT_TRUE(convert(dir.file("src/empty.ifo"), dir.file("out"), &c)) << c.error;
-    EXPECT_EQ(text_of(entry_offset("apple", kBlockSize)), "an apple");
-    EXPECT_EQ(text_of(entry_offset("banana", kBlockSize)), "a banana");
+    EXPECT_EQ(text_of(entry_offset(test_support::asked_state(), "apple", kBlockSize)), "an apple");
+    EXPECT_EQ(text_of(entry_offset(test_support::asked_state(), "banana", kBlockSize)), "a banana");
     close_data_files(test_support::asked_state());
 }
 
@@ -1445,7 +1461,8 @@ TEST(DictimportConvert, OneIpaSpellingAmongRespellingsMakesNoPronunciations)
     EXPECT_EQ(c.conversion.summary.pronunciations_written, 0u);
     for (const char* head : {"Kludge", "Hack", "Cruft", "Grep"}) {
         SCOPED_TRACE(head);
-        for (const auto& [code, text] : fields_at(entry_offset(head, kBlockSize)))
+        for (const auto& [code, text] :
+             fields_at(entry_offset(test_support::asked_state(), head, kBlockSize)))
             EXPECT_NE(code, dictimport::kPronunciationCode);
     }
     close_data_files(test_support::asked_state());
@@ -1460,7 +1477,8 @@ TEST(DictimportConvert, APronunciationHoldingATildeShowsWhole)
     Converted c;
     ASSERT_TRUE(convert_dictd(dir, "freedict-fra-eng", db, &c)) << c.error;
     std::string pronunciation;
-    for (const auto& [code, text] : fields_at(entry_offset("Bon", kBlockSize)))
+    for (const auto& [code, text] :
+         fields_at(entry_offset(test_support::asked_state(), "Bon", kBlockSize)))
         if (code == dictimport::kPronunciationCode)
             pronunciation = text;
     EXPECT_NE(pronunciation.find("b\x84\x10~"), std::string::npos)
@@ -1489,7 +1507,7 @@ TEST(DictimportConvert, OlderMetaEntriesGiveTheNameAndAboutTextAndAreNoEntries)
     EXPECT_EQ(s.reference_name, "Old Style Name");
     EXPECT_EQ(c.conversion.about, "About these words.\nA second line.\nhttp://example.org/");
     EXPECT_EQ(s.entries, 1u);
-    EXPECT_EQ(entry_offset("00databaseshort", kBlockSize), 0u);
+    EXPECT_EQ(entry_offset(test_support::asked_state(), "00databaseshort", kBlockSize), 0u);
     EXPECT_EQ(s.head_words_left_out, 1u);
     EXPECT_EQ(s.left_out_scripts.count("control characters"), 1u);
     close_data_files(test_support::asked_state());
@@ -1532,7 +1550,8 @@ std::string whole_text_of(const std::string& head, bool* cut_in_escape)
     std::string text;
     for (int number = 1;; ++number) {
         const std::string name = number == 1 ? head : head + "[" + std::to_string(number) + "]";
-        const std::uint32_t position = entry_offset(name.c_str(), kBlockSize);
+        const std::uint32_t position =
+            entry_offset(test_support::asked_state(), name.c_str(), kBlockSize);
         if (position == 0)
             return text;
         const std::string piece = text_of(position);
@@ -1558,7 +1577,7 @@ TEST(DictimportLimits, ALongTextIsCutNearTheEntrysEndAndNeverInsideAnEscape)
     db.lines = {{"intro", 0}, {"tilde", 1}, {"tildes", 2}};
     Converted c;
     ASSERT_TRUE(convert_dictd(dir, "long", db, &c)) << c.error;
-    const std::uint32_t intro = entry_offset("Intro", kBlockSize);
+    const std::uint32_t intro = entry_offset(test_support::asked_state(), "Intro", kBlockSize);
     ASSERT_NE(intro, 0u);
     EXPECT_GT(text_of(intro).size(), 60000u) << "the first part is full, not cut at its start";
     for (const char* head : {"Intro", "Tilde", "Tildes"}) {
@@ -1594,14 +1613,15 @@ TEST(DictimportLimits, ALongTextIsCutAtAParagraphsEnd)
     ASSERT_TRUE(convert_dictd(dir, "long", db, &c)) << c.error;
     for (const char* name : {"Senses", "Senses[2]"}) {
         SCOPED_TRACE(name);
-        const std::uint32_t position = entry_offset(name, kBlockSize);
+        const std::uint32_t position = entry_offset(test_support::asked_state(), name, kBlockSize);
         ASSERT_NE(position, 0u);
         const std::string part = text_of(position);
         const std::size_t last = part.find_last_not_of('\n');
         ASSERT_NE(last, std::string::npos);
         EXPECT_EQ(part.substr(last - 3, 4), "end.") << "the part ends its last paragraph";
     }
-    const std::string second = text_of(entry_offset("Senses[2]", kBlockSize));
+    const std::string second =
+        text_of(entry_offset(test_support::asked_state(), "Senses[2]", kBlockSize));
     EXPECT_TRUE(second.size() > 4 && std::isdigit(static_cast<unsigned char>(second[0])))
         << second.substr(0, 40);
     close_data_files(test_support::asked_state());

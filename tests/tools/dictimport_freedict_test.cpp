@@ -93,7 +93,8 @@ TEST(DictimportFreedict, DictionariesInOtherScriptsLoseNothing)
 
         ASSERT_NE(test_support::open_dictionary((dir.path() + "/").c_str(), source.name.c_str()), 0);
         EXPECT_EQ(word_rule(), WordRule::kUnicode);
-        const std::uint32_t position = entry_offset(k.head, kBlockSize);
+        const std::uint32_t position =
+            entry_offset(test_support::asked_state(), k.head, kBlockSize);
         ASSERT_NE(position, 0u) << k.head;
         const std::string text = fields_at(position, dictimport::kTextCode);
         EXPECT_NE(text.find(k.shown), std::string::npos) << text;

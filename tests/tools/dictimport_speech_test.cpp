@@ -32,7 +32,8 @@ bool espeak_installed()
 // The pronunciation an entry shows, as the phonetic font's bytes; "" when it has none.
 std::string pronunciation_of(const std::string& head)
 {
-    for (const auto& [code, text] : fields_at(entry_offset(head.c_str(), kBlockSize)))
+    for (const auto& [code, text] :
+         fields_at(entry_offset(test_support::asked_state(), head.c_str(), kBlockSize)))
         if (code == dictimport::kPronunciationCode)
             return text;
     return {};
@@ -85,7 +86,8 @@ TEST(DictimportConvert, PronunciationsAreMadeInTheLanguageTheSourceSays)
         EXPECT_TRUE(has(shown, demodict::encode_ipa(c.reads)));
         EXPECT_FALSE(has(shown, demodict::encode_ipa(c.never)));
         std::string text;
-        for (const auto& field : fields_at(entry_offset(c.head.c_str(), kBlockSize)))
+        for (const auto& field :
+             fields_at(entry_offset(test_support::asked_state(), c.head.c_str(), kBlockSize)))
             text += field.second;
         EXPECT_TRUE(has(text, cp1252(c.own_words)));
         close_data_files(test_support::asked_state());
@@ -206,11 +208,11 @@ std::vector<std::string> browse_order()
 {
     ResultList list;
     std::vector<std::string> words;
-    if (list_neighbours(&list, "", "va", kBlockSize) == 0)
+    if (list_neighbours(test_support::asked_state(), &list, "", "va", kBlockSize) == 0)
         return words;
     char word[kWordBufferSize];
     for (const IdNode* node = list.values.head(); node != nullptr; node = node->next) {
-        get_word(word, sizeof word, node->value, kBlockSize);
+        get_word(test_support::asked_state(), word, sizeof word, node->value, kBlockSize);
         words.push_back(word);
     }
     return words;
@@ -311,7 +313,7 @@ TEST(DictimportConvert, AWordTheVoiceCannotReadGetsTheDictionarysReadingOrNone)
     EXPECT_EQ(pronunciation_of("東京"), "") << "espeak-ng's Japanese voice names the kanji";
     // The entry still shows its text as the dictionary wrote it.
     std::string text;
-    for (const auto& field : fields_at(entry_offset("猫", kBlockSize)))
+    for (const auto& field : fields_at(entry_offset(test_support::asked_state(), "猫", kBlockSize)))
         text += field.second;
     EXPECT_TRUE(has(text, "tʃˈaɪniːz")) << text;
     close_data_files(test_support::asked_state());

@@ -133,12 +133,12 @@ TEST(Dictwrite, ManualPageExample_WritesADictionaryThatAnswersAsThePageSays)
     EXPECT_EQ(run.out.rfind("2 entries: ", 0), 0u) << run.out;
     ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", (dir.path() + "/pets").c_str()), 0);
     ResultList list;
-    friends_search(&list, "cat", "rh", kBlockSize);
+    friends_search(test_support::asked_state(), &list, "cat", "rh", kBlockSize);
     std::vector<std::string> rhymes;
-    ResultCursor cursor(&list);
+    ResultCursor cursor(test_support::asked_state(), &list);
     for (cursor.start(); !cursor.at_end(); cursor.advance()) {
         char word[kWordBufferSize];
-        get_word(word, sizeof word, cursor.value(), kBlockSize);
+        get_word(test_support::asked_state(), word, sizeof word, cursor.value(), kBlockSize);
         rhymes.push_back(word);
     }
     EXPECT_EQ(rhymes, (std::vector<std::string>{"cat", "hat"}));
@@ -150,7 +150,8 @@ TEST(Dictwrite, ManualPageExample_WritesADictionaryThatAnswersAsThePageSays)
                              {"hat", "the sign \x10~ in a text, not the word"}};
     for (const Quoted& q : quoted) {
         SCOPED_TRACE(q.entry);
-        const std::uint32_t position = entry_offset(q.entry, kBlockSize);
+        const std::uint32_t position =
+            entry_offset(test_support::asked_state(), q.entry, kBlockSize);
         ASSERT_NE(position, 0u);
         const std::string text(entry_text(test_support::asked_state(), position, kBlockSize),
                                entry_length(test_support::asked_state(), position, kBlockSize));

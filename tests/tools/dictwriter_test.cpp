@@ -54,9 +54,9 @@ dictwriter::DictionarySource one_entry(const std::string& head)
 std::vector<std::uint32_t> postings(const char* word, const char* code)
 {
     ResultList list;
-    find_word(&list, word, code, kBlockSize);
+    find_word(test_support::asked_state(), &list, word, code, kBlockSize);
     std::vector<std::uint32_t> out;
-    ResultCursor cursor(&list);
+    ResultCursor cursor(test_support::asked_state(), &list);
     for (cursor.start(); !cursor.at_end(); cursor.advance())
         out.push_back(cursor.value());
     return out;
@@ -194,7 +194,7 @@ TEST(WriteDictionary, TextSourceReadsBackThroughTheEngine)
     EXPECT_TRUE(postings("dog", "va").empty());
     EXPECT_EQ(postings("animal", "df"), (std::vector<std::uint32_t>{cat, dog}));
     EXPECT_EQ(postings("cat", "df"), std::vector<std::uint32_t>{127}) << "marker only";
-    EXPECT_EQ(entry_offset("dog", kBlockSize), dog);
+    EXPECT_EQ(entry_offset(test_support::asked_state(), "dog", kBlockSize), dog);
     EXPECT_EQ(std::string(entry_text(test_support::asked_state(), dog, kBlockSize), 6),
               std::string("\xD8\x03"
                           "dog",
@@ -252,12 +252,12 @@ TEST(WriteDictionary, PronunciationsReachTheWordListWordsOfACapitalisedHeadWord)
             << error;
         ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", dir.file("rhymes").c_str()), 0);
         ResultList list;
-        friends_search(&list, c.typed, "rh", kBlockSize);
+        friends_search(test_support::asked_state(), &list, c.typed, "rh", kBlockSize);
         std::vector<std::string> words;
-        ResultCursor cursor(&list);
+        ResultCursor cursor(test_support::asked_state(), &list);
         for (cursor.start(); !cursor.at_end(); cursor.advance()) {
             char word[kWordBufferSize];
-            get_word(word, sizeof word, cursor.value(), kBlockSize);
+            get_word(test_support::asked_state(), word, sizeof word, cursor.value(), kBlockSize);
             words.push_back(word);
         }
         EXPECT_EQ(words, c.rhymes);
@@ -566,7 +566,7 @@ TEST(WriteDictionary, WordListFirstAndChainsEndBeforeWhatFollows)
         EXPECT_EQ(va.start, hw.end);
         EXPECT_GE(df.start, va.end);
         ResultList list;
-        ASSERT_EQ(find_word(&list, "zebra", "df", kBlockSize), 1);
+        ASSERT_EQ(find_word(test_support::asked_state(), &list, "zebra", "df", kBlockSize), 1);
         EXPECT_NE(list.next_block, 0u) << "zebra's list spans continuation blocks";
         EXPECT_EQ(postings("zebra", "df").size(), 600u);
         if (!c.key_tables.empty()) {
@@ -758,7 +758,8 @@ TEST(ScaleFixture, IsDeterministicWithLongCommonPostingLists)
     ASSERT_TRUE(dictwriter::write_dictionary(a, dir.file("scale"), &written, &error)) << error;
     ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", dir.file("scale").c_str()), 0);
     ResultList the;
-    ASSERT_EQ(find_word(&the, one.common_a.c_str(), "df", kBlockSize), 1);
+    ASSERT_EQ(find_word(test_support::asked_state(), &the, one.common_a.c_str(), "df", kBlockSize),
+              1);
     EXPECT_EQ(the.total, one.common_a_count);
     EXPECT_NE(the.next_block, 0u) << "a common word's list spans continuation blocks";
     EXPECT_EQ(postings(words[1234].c_str(), "va"),

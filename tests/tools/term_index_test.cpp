@@ -26,16 +26,16 @@ std::vector<std::string> postings_words(const char* word, const char* code)
 {
     ResultList list;
     std::vector<std::string> out;
-    if (find_word(&list, word, code, kBlockSize) == 0)
+    if (find_word(test_support::asked_state(), &list, word, code, kBlockSize) == 0)
         return out;
-    ResultCursor cursor(&list);
+    ResultCursor cursor(test_support::asked_state(), &list);
     for (cursor.start(); !cursor.at_end(); cursor.advance()) {
         if (cursor.value() == kMarkerValue) {
             out.push_back("(marker)");
             continue;
         }
         char buffer[kWordBufferSize];
-        get_word(buffer, sizeof buffer, cursor.value(), kBlockSize);
+        get_word(test_support::asked_state(), buffer, sizeof buffer, cursor.value(), kBlockSize);
         out.push_back(buffer);
     }
     return out;

@@ -473,7 +473,7 @@ std::vector<std::string> word_list(Dictionary& dictionary)
     if (!dictionary.IndexBlockRange("va", &first, &last))
         return words;
     dictionary.Ask([&] {
-        WordWalker walker(first, last, kBlockSize);
+        WordWalker walker(dictionary.State(), first, last, kBlockSize);
         while (walker.next())
             words.emplace_back(walker.word(), walker.length());
     });
