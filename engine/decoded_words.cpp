@@ -236,7 +236,7 @@ std::vector<std::string> DecodedWords::words_keyed(std::uint64_t key,
         const std::uint8_t* stored = itsSize == 0 ? nullptr : itsArena.data() + itsGroups[0];
         for (std::size_t i = 0; i < itsSize; stored += record_size(i), ++i) {
             rebuild(i, stored, word);
-            itsKeyed.push_back({key_of(word), static_cast<std::uint32_t>(i)});
+            itsKeyed.push_back({folded_key(key_of(word)), static_cast<std::uint32_t>(i)});
         }
         std::sort(itsKeyed.begin(), itsKeyed.end(), [](const Keyed& a, const Keyed& b) {
             return a.key != b.key ? a.key < b.key : a.entry < b.entry;
@@ -244,9 +244,10 @@ std::vector<std::string> DecodedWords::words_keyed(std::uint64_t key,
         itsKeyOf = key_of;
     }
     std::vector<std::string> words;
-    auto at = std::lower_bound(itsKeyed.begin(), itsKeyed.end(), key,
-                               [](const Keyed& keyed, std::uint64_t k) { return keyed.key < k; });
-    for (; at != itsKeyed.end() && at->key == key; ++at) {
+    const std::uint32_t folded = folded_key(key);
+    auto at = std::lower_bound(itsKeyed.begin(), itsKeyed.end(), folded,
+                               [](const Keyed& keyed, std::uint32_t k) { return keyed.key < k; });
+    for (; at != itsKeyed.end() && at->key == folded; ++at) {
         Cursor cursor(*this, at->entry / kGroup);
         while (cursor.itsIndex < at->entry)
             cursor.next();

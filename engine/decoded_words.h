@@ -105,7 +105,8 @@ public:
     // The words whose key_of is key, in the index's order. Every word is keyed once, at the
     // first ask, and the keys are kept with the words: a look-up by a form of the words that
     // the index's order does not put together (plainly_equal) finds them without reading the
-    // whole index each time. The words of a key may differ: key_of is a hash.
+    // whole index each time. The words of a key may differ, and a few whose key is another
+    // may come too: key_of is a hash, and it is kept shorter (Keyed).
     std::vector<std::string> words_keyed(std::uint64_t key,
                                          std::uint64_t (*key_of)(const char*)) const;
 
@@ -161,10 +162,17 @@ private:
     std::vector<std::uint8_t> itsArena;
     mutable std::vector<std::uint32_t> itsLastFours; // empty until last_fours
     // Every entry by its key, in order of key and then of entry: empty until words_keyed.
+    // The key is kept folded to 32 bits, eight bytes an entry with the entry's number (a
+    // large index holds hundreds of thousands): words whose keys differ may then share a
+    // folded one, which a key's words may do anyway.
     struct Keyed {
-        std::uint64_t key;
+        std::uint32_t key;
         std::uint32_t entry;
     };
+    static std::uint32_t folded_key(std::uint64_t key)
+    {
+        return static_cast<std::uint32_t>(key ^ (key >> 32));
+    }
     mutable std::vector<Keyed> itsKeyed;
     mutable std::uint64_t (*itsKeyOf)(const char*) = nullptr;
 };

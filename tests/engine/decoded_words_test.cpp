@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +127,57 @@ TEST(DecodedWords, EveryWordReadsBackWholeAcrossGroupsAndBlocks)
                kBlockSize); // from the middle of the index
     const std::vector<std::string> from_1200(heads.begin() + 200, heads.begin() + 300);
     EXPECT_EQ(words_of(&list), from_1200);
+    close_data_files(test_support::asked_state());
+}
+
+// A key of its own for the words of keyed_heads: "a…" words share one, "b…" words another
+// whose high and low halves are swapped (the same bits, elsewhere), every other word a key
+// of its own.
+std::uint64_t test_key(const char* word)
+{
+    if (word[0] == 'a')
+        return 0x00000001'00000002u;
+    if (word[0] == 'b')
+        return 0x00000002'00000001u;
+    return 0x1000 + static_cast<std::uint64_t>(std::strtoul(word + 1, nullptr, 10));
+}
+
+// The keyed words come back, each key's in the index's order, whatever group they start or
+// end; a key may bring words of another with them (the caller tells them apart), never miss
+// one. The keys are held at eight bytes an entry: an index of hundreds of thousands of words
+// keeps them beside its words for as long as it is open.
+TEST(DecodedWords, WordsKeyedComeBackInOrderAtEightBytesAnEntry)
+{
+    std::vector<std::string> heads;
+    for (int i = 0; i < 200; ++i)
+        heads.push_back((i % 7 == 0 ? "a" : i % 11 == 0 ? "b" : "c") + std::to_string(1000 + i));
+    TempDir dir;
+    write_pair(dir, "keyed", heads);
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), (dir.path() + "/").c_str(), "keyed"),
+              0);
+    const std::shared_ptr<const DecodedWords> words =
+        decoded_words(test_support::asked_state(), "va", kBlockSize);
+    ASSERT_TRUE(words);
+    const std::size_t before = words->bytes();
+    const struct {
+        const char* word; // a word of the key asked
+    } cases[] = {{"a1000"}, {"b1011"}, {"c1001"}, {"c1199"}};
+    for (const auto& asked : cases) {
+        SCOPED_TRACE(asked.word);
+        const std::uint64_t key = test_key(asked.word);
+        std::vector<std::string> expected;
+        for (const std::string& head : heads)
+            if (test_key(head.c_str()) == key)
+                expected.push_back(head);
+        std::vector<std::string> found = words->words_keyed(key, test_key);
+        std::vector<std::string> of_key;
+        std::copy_if(found.begin(), found.end(), std::back_inserter(of_key),
+                     [&](const std::string& word) { return test_key(word.c_str()) == key; });
+        EXPECT_EQ(of_key, expected);
+        EXPECT_TRUE(std::is_sorted(found.begin(), found.end())) << "not in the index's order";
+    }
+    EXPECT_EQ(words->words_keyed(0x0FFF, test_key), std::vector<std::string>{});
+    EXPECT_LE(words->bytes() - before, 8 * heads.size());
     close_data_files(test_support::asked_state());
 }
 
