@@ -767,6 +767,8 @@ void for_each_unicode_text_word(std::string_view utf8,
     // A word whose characters are all written as themselves is handed over in place; one
     // holding a byte that is no UTF-8, or a C1 control standing for a Windows-1252
     // character, is written out as the characters decode_text reads.
+    // Most words are handed over in place: their characters are gathered only from the first
+    // that is not written as itself, the ones before it read again then.
     std::size_t start = 0;
     std::size_t end = 0;
     bool in_place = true;
@@ -781,9 +783,13 @@ void for_each_unicode_text_word(std::string_view utf8,
     const auto add = [&](std::size_t from, std::size_t to, char32_t c, bool as_written) {
         if (end == start)
             start = from;
+        if (in_place && !as_written) {
+            word = decode_text(utf8.substr(start, from - start));
+            in_place = false;
+        }
         end = to;
-        in_place = in_place && as_written;
-        word.push_back(c);
+        if (!in_place)
+            word.push_back(c);
     };
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t from = i;

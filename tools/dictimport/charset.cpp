@@ -230,6 +230,10 @@ std::string charset_to_utf8(const std::string& charset, std::string_view bytes)
 
 bool is_unicode_word_character(char32_t c)
 {
+    // ASCII, most of a text's characters, without ICU's tables: its letters and digits, and
+    // no marks.
+    if (c < 0x80)
+        return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
     return vkochar::is_word_character(c);
 }
 

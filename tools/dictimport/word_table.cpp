@@ -9,8 +9,8 @@ namespace dictimport {
 
 std::string_view WordTable::word(std::uint32_t number) const
 {
-    const std::uint32_t start = number == 0 ? 0 : ends[number - 1];
-    return std::string_view(bytes).substr(start, ends[number] - start);
+    const std::uint32_t start = number == 0 ? 0 : items[number - 1].end;
+    return std::string_view(bytes).substr(start, items[number].end - start);
 }
 
 // The slot of word: the one that holds it, else the empty one where it would go.
@@ -30,7 +30,7 @@ std::size_t WordTable::slot_of(std::string_view word, std::uint64_t hash) const
 std::uint32_t WordTable::find(std::string_view word) const
 {
     const std::uint64_t slot = slots[slot_of(word, std::hash<std::string_view>()(word))];
-    return slot == 0 ? kNone : values[static_cast<std::uint32_t>(slot) - 1];
+    return slot == 0 ? kNone : items[static_cast<std::uint32_t>(slot) - 1].value;
 }
 
 std::uint32_t& WordTable::find_or_add(std::string_view word, std::uint32_t value)
@@ -40,27 +40,25 @@ std::uint32_t& WordTable::find_or_add(std::string_view word, std::uint32_t value
     if (slots[at] == 0) {
         // The numbers and the offsets into bytes are 32 bits: a dictionary's words are far
         // fewer and shorter.
-        if (bytes.size() + word.size() > 0xFFFFFFFFu || values.size() >= 0xFFFFFFFEu)
+        if (bytes.size() + word.size() > 0xFFFFFFFFu || items.size() >= 0xFFFFFFFEu)
             throw std::length_error("too many words for a word table");
         bytes.append(word);
-        ends.push_back(static_cast<std::uint32_t>(bytes.size()));
-        values.push_back(value);
-        slots[at] = (hash >> 32 << 32) | values.size();
-        if (2 * values.size() > slots.size()) {
+        items.push_back({static_cast<std::uint32_t>(bytes.size()), value});
+        slots[at] = (hash >> 32 << 32) | items.size();
+        if (2 * items.size() > slots.size()) {
             grow(slots.size() * 2);
             at = slot_of(word, hash);
         }
     }
-    return values[static_cast<std::uint32_t>(slots[at]) - 1];
+    return items[static_cast<std::uint32_t>(slots[at]) - 1].value;
 }
 
 void WordTable::reserve(std::size_t words, std::size_t word_bytes)
 {
     bytes.reserve(bytes.size() + word_bytes);
-    ends.reserve(ends.size() + words);
-    values.reserve(values.size() + words);
+    items.reserve(items.size() + words);
     std::size_t slot_count = slots.size();
-    while (2 * (values.size() + words) > slot_count)
+    while (2 * (items.size() + words) > slot_count)
         slot_count *= 2;
     if (slot_count != slots.size())
         grow(slot_count);

@@ -21,7 +21,7 @@ public:
     // The value of word, which is added with value (never kNone) when it is not in the table.
     std::uint32_t& find_or_add(std::string_view word, std::uint32_t value);
 
-    std::size_t size() const { return values.size(); }
+    std::size_t size() const { return items.size(); }
 
     // Word number number (from 0, in the order they were added). The view holds until the
     // next word is added.
@@ -35,9 +35,15 @@ private:
     std::size_t slot_of(std::string_view word, std::uint64_t hash) const;
     void grow(std::size_t slot_count);
 
-    std::string bytes;               // the words, end to end
-    std::vector<std::uint32_t> ends; // where each word ends in bytes
-    std::vector<std::uint32_t> values;
+    // Where a word ends in bytes, and its value: side by side, so that a look-up that finds
+    // the word reads its end, the one before it (its start) and its value in one place.
+    struct Item {
+        std::uint32_t end = 0;
+        std::uint32_t value = 0;
+    };
+
+    std::string bytes;       // the words, end to end
+    std::vector<Item> items; // in the order the words were added
     // Each slot: the word's number plus one in its low half (0 where empty), the top half of
     // its hash in its high half; at most half of them are taken.
     std::vector<std::uint64_t> slots = std::vector<std::uint64_t>(1 << 12, 0);
