@@ -83,8 +83,6 @@ std::string DictionaryFault::Describe() const
     return file + ", byte " + std::to_string(offset) + ": " + what;
 }
 
-DictionaryState* dictionary_detail::asked = nullptr;
-
 Dictionary::Dictionary() : itsState(std::make_unique<DictionaryState>()) {}
 
 Dictionary::~Dictionary() = default;
@@ -103,7 +101,6 @@ Dictionary::Asking::Asking(Dictionary& dictionary)
     : itsBefore(asked_now), itsRuleBefore(word_rule()), itsCollationBefore(collation_in_force())
 {
     asked_now = &dictionary;
-    dictionary_detail::asked = dictionary.itsState.get();
     set_word_rule(dictionary.itsState->rule);
     use_collation(dictionary.itsState->collation.get());
 }
@@ -111,7 +108,6 @@ Dictionary::Asking::Asking(Dictionary& dictionary)
 Dictionary::Asking::~Asking()
 {
     asked_now = itsBefore;
-    dictionary_detail::asked = itsBefore != nullptr ? itsBefore->itsState.get() : nullptr;
     set_word_rule(itsRuleBefore);
     use_collation(itsCollationBefore);
 }

@@ -99,13 +99,3 @@ struct DictionaryState {
     std::unique_ptr<Collation> collation;        // null: loose order
 };
 
-namespace dictionary_detail {
-// The state of the dictionary asked, set by Dictionary::Asking; null outside every call.
-extern DictionaryState* asked;
-} // namespace dictionary_detail
-
-// The part of the dictionary asked. Only inside a call of it (Dictionary::Ask, Asking).
-inline DictionaryState& asked_state()
-{
-    return *dictionary_detail::asked;
-}

@@ -20,7 +20,7 @@ inline std::vector<std::string> words_of(const ResultList& list)
             words.push_back("#");
             continue;
         }
-        get_word(asked_state(), word, sizeof word, node->value, kBlockSize);
+        get_word(test_support::asked_state(), word, sizeof word, node->value, kBlockSize);
         words.push_back(word);
     }
     return words;
