@@ -285,27 +285,37 @@ void MergedTypedWords::Append(std::string_view word)
     // An index's words are read to their 0 byte: none holds one.
     if (word.empty())
         return;
-    itsWords.push_back({static_cast<std::uint32_t>(itsText.size()),
-                        static_cast<std::uint32_t>(word.size())});
-    itsText.append(word);
+    const std::size_t first = itsNow.runs.empty() ? 0 : itsNow.runs.back().end;
+    itsNow.words.push_back({static_cast<std::uint32_t>(itsNow.text.size()),
+                            static_cast<std::uint32_t>(word.size()),
+                            static_cast<std::uint32_t>(itsNow.words.size() - first)});
+    itsNow.text.append(word);
 }
 
 void MergedTypedWords::AddTyped(Dictionary& dictionary, const char* text, const char* code)
 {
     if (code == nullptr)
         return;
-    const std::size_t text_before = itsText.size();
-    const Run run{itsWords.size(), 0};
+    const std::size_t text_before = itsNow.text.size();
+    const std::size_t first = itsNow.words.size();
     const bool whole =
         ForEachTypedUtf8(dictionary, text, code, [this](std::string_view word) { Append(word); });
     // Words read before a fault go: a damaged index lists nothing.
-    if (!whole || itsWords.size() == run.first) {
-        itsText.resize(text_before);
-        itsWords.resize(run.first);
+    if (!whole || itsNow.words.size() == first) {
+        itsNow.text.resize(text_before);
+        itsNow.words.resize(first);
         return;
     }
-    itsRuns.push_back({run.first, itsWords.size()});
-    Order(itsRuns.back());
+    itsNow.runs.push_back({first, itsNow.words.size(), &dictionary, code});
+    const Run& run = itsNow.runs.back();
+    // The same dictionary's run of the key before, which most often shares its blocks.
+    for (const Run& before : itsBefore.runs)
+        if (before.dictionary == &dictionary && before.code == run.code) {
+            if (OrderAfter(run, before))
+                return;
+            break;
+        }
+    Order(run);
 }
 
 void MergedTypedWords::Order(const Run& run)
@@ -317,11 +327,11 @@ void MergedTypedWords::Order(const Run& run)
     // stays first.
     const UCollator* whole = RootCollators().whole;
     const auto word_at = [this](const Word& word) {
-        return std::string_view(itsText.data() + word.at, word.size);
+        return std::string_view(itsNow.text.data() + word.at, word.size);
     };
-    const auto first = itsWords.begin() + static_cast<std::ptrdiff_t>(run.first);
+    const auto first = itsNow.words.begin() + static_cast<std::ptrdiff_t>(run.first);
     for (std::size_t i = run.first + 1; i < run.end; ++i) {
-        const Word word = itsWords[i];
+        const Word word = itsNow.words[i];
         const auto at = first + static_cast<std::ptrdiff_t>(i - run.first);
         if (Compare(whole, word_at(*(at - 1)), word_at(word)) <= 0)
             continue;
@@ -333,11 +343,89 @@ void MergedTypedWords::Order(const Run& run)
     }
 }
 
+bool MergedTypedWords::OrderAfter(const Run& run, const Run& before)
+{
+    // Order puts a run's words in the order a stable sort gives: by the collation, words
+    // alike in the order read. Of the words read one after another that the run before read
+    // one after another too, that order is the one the run before has of them, its other
+    // words passed over. The run's words read before those go in front of them, each before
+    // the words it sorts with, and those read after go behind, each after them: a key that
+    // adds a letter or takes one away mostly reads blocks of the key before, and then each
+    // word around costs a comparison or none.
+    const auto now_word = [this](const Word& word) {
+        return std::string_view(itsNow.text.data() + word.at, word.size);
+    };
+    const auto before_word = [this](const Word& word) {
+        return std::string_view(itsBefore.text.data() + word.at, word.size);
+    };
+    const std::size_t count = run.end - run.first;
+    const std::size_t before_count = before.end - before.first;
+    // The run before's words in the order read.
+    std::vector<Word>& read = itsRead;
+    read.assign(before_count, Word{});
+    for (std::size_t k = before.first; k < before.end; ++k)
+        read[itsBefore.words[k].read] = itsBefore.words[k];
+    // Where the shared words start: the run's first word among those the run before read,
+    // or the run before's first word among the run's (the run starts a block later or
+    // sooner), then as many as go on alike.
+    const auto same = [&](std::size_t now, std::size_t then) {
+        return now_word(itsNow.words[run.first + now]) == before_word(read[then]);
+    };
+    std::size_t from_now = 0;
+    std::size_t from_before = 0;
+    while (from_before < before_count && !same(0, from_before))
+        ++from_before;
+    if (from_before == before_count) {
+        from_before = 0;
+        while (from_now < count && !same(from_now, 0))
+            ++from_now;
+        if (from_now == count)
+            return false;
+    }
+    std::size_t shared = 0;
+    while (from_now + shared < count && from_before + shared < before_count &&
+           same(from_now + shared, from_before + shared))
+        ++shared;
+
+    // The run's words in the order read, as they lie before they are ordered.
+    const auto run_first = itsNow.words.begin() + static_cast<std::ptrdiff_t>(run.first);
+    const auto run_end = itsNow.words.begin() + static_cast<std::ptrdiff_t>(run.end);
+    std::vector<Word>& ordered = itsOrdered;
+    ordered.clear();
+    for (std::size_t k = before.first; k < before.end; ++k) {
+        const std::uint32_t then = itsBefore.words[k].read;
+        if (then >= from_before && then < from_before + shared)
+            ordered.push_back(*(run_first + static_cast<std::ptrdiff_t>(then - from_before +
+                                                                         from_now)));
+    }
+    const UCollator* whole = RootCollators().whole;
+    const auto below = [&](const Word& a, const Word& b) {
+        return Compare(whole, now_word(a), now_word(b)) < 0;
+    };
+    // Those read after: each behind the words it sorts with.
+    for (auto word = run_first + static_cast<std::ptrdiff_t>(from_now + shared); word < run_end;
+         ++word) {
+        if (ordered.empty() || Compare(whole, now_word(ordered.back()), now_word(*word)) <= 0)
+            ordered.push_back(*word);
+        else
+            ordered.insert(std::upper_bound(ordered.begin(), ordered.end(), *word, below), *word);
+    }
+    // Those read before, the latest first: each in front of the words it sorts with.
+    for (std::size_t k = from_now; k > 0; --k) {
+        const Word word = *(run_first + static_cast<std::ptrdiff_t>(k - 1));
+        if (ordered.empty() || Compare(whole, now_word(word), now_word(ordered.front())) <= 0)
+            ordered.insert(ordered.begin(), word);
+        else
+            ordered.insert(std::lower_bound(ordered.begin(), ordered.end(), word, below), word);
+    }
+    std::copy(ordered.begin(), ordered.end(), run_first);
+    return true;
+}
+
 void MergedTypedWords::Clear()
 {
-    itsText.clear();
-    itsWords.clear();
-    itsRuns.clear();
+    std::swap(itsBefore, itsNow);
+    itsNow.clear();
 }
 
 std::vector<std::string> MergedTypedWords::Around(const std::string& text, std::size_t before,
@@ -352,11 +440,11 @@ std::vector<std::string> MergedTypedWords::Around(const std::string& text, std::
     };
     // Where the text lands in each run: its first word not before the text by letters alone.
     // The runs are in the root order, which orders by letters first.
-    const std::size_t runs = itsRuns.size();
+    const std::size_t runs = itsNow.runs.size();
     std::vector<std::size_t> landing(runs);
     for (std::size_t r = 0; r < runs; ++r) {
-        std::size_t low = itsRuns[r].first;
-        std::size_t high = itsRuns[r].end;
+        std::size_t low = itsNow.runs[r].first;
+        std::size_t high = itsNow.runs[r].end;
         while (low < high) {
             const std::size_t middle = low + (high - low) / 2;
             if (Compare(collators.letters, At(middle), std::string_view(text)) < 0)
@@ -377,13 +465,13 @@ std::vector<std::string> MergedTypedWords::Around(const std::string& text, std::
         return order(next[r] - 1, next[q] - 1) < 0;
     };
     for (std::size_t r = 0; r < runs; ++r)
-        if (next[r] > itsRuns[r].first)
+        if (next[r] > itsNow.runs[r].first)
             heap.push_back(r);
     std::make_heap(heap.begin(), heap.end(), earlier);
     const auto take_back = [&] {
         const std::size_t r = heap.front();
         const std::size_t word = --next[r];
-        if (next[r] > itsRuns[r].first) {
+        if (next[r] > itsNow.runs[r].first) {
             SiftTop(&heap, earlier);
         } else {
             std::pop_heap(heap.begin(), heap.end(), earlier);
@@ -412,7 +500,7 @@ std::vector<std::string> MergedTypedWords::Around(const std::string& text, std::
     };
     heap.clear();
     for (std::size_t r = 0; r < runs; ++r)
-        if (at[r] < itsRuns[r].end)
+        if (at[r] < itsNow.runs[r].end)
             heap.push_back(r);
     std::make_heap(heap.begin(), heap.end(), later);
     std::size_t last = 0;
@@ -420,7 +508,7 @@ std::vector<std::string> MergedTypedWords::Around(const std::string& text, std::
     while (words.size() < count && !heap.empty()) {
         const std::size_t r = heap.front();
         const std::size_t word = at[r]++;
-        if (at[r] < itsRuns[r].end) {
+        if (at[r] < itsNow.runs[r].end) {
             SiftTop(&heap, later);
         } else {
             std::pop_heap(heap.begin(), heap.end(), later);

@@ -77,7 +77,10 @@ private:
 // them all. Each dictionary's words are kept as a run in its index's order, put in the root
 // collation's order (a run mostly is in it already: it is only checked then, word against
 // word), and the list around the text is taken from the runs' fronts, a word at a time,
-// with the collator comparing the words met. The buffers stay from key to key.
+// with the collator comparing the words met. The buffers stay from key to key, and so do the
+// runs of the key before: a key that adds or takes away a letter mostly reads the same index
+// blocks again, and the words a run shares with the same dictionary's run before keep the
+// order found then.
 class MergedTypedWords {
 public:
     MergedTypedWords();
@@ -88,34 +91,55 @@ public:
     // Reads the words of dictionary's index code around text (in the dictionary's rule), as
     // MergedWords::AddTyped reads them, as the next run.
     void AddTyped(Dictionary& dictionary, const char* text, const char* code);
-    // Empties the runs and keeps the buffers.
+    // Empties the runs and keeps the buffers; the runs emptied stay for the next AddTyped of
+    // each dictionary to take their order from.
     void Clear();
     // The words around text, as MergedWords::Around gives them of the same words.
     std::vector<std::string> Around(const std::string& text, std::size_t before,
                                     std::size_t count) const;
 
 private:
-    // Where a word lies in itsText.
+    // Where a word lies in the text buffer, and its place in its run's reading.
     struct Word {
         std::uint32_t at;
         std::uint32_t size;
+        std::uint32_t read;
     };
-    // A run's words: itsWords[first, end).
+    // A run's words: words[first, end), and the index they were read from.
     struct Run {
         std::size_t first;
         std::size_t end;
+        const Dictionary* dictionary;
+        std::string code;
+    };
+    // The words of a key: every run's words, each run in the root order.
+    struct Runs {
+        std::string text;         // the words, one after another
+        std::vector<Word> words;
+        std::vector<Run> runs;
+        void clear()
+        {
+            text.clear();
+            words.clear();
+            runs.clear();
+        }
     };
     // Appends a word to the run being read; an empty one, or one holding a 0 byte, is left
     // out, as MergedWords leaves it out.
     void Append(std::string_view word);
     // Puts the words of the run read last in the root collation's order.
     void Order(const Run& run);
+    // The same from the order of before, a run of the key before, when the two runs share
+    // words read one after another: true when done so.
+    bool OrderAfter(const Run& run, const Run& before);
     std::string_view At(std::size_t word) const
     {
-        return std::string_view(itsText.data() + itsWords[word].at, itsWords[word].size);
+        return std::string_view(itsNow.text.data() + itsNow.words[word].at,
+                                itsNow.words[word].size);
     }
 
-    std::string itsText;          // the words, one after another
-    std::vector<Word> itsWords;   // every run's words, each run in the root order
-    std::vector<Run> itsRuns;
+    Runs itsNow;     // this key's
+    Runs itsBefore;  // the key before's
+    std::vector<Word> itsRead;      // a run's words in the order read, while it is ordered
+    std::vector<Word> itsOrdered;   // and in the root order
 };

@@ -267,7 +267,7 @@ private:
     std::vector<PassedOver> itsPassedOver;
     WordStems itsStems;
     // On a set: the members' words around the text typed last, whose buffers the next key
-    // fills again.
+    // fills again, each member's words ordered from its words of the key before.
     MergedTypedWords itsTypedWords;
     bool itIsOpen = false;
 };

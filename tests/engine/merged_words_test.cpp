@@ -246,4 +246,84 @@ TEST(MergedTypedWords, ListTheWordsAroundATextThatTheWholeMergeLists)
         EXPECT_EQ(member->Fault(), nullptr);
 }
 
+// Keys typed one after another on the same list, which orders each dictionary's run after its
+// run of the key before, list what a list merged afresh at each key lists: a letter added, one
+// taken away, a jump to words of other blocks and back, a dictionary left out at a key and
+// asked again, the dictionaries asked in the other order, the same key again.
+TEST(MergedTypedWords, KeysOneAfterAnotherListWhatAFreshMergeLists)
+{
+    index_fixture::TempDir dir;
+    const auto source = [](const char* header, dictwriter::WordRule rule, std::uint32_t order,
+                           std::vector<std::string> words) {
+        dictwriter::DictionarySource made;
+        made.header = header;
+        made.word_rule = rule;
+        made.word_order = order;
+        for (const std::string& word : words)
+            made.entries.push_back(index_fixture::entry(word));
+        return made;
+    };
+    // Words whose index order is not the root's (capitals, punctuation passed over, Czech
+    // "ch" after "h"), spread over several blocks.
+    std::vector<std::string> west = {"cat", "Cat", "o'clock", "oclock", "a-b", "ab", "zebra",
+                                     "Zebra", "zeb-ra"};
+    std::vector<std::string> czech = {"chata", "hrad", "hz", "cesta", "\u010daj", "cz",
+                                      "zebra", "z\u00e9bra"};
+    for (int i = 0; i < 400; ++i) {
+        west.push_back("cab" + std::to_string(100 + 3 * i));
+        west.push_back("Cab" + std::to_string(101 + 3 * i));
+        west.push_back("ca-b" + std::to_string(102 + 3 * i));
+        czech.push_back("ch" + std::to_string(100 + 7 * i));
+        czech.push_back("cab" + std::to_string(100 + 6 * i));
+        czech.push_back("za" + std::to_string(100 + 5 * i));
+    }
+    index_fixture::write(source("west", dictwriter::WordRule::kWestern, 0, west), dir, "west");
+    index_fixture::write(source("czech", dictwriter::WordRule::kUnicode, language_number("cs"),
+                                czech),
+                         dir, "czech");
+    const std::string folder = dir.path() + "/";
+    std::string problem;
+    const std::unique_ptr<Dictionary> w = Dictionary::Open(folder.c_str(), "west", &problem);
+    ASSERT_NE(w, nullptr) << problem;
+    const std::unique_ptr<Dictionary> cs = Dictionary::Open(folder.c_str(), "czech", &problem);
+    ASSERT_NE(cs, nullptr) << problem;
+
+    const std::vector<Dictionary*> both = {w.get(), cs.get()};
+    const std::vector<Dictionary*> turned = {cs.get(), w.get()};
+    const std::vector<Dictionary*> czech_alone = {cs.get()};
+    const struct {
+        const char* typed;
+        const std::vector<Dictionary*>* asked;
+    } keys[] = {
+        {"c", &both},        {"ca", &both},    {"cab", &both},   {"cab2", &both},
+        {"cab25", &both},    {"cab2", &both},  {"cab", &both},   {"cab4", &both},
+        {"cab42", &both},    {"z", &both},     {"za", &both},    {"za3", &both},
+        {"cab3", &both},     {"ch", &both},    {"ch5", &czech_alone}, {"ch", &both},
+        {"cab1", &turned},   {"cab1", &turned}, {"o", &both},    {"oc", &both},
+        {"a", &both},        {"zz", &both},    {"cab13", &both}, {"cab1", &both},
+    };
+    MergedTypedWords typed;
+    const auto type = [&](const std::string& text, const std::vector<Dictionary*>& asked) {
+        MergedTypedWords fresh;
+        typed.Clear();
+        for (Dictionary* member : asked) {
+            typed.AddTyped(*member, text.c_str(), "va");
+            fresh.AddTyped(*member, text.c_str(), "va");
+        }
+        const std::vector<std::string> listed = typed.Around(text, 1000, 1000);
+        EXPECT_EQ(listed, fresh.Around(text, 1000, 1000)) << text;
+        EXPECT_GE(listed.size(), 20u) << text;
+    };
+    for (const auto& key : keys)
+        type(key.typed, *key.asked);
+    // Texts a little further on at each key, then a little further back: the runs start a
+    // block later or sooner, or end so, and share the rest.
+    for (int step = 0; step < 40; ++step)
+        type("cab" + std::to_string(100 + 29 * step), both);
+    for (int step = 40; step > 0; --step)
+        type("cab" + std::to_string(90 + 29 * step), both);
+    EXPECT_EQ(w->Fault(), nullptr);
+    EXPECT_EQ(cs->Fault(), nullptr);
+}
+
 } // namespace
