@@ -17,6 +17,19 @@
 
 namespace {
 
+// A dictionary of words, one entry each, under rule and order.
+dictwriter::DictionarySource source(const char* header, dictwriter::WordRule rule,
+                                    std::uint32_t order, const std::vector<std::string>& words)
+{
+    dictwriter::DictionarySource made;
+    made.header = header;
+    made.word_rule = rule;
+    made.word_order = order;
+    for (const std::string& word : words)
+        made.entries.push_back(index_fixture::entry(word));
+    return made;
+}
+
 std::vector<std::string> All(const MergedWords& list)
 {
     std::vector<std::string> words;
@@ -169,16 +182,6 @@ TEST(MergedWords, ADictionarysTypedWordsAreThoseItsTypeAheadLists)
 TEST(MergedTypedWords, ListTheWordsAroundATextThatTheWholeMergeLists)
 {
     index_fixture::TempDir dir;
-    const auto source = [](const char* header, dictwriter::WordRule rule, std::uint32_t order,
-                           std::vector<std::string> words) {
-        dictwriter::DictionarySource made;
-        made.header = header;
-        made.word_rule = rule;
-        made.word_order = order;
-        for (const std::string& word : words)
-            made.entries.push_back(index_fixture::entry(word));
-        return made;
-    };
     // Each with enough words for several index blocks, a text listing the blocks around it.
     std::vector<std::string> west = {"caf\xE9", "cafe", "Cafe", "c\x9Cur", "coeur", "\xE9t\xE9",
                                      "ete", "cat", "Cat", "CAT", "o'clock", "oclock", "a-b",
@@ -253,16 +256,6 @@ TEST(MergedTypedWords, ListTheWordsAroundATextThatTheWholeMergeLists)
 TEST(MergedTypedWords, KeysOneAfterAnotherListWhatAFreshMergeLists)
 {
     index_fixture::TempDir dir;
-    const auto source = [](const char* header, dictwriter::WordRule rule, std::uint32_t order,
-                           std::vector<std::string> words) {
-        dictwriter::DictionarySource made;
-        made.header = header;
-        made.word_rule = rule;
-        made.word_order = order;
-        for (const std::string& word : words)
-            made.entries.push_back(index_fixture::entry(word));
-        return made;
-    };
     // Words whose index order is not the root's (capitals, punctuation passed over, Czech
     // "ch" after "h"), spread over several blocks.
     std::vector<std::string> west = {"cat", "Cat", "o'clock", "oclock", "a-b", "ab", "zebra",
