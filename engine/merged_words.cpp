@@ -92,12 +92,6 @@ std::string SortKey(const UCollator* collator, const std::string& word)
     return key;
 }
 
-int Compare(const UCollator* collator, const char* a, const char* b)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    return ucol_strcollUTF8(collator, a, -1, b, -1, &status);
-}
-
 int Compare(const UCollator* collator, std::string_view a, std::string_view b)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -153,11 +147,7 @@ std::string WordAsUtf8(const std::string& word, bool utf8)
     return utf8 ? word : vkochar::cp1252::to_utf8(word);
 }
 
-MergedWords::MergedWords() = default;
-
-MergedWords::~MergedWords() = default;
-
-void MergedWords::SortOnce(std::vector<std::string>* words)
+void SortWordsOnce(std::vector<std::string>* words)
 {
     const Collators& collators = RootCollators();
     std::vector<std::string> keys;
@@ -174,106 +164,6 @@ void MergedWords::SortOnce(std::vector<std::string>* words)
         if (k == 0 || keys[order[k]] != keys[order[k - 1]])
             sorted.push_back(std::move((*words)[order[k]]));
     *words = std::move(sorted);
-}
-
-void MergedWords::Append(std::string_view word)
-{
-    if (word.empty() || word.find('\0') != std::string_view::npos)
-        return;
-    Slot slot;
-    slot.word = static_cast<std::uint32_t>(itsText.size());
-    slot.key = static_cast<std::uint32_t>(itsKeys.size());
-    itsText.append(word);
-    itsText += '\0';
-    AppendSortKey(RootCollators().whole, word, &itsKeys);
-    slot.key_size = static_cast<std::uint32_t>(itsKeys.size() - slot.key);
-    itsSlots.push_back(slot);
-}
-
-void MergedWords::Add(const std::vector<std::string>& words)
-{
-    for (const std::string& word : words)
-        Append(word);
-}
-
-void MergedWords::AddTyped(Dictionary& dictionary, const char* text, const char* code)
-{
-    if (code == nullptr)
-        return;
-    const std::size_t text_before = itsText.size();
-    const std::size_t keys_before = itsKeys.size();
-    const std::size_t slots_before = itsSlots.size();
-    const bool whole =
-        ForEachTypedUtf8(dictionary, text, code, [this](std::string_view word) { Append(word); });
-    // Words read before a fault go: a damaged index lists nothing.
-    if (!whole) {
-        itsText.resize(text_before);
-        itsKeys.resize(keys_before);
-        itsSlots.resize(slots_before);
-    }
-}
-
-void MergedWords::Clear()
-{
-    itsText.clear();
-    itsKeys.clear();
-    itsSlots.clear();
-    itsSettled = 0;
-}
-
-void MergedWords::Settle() const
-{
-    if (itsSettled == itsSlots.size())
-        return;
-    const auto key_of = [this](const Slot& slot) {
-        return std::string_view(itsKeys.data() + slot.key, slot.key_size);
-    };
-    // In the collation's order; of words alike, the one merged first (its word lies
-    // earlier in the buffer) goes first and stays.
-    std::sort(itsSlots.begin(), itsSlots.end(), [&](const Slot& a, const Slot& b) {
-        const int order = key_of(a).compare(key_of(b));
-        return order != 0 ? order < 0 : a.word < b.word;
-    });
-    itsSlots.erase(std::unique(itsSlots.begin(), itsSlots.end(),
-                               [&](const Slot& a, const Slot& b) {
-                                   return key_of(a) == key_of(b);
-                               }),
-                   itsSlots.end());
-    itsSettled = itsSlots.size();
-}
-
-std::vector<std::string> MergedWords::Around(const std::string& text, std::size_t before,
-                                             std::size_t count) const
-{
-    Settle();
-    std::vector<std::string> words;
-    const UCollator* letters = RootCollators().letters;
-    const auto landing = std::lower_bound(
-        itsSlots.begin(), itsSlots.end(), text, [&](const Slot& slot, const std::string& t) {
-            return Compare(letters, itsText.data() + slot.word, t.c_str()) < 0;
-        });
-    std::size_t from = static_cast<std::size_t>(landing - itsSlots.begin());
-    from -= std::min(from, before);
-    for (std::size_t i = from; i < itsSlots.size() && words.size() < count; ++i)
-        words.emplace_back(Word(i));
-    return words;
-}
-
-std::size_t MergedWords::size() const
-{
-    Settle();
-    return itsSlots.size();
-}
-
-std::string MergedWords::at(std::size_t index) const
-{
-    Settle();
-    return index < itsSlots.size() ? std::string(Word(index)) : std::string();
-}
-
-std::size_t MergedWords::bytes() const
-{
-    return itsText.capacity() + itsKeys.capacity() + itsSlots.capacity() * sizeof(Slot);
 }
 
 MergedTypedWords::MergedTypedWords() = default;

@@ -19,68 +19,20 @@ class Dictionary;
 // A dictionary's word as UTF-8: a kUnicode dictionary's as it is, a code page's converted.
 std::string WordAsUtf8(const std::string& word, bool utf8);
 
-class MergedWords {
-public:
-    MergedWords();
-    ~MergedWords();
-    MergedWords(const MergedWords&) = delete;
-    MergedWords& operator=(const MergedWords&) = delete;
-
-    // Merges words (UTF-8, in any order, repeats allowed) into the list. Of the words the
-    // collation holds equal, the list keeps the first merged.
-    void Add(const std::vector<std::string>& words);
-    // Merges the words of dictionary's index code around text (in the dictionary's rule),
-    // those its CollectTypedHits lists, as UTF-8. None when the index has no words around a
-    // text, or a read fault stops the reading (the dictionary keeps the fault).
-    void AddTyped(Dictionary& dictionary, const char* text, const char* code);
-    // Empties the list and keeps its buffers, for the next list of about the same size.
-    void Clear();
-    // The words around text: up to before of those that sort before it at the collation's
-    // first level (letters alone: "Cat" and "cat" alike), then from there on, count words in
-    // all at most.
-    std::vector<std::string> Around(const std::string& text, std::size_t before,
-                                    std::size_t count) const;
-    std::size_t size() const;
-    std::string at(std::size_t index) const;
-    // The bytes the list keeps: its words, their sort keys and their places.
-    std::size_t bytes() const;
-
-    // words sorted in the root collation's order, each once.
-    static void SortOnce(std::vector<std::string>* words);
-
-private:
-    // Where a word and its sort key lie in the buffers.
-    struct Slot {
-        std::uint32_t word;
-        std::uint32_t key;
-        std::uint32_t key_size;
-    };
-    // Appends word (UTF-8) and its sort key to the buffers, not yet in the list's order; an
-    // empty word or one holding a 0 byte is left out.
-    void Append(std::string_view word);
-    // Puts the words appended since in the list's order, each once. The buffers only grow
-    // while the list is filled: merging moves the places alone.
-    void Settle() const;
-
-    const char* Word(std::size_t index) const { return itsText.data() + itsSlots[index].word; }
-
-    std::string itsText;  // the words, each ended by a 0 byte, in the order merged
-    std::string itsKeys;  // their sort keys under the root collation, one after another
-    // Each word's place: the first itsSettled in the list's order, then those appended since.
-    mutable std::vector<Slot> itsSlots;
-    mutable std::size_t itsSettled = 0;
-};
+// words sorted in the root collation's order (composed and decomposed text alike), each
+// once: the lists a window over several dictionaries shows of their words.
+void SortWordsOnce(std::vector<std::string>* words);
 
 // The words several dictionaries' type-ahead lists around a typed text, merged as a set's
-// window lists them at every key: the words MergedWords::Around gives when each dictionary's
-// words are merged into it (AddTyped), got without a sort key of each word or a sort of
-// them all. Each dictionary's words are kept as a run in its index's order, put in the root
-// collation's order (a run mostly is in it already: it is only checked then, word against
-// word), and the list around the text is taken from the runs' fronts, a word at a time,
-// with the collator comparing the words met. The buffers stay from key to key, and so do the
-// runs of the key before: a key that adds or takes away a letter mostly reads the same index
-// blocks again, and the words a run shares with the same dictionary's run before keep the
-// order found then.
+// window lists them at every key: each word once in the root collation's order, the typed
+// text's place found at its first level (letters alone), got without a sort key of each word
+// or a sort of them all. Each dictionary's words are kept as a run in its index's order, put
+// in the root collation's order (a run mostly is in it already: it is only checked then, word
+// against word), and the list around the text is taken from the runs' fronts, a word at a
+// time, with the collator comparing the words met. The buffers stay from key to key, and so
+// do the runs of the key before: a key that adds or takes away a letter mostly reads the same
+// index blocks again, and the words a run shares with the same dictionary's run before keep
+// the order found then.
 class MergedTypedWords {
 public:
     MergedTypedWords();
@@ -88,13 +40,16 @@ public:
     MergedTypedWords(const MergedTypedWords&) = delete;
     MergedTypedWords& operator=(const MergedTypedWords&) = delete;
 
-    // Reads the words of dictionary's index code around text (in the dictionary's rule), as
-    // MergedWords::AddTyped reads them, as the next run.
+    // Reads the words of dictionary's index code around text (in the dictionary's rule), those
+    // its CollectTypedHits lists, as UTF-8, as the next run. None when the index has no words
+    // around a text, or a read fault stops the reading (the dictionary keeps the fault).
     void AddTyped(Dictionary& dictionary, const char* text, const char* code);
     // Empties the runs and keeps the buffers; the runs emptied stay for the next AddTyped of
     // each dictionary to take their order from.
     void Clear();
-    // The words around text, as MergedWords::Around gives them of the same words.
+    // The words around text: up to before of those that sort before it at the collation's
+    // first level (letters alone: "Cat" and "cat" alike), then from there on, count words in
+    // all at most. Of the words the collation holds equal, the first merged is kept.
     std::vector<std::string> Around(const std::string& text, std::size_t before,
                                     std::size_t count) const;
 
@@ -114,7 +69,7 @@ private:
     };
     // The words of a key: every run's words, each run in the root order.
     struct Runs {
-        std::string text;         // the words, one after another
+        std::string text; // the words, one after another
         std::vector<Word> words;
         std::vector<Run> runs;
         void clear()
@@ -125,7 +80,7 @@ private:
         }
     };
     // Appends a word to the run being read; an empty one, or one holding a 0 byte, is left
-    // out, as MergedWords leaves it out.
+    // out.
     void Append(std::string_view word);
     // Puts the words of the run read last in the root collation's order.
     void Order(const Run& run);
@@ -138,8 +93,8 @@ private:
                                 itsNow.words[word].size);
     }
 
-    Runs itsNow;     // this key's
-    Runs itsBefore;  // the key before's
-    std::vector<Word> itsRead;      // a run's words in the order read, while it is ordered
-    std::vector<Word> itsOrdered;   // and in the root order
+    Runs itsNow;                  // this key's
+    Runs itsBefore;               // the key before's
+    std::vector<Word> itsRead;    // a run's words in the order read, while it is ordered
+    std::vector<Word> itsOrdered; // and in the root order
 };

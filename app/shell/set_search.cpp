@@ -151,7 +151,7 @@ void SearchSetWords(RefDoc& document, SearchRequest& request, const std::string&
         if (report_progress(nullptr, -1) != 0)
             break;
     }
-    MergedWords::SortOnce(&words);
+    SortWordsOnce(&words);
     for (const std::string& word : words) {
         const FirstHolder& holder = holders.at(word);
         auto* item = new WordItem(holder.word.c_str());

@@ -45,7 +45,7 @@ void CollectSetSoundAlikes(RefDoc& document, const std::string& typed, RWOrdered
                                        dictionary->Rule() == WordRule::kUnicode));
         found.clearAndDestroy();
     }
-    MergedWords::SortOnce(&words);
+    SortWordsOnce(&words);
     for (const std::string& word : words)
         into->insert(new RWCollectableString(word.c_str()));
 }

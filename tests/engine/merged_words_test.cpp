@@ -1,7 +1,8 @@
-// Tests of MergedWords, the word list a window that searches several dictionaries types ahead
-// in: each word once in ICU's root order, whatever encoding each dictionary wrote it in, and
-// the place a typed text lands, and the words read around a text from a dictionary; and of
-// MergedTypedWords, which lists the same words around a text without sorting them all.
+// Tests of the word list a window that searches several dictionaries types ahead in: each
+// word once in ICU's root order, whatever encoding each dictionary wrote it in, and the place
+// a typed text lands. WholeMerge, the plainest such merge, is checked first, on its own and
+// against each dictionary's type-ahead list; MergedTypedWords, which lists the same words
+// around a text without sorting them all, is then held to it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/merged_words.h"
 #include "engine/word_order.h"
 #include "index_fixture.h"
+#include "whole_merge.h"
 #include "vkochar/cp1252.h"
 
 namespace {
@@ -30,16 +32,8 @@ dictwriter::DictionarySource source(const char* header, dictwriter::WordRule rul
     return made;
 }
 
-std::vector<std::string> All(const MergedWords& list)
-{
-    std::vector<std::string> words;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        words.push_back(list.at(i));
-    return words;
-}
-
 // A code page's words read as UTF-8, a UTF-8 dictionary's kept byte for byte.
-TEST(MergedWords, ACodePagesWordsAreReadAsUtf8)
+TEST(WordAsUtf8, ACodePagesWordsAreReadAsUtf8)
 {
     const struct {
         std::string word;
@@ -60,27 +54,26 @@ TEST(MergedWords, ACodePagesWordsAreReadAsUtf8)
 // Words added a dictionary at a time stand once each, in the root collation's order: a word
 // composed and decomposed is one word, a word in capitals another; repeats, empty words and
 // words holding a 0 byte are left out.
-TEST(MergedWords, EachWordStandsOnceInTheRootOrder)
+TEST(WholeMerge, EachWordStandsOnceInTheRootOrder)
 {
-    MergedWords list;
+    WholeMerge list;
     list.Add({"dog", "cat", "caf\u00e9", "cat", ""});
     list.Add({"Cat", "cafe\u0301", "b\u00e9ton", std::string("bad\0word", 8), "zebra"});
     list.Add({"\u00e9cole", "ecole", "\U0001D538"});
-    EXPECT_EQ(All(list),
+    EXPECT_EQ(list.All(),
               (std::vector<std::string>{"\U0001D538", "b\u00e9ton", "caf\u00e9", "cat", "Cat",
                                         "dog", "ecole", "\u00e9cole", "zebra"}));
-    EXPECT_EQ(list.at(list.size()), "") << "past the end";
 
     std::vector<std::string> words = {"zebra", "Zebra", "zebra", "\u00c5ngstr\u00f6m", "apple"};
-    MergedWords::SortOnce(&words);
+    SortWordsOnce(&words);
     EXPECT_EQ(words, (std::vector<std::string>{"\u00c5ngstr\u00f6m", "apple", "zebra", "Zebra"}));
 }
 
 // A typed text lands on the first word equal to it or after it by letters alone (case and
 // accents aside); before words are given ahead of it, count in all, never past the ends.
-TEST(MergedWords, ATypedTextLandsOnItsWordsByLettersAlone)
+TEST(WholeMerge, ATypedTextLandsOnItsWordsByLettersAlone)
 {
-    MergedWords list;
+    WholeMerge list;
     list.Add({"apple", "b\u00e9ton", "beta", "cat", "Cat", "catalog", "dog"});
     const struct {
         const char* typed;
@@ -103,7 +96,7 @@ TEST(MergedWords, ATypedTextLandsOnItsWordsByLettersAlone)
 // A dictionary's words around a text, read straight from its index, are those its
 // CollectTypedHits lists, made UTF-8: a code page's words converted, a UTF-8 dictionary's as
 // they are, none for an index of no words of its own; a list emptied takes new words alone.
-TEST(MergedWords, ADictionarysTypedWordsAreThoseItsTypeAheadLists)
+TEST(WholeMerge, ADictionarysTypedWordsAreThoseItsTypeAheadLists)
 {
     index_fixture::TempDir dir;
     dictwriter::DictionarySource western;
@@ -151,21 +144,21 @@ TEST(MergedWords, ADictionarysTypedWordsAreThoseItsTypeAheadLists)
         {"zzz", "va", 2}, {"", "va", 0},   {"cat", "tr", 0},     {"cat", "hw", 0},
         {"cat", "zz", 0},
     };
-    MergedWords read;
+    WholeMerge read;
     for (const auto& c : cases) {
         read.Clear();
         read.AddTyped(*west, c.text, c.code);
         read.AddTyped(*uni, c.text, c.code);
-        MergedWords given;
+        WholeMerge given;
         given.Add(listed(*west, c.text, c.code));
         given.Add(listed(*uni, c.text, c.code));
-        EXPECT_EQ(All(read), All(given)) << c.text << " " << c.code;
-        EXPECT_GE(read.size(), c.least) << c.text << " " << c.code;
-        EXPECT_LT(read.size(), 200u) << c.text << ": the words around it, not every word";
+        EXPECT_EQ(read.All(), given.All()) << c.text << " " << c.code;
+        EXPECT_GE(read.All().size(), c.least) << c.text << " " << c.code;
+        EXPECT_LT(read.All().size(), 200u) << c.text << ": the words around it, not every word";
     }
     read.Clear();
     read.AddTyped(*west, "c", "va");
-    const std::vector<std::string> around = All(read);
+    const std::vector<std::string> around = read.All();
     for (const char* word : {"caf\u00e9", "c\u0153ur", "\u20acuro", "cat", "Cat"})
         EXPECT_NE(std::find(around.begin(), around.end(), word), around.end()) << word;
     EXPECT_EQ(west->Fault(), nullptr);
@@ -222,7 +215,7 @@ TEST(MergedTypedWords, ListTheWordsAroundATextThatTheWholeMergeLists)
     const struct {
         std::size_t before, count;
     } cuts[] = {{8, 64}, {0, 3}, {2, 5}, {20, 4}, {8, 1000}};
-    MergedWords whole;
+    WholeMerge whole;
     MergedTypedWords merged;
     for (const char* typed : texts) {
         whole.Clear();
