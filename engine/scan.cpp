@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/datafiles.h"
 #include "engine/decoded_words.h"
@@ -130,60 +131,102 @@ void narrow_range(DictionaryState& dictionary, const std::string& prefix, std::u
     *last = search_blocks(dictionary, next.c_str(), *first, *last, block_size);
 }
 
+// The blocks first..last of a walk.
+struct BlockRange {
+    std::uint32_t first;
+    std::uint32_t last;
+};
+
 // Under a collation no raised letter bounds the words that begin with a prefix: they need
 // not stand together ("\u306F" and "\u3071" words interleave in Japanese, a long-vowel mark
 // sorts as the vowel before it, Czech "ch" words follow the "h" ones). The words whose
-// primary keys begin with the prefix's (prefix_primary_key) do, as the index sorts by its
-// collation, and they hold all of those. Narrows first..last (the blocks of words) to the
-// blocks of that run: to one block when the run is empty.
-void narrow_collated(const std::string& prefix, const DecodedWords& words, std::uint32_t* first,
-                     std::uint32_t* last, std::uint32_t block_size)
+// primary keys begin with one of the prefix's (prefix_primary_keys) do, a run for each key,
+// as the index sorts by its collation, and they hold all of those. The blocks of those runs
+// within first..last, rising, none twice; none when every run is empty.
+std::vector<BlockRange> collated_ranges(const std::string& prefix, const DecodedWords& words,
+                                        std::uint32_t first, std::uint32_t last,
+                                        std::uint32_t block_size)
 {
-    const std::string key = prefix_primary_key(prefix);
-    if (key.empty())
-        return;
-    // Negative for a word before the run, 0 in it, positive after it.
-    const auto place = [&key](const char* word) {
-        return primary_key(word).compare(0, key.size(), key);
-    };
-    const DecodedWords::Cursor start =
-        words.partition_point([&](const char* word) { return place(word) < 0; });
-    if (start.at_end()) {
-        *first = *last;
-        return;
+    const std::vector<std::string> keys = prefix_primary_keys(prefix);
+    if (keys.empty())
+        return {{first, last}};
+    std::vector<BlockRange> ranges;
+    for (const std::string& key : keys) {
+        // Negative for a word before the run, 0 in it, positive after it.
+        const auto place = [&key](const char* word) {
+            return primary_key(word).compare(0, key.size(), key);
+        };
+        const DecodedWords::Cursor start =
+            words.partition_point([&](const char* word) { return place(word) < 0; });
+        if (start.at_end())
+            continue;
+        const std::uint32_t start_offset = start.offset();
+        const DecodedWords::Cursor end =
+            words.partition_point([&](const char* word) { return place(word) <= 0; });
+        if (!end.at_end() && end.offset() == start_offset)
+            continue; // no word of the run
+        BlockRange range{std::max(first, start_offset / block_size), last};
+        // The blocks up to the one of the entry before end (its offset is below end's).
+        if (!end.at_end())
+            range.last = std::min(last, (end.offset() - 1) / block_size);
+        if (range.first > range.last)
+            continue;
+        ranges.push_back(range);
     }
-    const std::uint32_t start_offset = start.offset();
-    *first = std::max(*first, start_offset / block_size);
-    const DecodedWords::Cursor end =
-        words.partition_point([&](const char* word) { return place(word) <= 0; });
-    if (end.at_end())
-        return;
-    // The blocks up to the one of the entry before end (its offset is below end's).
-    const std::uint32_t end_offset = std::max(end.offset(), start_offset + 1);
-    *last = std::max(*first, std::min(*last, (end_offset - 1) / block_size));
+    // The keys sort as their runs stand; runs that share a block are walked as one.
+    std::sort(ranges.begin(), ranges.end(),
+              [](const BlockRange& a, const BlockRange& b) { return a.first < b.first; });
+    std::vector<BlockRange> merged;
+    for (const BlockRange& range : ranges) {
+        if (!merged.empty() && range.first <= merged.back().last + std::uint64_t{1})
+            merged.back().last = std::max(merged.back().last, range.last);
+        else
+            merged.push_back(range);
+    }
+    return merged;
 }
 
 // What a scan keeps of the words the walk hands it: the offsets of those the matcher
-// takes. Reports the progress once per whole percentage, between blocks, while a status
-// window shows it.
+// takes. Reports the progress once per whole percentage of the blocks of all its ranges,
+// between blocks, while a status window shows it.
 class ScanCollector final : public DecodedWords::ScanVisitor {
 public:
     ScanCollector(ResultList* list, WordMatcher* matcher, const DecodedWords& words,
-                  std::uint32_t first, std::uint32_t last)
-        : itsList(list), itsMatcher(matcher), itsWords(words), itsFirst(first), itsLast(last),
-          itsBlocks(std::uint64_t{last} - first + 1), itsShown(status_sink() != nullptr)
+                  const std::vector<BlockRange>& ranges)
+        : itsList(list), itsMatcher(matcher), itsWords(words),
+          itsShown(status_sink() != nullptr)
     {
+        for (const BlockRange& range : ranges)
+            itsBlocks += std::uint64_t{range.last} - range.first + 1;
     }
+
+    // The walk of the next range begins: the blocks of the ranges before it are done.
+    void begin(const BlockRange& range)
+    {
+        if (itsStarted)
+            itsDone += std::uint64_t{itsRange.last} - itsRange.first + 1;
+        itsRange = range;
+        itsStarted = true;
+    }
+    // Whether the user asked the scan to stop.
+    bool stopped() const { return itsStopped; }
 
     std::uint64_t at_block(std::uint32_t block) override
     {
         // Without a status window no one reads the report, and nothing can ask to stop
         // while the walk runs: the flag is read once and the walk goes on to its end.
-        if (!itsShown)
-            return report_progress(nullptr, -1) != 0 ? 0 : std::uint64_t{itsLast} + 1;
-        const std::uint64_t percent = (std::uint64_t{block} - itsFirst + 1) * 100 / itsBlocks;
+        if (!itsShown) {
+            if (itsAsked)
+                return std::uint64_t{itsRange.last} + 1;
+            itsAsked = true;
+            itsStopped = report_progress(nullptr, -1) != 0;
+            return itsStopped ? 0 : std::uint64_t{itsRange.last} + 1;
+        }
+        const std::uint64_t place = itsDone + (std::uint64_t{block} - itsRange.first);
+        const std::uint64_t percent = (place + 1) * 100 / itsBlocks;
         // The first block of a greater percentage.
-        const std::uint64_t next = itsFirst + ((percent + 1) * itsBlocks + 99) / 100 - 1;
+        const std::uint64_t next =
+            itsRange.first + ((percent + 1) * itsBlocks + 99) / 100 - 1 - itsDone;
         if (percent == itsReported)
             return next;
         itsReported = percent;
@@ -196,7 +239,8 @@ public:
         else
             std::snprintf(message, sizeof message, "%ld%% finished; no words found yet",
                           static_cast<long>(percent));
-        return report_progress(message, static_cast<long>(percent) / 2) != 0 ? 0 : next;
+        itsStopped = report_progress(message, static_cast<long>(percent) / 2) != 0;
+        return itsStopped ? 0 : next;
     }
 
     bool visit(const char* word, std::uint32_t length, std::uint32_t shared,
@@ -215,10 +259,13 @@ private:
     ResultList* itsList;
     WordMatcher* itsMatcher;
     const DecodedWords& itsWords;
-    std::uint32_t itsFirst;
-    std::uint32_t itsLast;
-    std::uint64_t itsBlocks;
     bool itsShown; // a status window shows the progress
+    std::uint64_t itsBlocks = 0; // of all the ranges
+    BlockRange itsRange{1, 0};   // the range walked
+    bool itsStarted = false;
+    std::uint64_t itsDone = 0;   // the blocks of the ranges before it
+    bool itsAsked = false;       // without a status window: the stop flag was read
+    bool itsStopped = false;
     std::uint64_t itsReported = 0;
     std::uint32_t itsFound = 0;
     std::uint32_t itsLastFound = 0; // the offset of the last word found
@@ -276,19 +323,27 @@ std::int16_t regex_scan(DictionaryState& dictionary, ResultList* list, const cha
     if (!words)
         return finish_scan(list, index_code);
     const std::string prefix = literal_prefix(pattern);
-    if (word_order() != 0)
-        narrow_collated(prefix, *words, &first, &last, block_size);
-    else
+    std::vector<BlockRange> ranges;
+    if (word_order() != 0) {
+        ranges = collated_ranges(prefix, *words, first, last, block_size);
+    } else {
         narrow_range(dictionary, loose_prefix(prefix), &first, &last, block_size);
+        ranges.push_back({first, last});
+    }
 
-    // The words of blocks first..last, as kept decoded. Most words of a pattern with a
+    // The words of the ranges' blocks, as kept decoded. Most words of a pattern with a
     // literal end are refused by the walk itself on their last bytes.
     const std::string& tail = matcher.tail();
     const std::size_t ending = std::min(tail.size(), DecodedWords::kMaxEnding);
-    ScanCollector collector(list, &matcher, *words, first, last);
-    words->scan_blocks(first, last, tail.c_str() + (tail.size() - ending), ending, collector,
-                       matcher.tail_decides() && ending == tail.size(),
-                       {matcher.least_length(), matcher.most_length()});
+    ScanCollector collector(list, &matcher, *words, ranges);
+    for (const BlockRange& range : ranges) {
+        collector.begin(range);
+        words->scan_blocks(range.first, range.last, tail.c_str() + (tail.size() - ending),
+                           ending, collector, matcher.tail_decides() && ending == tail.size(),
+                           {matcher.least_length(), matcher.most_length()});
+        if (collector.stopped())
+            break;
+    }
     return finish_scan(list, index_code);
 }
 

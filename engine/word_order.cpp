@@ -7,6 +7,7 @@
 #include <unicode/uset.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -174,37 +175,80 @@ bool Collation::joins_next(char32_t c) const
 
 bool Collation::begins_contraction(char32_t c) const
 {
-    std::call_once(itsJoiningOnce, [this] {
-        itsJoining = uset_openEmpty();
-        if (itsFolding == nullptr)
-            return;
-        // Every character of a contraction but its last. A contraction's prefix context (the
-        // kana before a Japanese long-vowel mark) changes only the weights of the character
-        // after it, so those are not asked for.
-        UErrorCode status = U_ZERO_ERROR;
-        USet* contractions = uset_openEmpty();
-        ucol_getContractionsAndExpansions(itsFolding, contractions, nullptr, false, &status);
-        const std::int32_t items = uset_getItemCount(contractions);
-        UChar text[64];
-        for (std::int32_t i = 0; i < items && U_SUCCESS(status); ++i) {
-            UChar32 start = 0;
-            UChar32 end = 0;
-            const std::int32_t length =
-                uset_getItem(contractions, i, &start, &end, text,
-                             static_cast<std::int32_t>(std::size(text)), &status);
-            for (std::int32_t at = 0; at < length;) {
-                UChar32 character = 0;
-                U16_NEXT(text, at, length, character);
-                if (at < length)
-                    uset_add(itsJoining, character);
-            }
-        }
-        uset_close(contractions);
-        // Should ICU fail to tell, any character may join the next.
-        if (U_FAILURE(status))
-            uset_complement(itsJoining);
-    });
+    std::call_once(itsJoiningOnce, [this] { list_contractions(); });
     return uset_contains(itsJoining, static_cast<UChar32>(c)) != 0;
+}
+
+const std::vector<std::u16string>* Collation::contractions_from(char32_t starter) const
+{
+    std::call_once(itsJoiningOnce, [this] { list_contractions(); });
+    if (!itsContractionsListed)
+        return nullptr;
+    static const std::vector<std::u16string> none;
+    const auto found = itsContractions.find(starter);
+    return found != itsContractions.end() ? &found->second : &none;
+}
+
+void Collation::list_contractions() const
+{
+    static_assert(sizeof(UChar) == sizeof(char16_t));
+    itsJoining = uset_openEmpty();
+    if (itsFolding == nullptr)
+        return;
+    // Every character of a contraction but its last. A contraction's prefix context (the kana
+    // before a Japanese long-vowel mark) changes only the weights of the character after it,
+    // so those are not asked for.
+    UErrorCode status = U_ZERO_ERROR;
+    UErrorCode opening = U_ZERO_ERROR;
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&opening);
+    if (U_FAILURE(opening))
+        nfd = nullptr;
+    bool listed = true;
+    USet* contractions = uset_openEmpty();
+    ucol_getContractionsAndExpansions(itsFolding, contractions, nullptr, false, &status);
+    const std::int32_t items = uset_getItemCount(contractions);
+    UChar text[64];
+    for (std::int32_t i = 0; i < items && U_SUCCESS(status); ++i) {
+        UChar32 start = 0;
+        UChar32 end = 0;
+        const std::int32_t length = uset_getItem(contractions, i, &start, &end, text,
+                                                 static_cast<std::int32_t>(std::size(text)),
+                                                 &status);
+        for (std::int32_t at = 0; at < length;) {
+            UChar32 character = 0;
+            U16_NEXT(text, at, length, character);
+            if (at < length)
+                uset_add(itsJoining, character);
+        }
+        // Filed by the first character of its decomposition: a contraction that begins with
+        // a letter with marks ("\u01A1" and an acute in Vietnamese) is reached from the plain
+        // letter too. Normalization moves no mark before a letter, so the decomposition of
+        // its first character begins the decomposition of the whole.
+        if (length <= 0 || U_FAILURE(status))
+            continue;
+        UChar32 first = 0;
+        U16_GET_UNSAFE(text, 0, first);
+        UChar parts[16];
+        UErrorCode decomposing = U_ZERO_ERROR;
+        const std::int32_t decomposed =
+            nfd != nullptr ? unorm2_getDecomposition(nfd, first, parts,
+                                                     static_cast<std::int32_t>(std::size(parts)),
+                                                     &decomposing)
+                           : -1;
+        if (U_FAILURE(decomposing) || nfd == nullptr) {
+            listed = false;
+            continue;
+        }
+        if (decomposed > 0)
+            U16_GET_UNSAFE(parts, 0, first);
+        itsContractions[static_cast<char32_t>(first)].emplace_back(
+            reinterpret_cast<const char16_t*>(text), static_cast<std::size_t>(length));
+    }
+    uset_close(contractions);
+    // Should ICU fail to tell, any character may join the next.
+    if (U_FAILURE(status))
+        uset_complement(itsJoining);
+    itsContractionsListed = listed && U_SUCCESS(status);
 }
 
 void use_collation(const Collation* collation)
@@ -369,13 +413,16 @@ std::string primary_key(const char* word)
     return sort_key(word_order_detail::in_force->folding(), converted.text(), converted.length());
 }
 
-std::string prefix_primary_key(std::string_view prefix)
+namespace {
+
+// The characters of prefix, up to the first that is not whole and well formed (a word
+// holding the same bytes may read them with the bytes after them as another character).
+// *whole tells whether every byte of prefix was read.
+std::vector<char32_t> prefix_characters(std::string_view prefix, bool* whole)
 {
-    const Collation& collation = *word_order_detail::in_force;
     const bool utf8 = word_rule() == WordRule::kUnicode;
-    // The characters of prefix, up to the first that is not whole and well formed (a word
-    // holding the same bytes may read them with the bytes after them as another character).
     std::vector<char32_t> characters;
+    *whole = true;
     for (std::size_t at = 0; at < prefix.size();) {
         if (!utf8) {
             characters.push_back(
@@ -383,11 +430,43 @@ std::string prefix_primary_key(std::string_view prefix)
             continue;
         }
         const vkochar::utf8::Char c = vkochar::utf8::decode(prefix, at);
-        if (c.length == 0 || c.code == 0)
+        if (c.length == 0 || c.code == 0) {
+            *whole = false;
             break;
+        }
         characters.push_back(c.code);
         at += c.length;
     }
+    return characters;
+}
+
+// Characters (scalar values: decoded from well-formed UTF-8, or from Windows-1252) as UTF-16.
+std::u16string utf16_of(const std::vector<char32_t>& characters)
+{
+    std::u16string text;
+    for (const char32_t c : characters) {
+        UChar units[2];
+        std::int32_t length = 0;
+        U16_APPEND_UNSAFE(units, length, static_cast<UChar32>(c));
+        text.append(reinterpret_cast<const char16_t*>(units), static_cast<std::size_t>(length));
+    }
+    return text;
+}
+
+std::string folded_key(const std::u16string& text)
+{
+    return sort_key(word_order_detail::in_force->folding(),
+                    reinterpret_cast<const UChar*>(text.data()),
+                    static_cast<std::int32_t>(text.size()));
+}
+
+} // namespace
+
+std::string prefix_primary_key(std::string_view prefix)
+{
+    const Collation& collation = *word_order_detail::in_force;
+    bool whole = true;
+    std::vector<char32_t> characters = prefix_characters(prefix, &whole);
     while (!characters.empty() && collation.joins_next(characters.back())) {
         const char32_t last = characters.back();
         characters.pop_back();
@@ -401,17 +480,77 @@ std::string prefix_primary_key(std::string_view prefix)
             break;
         }
     }
-    std::vector<UChar> text;
-    for (const char32_t c : characters) {
-        // Every one a scalar value: decoded from well-formed UTF-8, or from Windows-1252.
-        UChar units[2];
-        std::int32_t length = 0;
-        U16_APPEND_UNSAFE(units, length, static_cast<UChar32>(c));
-        text.insert(text.end(), units, units + length);
-    }
-    if (text.empty())
+    if (characters.empty())
         return std::string();
-    return sort_key(collation.folding(), text.data(), static_cast<std::int32_t>(text.size()));
+    return folded_key(utf16_of(characters));
+}
+
+std::vector<std::string> prefix_primary_keys(std::string_view prefix)
+{
+    const Collation& collation = *word_order_detail::in_force;
+    // Wherever the end of the prefix cannot be weighed each way it may sort, the one key of
+    // what nothing after the prefix can change.
+    const auto one_key = [prefix] {
+        std::string key = prefix_primary_key(prefix);
+        return key.empty() ? std::vector<std::string>() : std::vector<std::string>{key};
+    };
+    bool whole = true;
+    const std::vector<char32_t> characters = prefix_characters(prefix, &whole);
+    if (!whole)
+        return one_key();
+    // The settled part: up to the last character that nothing after it can join. What
+    // follows it begins with a letter (the first of its decomposition) that sorts alone or
+    // as the start of a contraction, taken whole or, past marks that normalization moves
+    // before its own, in parts; either way that letter's or that contraction's weights come
+    // first after the settled part's.
+    std::size_t settled = characters.size();
+    while (settled > 0 && collation.joins_next(characters[settled - 1]))
+        --settled;
+    if (settled == characters.size())
+        return one_key();
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+    UChar parts[16];
+    const std::int32_t length =
+        U_SUCCESS(status)
+            ? unorm2_getDecomposition(nfd, static_cast<UChar32>(characters[settled]), parts,
+                                      static_cast<std::int32_t>(std::size(parts)), &status)
+            : -1;
+    UChar32 letter = static_cast<UChar32>(characters[settled]);
+    if (U_FAILURE(status))
+        return one_key();
+    if (length > 0)
+        U16_GET_UNSAFE(parts, 0, letter);
+    const std::vector<std::u16string>* contractions =
+        collation.contractions_from(static_cast<char32_t>(letter));
+    // A mark first would be reordered with the marks before it; a list ICU could not give
+    // leaves the ways unknown.
+    if (u_getCombiningClass(letter) != 0 || contractions == nullptr)
+        return one_key();
+    // Contractions are few for a letter; past a bound the keys cost more than they spare.
+    constexpr std::size_t kMostKeys = 64;
+    if (contractions->size() + 2 > kMostKeys)
+        return one_key();
+    const std::u16string settled_text =
+        utf16_of(std::vector<char32_t>(characters.begin(), characters.begin() + settled));
+    std::vector<std::string> keys;
+    const auto add = [&](const std::u16string& end) {
+        keys.push_back(folded_key(settled_text + end));
+    };
+    add(utf16_of({characters[settled]}));
+    add(utf16_of({static_cast<char32_t>(letter)}));
+    for (const std::u16string& contraction : *contractions)
+        add(contraction);
+    // A key that another begins with places no word that one does not.
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::string> kept;
+    for (std::string& key : keys) {
+        if (key.empty())
+            return {};
+        if (kept.empty() || key.compare(0, kept.back().size(), kept.back()) != 0)
+            kept.push_back(std::move(key));
+    }
+    return kept;
 }
 
 std::string collation_key(const char* word)

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 // The descriptor entry that records a collation in an index file. It names no bytes of the
 // file (start and end 0); its third number is the language (language_number). A file without
@@ -49,8 +51,14 @@ public:
     bool joins_next(char32_t c) const;
     // Whether c stands before the last character of one of the collation's contractions.
     bool begins_contraction(char32_t c) const;
+    // The contractions of the collation (UTF-16) whose canonical decomposition begins with
+    // starter: every run of characters that may sort as one from starter on. Null when ICU
+    // could not list them, so that any may.
+    const std::vector<std::u16string>* contractions_from(char32_t starter) const;
 
 private:
+    void list_contractions() const;
+
     std::uint32_t itsLanguage;
     std::uint64_t itsSerial;
     UCollator* itsCollator;
@@ -59,6 +67,9 @@ private:
     // The characters that stand before the last of a contraction of the collation.
     mutable std::once_flag itsJoiningOnce;
     mutable USet* itsJoining = nullptr;
+    // The contractions by the first character of their decomposition.
+    mutable std::unordered_map<char32_t, std::vector<std::u16string>> itsContractions;
+    mutable bool itsContractionsListed = false;
 };
 
 namespace word_order_detail {
@@ -136,6 +147,16 @@ std::string primary_key(const char* word);
 // primary keys begin with the key stand together, and hold every word that begins with
 // prefix. Empty (every word) when nothing is left. Only while a collation is in force.
 std::string prefix_primary_key(std::string_view prefix);
+
+// The primary keys that together place every word beginning with prefix (byte for byte):
+// each such word's primary key begins with one of them. Where prefix_primary_key drops the
+// end of the prefix that a character after it may join, these weigh each way that end may
+// sort: as its first letter alone, or as each contraction beginning with that letter (Czech
+// "c" sorts as "c", as "ch" after "h", or as "\u010D"; Swedish "a" as "a", "\u00E5" or
+// "\u00E4"), so that the words they place stand in a few short runs, not across the index.
+// Sorted, none beginning with another; empty (every word) when nothing bounds them. Only
+// while a collation is in force.
+std::vector<std::string> prefix_primary_keys(std::string_view prefix);
 
 // Word's collation key: byte strings that compare (std::string::compare) as collated_compare
 // compares their words, equal exactly when the words collate equal. A sort of many words makes

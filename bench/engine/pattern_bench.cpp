@@ -12,6 +12,14 @@
 // not stand together (small and voiced kana sort with their plain ones), show a prefix
 // pattern's counted work: the entries its walk reaches, at most an eighth of the index's, and
 // the words it finds, those a loop finds.
+// The English words filed once more by the Czech and by the Swedish collation, where a
+// prefix's letter may sort apart from itself ("c" alone, or "ch" after "h"; "a" alone, or with
+// a ring or an umlaut after "z"), show a prefix pattern ("c*", "a*") against the suffix
+// pattern of the same letter ("*c", "*a") and a plain loop over the words, under the same
+// bounds as the '?'-led patterns, and its walk's entries, at most twice the words it finds.
+// A prefix pattern finds thousands of words where the suffix pattern finds a few, and each
+// costs its place in the result list; the smoke run, whose shorter list begins with the "a"
+// to "d" words (a third of them "c" words), holds only the walk's bound.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -43,6 +51,7 @@ constexpr char kWordList[] = "/usr/share/dict/words";
 constexpr double kMostOverSuffix = 1.5;
 constexpr double kMostOverLoop = 0.5;
 constexpr std::uint64_t kLeastWholeOverPrefixWalk = 8;
+constexpr std::uint64_t kMostWalkedOverFound = 2;
 constexpr char32_t kKanaA = 0x3042; // each letter a..z as the kana as many places after it
 
 bool smoke() { return std::getenv("VKO_BENCH_SMOKE") != nullptr; }
@@ -100,16 +109,21 @@ struct Fixture {
     PatternDictionary latin;
     PatternDictionary kana;
     PatternDictionary collated; // the kana words in the Japanese collation's order
+    PatternDictionary czech;    // the English words in the Czech collation's order
+    PatternDictionary swedish;  // and in the Swedish one's
 
     Fixture()
     {
         if (folder.path().empty()) {
-            latin.problem = kana.problem = collated.problem = "cannot make a temporary folder";
+            latin.problem = kana.problem = collated.problem = czech.problem =
+                swedish.problem = "cannot make a temporary folder";
             return;
         }
         write(&latin, folder.path(), 0);
         write(&kana, folder.path(), kKanaA);
         write(&collated, folder.path(), kKanaA, "ja");
+        write(&czech, folder.path(), 0, "cs");
+        write(&swedish, folder.path(), 0, "sv");
     }
 };
 
@@ -246,12 +260,102 @@ void BM_PrefixPattern_Collated(benchmark::State& state)
     }
 }
 
+// "c*" (or "a*") against "*c" and a loop over the words that keeps those beginning with the
+// letter, each timed in turn on every iteration.
+void RunCollatedPrefix(benchmark::State& state, const PatternDictionary& dictionary,
+                       const std::string& letter)
+{
+    if (!dictionary.problem.empty() ||
+        DataFilesPresent(test_support::asked_state(), "", dictionary.base.c_str()) != 0) {
+        state.SkipWithError(("no dictionary: " + dictionary.problem).c_str());
+        return;
+    }
+    const std::string prefix = letter + "*";
+    const std::string suffix = "*" + letter;
+    // Once untimed: the walk's words are decoded and kept, the collation's contractions
+    // listed.
+    engine_scan(suffix.c_str());
+    engine_scan(prefix.c_str());
+    const int rounds = smoke() ? 40 : 50;
+    double prefix_seconds = 0;
+    double suffix_seconds = 0;
+    double loop_seconds = 0;
+    std::size_t found = 0;
+    std::size_t looped = 0;
+    std::uint64_t walked = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = scan_entries_walked();
+        double start = bench::thread_cpu_seconds();
+        for (int i = 0; i < rounds; ++i)
+            found = engine_scan(prefix.c_str());
+        prefix_seconds += bench::thread_cpu_seconds() - start;
+        walked = (scan_entries_walked() - before) / rounds;
+        start = bench::thread_cpu_seconds();
+        for (int i = 0; i < rounds; ++i)
+            benchmark::DoNotOptimize(engine_scan(suffix.c_str()));
+        suffix_seconds += bench::thread_cpu_seconds() - start;
+        start = bench::thread_cpu_seconds();
+        for (int i = 0; i < rounds; ++i) {
+            std::vector<std::uint32_t> matches;
+            for (std::size_t w = 0; w < dictionary.words.size(); ++w)
+                if (dictionary.words[w].rfind(letter, 0) == 0)
+                    matches.push_back(static_cast<std::uint32_t>(w));
+            looped = matches.size();
+            benchmark::DoNotOptimize(matches.data());
+        }
+        loop_seconds += bench::thread_cpu_seconds() - start;
+    }
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["walked"] = static_cast<double>(walked);
+    state.counters["words"] = static_cast<double>(dictionary.words.size());
+    state.counters["prefix_ms"] = prefix_seconds * 1000 / (rounds * state.iterations());
+    state.counters["suffix_ms"] = suffix_seconds * 1000 / (rounds * state.iterations());
+    state.counters["loop_ms"] = loop_seconds * 1000 / (rounds * state.iterations());
+    state.counters["over_suffix"] = prefix_seconds / suffix_seconds;
+    state.counters["over_loop"] = prefix_seconds / loop_seconds;
+    char why[256];
+    if (found != looped) {
+        std::snprintf(why, sizeof why, "the engine found %zu words, the loop %zu", found, looped);
+        state.SkipWithError(why);
+    } else if (walked > kMostWalkedOverFound * found) {
+        std::snprintf(why, sizeof why,
+                      "the prefix pattern's walk reached %llu of the index's %zu entries for "
+                      "%zu words found (at most %llu times those)",
+                      static_cast<unsigned long long>(walked), dictionary.words.size(), found,
+                      static_cast<unsigned long long>(kMostWalkedOverFound));
+        state.SkipWithError(why);
+    } else if (!smoke() && (prefix_seconds > kMostOverSuffix * suffix_seconds ||
+                            prefix_seconds > kMostOverLoop * loop_seconds)) {
+        const double per_scan = 1000.0 / (rounds * static_cast<double>(state.iterations()));
+        std::snprintf(why, sizeof why,
+                      "the prefix pattern (%.3f ms, %zu words found of %llu walked) costs %.2f "
+                      "times its suffix pattern (%.3f ms; at most %.1f) and %.2f times the loop "
+                      "(%.3f ms; at most %.1f)",
+                      prefix_seconds * per_scan, found, static_cast<unsigned long long>(walked),
+                      prefix_seconds / suffix_seconds, suffix_seconds * per_scan,
+                      kMostOverSuffix, prefix_seconds / loop_seconds, loop_seconds * per_scan,
+                      kMostOverLoop);
+        state.SkipWithError(why);
+    }
+}
+
+void BM_PrefixPattern_Czech(benchmark::State& state)
+{
+    RunCollatedPrefix(state, fixture().czech, "c");
+}
+void BM_PrefixPattern_Swedish(benchmark::State& state)
+{
+    RunCollatedPrefix(state, fixture().swedish, "a");
+}
+
 void BM_AnyLedPattern_Latin(benchmark::State& state) { RunAnyLed(state, fixture().latin, 0); }
 void BM_AnyLedPattern_Kana(benchmark::State& state) { RunAnyLed(state, fixture().kana, kKanaA); }
 
 BENCHMARK(BM_AnyLedPattern_Latin)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnyLedPattern_Kana)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrefixPattern_Collated)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrefixPattern_Czech)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrefixPattern_Swedish)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

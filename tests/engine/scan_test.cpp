@@ -339,11 +339,13 @@ protected:
               U'ü'}},
             {"sv",
              {"åka", "ål", "ända", "ärta", "öga", "zebra", "zon", "ayu", "akt", "a\u030Aka",
-              "Åsa", "äpple", "aal"},
+              "Åsa", "äpple", "aal", "ärende", "Ärende", "a\u0308rende", "a-", "A-lag", "-a",
+              "a\u0323\u030A", "\u030Aa"},
              {U'a', U'å', U'ä', U'e', U'k', U'l', U'o', U'ö', U's', U't', U'z'}},
             {"cs",
              {"chata", "chléb", "Chrudim", "cibule", "cesta", "čaj", "čas", "hrad", "hudba",
-              "řeka", "ruka", "c\u030Caj", "sůl", "šaty", "s\u030Caty", "chrochtat"},
+              "řeka", "ruka", "c\u030Caj", "sůl", "šaty", "s\u030Caty", "chrochtat", "c-h", "C",
+              "CH", "cH", "c\u0323\u030Caj", "Čas", "c"},
              {U'a', U'c', U'č', U'e', U'h', U'i', U'r', U'ř', U's', U'š', U'u'}},
         };
         return all;
@@ -420,7 +422,7 @@ TEST_F(CollatedScanTest, PrefixScanWalksOnlyTheRunThatSortsAsItsPrefix)
         const char* why;
         const char* code;
         const char* pattern;
-        bool narrows; // false: a character after the prefix may join its last letter
+        bool narrows; // false: nothing bounds what the mark the prefix begins with joins
     };
     const Case cases[] = {
         {"kana of either kind and any voicing sort alike", "ja", "にほん*", true},
@@ -443,22 +445,23 @@ TEST_F(CollatedScanTest, PrefixScanWalksOnlyTheRunThatSortsAsItsPrefix)
         {"a decomposed umlaut", "de", "^o\u0308", true},
         {"o words and decomposed umlauts", "de", "o*", true},
         {"a German umlaut alone sorts by its vowel", "de", "ä*", true},
-        {"Swedish å after z: a with a ring is a letter of its own", "sv", "å*", false},
-        {"Swedish capital Å", "sv", "Å*", false},
-        {"Swedish ö", "sv", "ö*", false},
+        {"Swedish å after z: a with a ring is a letter of its own", "sv", "å*", true},
+        {"Swedish capital Å", "sv", "Å*", true},
+        {"Swedish ö", "sv", "ö*", true},
         {"Swedish å after a letter", "sv", "ål*", true},
-        {"a: a combining ring after it makes å", "sv", "a*", false},
-        {"a ring on a", "sv", "^a\u030A", false},
+        {"a: a combining ring after it makes å", "sv", "a*", true},
+        {"a ring on a", "sv", "^a\u030A", true},
         {"a letter no mark joins", "sv", "ak*", true},
         {"z before å", "sv", "z*", true},
-        {"c: an h after it makes ch", "cs", "c*", false},
+        {"c: an h after it makes ch", "cs", "c*", true},
         {"Czech ch after h", "cs", "ch*", true},
         {"capital Ch", "cs", "Ch*", true},
         {"ch after the c words", "cs", "ci*", true},
         {"h words, ch words after them", "cs", "h*", true},
-        {"r caron after r", "cs", "ř*", false},
+        {"r caron after r", "cs", "ř*", true},
         {"r caron after a letter", "cs", "řek*", true},
         {"letters a caron joins", "cs", "hr*", true},
+        {"a mark first", "sv", "^\u030A", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.why) + ": " + c.code + " " + c.pattern);
@@ -478,6 +481,109 @@ TEST_F(CollatedScanTest, PrefixScanWalksOnlyTheRunThatSortsAsItsPrefix)
             EXPECT_LT(walked * 2, whole) << walked << " of " << whole;
         else
             EXPECT_EQ(walked, whole);
+    }
+}
+
+// The runs a prefix's keys place hold every word the whole walk finds for it, wherever the
+// prefix's letter may sort: alone, in a contraction ("ch" after "h"), with a mark that makes
+// a letter of its own ("\u00E5", "\u00E4" after "z"), with a mark between it and the mark it
+// joins; in capitals, before punctuation, at either end of the index, and for a prefix of no
+// word. The narrowed scan lists exactly what the whole walk lists, and walks less.
+TEST_F(CollatedScanTest, NarrowedPrefixScanListsWhatTheWholeWalkLists)
+{
+    struct Case {
+        const char* why;
+        const char* code;
+        std::string pattern;
+    };
+    std::vector<Case> cases = {
+        {"c alone, ch after h, c caron after c", "cs", "c*"},
+        {"capital C, Ch and CH", "cs", "C*"},
+        {"ch words", "cs", "ch*"},
+        {"a capital C and a small h", "cs", "cH*"},
+        {"c before punctuation", "cs", "c-*"},
+        {"c caron as one character", "cs", "č*"},
+        {"c and a combining caron", "cs", "^c\u030C"},
+        {"r caron", "cs", "ř*"},
+        {"h words, before the ch ones", "cs", "h*"},
+        {"a prefix of no word", "cs", "qx*"},
+        {"a alone, a ring and an umlaut after it", "sv", "a*"},
+        {"capital A", "sv", "A*"},
+        {"a before punctuation", "sv", "a-*"},
+        {"a ring as one character", "sv", "å*"},
+        {"capital A ring", "sv", "Å*"},
+        {"a umlaut as one character", "sv", "ä*"},
+        {"a whole word with an umlaut", "sv", "ärende*"},
+        {"a and a combining umlaut", "sv", "^a\u0308"},
+        {"o umlaut", "sv", "ö*"},
+        {"z before the letters after it", "sv", "z*"},
+        {"a prefix of no word", "sv", "qx*"},
+    };
+    // The first and the last word of each index, as prefixes.
+    for (const char* code : {"cs", "sv"}) {
+        ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", base(code).c_str()), 0);
+        ResultList every;
+        regex_scan(test_support::asked_state(), &every, "*", "va", kBlockSize);
+        const std::vector<std::string> words = words_of(every);
+        ASSERT_FALSE(words.empty());
+        cases.push_back({"the index's first word", code, "^" + words.front()});
+        cases.push_back({"the index's last word", code, "^" + words.back()});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.why) + ": " + c.code + " " + c.pattern);
+        ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", base(c.code).c_str()), 0);
+        std::uint64_t whole = 0;
+        const std::vector<std::string> expected = whole_walk(c.pattern.c_str(), &whole);
+        ResultList list;
+        const std::uint64_t before = scan_entries_walked();
+        regex_scan(test_support::asked_state(), &list, c.pattern.c_str(), "va", kBlockSize);
+        const std::uint64_t walked = scan_entries_walked() - before;
+        std::vector<std::string> found = words_of(list);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected);
+        EXPECT_LT(walked, whole);
+    }
+}
+
+// A prefix whose keys place several runs reports its progress over the blocks of them all,
+// rising to the end of the last run; a cancel in one run stops the walk of the runs after it.
+TEST_F(CollatedScanTest, ProgressSpansEveryRunAndACancelEndsTheWalk)
+{
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", base("cs").c_str()), 0);
+    // The sinks go before the test ends, whichever way it ends.
+    struct Forget {
+        ~Forget() { progress_reset(); }
+    } forget;
+    const auto sorted_words = [](const ResultList& list) {
+        std::vector<std::string> words = words_of(list);
+        std::sort(words.begin(), words.end());
+        return words;
+    };
+    RecordingSink full;
+    set_status_sink(&full);
+    ResultList complete;
+    regex_scan(test_support::asked_state(), &complete, "c*", "va", kBlockSize);
+    const std::vector<std::string> all = sorted_words(complete);
+    const std::size_t reports = full.messages.size();
+    ASSERT_GT(reports, 4u);
+    EXPECT_TRUE(std::is_sorted(full.percentages.begin(), full.percentages.end()));
+    EXPECT_EQ(full.percentages.back(), 50);
+    EXPECT_EQ(std::adjacent_find(full.messages.begin(), full.messages.end()),
+              full.messages.end());
+    EXPECT_EQ(full.messages.back().rfind("100% finished; ", 0), 0u) << full.messages.back();
+
+    for (const std::size_t cancel_at : {reports / 2, reports - 1}) {
+        SCOPED_TRACE(cancel_at);
+        RecordingSink sink;
+        sink.cancel_at_message = cancel_at;
+        set_status_sink(&sink);
+        set_cancel_flag(0);
+        ResultList list;
+        regex_scan(test_support::asked_state(), &list, "c*", "va", kBlockSize);
+        const std::vector<std::string> words = sorted_words(list);
+        EXPECT_LT(words.size(), all.size());
+        EXPECT_TRUE(std::includes(all.begin(), all.end(), words.begin(), words.end()));
+        EXPECT_EQ(sink.messages.size(), cancel_at);
     }
 }
 

@@ -334,6 +334,61 @@ TEST(WordOrder, EveryWordBeginningWithAPrefixHasAPrimaryKeyBeginningWithThePrefi
     }
 }
 
+// Where a character after the prefix may join its end, the prefix's keys weigh each way that
+// end may sort: every word that begins with the prefix has a primary key that begins with one
+// of them, however the letters and marks after it join or reorder (a mark between "c" and a
+// caron, an "h" after a capital "C"), and words of other letters stand outside them all.
+TEST(WordOrder, EveryWordBeginningWithAPrefixHasAPrimaryKeyBeginningWithOneOfItsKeys)
+{
+    struct Case {
+        const char* why;
+        const char* language;
+        std::string prefix;
+        std::vector<std::string> words;   // each begins with prefix
+        std::vector<std::string> outside; // none sorts among its keys
+    };
+    const std::vector<Case> cases = {
+        {"Czech c: alone, as ch after h, as c caron",
+         "cs",
+         "c",
+         {"c", "ch", "chata", "cH", "c-h", "c\u030Caj", "c\u0323\u030Caj", "c\u0301", "cibule"},
+         {"hrad", "d", "b", "hz"}},
+        {"Czech capital C", "cs", "C", {"Ch", "CH", "Chrudim", "C\u030C", "Cesta"}, {"hrad"}},
+        {"Czech c twice", "cs", "cc", {"cch", "cc\u030C", "cc"}, {"hrad", "d"}},
+        {"Czech r caron and the marks after it", "cs", "\u0159",
+         {"\u0159eka", "\u0159\u0323", "\u0159\u0301"}, {"s", "q"}},
+        {"Swedish a: alone, as a with a ring or an umlaut", "sv", "a",
+         {"a", "a-", "ab", "a\u030Aka", "a\u0308", "a\u0323\u030A", "a\u0308\u0301"},
+         {"b", "z\u00E5", "o"}},
+        {"Swedish a with a ring and a mark after it", "sv", "\u00E5",
+         {"\u00E5\u0323", "\u00E5ka", "\u00E5\u0301"}, {"b", "z", "\u00F6"}},
+        {"Swedish capital A with a ring", "sv", "\u00C5", {"\u00C5sa"}, {"bsa", "z"}},
+        {"Hungarian dzs", "hu", "dz", {"dz", "dzs", "dzsungel"}, {"e"}},
+        {"a horn moves before the acute", "vi", "\u00F3",
+         {"\u00F3\u031B", "\u00F3\u031Bi", "\u00F3"}, {"p"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ScopedWordRule rule(WordRule::kUnicode);
+        const ScopedWordOrder order(language_number(c.language));
+        const std::vector<std::string> keys = prefix_primary_keys(c.prefix);
+        ASSERT_FALSE(keys.empty());
+        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+        const auto placed = [&keys](const std::string& word) {
+            const std::string key = primary_key(word.c_str());
+            return std::any_of(keys.begin(), keys.end(), [&key](const std::string& k) {
+                return key.compare(0, k.size(), k) == 0;
+            });
+        };
+        for (const std::string& word : c.words) {
+            ASSERT_EQ(word.rfind(c.prefix, 0), 0u) << word;
+            EXPECT_TRUE(placed(word)) << word;
+        }
+        for (const std::string& word : c.outside)
+            EXPECT_FALSE(placed(word)) << word;
+    }
+}
+
 TEST(WordOrder, LanguageCodesRoundTripAndOthersAreLooseOrder)
 {
     for (const char* code : {"fr", "de", "eng"})
