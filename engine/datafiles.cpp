@@ -255,6 +255,7 @@ void forget_pair_data(DictionaryState& dictionary)
     dictionary.entries.measured_offset = kNoBlock;
     dictionary.index.parsed_block = kNoBlock;
     dictionary.index.upper_block = kNoBlock;
+    dictionary.index.heads.clear();
 }
 
 [[noreturn]] void number_past_block(const DictionaryState& dictionary)
@@ -459,6 +460,13 @@ const std::uint8_t* read_block_prefix(DictionaryState& dictionary, std::uint32_t
     if (!same)
         ++state.reads; // completing a block read in part is the same read
     return state.block.data();
+}
+
+bool read_index_bytes(const DictionaryState& dictionary, std::uint8_t* buffer, std::uint64_t offset,
+                      std::uint32_t count)
+{
+    const DataFilesState& state = dictionary.files;
+    return state.index != nullptr && read_index(state, buffer, offset, count);
 }
 
 const std::uint8_t* read_block(DictionaryState& dictionary, std::uint32_t block_number,

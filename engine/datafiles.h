@@ -79,6 +79,13 @@ const std::uint8_t* read_block(DictionaryState& dictionary, std::uint32_t block_
 const std::uint8_t* read_block_prefix(DictionaryState& dictionary, std::uint32_t block_number,
                                       std::uint32_t block_size, std::uint32_t prefix_bytes);
 
+// Reads count bytes at offset of the index file into buffer, descrambled as a block read
+// from offset is; false when the file ends before them (no read fault: the caller decides).
+// Past the block cache, and not counted by block_read_count: for a walk over the blocks'
+// first bytes that keeps what it reads (the block search's heads, block_heads.h).
+bool read_index_bytes(const DictionaryState& dictionary, std::uint8_t* buffer, std::uint64_t offset,
+                      std::uint32_t count);
+
 // The block buffer and the number of the block it holds (kNoBlock when none).
 const std::uint8_t* block_buffer(const DictionaryState& dictionary);
 std::uint32_t cached_block_number(const DictionaryState& dictionary);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/block_heads.h"
 #include "engine/datafiles.h"
 #include "engine/word_order.h"
 #include "engine/word_rule.h"
@@ -65,6 +66,16 @@ struct WordIndexState {
     std::uint32_t parsed_size = 0;
     std::uint32_t parsed_pos = 0;
     WordEntryParse parsed{};
+    // The first words of the word blocks of each index the block search has run on
+    // (wordindex.cpp, block_heads_of), kept while the pair is open. Null heads: the index's
+    // blocks did not read as a whole index's do, and its searches read the blocks.
+    struct KeptHeads {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::uint32_t block_size;
+        std::unique_ptr<const BlockHeads> heads;
+    };
+    std::vector<KeptHeads> heads;
 };
 
 struct EntryState {

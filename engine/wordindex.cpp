@@ -21,7 +21,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/block_heads.h"
 #include "engine/datafiles.h"
 #include "engine/decoded_words.h"
 #include "engine/dictionary.h"
@@ -176,14 +179,187 @@ std::uint32_t previous_word_block(DictionaryState& d, std::uint32_t b, std::uint
     return kNoBlock;
 }
 
+// What compare_entry gives on an entry whose word is stored. A look-up holds the index's
+// words to one text: under kUnicode in loose order the text's loose form is made once for
+// them all.
+int compare_stored(const char* stored, const char* word)
+{
+    if (word_rule() == WordRule::kUnicode && word_order() == 0)
+        return utf8_loose_compare_to_text(stored, word);
+    return loose_compare(stored, word);
+}
+
+// What bracket_compare gives on an entry whose word is stored: both words compared without
+// their '[' parts.
+int bracket_compare_stored(const char* stored, const char* word)
+{
+    char cut[kWordBufferSize];
+    std::memcpy(cut, stored, std::min(std::strlen(stored) + 1, sizeof cut));
+    cut[sizeof cut - 1] = 0;
+    if (char* bracket = std::strchr(cut, '['))
+        *bracket = 0;
+    const std::string wanted(word, std::strcspn(word, "["));
+    return loose_compare(cut, wanted.c_str());
+}
+
+// The comparison on stored words that gives what compare gives on their entries; null for
+// a routine that has none (the search then reads the blocks).
+using StoredCompare = int (*)(const char* stored, const char* word);
+StoredCompare stored_compare(CompareRoutine compare)
+{
+    if (compare == compare_entry)
+        return compare_stored;
+    if (compare == bracket_compare)
+        return bracket_compare_stored;
+    return nullptr;
+}
+
+// Reads the first word of every word block of first..last, and checks that every other
+// block is a long entry's continuation block that resumes at the word block after its chain
+// (what seek_in_range finds when it reads them). Null when a block does not read so (damage,
+// or a file that ends early): the search then reads the blocks, and meets the damage where
+// it did before. Reads past the block cache; the pages read go from resident memory after.
+std::unique_ptr<const BlockHeads> read_block_heads(DictionaryState& d, std::uint32_t first,
+                                                   std::uint32_t last, std::uint32_t block_size)
+{
+    auto heads = std::make_unique<BlockHeads>(first, last, block_size);
+    // Each continuation block and the word block its resume offset names (kNoBlock when
+    // seek_in_range would find none there).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> resumes;
+    std::vector<std::uint8_t> block(block_size, 0);
+    const std::uint32_t short_probe = std::min(kShortProbeBytes, block_size);
+    const auto read = [&](std::uint32_t n, std::uint32_t count) {
+        return read_index_bytes(d, block.data(), std::uint64_t{n} * block_size, count);
+    };
+    const auto is_word_block = [&](std::uint32_t n) {
+        std::uint8_t first_byte = 0;
+        return read_index_bytes(d, &first_byte, std::uint64_t{n} * block_size, 1) &&
+               first_byte == 0;
+    };
+    try {
+        for (std::uint32_t n = first; n <= last && n != kNoBlock; ++n) {
+            // The whole block must be in the file, as a block read requires.
+            std::uint8_t last_byte = 0;
+            if (!read_index_bytes(d, &last_byte, (std::uint64_t{n} + 1) * block_size - 1, 1) ||
+                !read(n, short_probe))
+                return nullptr;
+            if (block[0] != 0) {
+                std::uint32_t resume = 0;
+                unpack_number_bounded(d, block.data(), block.data() + short_probe, &resume);
+                const std::uint32_t target = resume / block_size;
+                const bool found = target > n && target <= last && is_word_block(target);
+                resumes.emplace_back(n, found ? target : kNoBlock);
+                continue;
+            }
+            // The first entry, read as far as compare_first reads it.
+            std::uint32_t probe = short_probe;
+            for (const std::uint32_t bytes : {kProbeBytes, block_size}) {
+                const void* nul = probe > 1 ? std::memchr(block.data() + 1, 0, probe - 1) : nullptr;
+                if (probe == block_size ||
+                    (nul != nullptr &&
+                     static_cast<const std::uint8_t*>(nul) - block.data() + 6 <= probe))
+                    break;
+                probe = std::min(bytes, block_size);
+                if (!read(n, probe))
+                    return nullptr;
+            }
+            if (is_end_mark(block.data(), block_size, 0)) {
+                heads->add(n, nullptr, 0);
+                continue;
+            }
+            const Entry entry = parse_entry(d, block.data(), n, block_size, 0);
+            char word[kWordBufferSize] = {};
+            rebuild(d, word, entry, n, block_size, 0);
+            heads->add(n, word, entry.suffix_len);
+        }
+    } catch (const DictionaryFault&) {
+        return nullptr;
+    }
+    for (const auto& [n, target] : resumes) {
+        if (heads->word_block_at(n) != target)
+            return nullptr;
+    }
+    heads->done();
+    release_index_pages(d, std::uint64_t{first} * block_size,
+                        (std::uint64_t{last} + 1) * block_size);
+    return heads;
+}
+
+// The heads of an index that holds blocks first..last, read at the first ask; null when
+// the comparison in force has no form on stored words, or the index's blocks are damaged.
+const BlockHeads* block_heads_of(DictionaryState& d, std::uint32_t first, std::uint32_t last,
+                                 std::uint32_t block_size)
+{
+    if (stored_compare(d.index.compare) == nullptr || first > last)
+        return nullptr;
+    std::vector<WordIndexState::KeptHeads>& kept = d.index.heads;
+    for (const auto& k : kept) {
+        if (k.block_size == block_size && first >= k.first && last <= k.last)
+            return k.heads.get();
+    }
+    kept.push_back({first, last, block_size, read_block_heads(d, first, last, block_size)});
+    return kept.back().heads.get();
+}
+
+// The binary search of search_blocks, on seek (seek_in_range's answer for a block of
+// first..last) and compare_first (the comparison in force on a word block's first entry).
+template <typename Seek, typename CompareFirst>
+std::uint32_t search_blocks_by(WordIndexState& state, std::uint32_t first, std::uint32_t last,
+                               Seek seek, CompareFirst compare_first)
+{
+    // Finds the last word block whose first entry is not after the word. Each probe
+    // moves a bound strictly, also when the probed block is a continuation block whose
+    // word block lies beyond the middle, so the search always ends.
+    std::uint64_t lo = first;
+    std::uint64_t hi = last;
+    std::uint32_t best = kNoBlock;
+    state.upper_block = kNoBlock;
+    while (lo <= hi) {
+        const std::uint32_t mid = static_cast<std::uint32_t>(lo + (hi - lo) / 2);
+        const std::uint32_t b = seek(mid);
+        if (b == kNoBlock) {
+            hi = std::uint64_t{mid} - 1;
+            if (mid == 0)
+                break;
+            continue;
+        }
+        const int c = compare_first(b);
+        if (c == 0)
+            return b;
+        if (c > 0) {
+            state.upper_block = mid;
+            if (mid == 0)
+                break;
+            hi = std::uint64_t{mid} - 1;
+        } else {
+            best = b;
+            lo = std::uint64_t{b} + 1;
+        }
+    }
+    if (best != kNoBlock)
+        return best;
+    const std::uint32_t b = seek(first);
+    return b == kNoBlock ? first : b;
+}
+
 // Block where the entries of a lookup of word start: the earliest block of a run of
 // blocks that begin with words comparing equal to word. kNoBlock for an empty range.
 std::uint32_t start_block(DictionaryState& d, const char* word, std::uint32_t first,
                           std::uint32_t last, std::uint32_t block_size)
 {
     std::uint32_t b = search_blocks(d, word, first, last, block_size);
-    while (b > first && compare_first(d, b, word, block_size) == 0) {
-        const std::uint32_t before = previous_word_block(d, b, first, block_size);
+    const BlockHeads* heads = block_heads_of(d, first, last, block_size);
+    const StoredCompare compare = stored_compare(d.index.compare);
+    const auto first_is_equal = [&](std::uint32_t n) {
+        if (heads == nullptr)
+            return compare_first(d, n, word, block_size) == 0;
+        const char* head = heads->head(n);
+        return head != nullptr && compare(head, word) == 0;
+    };
+    while (b > first && first_is_equal(b)) {
+        const std::uint32_t before = heads != nullptr
+                                         ? heads->word_block_before(b, first)
+                                         : previous_word_block(d, b, first, block_size);
         if (before == kNoBlock)
             break;
         b = before;
@@ -278,22 +454,13 @@ int loose_compare(const char* a, const char* b)
 int compare_entry(DictionaryState& d, const std::uint8_t* entry, const char* word)
 {
     rebuild_current(d, entry);
-    // A look-up holds the index's words to one text: under kUnicode in loose order the text's
-    // loose form is made once for them all.
-    if (word_rule() == WordRule::kUnicode && word_order() == 0)
-        return utf8_loose_compare_to_text(d.index.word, word);
-    return loose_compare(d.index.word, word);
+    return compare_stored(d.index.word, word);
 }
 
 int bracket_compare(DictionaryState& d, const std::uint8_t* entry, const char* word)
 {
     rebuild_current(d, entry);
-    char stored[kWordBufferSize];
-    std::memcpy(stored, d.index.word, sizeof stored);
-    if (char* bracket = std::strchr(stored, '['))
-        *bracket = 0;
-    const std::string wanted(word, std::strcspn(word, "["));
-    return loose_compare(stored, wanted.c_str());
+    return bracket_compare_stored(d.index.word, word);
 }
 
 void get_word(DictionaryState& d, char* destination, std::size_t capacity,
@@ -355,40 +522,24 @@ std::uint32_t seek_word_block(DictionaryState& d, std::uint32_t n, std::uint32_t
 std::uint32_t search_blocks(DictionaryState& d, const char* word, std::uint32_t first,
                             std::uint32_t last, std::uint32_t block_size)
 {
-    // Finds the last word block whose first entry is not after the word. Each probe
-    // moves a bound strictly, also when the probed block is a continuation block whose
-    // word block lies beyond the middle, so the search always ends.
-    std::uint64_t lo = first;
-    std::uint64_t hi = last;
-    std::uint32_t best = kNoBlock;
-    WordIndexState& state = d.index;
-    state.upper_block = kNoBlock;
-    while (lo <= hi) {
-        const std::uint32_t mid = static_cast<std::uint32_t>(lo + (hi - lo) / 2);
-        const std::uint32_t b = seek_in_range(d, mid, block_size, last);
-        if (b == kNoBlock) {
-            hi = std::uint64_t{mid} - 1;
-            if (mid == 0)
-                break;
-            continue;
-        }
-        const int c = compare_first(d, b, word, block_size);
-        if (c == 0)
-            return b;
-        if (c > 0) {
-            state.upper_block = mid;
-            if (mid == 0)
-                break;
-            hi = std::uint64_t{mid} - 1;
-        } else {
-            best = b;
-            lo = std::uint64_t{b} + 1;
-        }
+    // On the index's block heads when it has them: the same steps, no block read.
+    if (const BlockHeads* heads = block_heads_of(d, first, last, block_size)) {
+        const StoredCompare compare = stored_compare(d.index.compare);
+        return search_blocks_by(
+            d.index, first, last,
+            [&](std::uint32_t n) {
+                const std::uint32_t b = heads->word_block_at(n);
+                return b > last ? kNoBlock : b;
+            },
+            [&](std::uint32_t b) {
+                const char* head = heads->head(b);
+                return head == nullptr ? -1 : compare(head, word);
+            });
     }
-    if (best != kNoBlock)
-        return best;
-    const std::uint32_t b = seek_in_range(d, first, block_size, last);
-    return b == kNoBlock ? first : b;
+    return search_blocks_by(
+        d.index, first, last,
+        [&](std::uint32_t n) { return seek_in_range(d, n, block_size, last); },
+        [&](std::uint32_t b) { return compare_first(d, b, word, block_size); });
 }
 
 std::int32_t find_entry(DictionaryState& d, const char* word, const char* index_code,

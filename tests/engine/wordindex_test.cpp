@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/datafiles.h"
 #include "engine/resultlist.h"
+#include "engine/scramble.h"
 #include "index_fixture.h"
 #include "tests/support/asked_dictionary.h"
 
@@ -471,6 +474,141 @@ TEST(WordIndexDamage, OffsetThatIsNoEntryIsFatalInGetWord)
                     ::testing::HasSubstr(", byte " + std::to_string(offset) +
                                          ": a word offset names no entry of the index"));
     close_data_files(test_support::asked_state());
+}
+
+// An index of 64-byte blocks, a few words each, as both "va" and "hw": the block search
+// narrows to a block on the first words it keeps of every block (block_heads.h). Every
+// search that starts from that block must find what a walk of every entry finds.
+class TinyBlocksTest : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t kTiny = 64;
+    static constexpr std::uint32_t kStart = 512; // past the descriptor table
+    static constexpr std::uint32_t kFirst = kStart / kTiny;
+
+    // A word block holding words (prefix 0, one posting each), or a long entry's
+    // continuation block (words empty) that resumes at block resume.
+    struct Block {
+        std::vector<std::string> words;
+        std::uint32_t resume = 0;
+        bool long_first = false; // its first word is a long entry, its chain after it
+    };
+    // Blocks kFirst.. in order; "gnu" is a long entry with one continuation block.
+    static std::vector<Block> layout()
+    {
+        return {
+            {{"apple", "bat"}},  {{"cat", "dog", "Egg"}},
+            {{"egg", "fig"}}, // Egg/egg across a block's edge
+            {{"gnu"}, 0, true},  {{}, kFirst + 5},
+            {{"hat", "ink[1]"}}, {{"ink[2]", "jam"}}, // ink[...] across a block's edge
+            {{"kit", "lamp"}},
+        };
+    }
+
+    void SetUp() override
+    {
+        const std::vector<Block> blocks = layout();
+        std::vector<std::uint8_t> file(kStart + kTiny * blocks.size(), 0);
+        const std::uint32_t end = kStart + kTiny * static_cast<std::uint32_t>(blocks.size());
+        int n = 0;
+        for (const char* code : {"va", "hw"}) {
+            std::uint8_t* d = file.data() + 18 * n++;
+            d[0] = static_cast<std::uint8_t>(code[0]);
+            d[1] = static_cast<std::uint8_t>(code[1]);
+            pack_number(d + 3, kStart);
+            pack_number(d + 8, end);
+        }
+        ScrambleBlock(file.data(), 360, 0);
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            const std::uint32_t offset = kStart + kTiny * static_cast<std::uint32_t>(b);
+            std::uint8_t* p = file.data() + offset;
+            std::uint8_t* at = p;
+            if (blocks[b].words.empty()) {
+                at = pack_number(at, blocks[b].resume * kTiny);
+                *at++ = 1; // two more postings
+                *at++ = 1;
+            }
+            for (std::size_t w = 0; w < blocks[b].words.size(); ++w) {
+                const std::string& word = blocks[b].words[w];
+                *at++ = 0;
+                std::memcpy(at, word.c_str(), word.size() + 1);
+                at += word.size() + 1;
+                if (w == 0 && blocks[b].long_first) {
+                    // Two bytes (count, posting) to the end mark, then one block more.
+                    *at++ = 2 + kTiny;
+                    *at++ = 3;
+                    *at++ = 1;
+                } else {
+                    *at++ = 1;
+                    *at++ = 1;
+                }
+            }
+            ASSERT_LE(at + 2, p + kTiny);
+            ScrambleBlock(p, static_cast<std::int32_t>(kTiny), offset);
+        }
+        std::FILE* ndx = std::fopen(dir.file("tiny.ndx").c_str(), "wb");
+        ASSERT_NE(ndx, nullptr);
+        std::fwrite(file.data(), 1, file.size(), ndx);
+        std::fclose(ndx);
+        std::FILE* cmp = std::fopen(dir.file("tiny.cmp").c_str(), "wb");
+        ASSERT_NE(cmp, nullptr);
+        const std::uint8_t empty_header[2] = {0, 0};
+        std::fwrite(empty_header, 1, 2, cmp);
+        std::fclose(cmp);
+        ASSERT_EQ(DataFilesPresent(test_support::asked_state(), (dir.path() + "/").c_str(), "tiny"),
+                  0);
+    }
+    void TearDown() override { close_data_files(test_support::asked_state()); }
+
+    // Every entry's offset and word, from the layout.
+    static std::vector<std::pair<std::uint32_t, std::string>> every_entry()
+    {
+        std::vector<std::pair<std::uint32_t, std::string>> entries;
+        const std::vector<Block> blocks = layout();
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            std::uint32_t pos = 0;
+            for (const std::string& word : blocks[b].words) {
+                entries.emplace_back((kFirst + static_cast<std::uint32_t>(b)) * kTiny + pos, word);
+                pos += static_cast<std::uint32_t>(word.size()) + 4;
+            }
+        }
+        return entries;
+    }
+
+    index_fixture::TempDir dir;
+};
+
+TEST_F(TinyBlocksTest, SearchesFromTheKeptFirstWordsFindWhatAWalkOfEveryEntryFinds)
+{
+    DictionaryState& d = test_support::asked_state();
+    const auto entries = every_entry();
+    std::vector<std::string> words = {"a",   "zzz", "box",  "cow", "Egg",
+                                      "EGG", "ink", "gnu!", "h",   "kite"};
+    for (const auto& [offset, word] : entries)
+        words.push_back(word);
+    for (const std::string& word : words) {
+        SCOPED_TRACE(word);
+        // The walk: the entries loosely equal to the word, the first spelt as it is, and the
+        // block a search of it starts from: the last word block whose first word sorts
+        // before it (the first block when none does).
+        std::vector<std::uint32_t> equal;
+        std::uint32_t spelt = 0;
+        std::uint32_t start = kFirst;
+        for (const auto& [offset, entry_word] : entries) {
+            if (loose_compare(entry_word.c_str(), word.c_str()) == 0)
+                equal.push_back(offset);
+            if (spelt == 0 && entry_word == word)
+                spelt = offset;
+            if (offset % kTiny == 0 && loose_compare(entry_word.c_str(), word.c_str()) < 0)
+                start = offset / kTiny;
+        }
+        ResultList found;
+        collect_equal(d, &found, word.c_str(), "va", kTiny);
+        EXPECT_EQ(all_values(&found), equal);
+        EXPECT_EQ(entry_offset(d, word.c_str(), kTiny), spelt);
+        ResultList around;
+        ASSERT_EQ(list_neighbours(d, &around, word.c_str(), "va", kTiny), 1);
+        EXPECT_EQ(around.first_value(), start * kTiny);
+    }
 }
 
 TEST(RoutineTable, KnownCodesAndUnknownOnes)
