@@ -43,10 +43,12 @@ bool block_is_cached(const EntryState& s, std::uint32_t block_offset)
 }
 
 // Reads the compressed block at block_offset (2-byte big-endian length N, then N bytes)
-// and expands it into out (kEntryBufBytes bytes, the rest cleared), or only its first limit
-// bytes (the byte after them then 0). Returns the expanded length; *damaged (when given)
-// tells whether the block stopped short of its end, or of the limit, through damage. A block
-// past the end of the file is a read fault.
+// and expands it into out (kEntryBufBytes bytes, the rest cleared), or only as far as its
+// first limit bytes: to the end of the symbol that reaches them, which may go up to a
+// match's length past them (the byte after the text then 0, the rest left as it was).
+// Returns the expanded length; *damaged (when given) tells whether the block stopped short
+// of its end, or of the limit, through damage. A block past the end of the file is a read
+// fault.
 std::uint32_t expand_block(DictionaryState& d, std::uint32_t block_offset, std::uint8_t* out,
                            bool* damaged = nullptr, std::uint32_t limit = kEntryBufBytes)
 {
@@ -74,11 +76,15 @@ std::uint32_t expand_block(DictionaryState& d, std::uint32_t block_offset, std::
         read_at(d, file, s.compressed.data() + 2, std::uint64_t{block_offset} + 2, compressed_len);
     ++s.block_reads;
     InflateStatus status = InflateStatus::kDone;
-    const std::uint32_t length = inflate_block(d, static_cast<std::uint32_t>(compressed_len),
-                                               s.compressed.data() + 2, limit, out, &status);
+    // The whole buffer is the decoder's room even when it stops at limit: the room past the
+    // limit lets its fast loop run up to it.
+    const std::uint32_t length =
+        inflate_block(d, static_cast<std::uint32_t>(compressed_len), s.compressed.data() + 2,
+                      kEntryBufBytes, out, &status, limit);
     out[length] = 0;
     if (damaged != nullptr)
-        *damaged = status != InflateStatus::kDone && status != InflateStatus::kOutputFull;
+        *damaged = status != InflateStatus::kDone && status != InflateStatus::kOutputFull &&
+                   status != InflateStatus::kEnough;
     return length;
 }
 
@@ -221,7 +227,8 @@ char* expand_into_buffer(DictionaryState& d, std::uint32_t block_offset, std::ui
     // Forget the old block first: a read fault below must not leave it half replaced.
     s.cached_offset = kNoBlock;
     s.cached_length = expand_block(d, block_offset, buffer, &s.cached_damaged, limit);
-    // Stopped at the limit, the block goes on past it: a later entry there expands it again.
+    // Stopped at or past the limit, the block may go on: a later entry past what was
+    // expanded expands it again.
     s.cached_whole = limit == kEntryBufBytes || s.cached_length < limit;
     s.cached_offset = block_offset;
     return reinterpret_cast<char*>(buffer);

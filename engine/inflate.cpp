@@ -123,10 +123,22 @@ unsigned reverse_bits(unsigned code, unsigned length)
 InflateStatus build_table(TableKind kind, const std::uint8_t* lengths, unsigned count,
                           std::uint32_t* table, unsigned table_size, unsigned root_bits)
 {
+    // The symbols are counted, and below sorted, as four runs side by side (the last run
+    // takes the one to three symbols left over): neighbouring symbols mostly share a length,
+    // and a single count or place would wait at every symbol for its own last update.
+    const unsigned quarter = count / 4;
+    unsigned counts[4][kMaxCodeBits + 1] = {};
+    for (unsigned s = 0; s < quarter; ++s) {
+        ++counts[0][lengths[s]];
+        ++counts[1][lengths[quarter + s]];
+        ++counts[2][lengths[2 * quarter + s]];
+        ++counts[3][lengths[3 * quarter + s]];
+    }
+    for (unsigned s = 4 * quarter; s < count; ++s)
+        ++counts[3][lengths[s]];
     unsigned per_length[kMaxCodeBits + 1] = {};
-    for (unsigned s = 0; s < count; ++s)
-        ++per_length[lengths[s]];
-    per_length[0] = 0;
+    for (unsigned len = 1; len <= kMaxCodeBits; ++len)
+        per_length[len] = counts[0][len] + counts[1][len] + counts[2][len] + counts[3][len];
 
     int left = 1;
     unsigned max_length = 0;
@@ -147,47 +159,68 @@ InflateStatus build_table(TableKind kind, const std::uint8_t* lengths, unsigned 
             return InflateStatus::kBadCode;
     }
 
-    // A complete code fills every primary entry (directly or with a link); only an
-    // incomplete one leaves entries that must read as unused.
     const unsigned primary_size = 1u << root_bits;
-    if (left > 0) {
-        for (unsigned i = 0; i < primary_size; ++i)
-            table[i] = 0;
-    }
 
-    // Symbols in canonical order (by length, then by symbol) with their codes.
-    unsigned offsets[kMaxCodeBits + 2] = {};
-    for (unsigned len = 1; len <= kMaxCodeBits; ++len)
-        offsets[len + 1] = offsets[len] + per_length[len];
-    std::uint16_t sorted[288];
-    for (unsigned s = 0; s < count; ++s) {
-        if (lengths[s] != 0)
-            sorted[offsets[lengths[s]]++] = static_cast<std::uint16_t>(s);
-    }
-    std::uint16_t codes[288];
-    unsigned code = 0;
-    unsigned k = 0;
+    // Symbols in canonical order (by length, then by symbol): each run's symbols of one
+    // length go after those of the runs before it. Length 0 (unused) is sorted too, last
+    // of all, where nothing reads it.
+    unsigned places[4][kMaxCodeBits + 1];
+    unsigned place = 0;
     for (unsigned len = 1; len <= kMaxCodeBits; ++len) {
+        for (unsigned run = 0; run < 4; ++run) {
+            places[run][len] = place;
+            place += counts[run][len];
+        }
+    }
+    for (unsigned run = 0; run < 4; ++run) {
+        places[run][0] = place;
+        place += counts[run][0];
+    }
+    std::uint16_t sorted[288];
+    for (unsigned s = 0; s < quarter; ++s) {
+        for (unsigned run = 0; run < 4; ++run) {
+            const unsigned symbol = run * quarter + s;
+            sorted[places[run][lengths[symbol]]++] = static_cast<std::uint16_t>(symbol);
+        }
+    }
+    for (unsigned s = 4 * quarter; s < count; ++s)
+        sorted[places[3][lengths[s]]++] = static_cast<std::uint16_t>(s);
+
+    // The primary table grows by doubling. Its first 2^len entries are those whose low len
+    // bits are a code of len bits or fewer, reversed (codes are read least significant bit
+    // first). Each code of len bits is written once, into the one entry that is its
+    // reversed code; the entries are then copied behind themselves for the next length,
+    // since a code of len bits stands for every entry whose low len bits it is. The entries
+    // no short code covers stay unused (0): the prefixes of longer codes, which get their
+    // links below, and in an incomplete code the entries no code reaches. The canonical
+    // codes run on by one within a length and double from one length to the next.
+    unsigned i = 0;
+    unsigned code = 0;
+    table[0] = 0;
+    table[1] = 0;
+    for (unsigned len = 1, size = 2; len <= root_bits; ++len, code <<= 1) {
+        if (len > 1) {
+            std::memcpy(table + size, table, size * sizeof *table);
+            size *= 2;
+        }
+        for (const unsigned end = i + per_length[len]; i < end; ++i, ++code)
+            table[reverse_bits(code, len)] = symbol_entry(kind, sorted[i]) | len;
+    }
+    std::uint16_t codes[288]; // of the longer codes, by their place in sorted
+    for (unsigned len = root_bits + 1, k = i; len <= kMaxCodeBits; ++len, code <<= 1) {
         for (unsigned n = 0; n < per_length[len]; ++n)
             codes[k++] = static_cast<std::uint16_t>(code++);
-        code <<= 1;
     }
 
     unsigned next_free = primary_size;
     unsigned sub_base = 0;
     unsigned sub_bits = 0;
     unsigned sub_prefix = ~0u;
-    for (unsigned i = 0; i < used; ++i) {
+    for (; i < used; ++i) {
         const unsigned symbol = sorted[i];
         const unsigned len = lengths[symbol];
         const unsigned reversed = reverse_bits(codes[i], len);
         const std::uint32_t base_entry = symbol_entry(kind, symbol);
-        if (len <= root_bits) {
-            const std::uint32_t e = base_entry | len;
-            for (unsigned slot = reversed; slot < primary_size; slot += 1u << len)
-                table[slot] = e;
-            continue;
-        }
         const unsigned prefix = reversed & (primary_size - 1);
         if (prefix != sub_prefix) {
             // A new prefix group: its codes follow one another in canonical order, and
@@ -247,16 +280,29 @@ struct Decoder {
     std::uint8_t* out;
     std::size_t pos = 0;
     std::size_t capacity;
+    std::size_t enough;        // decoding stops at the first symbol's end at or past it
     const std::uint8_t* preset;
     std::size_t preset_len;
     std::uint32_t lit[kLitTableSize];
     std::uint32_t dist[kDistTableSize];
 
-    // Tops the bit buffer up to at least 57 bits, byte by byte; past the end of the
-    // input it adds zero bytes and counts them.
-    void refill_slow()
+    // Tops the bit buffer up to at least 56 bits. With 8 input bytes left that takes one
+    // load of a word, as in the fast loop: the bits above bitcnt may then hold the start of
+    // the next byte, the same bits its next refill puts there. Near the input's end it goes
+    // byte by byte, adding zero bytes past the end and counting them.
+    void refill()
     {
-        while (bitcnt <= 56) {
+        if (in_end - in >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, in, 8);
+            if constexpr (std::endian::native == std::endian::big)
+                word = __builtin_bswap64(word);
+            bitbuf |= word << bitcnt;
+            in += (63 - bitcnt) >> 3;
+            bitcnt |= 56;
+            return;
+        }
+        while (bitcnt < 56) {
             std::uint64_t byte = 0;
             if (in < in_end)
                 byte = *in++;
@@ -353,7 +399,10 @@ InflateStatus Decoder::decode_codes(const std::uint32_t* lit_table, const std::u
     unsigned count = bitcnt;
     std::uint8_t* const out_start = out;
     std::uint8_t* op = out + pos;
-    std::uint8_t* const op_limit = capacity >= kFastOutRoom ? out + capacity - kFastOutRoom : out;
+    // A round starts only with room for its longest output, and only before enough.
+    std::uint8_t* op_limit = capacity >= kFastOutRoom ? out + capacity - kFastOutRoom : out;
+    if (enough <= static_cast<std::size_t>(op_limit - out))
+        op_limit = enough != 0 ? out + enough - 1 : out;
     InflateStatus status = InflateStatus::kDone;
     bool finished = false;   // the block ended, or stopped on damage, inside the fast loop
     const auto keep = [&] {
@@ -362,7 +411,7 @@ InflateStatus Decoder::decode_codes(const std::uint32_t* lit_table, const std::u
         bitcnt = count;
         pos = static_cast<std::size_t>(op - out_start);
     };
-    const bool roomy = capacity >= kFastOutRoom;
+    const bool roomy = capacity >= kFastOutRoom && enough != 0;
     while (roomy && ip_end - ip >= 8 && op <= op_limit) {
         // Refill to 56-63 bits with one 8-byte load; bits above count may then hold the
         // start of the next byte, the same bits the next load puts there.
@@ -489,7 +538,9 @@ InflateStatus Decoder::decode_careful(const std::uint32_t* lit_table,
                                       const std::uint32_t* dist_table)
 {
     for (;;) {
-        refill_slow();
+        if (pos >= enough)
+            return InflateStatus::kEnough;
+        refill();
         const std::uint32_t e = lookup(lit_table, kLitBits, bitbuf, bitcnt);
         if (!(e & (kLiteral | kLength | kEndOfBlock))) {
             // An unused code read partly from the zero bits past the end is a cut block.
@@ -549,7 +600,8 @@ InflateStatus Decoder::stored_block()
     if (len != (~nlen & 0xFFFFu))
         return InflateStatus::kStoredLength;
     const auto avail = static_cast<std::size_t>(in_end - in);
-    const std::size_t room = capacity - pos;
+    const std::size_t stop = enough < capacity ? enough : capacity;
+    const std::size_t room = stop - pos;
     std::size_t n = len;
     if (n > avail)
         n = avail;
@@ -561,7 +613,9 @@ InflateStatus Decoder::stored_block()
     in += n;
     if (n == len)
         return InflateStatus::kDone;
-    return n == room ? InflateStatus::kOutputFull : InflateStatus::kTruncated;
+    if (n == room)
+        return stop == capacity ? InflateStatus::kOutputFull : InflateStatus::kEnough;
+    return InflateStatus::kTruncated;
 }
 
 // A dynamic block's header: HLIT (5 bits, + 257), HDIST (5 bits, + 1), HCLEN (4 bits,
@@ -572,7 +626,7 @@ InflateStatus Decoder::stored_block()
 // the other.
 InflateStatus Decoder::dynamic_tables()
 {
-    refill_slow();
+    refill();
     const unsigned hlit = take(5) + 257;
     const unsigned hdist = take(5) + 1;
     const unsigned hclen = take(4) + 4;
@@ -583,7 +637,7 @@ InflateStatus Decoder::dynamic_tables()
 
     std::uint8_t code_len_lengths[19] = {};
     for (unsigned i = 0; i < hclen; ++i) {
-        refill_slow();
+        refill();
         code_len_lengths[kCodeLenOrder[i]] = static_cast<std::uint8_t>(take(3));
     }
     if (overran())
@@ -598,7 +652,9 @@ InflateStatus Decoder::dynamic_tables()
     const unsigned count = hlit + hdist;
     unsigned i = 0;
     while (i < count) {
-        refill_slow();
+        // A code-length code and its extra bits take at most 14 bits.
+        if (bitcnt < 14)
+            refill();
         const std::uint32_t e = code_len_table[bitbuf & (kCodeLenTableSize - 1)];
         drop(entry_bits(e));
         const unsigned symbol = entry_value(e);
@@ -641,7 +697,9 @@ InflateStatus Decoder::dynamic_tables()
 InflateStatus Decoder::run()
 {
     for (;;) {
-        refill_slow();
+        if (pos >= enough)
+            return InflateStatus::kEnough;
+        refill();
         const unsigned final_block = take(1);
         const unsigned type = take(2);
         if (overran())
@@ -672,13 +730,16 @@ InflateStatus Decoder::run()
 } // namespace
 
 InflateResult inflate_raw(const std::uint8_t* in, std::size_t in_len, const std::uint8_t* preset,
-                          std::size_t preset_len, std::uint8_t* out, std::size_t capacity)
+                          std::size_t preset_len, std::uint8_t* out, std::size_t capacity,
+                          std::size_t enough)
 {
     Decoder decoder;
     decoder.in = in;
     decoder.in_end = in + in_len;
     decoder.out = out;
     decoder.capacity = capacity;
+    // Enough at or past the capacity asks for as much as fits: the capacity stops it.
+    decoder.enough = enough < capacity ? enough : SIZE_MAX;
     decoder.preset = preset;
     decoder.preset_len = preset != nullptr ? preset_len : 0;
     const InflateStatus status = decoder.run();
@@ -687,11 +748,13 @@ InflateResult inflate_raw(const std::uint8_t* in, std::size_t in_len, const std:
 
 std::uint32_t inflate_block(const DictionaryState& dictionary, std::uint32_t in_len,
                             const std::uint8_t* in, std::uint32_t capacity, std::uint8_t* out,
-                            InflateStatus* status)
+                            InflateStatus* status, std::uint32_t enough)
 {
-    const InflateResult result = inflate_raw(in, in_len, dictionary_header(dictionary),
-                                             dictionary_header_length(dictionary), out, capacity);
-    std::memset(out + result.produced, 0, capacity - result.produced);
+    const InflateResult result =
+        inflate_raw(in, in_len, dictionary_header(dictionary), dictionary_header_length(dictionary),
+                    out, capacity, enough);
+    if (result.status != InflateStatus::kEnough)
+        std::memset(out + result.produced, 0, capacity - result.produced);
     if (status != nullptr)
         *status = result.status;
     return static_cast<std::uint32_t>(result.produced);

@@ -2,6 +2,7 @@
 // streams for every kind of damage.
 #include "engine/inflate.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -375,6 +376,65 @@ TEST(InflateTest, OutputIsCappedAtItsCapacity)
     std::string out;
     EXPECT_EQ(decode(dynamic, preset, text.size(), &out).status, InflateStatus::kDone)
         << "an exact fit is not a cut";
+}
+
+// Asked for its first enough bytes, the decoder stops at the end of the symbol that
+// reaches them: what it gives is the stream's text, at most a match past enough (exactly
+// enough from a stored block) and never past its capacity, where a match is cut.
+TEST(InflateTest, DecodingStopsOnceItHasEnough)
+{
+    const std::string preset = sample_text(1000, 43);
+    const std::string text = sample_text(20000, 44) + std::string(3000, 'z');
+    const std::size_t run = text.size() - 3000; // where the run of z, long matches, begins
+    const Bytes dynamic = zlib_deflate(preset, text, 9, Z_DEFAULT_STRATEGY);
+    const Bytes fixed = zlib_deflate(preset, text, 9, Z_FIXED);
+    const Bytes stored = zlib_deflate(preset, text, 0, Z_DEFAULT_STRATEGY);
+    struct Case {
+        const char* why;
+        std::size_t enough;
+        std::size_t capacity;
+    };
+    const Case cases[] = {
+        {"nothing asked for", 0, text.size()},
+        {"the first byte", 1, text.size()},
+        {"inside the first block's text", 5000, text.size()},
+        {"in the run of z", run + 1000, text.size()},
+        {"in the run of z, a match cut by the capacity", run + 1000, run + 1003},
+        {"the capacity just past it", 5000, 5001},
+        {"all but the last byte", text.size() - 1, text.size()},
+    };
+    for (const Case& c : cases) {
+        for (const Bytes* in : {&dynamic, &fixed, &stored}) {
+            SCOPED_TRACE(std::string(c.why) + (in == &stored  ? ", stored"
+                                               : in == &fixed ? ", fixed"
+                                                              : ", dynamic"));
+            std::vector<std::uint8_t> out(c.capacity); // exactly: ASan sees a write past it
+            const InflateResult r = inflate_raw(
+                in->data(), in->size(), reinterpret_cast<const std::uint8_t*>(preset.data()),
+                preset.size(), out.data(), out.size(), c.enough);
+            ASSERT_GE(r.produced, c.enough);
+            EXPECT_LE(r.produced, std::min(c.capacity, c.enough + 257));
+            if (in == &stored)
+                EXPECT_EQ(r.produced, c.enough);
+            if (r.status == InflateStatus::kOutputFull) {
+                EXPECT_EQ(r.produced, c.capacity);
+            } else {
+                EXPECT_EQ(r.status, InflateStatus::kEnough);
+            }
+            EXPECT_TRUE(std::equal(
+                out.begin(), out.begin() + static_cast<std::ptrdiff_t>(r.produced), text.begin()))
+                << "the text differs";
+        }
+    }
+    // Enough at or past the capacity asks for no less than a decoding without it.
+    std::vector<std::uint8_t> out(text.size());
+    for (std::size_t enough : {text.size(), text.size() + 1}) {
+        const InflateResult r = inflate_raw(dynamic.data(), dynamic.size(),
+                                            reinterpret_cast<const std::uint8_t*>(preset.data()),
+                                            preset.size(), out.data(), out.size(), enough);
+        EXPECT_EQ(r.status, InflateStatus::kDone);
+        EXPECT_EQ(r.produced, text.size());
+    }
 }
 
 TEST(InflateTest, DamagedStreamsStopWithTheirOwnStatus)
