@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -83,7 +84,11 @@ std::string DictionaryFault::Describe() const
     return file + ", byte " + std::to_string(offset) + ": " + what;
 }
 
-Dictionary::Dictionary() : itsState(std::make_unique<DictionaryState>()) {}
+Dictionary::Dictionary() : itsState(std::make_unique<DictionaryState>())
+{
+    static std::atomic<std::uint64_t> made{0};
+    itsSerial = ++made;
+}
 
 Dictionary::~Dictionary() = default;
 
@@ -228,6 +233,19 @@ bool Dictionary::ForEachTypedWord(const char* text, const char* index_code,
         [&] {
             // The browse scan's entries, each word as the walk rebuilds it.
             neighbour_words(*itsState, text, code, kBlockSize, each);
+            return true;
+        },
+        false);
+}
+
+bool Dictionary::ForEachTypedWord(const char* text, const char* index_code, NeighbourWalk* walk)
+{
+    const char* code = index_code != nullptr ? index_code : "va";
+    if (!HasWordsAround(text, code))
+        return true;
+    return Ask(
+        [&] {
+            neighbour_words(*itsState, text, code, kBlockSize, walk);
             return true;
         },
         false);

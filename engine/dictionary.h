@@ -21,6 +21,7 @@
 
 class Collation;
 class RWOrdered;
+struct NeighbourWalk;
 struct ResultList;
 struct DictionaryState;
 
@@ -59,6 +60,11 @@ public:
     Dictionary(const Dictionary&) = delete;
     Dictionary& operator=(const Dictionary&) = delete;
 
+    // A number no other Dictionary made in this process has: what a caller kept of this
+    // one is known to be its, not one's opened since at the same address (a dictionary
+    // converted again and reopened).
+    std::uint64_t Serial() const { return itsSerial; }
+
     // The paths the files were opened under.
     const std::string& DataPath() const;
     const std::string& IndexPath() const;
@@ -96,6 +102,9 @@ public:
     // are then the caller's to drop.
     bool ForEachTypedWord(const char* text, const char* index_code,
                           const std::function<void(std::string_view)>& each);
+    // The same, each word given with its index block and the walk's course told (wordindex.h,
+    // NeighbourWalk): for a list that finds a later text's words among those read here.
+    bool ForEachTypedWord(const char* text, const char* index_code, NeighbourWalk* walk);
 
     // The boolean query (query.h, RunQuery) on this dictionary: a new list the caller owns,
     // null for a syntax error; current is what the term "%" copies (may be null).
@@ -153,6 +162,7 @@ private:
     void Damaged(const DictionaryFault& fault);
 
     std::unique_ptr<DictionaryState> itsState;
+    std::uint64_t itsSerial;
     std::unique_ptr<DictionaryFault> itsFault;
     std::function<void(const DictionaryFault&)> itsListener;
 };

@@ -120,24 +120,17 @@ void SiftTop(std::vector<std::size_t>* heap, Below below)
     }
 }
 
-// Gives each word of dictionary's index code around text to each as UTF-8 (a code page's
-// converted, as WordAsUtf8 has it); false after a read fault.
-template <typename Each>
-bool ForEachTypedUtf8(Dictionary& dictionary, const char* text, const char* code, Each each)
+// A dictionary's word as UTF-8: a kUnicode dictionary's as it is, a code page's converted
+// into converted (kWordBufferSize * 4 bytes: each byte at most 4 of UTF-8).
+std::string_view Utf8Of(std::string_view read, bool utf8, char* converted)
 {
-    const bool utf8 = dictionary.Rule() == WordRule::kUnicode;
-    char converted[kWordBufferSize * 4]; // each byte at most 4 of UTF-8
-    return dictionary.ForEachTypedWord(text, code, [&](std::string_view read) {
-        if (utf8 || std::all_of(read.begin(), read.end(), [](char c) { return (c & 0x80) == 0; })) {
-            each(read);
-            return;
-        }
-        std::size_t length = 0;
-        for (const char c : read)
-            length += vkochar::utf8::encode(
-                vkochar::cp1252::to_unicode(static_cast<unsigned char>(c)), converted + length);
-        each(std::string_view(converted, length));
-    });
+    if (utf8 || std::all_of(read.begin(), read.end(), [](char c) { return (c & 0x80) == 0; }))
+        return read;
+    std::size_t length = 0;
+    for (const char c : read)
+        length += vkochar::utf8::encode(vkochar::cp1252::to_unicode(static_cast<unsigned char>(c)),
+                                        converted + length);
+    return std::string_view(converted, length);
 }
 
 } // namespace
@@ -170,15 +163,14 @@ MergedTypedWords::MergedTypedWords() = default;
 
 MergedTypedWords::~MergedTypedWords() = default;
 
-void MergedTypedWords::Append(std::string_view word)
+void MergedTypedWords::Append(std::string_view word, std::size_t walk_first)
 {
     // An index's words are read to their 0 byte: none holds one.
     if (word.empty())
         return;
-    const std::size_t first = itsNow.runs.empty() ? 0 : itsNow.runs.back().end;
-    itsNow.words.push_back({static_cast<std::uint32_t>(itsNow.text.size()),
-                            static_cast<std::uint32_t>(word.size()),
-                            static_cast<std::uint32_t>(itsNow.words.size() - first)});
+    itsNow.walked.push_back({static_cast<std::uint32_t>(itsNow.text.size()),
+                             static_cast<std::uint32_t>(word.size()),
+                             static_cast<std::uint32_t>(itsNow.walked.size() - walk_first)});
     itsNow.text.append(word);
 }
 
@@ -186,26 +178,179 @@ void MergedTypedWords::AddTyped(Dictionary& dictionary, const char* text, const 
 {
     if (code == nullptr)
         return;
-    const std::size_t text_before = itsNow.text.size();
-    const std::size_t first = itsNow.words.size();
-    const bool whole =
-        ForEachTypedUtf8(dictionary, text, code, [this](std::string_view word) { Append(word); });
-    // Words read before a fault go: a damaged index lists nothing.
-    if (!whole || itsNow.words.size() == first) {
-        itsNow.text.resize(text_before);
-        itsNow.words.resize(first);
-        return;
-    }
-    itsNow.runs.push_back({first, itsNow.words.size(), &dictionary, code});
-    const Run& run = itsNow.runs.back();
-    // The same dictionary's run of the key before, which most often shares its blocks.
-    for (const Run& before : itsBefore.runs)
-        if (before.dictionary == &dictionary && before.code == run.code) {
-            if (OrderAfter(run, before))
-                return;
+    // The same dictionary's run of the key before, whose walk most often read the blocks
+    // this one lists.
+    const Run* before = nullptr;
+    for (const Run& run : itsBefore.runs)
+        if (run.dictionary == dictionary.Serial() && run.code == code) {
+            before = &run;
             break;
         }
-    Order(run);
+    if (before != nullptr && before->whole && text != nullptr && *text != 0) {
+        std::size_t from = 0;
+        std::size_t to = 0;
+        if (dictionary.Ask([&] { return Within(*before, text, &from, &to); }, false)) {
+            Slice(*before, from, to);
+            return;
+        }
+    }
+    if (!Read(dictionary, text, code))
+        return;
+    Run& run = itsNow.runs.back();
+    if (before == nullptr || !OrderAfter(run, *before))
+        Order(run);
+    run.first = itsNow.words.size();
+    itsNow.words.insert(itsNow.words.end(),
+                        itsNow.walked.begin() + static_cast<std::ptrdiff_t>(run.walk_first),
+                        itsNow.walked.end());
+    run.end = itsNow.words.size();
+}
+
+bool MergedTypedWords::Read(Dictionary& dictionary, const char* text, const char* code)
+{
+    Runs& now = itsNow;
+    Run run{};
+    run.walk_first = now.walked.size();
+    run.entries_first = now.entries.size();
+    run.ends_first = now.ends.size();
+    run.text_first = now.text.size();
+    run.raw_first = now.raw.size();
+    run.dictionary = dictionary.Serial();
+    run.code = code;
+    run.whole = true;
+    const bool utf8 = dictionary.Rule() == WordRule::kUnicode;
+    char converted[kWordBufferSize * 4];
+    NeighbourWalk walk;
+    walk.each = [&](std::string_view read, std::uint32_t block) {
+        now.entries.push_back({static_cast<std::uint32_t>(now.raw.size()), block,
+                               static_cast<std::uint32_t>(now.walked.size() - run.walk_first)});
+        now.raw.append(read);
+        now.raw.push_back(0);
+        Append(Utf8Of(read, utf8, converted), run.walk_first);
+    };
+    walk.block_end = [&](std::uint32_t block) {
+        // A block ended with none of its entries read: an empty block, which the search
+        // for a later text may land on (its first word is none).
+        const std::size_t entries = now.entries.size() - run.entries_first;
+        if (entries == 0 || now.entries.back().block != block)
+            run.whole = false;
+        now.ends.push_back({static_cast<std::uint32_t>(entries), block});
+    };
+    const bool whole = dictionary.ForEachTypedWord(text, code, &walk);
+    // Words read before a fault go: a damaged index lists nothing.
+    if (!whole || now.walked.size() == run.walk_first) {
+        now.walked.resize(run.walk_first);
+        now.entries.resize(run.entries_first);
+        now.ends.resize(run.ends_first);
+        now.text.resize(run.text_first);
+        now.raw.resize(run.raw_first);
+        return false;
+    }
+    run.walk_end = now.walked.size();
+    run.entries_end = now.entries.size();
+    run.ends_end = now.ends.size();
+    run.text_end = now.text.size();
+    run.raw_end = now.raw.size();
+    run.from_first = walk.from_first;
+    run.to_end = walk.to_end;
+    now.runs.push_back(std::move(run));
+    return true;
+}
+
+bool MergedTypedWords::Within(const Run& before, const char* text, std::size_t* from,
+                              std::size_t* to) const
+{
+    // The walk around a text starts at the last block whose first word is before the text
+    // by the index's comparison (the index's first block when none is) and reads whole blocks
+    // until one ends with more than kNeighboursRead entries read, one of them after the text,
+    // or the index ends (wordindex.h). The walk before read whole blocks too: when the new
+    // walk's first block and its last are among them, it reads their entries between.
+    const Entry* const entries = itsBefore.entries.data() + before.entries_first;
+    const std::size_t count = before.entries_end - before.entries_first;
+    const auto word = [&](std::size_t k) { return itsBefore.raw.data() + entries[k].raw; };
+    // A block after those read starts before the text only when every word read is before it
+    // too: then no end of a block read is one to stop at, and the index must end there.
+    std::size_t start = count;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k > 0 && entries[k].block == entries[k - 1].block)
+            continue;
+        if (loose_compare(word(k), text) >= 0)
+            break;
+        start = k;
+    }
+    if (start == count) {
+        // Every block read starts at or after the text: the walk starts at the first of them
+        // only when that is the index's first.
+        if (!before.from_first)
+            return false;
+        start = 0;
+    }
+    // The index's order keeps every word after one after the text after it too: a block
+    // ends with one of the words read after the text when its last word is.
+    for (std::size_t e = before.ends_first; e < before.ends_end; ++e) {
+        const std::size_t read = itsBefore.ends[e].entries;
+        if (read > start && read - start > kNeighboursRead &&
+            loose_compare(word(read - 1), text) > 0) {
+            *from = start;
+            *to = read;
+            return true;
+        }
+    }
+    // Not enough read before the walk before ended: the new one ends there too only when
+    // the index did.
+    if (!before.to_end)
+        return false;
+    *from = start;
+    *to = count;
+    return true;
+}
+
+void MergedTypedWords::Slice(const Run& before, std::size_t from, std::size_t to)
+{
+    Runs& now = itsNow;
+    const Runs& then = itsBefore;
+    Run run = before;
+    // The walk before, its offsets moved to where it lies now.
+    run.walk_first = now.walked.size();
+    run.entries_first = now.entries.size();
+    run.ends_first = now.ends.size();
+    run.text_first = now.text.size();
+    run.raw_first = now.raw.size();
+    const auto text_moved = static_cast<std::uint32_t>(run.text_first - before.text_first);
+    const auto raw_moved = static_cast<std::uint32_t>(run.raw_first - before.raw_first);
+    now.text.append(then.text, before.text_first, before.text_end - before.text_first);
+    now.raw.append(then.raw, before.raw_first, before.raw_end - before.raw_first);
+    for (std::size_t k = before.walk_first; k < before.walk_end; ++k) {
+        Word word = then.walked[k];
+        word.at += text_moved;
+        now.walked.push_back(word);
+    }
+    for (std::size_t k = before.entries_first; k < before.entries_end; ++k) {
+        Entry entry = then.entries[k];
+        entry.raw += raw_moved;
+        now.entries.push_back(entry);
+    }
+    now.ends.insert(now.ends.end(), then.ends.begin() + static_cast<std::ptrdiff_t>(before.ends_first),
+                    then.ends.begin() + static_cast<std::ptrdiff_t>(before.ends_end));
+    run.walk_end = now.walked.size();
+    run.entries_end = now.entries.size();
+    run.ends_end = now.ends.size();
+    run.text_end = now.text.size();
+    run.raw_end = now.raw.size();
+    // The words of entries [from, to), in the order the walk's words have: the order Order
+    // gives is a stable sort, which keeps any part of a list in the order the whole has.
+    const std::size_t walked = run.walk_end - run.walk_first;
+    const Entry* const entries = now.entries.data() + run.entries_first;
+    const std::uint32_t first = entries[from].kept_before;
+    const std::uint32_t end = to < run.entries_end - run.entries_first
+                                  ? entries[to].kept_before
+                                  : static_cast<std::uint32_t>(walked);
+    run.first = now.words.size();
+    for (std::size_t k = run.walk_first; k < run.walk_end; ++k)
+        if (now.walked[k].read >= first && now.walked[k].read < end)
+            now.words.push_back(now.walked[k]);
+    run.end = now.words.size();
+    now.runs.push_back(std::move(run));
 }
 
 void MergedTypedWords::Order(const Run& run)
@@ -219,10 +364,10 @@ void MergedTypedWords::Order(const Run& run)
     const auto word_at = [this](const Word& word) {
         return std::string_view(itsNow.text.data() + word.at, word.size);
     };
-    const auto first = itsNow.words.begin() + static_cast<std::ptrdiff_t>(run.first);
-    for (std::size_t i = run.first + 1; i < run.end; ++i) {
-        const Word word = itsNow.words[i];
-        const auto at = first + static_cast<std::ptrdiff_t>(i - run.first);
+    const auto first = itsNow.walked.begin() + static_cast<std::ptrdiff_t>(run.walk_first);
+    for (std::size_t i = run.walk_first + 1; i < run.walk_end; ++i) {
+        const Word word = itsNow.walked[i];
+        const auto at = first + static_cast<std::ptrdiff_t>(i - run.walk_first);
         if (Compare(whole, word_at(*(at - 1)), word_at(word)) <= 0)
             continue;
         const auto place = std::upper_bound(first, at - 1, word, [&](const Word& a, const Word& b) {
@@ -248,18 +393,18 @@ bool MergedTypedWords::OrderAfter(const Run& run, const Run& before)
     const auto before_word = [this](const Word& word) {
         return std::string_view(itsBefore.text.data() + word.at, word.size);
     };
-    const std::size_t count = run.end - run.first;
-    const std::size_t before_count = before.end - before.first;
+    const std::size_t count = run.walk_end - run.walk_first;
+    const std::size_t before_count = before.walk_end - before.walk_first;
     // The run before's words in the order read.
     std::vector<Word>& read = itsRead;
     read.assign(before_count, Word{});
-    for (std::size_t k = before.first; k < before.end; ++k)
-        read[itsBefore.words[k].read] = itsBefore.words[k];
+    for (std::size_t k = before.walk_first; k < before.walk_end; ++k)
+        read[itsBefore.walked[k].read] = itsBefore.walked[k];
     // Where the shared words start: the run's first word among those the run before read,
     // or the run before's first word among the run's (the run starts a block later or
     // sooner), then as many as go on alike.
     const auto same = [&](std::size_t now, std::size_t then) {
-        return now_word(itsNow.words[run.first + now]) == before_word(read[then]);
+        return now_word(itsNow.walked[run.walk_first + now]) == before_word(read[then]);
     };
     std::size_t from_now = 0;
     std::size_t from_before = 0;
@@ -278,12 +423,12 @@ bool MergedTypedWords::OrderAfter(const Run& run, const Run& before)
         ++shared;
 
     // The run's words in the order read, as they lie before they are ordered.
-    const auto run_first = itsNow.words.begin() + static_cast<std::ptrdiff_t>(run.first);
-    const auto run_end = itsNow.words.begin() + static_cast<std::ptrdiff_t>(run.end);
+    const auto run_first = itsNow.walked.begin() + static_cast<std::ptrdiff_t>(run.walk_first);
+    const auto run_end = itsNow.walked.begin() + static_cast<std::ptrdiff_t>(run.walk_end);
     std::vector<Word>& ordered = itsOrdered;
     ordered.clear();
-    for (std::size_t k = before.first; k < before.end; ++k) {
-        const std::uint32_t then = itsBefore.words[k].read;
+    for (std::size_t k = before.walk_first; k < before.walk_end; ++k) {
+        const std::uint32_t then = itsBefore.walked[k].read;
         if (then >= from_before && then < from_before + shared)
             ordered.push_back(*(run_first + static_cast<std::ptrdiff_t>(then - from_before +
                                                                          from_now)));

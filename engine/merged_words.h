@@ -30,9 +30,12 @@ void SortWordsOnce(std::vector<std::string>* words);
 // in the root collation's order (a run mostly is in it already: it is only checked then, word
 // against word), and the list around the text is taken from the runs' fronts, a word at a
 // time, with the collator comparing the words met. The buffers stay from key to key, and so
-// do the runs of the key before: a key that adds or takes away a letter mostly reads the same
-// index blocks again, and the words a run shares with the same dictionary's run before keep
-// the order found then.
+// does what each dictionary's index walk read at the key before: a key that adds or takes
+// away a letter mostly lists words of the blocks read then. When the walk around the new
+// text would read only blocks read then (its start and its end, found by the index's own
+// comparison, among them), the run is those of the words read then, in the order found then,
+// and the index is not read; else the words the new run shares with the run before keep the
+// order found then.
 class MergedTypedWords {
 public:
     MergedTypedWords();
@@ -45,7 +48,7 @@ public:
     // around a text, or a read fault stops the reading (the dictionary keeps the fault).
     void AddTyped(Dictionary& dictionary, const char* text, const char* code);
     // Empties the runs and keeps the buffers; the runs emptied stay for the next AddTyped of
-    // each dictionary to take their order from.
+    // each dictionary to take their words or their order from.
     void Clear();
     // The words around text: up to before of those that sort before it at the collation's
     // first level (letters alone: "Cat" and "cat" alike), then from there on, count words in
@@ -54,34 +57,79 @@ public:
                                     std::size_t count) const;
 
 private:
-    // Where a word lies in the text buffer, and its place in its run's reading.
+    // Where a word lies in the text buffer, and its place in its walk's reading.
     struct Word {
         std::uint32_t at;
         std::uint32_t size;
         std::uint32_t read;
     };
-    // A run's words: words[first, end), and the index they were read from.
+    // An entry an index walk read: its word as the index holds it (in the raw buffer, ended
+    // by a 0 byte), its block, and how many of the walk's words were kept before it (an
+    // empty word is left out).
+    struct Entry {
+        std::uint32_t raw;
+        std::uint32_t block;
+        std::uint32_t kept_before;
+    };
+    // An end of a block that the walk met, after entries of its entries.
+    struct BlockEnd {
+        std::uint32_t entries;
+        std::uint32_t block;
+    };
+    // A dictionary's run: the words listed, words[first, end); and the walk of its index they
+    // were taken from (at this key or one before): its words in the root order,
+    // walked[walk_first, walk_end), its entries and block ends, text and raw bytes.
     struct Run {
         std::size_t first;
         std::size_t end;
-        const Dictionary* dictionary;
+        std::size_t walk_first;
+        std::size_t walk_end;
+        std::size_t entries_first;
+        std::size_t entries_end;
+        std::size_t ends_first;
+        std::size_t ends_end;
+        std::size_t text_first;
+        std::size_t text_end;
+        std::size_t raw_first;
+        std::size_t raw_end;
+        std::uint64_t dictionary; // its Serial()
         std::string code;
+        bool from_first; // the walk began at the index's first block
+        bool to_end;     // and ended where its word blocks end
+        bool whole;      // it met no block without entries: its words may be taken again
     };
     // The words of a key: every run's words, each run in the root order.
     struct Runs {
-        std::string text; // the words, one after another
+        std::string text; // the words as UTF-8, one after another
+        std::string raw;  // the same as the indexes hold them, each ended by a 0 byte
         std::vector<Word> words;
+        std::vector<Word> walked;
+        std::vector<Entry> entries;
+        std::vector<BlockEnd> ends;
         std::vector<Run> runs;
         void clear()
         {
             text.clear();
+            raw.clear();
             words.clear();
+            walked.clear();
+            entries.clear();
+            ends.clear();
             runs.clear();
         }
     };
-    // Appends a word to the run being read; an empty one, or one holding a 0 byte, is left
-    // out.
-    void Append(std::string_view word);
+    // Appends a word to the walk being read, whose first word is walked[walk_first]; an
+    // empty one is left out.
+    void Append(std::string_view word, std::size_t walk_first);
+    // Reads the run of dictionary around text from its index; false when it has no words.
+    bool Read(Dictionary& dictionary, const char* text, const char* code);
+    // The run of dictionary around text as the entries [from, to) of before's walk, of the
+    // key before: true when the walk around text reads those and no other (from and to then
+    // set). Called with the dictionary's rule and order in force.
+    bool Within(const Run& before, const char* text, std::size_t* from, std::size_t* to) const;
+    // Makes the run of the entries [from, to) of before's walk: its walk, words and order
+    // taken over.
+    void Slice(const Run& before, std::size_t from, std::size_t to);
     // Puts the words of the run read last in the root collation's order.
     void Order(const Run& run);
     // The same from the order of before, a run of the key before, when the two runs share

@@ -663,33 +663,37 @@ namespace {
 
 // Calls visit(block, n, pos) on each entry from the start of word block b on, over the
 // word blocks up to last (long entries and their continuation blocks stepped over),
-// until visit returns false. At the end of each block go_on() is asked before the walk
-// moves to the next one; false stops it. Block b must be a word block.
+// until visit returns false. At the end of each block go_on(n) is asked before the walk
+// moves to the next one; false stops it. Block b must be a word block. True when the walk
+// ended where the range's word blocks end.
 template <typename Visit, typename GoOn>
-void walk_entries_from(DictionaryState& d, std::uint32_t b, std::uint32_t last,
+bool walk_entries_from(DictionaryState& d, std::uint32_t b, std::uint32_t last,
                        std::uint32_t block_size, Visit visit, GoOn go_on)
 {
     const std::uint8_t* block = read_block(d, b, block_size);
     std::uint32_t pos = 0;
     for (;;) {
         if (is_end_mark(block, block_size, pos)) {
-            if (b >= last || !go_on())
-                break;
+            const bool go = go_on(b);
+            if (b >= last)
+                return true;
+            if (!go)
+                return false;
             b = seek_in_range(d, b + 1, block_size, last);
             if (b == kNoBlock)
-                break;
+                return true;
             block = read_block(d, b, block_size);
             pos = 0;
             continue;
         }
         if (!visit(block, b, pos))
-            break;
+            return false;
         pos = step_entry(d, pos, &b, block_size, last);
         if (b > last)
-            break;
+            return true;
         block = read_block(d, b, block_size);
         if (pos == 0 && block[0] != 0)
-            break;
+            return false;
     }
 }
 
@@ -698,13 +702,15 @@ void walk_entries_from(DictionaryState& d, std::uint32_t b, std::uint32_t last,
 namespace {
 
 // The browse scan's walk: whole blocks from the start block of word on, until a block ends
-// after more than 20 entries and one after word; visit(n, pos) on each entry. With
-// kEachWord, each entry's word is rebuilt into the current word buffer before the visit, and
-// the comparison stops once an entry after word was met (the index's order keeps every
-// entry after it after word too).
-template <bool kEachWord, typename Visit>
+// after more than kNeighboursRead entries and one after word; visit(n, pos) on each entry,
+// block_end(n) at each end of a block where the walk asks whether to go on. With kEachWord,
+// each entry's word is rebuilt into the current word buffer before the visit, and the
+// comparison stops once an entry after word was met (the index's order keeps every entry
+// after it after word too). walk, when given, is told where the walk began and ended.
+template <bool kEachWord, typename Visit, typename BlockEnd>
 bool walk_neighbours(DictionaryState& d, const char* word, const char* index_code,
-                     std::uint32_t block_size, Visit visit)
+                     std::uint32_t block_size, Visit visit, BlockEnd block_end,
+                     NeighbourWalk* walk)
 {
     set_compare_routine(d, compare_entry);
     std::uint32_t first = 0;
@@ -717,7 +723,7 @@ bool walk_neighbours(DictionaryState& d, const char* word, const char* index_cod
     bool after_seen = false;
     std::size_t visited = 0;
     const CompareRoutine compare = d.index.compare;
-    walk_entries_from(
+    const bool to_end = walk_entries_from(
         d, b, last, block_size,
         [&](const std::uint8_t* block, std::uint32_t n, std::uint32_t pos) {
             if (kEachWord && after_seen)
@@ -728,7 +734,14 @@ bool walk_neighbours(DictionaryState& d, const char* word, const char* index_cod
             ++visited;
             return true;
         },
-        [&] { return !(after_seen && visited > 20); });
+        [&](std::uint32_t n) {
+            block_end(n);
+            return !(after_seen && visited > kNeighboursRead);
+        });
+    if (walk != nullptr) {
+        walk->from_first = b == first;
+        walk->to_end = to_end;
+    }
     return true;
 }
 
@@ -740,7 +753,8 @@ std::int16_t list_neighbours(DictionaryState& d, ResultList* list, const char* w
     list->reset();
     walk_neighbours<false>(
         d, word, index_code, block_size,
-        [&](std::uint32_t n, std::uint32_t pos) { list->append(n * block_size + pos); });
+        [&](std::uint32_t n, std::uint32_t pos) { list->append(n * block_size + pos); },
+        [](std::uint32_t) {}, nullptr);
     list->total = list->values.count();
     return list->values.empty() ? 0 : 1;
 }
@@ -750,8 +764,21 @@ void neighbour_words(DictionaryState& d, const char* word, const char* index_cod
 {
     // Each entry's word is given as the walk rebuilds it, with no entry parsed again.
     const WordIndexState& state = d.index;
-    walk_neighbours<true>(d, word, index_code, block_size,
-                          [&](std::uint32_t, std::uint32_t) { each(state.word); });
+    walk_neighbours<true>(
+        d, word, index_code, block_size, [&](std::uint32_t, std::uint32_t) { each(state.word); },
+        [](std::uint32_t) {}, nullptr);
+}
+
+void neighbour_words(DictionaryState& d, const char* word, const char* index_code,
+                     std::uint32_t block_size, NeighbourWalk* walk)
+{
+    const WordIndexState& state = d.index;
+    walk->from_first = false;
+    walk->to_end = false;
+    walk_neighbours<true>(
+        d, word, index_code, block_size,
+        [&](std::uint32_t n, std::uint32_t) { walk->each(state.word, n); },
+        [&](std::uint32_t n) { walk->block_end(n); }, walk);
 }
 
 std::uint32_t entry_offset(DictionaryState& d, const char* word, std::uint32_t block_size)
@@ -785,7 +812,7 @@ void collect_equal(DictionaryState& d, ResultList* list, const char* word, const
             }
             return c <= 0;
         },
-        [] { return true; });
+        [](std::uint32_t) { return true; });
 }
 
 void list_block_entries(DictionaryState& d, ResultList* list, std::uint32_t index_offset,

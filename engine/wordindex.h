@@ -120,6 +120,23 @@ std::int16_t list_neighbours(DictionaryState& dictionary, ResultList* list, cons
 // (valid during the call), as the walk rebuilds them.
 void neighbour_words(DictionaryState& dictionary, const char* word, const char* index_code,
                      std::uint32_t block_size, const std::function<void(std::string_view)>& each);
+// The browse scan reads whole blocks from the last block that starts before the word (by
+// the comparison in force; the index's first when none does) until a block ends with more
+// than kNeighboursRead entries read, one of them after the word, or the index ends.
+inline constexpr std::size_t kNeighboursRead = 20;
+// How a walk of neighbour_words went: for a list that keeps the words read and finds among
+// them those a walk around a later word reads, without reading them again.
+struct NeighbourWalk {
+    // Each entry's word (valid during the call) and its block, in the index's order.
+    std::function<void(std::string_view word, std::uint32_t block)> each;
+    // Each end of a block met (where the walk stops once it has read enough), with that
+    // block's number.
+    std::function<void(std::uint32_t block)> block_end;
+    bool from_first = false; // it began at the index's first block
+    bool to_end = false;     // it ended where the index's word blocks end
+};
+void neighbour_words(DictionaryState& dictionary, const char* word, const char* index_code,
+                     std::uint32_t block_size, NeighbourWalk* walk);
 
 // Index offset of the "hw" entry whose word equals word ('['-parts ignored while
 // searching, exact match required), 0 when none.

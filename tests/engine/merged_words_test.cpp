@@ -287,6 +287,11 @@ TEST(MergedTypedWords, KeysOneAfterAnotherListWhatAFreshMergeLists)
         {"cab3", &both},     {"ch", &both},    {"ch5", &czech_alone}, {"ch", &both},
         {"cab1", &turned},   {"cab1", &turned}, {"o", &both},    {"oc", &both},
         {"a", &both},        {"zz", &both},    {"cab13", &both}, {"cab1", &both},
+        // At the index's first words and before them, at its last and past them.
+        {"ab", &both},       {"a", &both},     {"!", &both},     {"a-b", &both},
+        {"0", &both},        {"ab0", &both},   {"b", &both},     {"a", &both},
+        {"zebra", &both},    {"zeb", &both},   {"zz", &both},    {"zebra0", &both},
+        {"zf", &both},       {"Zebra", &both}, {"z", &both},     {"zzz", &both},
     };
     MergedTypedWords typed;
     const auto type = [&](const std::string& text, const std::vector<Dictionary*>& asked) {
@@ -308,8 +313,61 @@ TEST(MergedTypedWords, KeysOneAfterAnotherListWhatAFreshMergeLists)
         type("cab" + std::to_string(100 + 29 * step), both);
     for (int step = 40; step > 0; --step)
         type("cab" + std::to_string(90 + 29 * step), both);
+    // Every word of a stretch typed in turn, and each with a digit after it, up and then
+    // down: texts on a block's first word and on its last, and between two blocks, the walk
+    // of each key starting or ending a block on from the key before's, or landing just past
+    // the words read then.
+    std::vector<std::string> ladder;
+    for (int i = 0; i < 150; ++i)
+        for (const std::string& word :
+             {"cab" + std::to_string(100 + 3 * i), "Cab" + std::to_string(101 + 3 * i),
+              "ca-b" + std::to_string(102 + 3 * i)}) {
+            ladder.push_back(word);
+            ladder.push_back(word + "0");
+        }
+    for (const std::string& text : ladder)
+        type(text, both);
+    for (auto text = ladder.rbegin(); text != ladder.rend(); ++text)
+        type(*text, both);
     EXPECT_EQ(w->Fault(), nullptr);
     EXPECT_EQ(cs->Fault(), nullptr);
+}
+
+// A dictionary converted again between two keys and opened again from the same files lists
+// its new words at the next key, not those read from the files it had before, though the
+// text lands among them.
+TEST(MergedTypedWords, ADictionaryConvertedAgainListsItsNewWords)
+{
+    index_fixture::TempDir dir;
+    const std::string folder = dir.path() + "/";
+    MergedTypedWords typed;
+    std::unique_ptr<Dictionary> member;
+    const struct {
+        int first;           // its words: "cab" and first, first + 2, ...
+        const char* typed;
+        const char* listed; // a word of those around the text
+    } versions[] = {{100, "cab150", "cab150"}, {101, "cab151", "cab151"},
+                    {100, "cab152", "cab152"}};
+    for (const auto& version : versions) {
+        std::vector<std::string> words;
+        for (int i = 0; i < 200; ++i)
+            words.push_back("cab" + std::to_string(version.first + 2 * i));
+        index_fixture::write(source("west", dictwriter::WordRule::kWestern, 0, words), dir,
+                             "west");
+        // Closed just before it opens again: the new one may take the memory it leaves.
+        member.reset();
+        std::string problem;
+        member = Dictionary::Open(folder.c_str(), "west", &problem);
+        ASSERT_NE(member, nullptr) << problem;
+        MergedTypedWords fresh;
+        typed.Clear();
+        typed.AddTyped(*member, version.typed, "va");
+        fresh.AddTyped(*member, version.typed, "va");
+        const std::vector<std::string> listed = typed.Around(version.typed, 1000, 1000);
+        EXPECT_EQ(listed, fresh.Around(version.typed, 1000, 1000)) << version.first;
+        EXPECT_NE(std::find(listed.begin(), listed.end(), version.listed), listed.end())
+            << version.first;
+    }
 }
 
 } // namespace
