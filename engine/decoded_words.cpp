@@ -219,14 +219,15 @@ DecodedWords::Cursor DecodedWords::at_or_after(std::uint32_t offset) const
     return cursor;
 }
 
-DecodedWords::Cursor DecodedWords::lower_bound(const char* word,
-                                              int (*compare)(const char*, const char*)) const
+DecodedWords::Cursor DecodedWords::lower_bound(
+    const char* word, int (*compare)(const char*, const char*, const WordRules&),
+    const WordRules& rules) const
 {
-    return partition_point([&](const char* entry) { return compare(entry, word) < 0; });
+    return partition_point([&](const char* entry) { return compare(entry, word, rules) < 0; });
 }
 
-std::vector<std::string> DecodedWords::words_keyed(std::uint64_t key,
-                                                   std::uint64_t (*key_of)(const char*)) const
+std::vector<std::string> DecodedWords::words_keyed(std::uint64_t key, KeyOf key_of,
+                                                   const WordRules& rules) const
 {
     if (itsKeyOf != key_of || itsKeyed.size() != itsSize) {
         // Every word rebuilt over the one before, once.
@@ -236,7 +237,7 @@ std::vector<std::string> DecodedWords::words_keyed(std::uint64_t key,
         const std::uint8_t* stored = itsSize == 0 ? nullptr : itsArena.data() + itsGroups[0];
         for (std::size_t i = 0; i < itsSize; stored += record_size(i), ++i) {
             rebuild(i, stored, word);
-            itsKeyed.push_back({folded_key(key_of(word)), static_cast<std::uint32_t>(i)});
+            itsKeyed.push_back({folded_key(key_of(word, rules)), static_cast<std::uint32_t>(i)});
         }
         std::sort(itsKeyed.begin(), itsKeyed.end(), [](const Keyed& a, const Keyed& b) {
             return a.key != b.key ? a.key < b.key : a.entry < b.entry;

@@ -94,10 +94,16 @@ public:
                      std::size_t ending_length, ScanVisitor& visitor, bool ending_decides = false,
                      WordLengths lengths = {}) const;
     // At the first entry whose word does not sort before word in the index's loose order.
-    Cursor loose_lower_bound(const char* word) const { return lower_bound(word, loose_compare); }
+    // rules are the dictionary's (they make the index's order).
+    Cursor loose_lower_bound(const char* word, const WordRules& rules) const
+    {
+        return lower_bound(word, loose_compare, rules);
+    }
     // The same by compare, an order the index's order refines (words it holds equal stand
     // together in the index).
-    Cursor lower_bound(const char* word, int (*compare)(const char*, const char*)) const;
+    Cursor lower_bound(const char* word,
+                       int (*compare)(const char*, const char*, const WordRules&),
+                       const WordRules& rules) const;
     // At the first entry whose word before does not hold for: before must hold for the
     // entries of a leading run of the index and for none after it.
     template <typename Before> Cursor partition_point(Before before) const;
@@ -106,9 +112,11 @@ public:
     // first ask, and the keys are kept with the words: a look-up by a form of the words that
     // the index's order does not put together (plainly_equal) finds them without reading the
     // whole index each time. The words of a key may differ, and a few whose key is another
-    // may come too: key_of is a hash, and it is kept shorter (Keyed).
-    std::vector<std::string> words_keyed(std::uint64_t key,
-                                         std::uint64_t (*key_of)(const char*)) const;
+    // may come too: key_of is a hash, and it is kept shorter (Keyed). rules are the
+    // dictionary's, the same at every ask.
+    using KeyOf = std::uint64_t (*)(const char*, const WordRules&);
+    std::vector<std::string> words_keyed(std::uint64_t key, KeyOf key_of,
+                                         const WordRules& rules) const;
 
     // Heap bytes the words take.
     std::size_t bytes() const;
@@ -174,7 +182,7 @@ private:
         return static_cast<std::uint32_t>(key ^ (key >> 32));
     }
     mutable std::vector<Keyed> itsKeyed;
-    mutable std::uint64_t (*itsKeyOf)(const char*) = nullptr;
+    mutable KeyOf itsKeyOf = nullptr;
 };
 
 // Inline: a cursor may read a whole index (the key-table word scan).

@@ -1,4 +1,4 @@
-// word_order.cpp: the collation in force and ICU's collators.
+// word_order.cpp: the collations and ICU's collators.
 #include "engine/word_order.h"
 
 #include <unicode/uchar.h>
@@ -20,9 +20,8 @@ namespace {
 
 std::atomic<std::uint64_t> next_serial{1};
 
-// A thread's own copy of the collation in force, for the keys of a sort made on several
-// threads at once: each thread has a collator of its own. Made again when the collation in
-// force changes.
+// A thread's own copy of a collation, for the keys of a sort made on several threads at
+// once: each thread has a collator of its own. Made again when another collation is asked.
 class ThreadOrder {
 public:
     ThreadOrder() = default;
@@ -30,17 +29,16 @@ public:
     ThreadOrder& operator=(const ThreadOrder&) = delete;
     ~ThreadOrder() { close(); }
 
-    // This thread's copy of the collation in force.
-    static ThreadOrder& current()
+    // This thread's copy of collation.
+    static ThreadOrder& of(const Collation* collation)
     {
         thread_local ThreadOrder mine;
-        const Collation* in_force = word_order_detail::in_force;
-        const std::uint64_t serial = in_force != nullptr ? in_force->serial() : 0;
+        const std::uint64_t serial = collation != nullptr ? collation->serial() : 0;
         if (mine.itsSerial != serial) {
             mine.close();
             UErrorCode status = U_ZERO_ERROR;
-            if (in_force != nullptr && in_force->collator() != nullptr)
-                mine.itsCollator = ucol_clone(in_force->collator(), &status);
+            if (collation != nullptr && collation->collator() != nullptr)
+                mine.itsCollator = ucol_clone(collation->collator(), &status);
             mine.itsSerial = serial;
         }
         return mine;
@@ -141,8 +139,6 @@ std::string language_code(std::uint32_t number)
     return code;
 }
 
-const Collation* word_order_detail::in_force = nullptr;
-
 Collation::Collation(std::uint32_t language)
     : itsLanguage(language), itsSerial(next_serial++),
       itsCollator(language != 0 ? open_collator(language_code(language), UCOL_SECONDARY) : nullptr),
@@ -207,33 +203,16 @@ bool Collation::begins_contraction(char32_t c) const
     return uset_contains(itsJoining, static_cast<UChar32>(c)) != 0;
 }
 
-void use_collation(const Collation* collation)
+std::unique_ptr<Collation> open_collation(std::uint32_t language)
 {
-    if (collation != nullptr && collation->language() == 0)
-        collation = nullptr;
-    word_order_detail::in_force = collation;
-    const std::uint32_t language = collation != nullptr ? collation->language() : 0;
-    word_rule_detail::set_turkish_folding(language == language_number("tr") ||
-                                          language == language_number("tur"));
-}
-
-ScopedWordOrder::ScopedWordOrder(std::uint32_t language)
-    : itsCollation(language != 0 ? std::make_unique<Collation>(language) : nullptr),
-      itsBefore(word_order_detail::in_force)
-{
-    use_collation(itsCollation.get());
-}
-
-ScopedWordOrder::~ScopedWordOrder()
-{
-    use_collation(itsBefore);
+    return language != 0 ? std::make_unique<Collation>(language) : nullptr;
 }
 
 namespace {
 
-int compare_by(const UCollator* collator, const char* a, const char* b)
+int compare_by(const UCollator* collator, const char* a, const char* b, bool utf8)
 {
-    if (word_rule() == WordRule::kUnicode) {
+    if (utf8) {
         // ICU reads a malformed sequence as U+FFFD and never past the terminator.
         UErrorCode status = U_ZERO_ERROR;
         const UCollationResult result = ucol_strcollUTF8(collator, a, -1, b, -1, &status);
@@ -265,22 +244,22 @@ const UCollator* root_folding()
 
 } // namespace
 
-int collated_compare(const char* a, const char* b)
+int collated_compare(const char* a, const char* b, const WordRules& rules)
 {
-    return compare_by(word_order_detail::in_force->collator(), a, b);
+    return compare_by(rules.collation()->collator(), a, b, rules.unicode());
 }
 
-int fully_collated_compare(const char* a, const char* b)
+int fully_collated_compare(const char* a, const char* b, const WordRules& rules)
 {
-    return compare_by(word_order_detail::in_force->full(), a, b);
+    return compare_by(rules.collation()->full(), a, b, rules.unicode());
 }
 
-int folded_collated_compare(const char* a, const char* b)
+int folded_collated_compare(const char* a, const char* b, const WordRules& rules)
 {
-    return compare_by(word_order_detail::in_force->folding(), a, b);
+    return compare_by(rules.collation()->folding(), a, b, rules.unicode());
 }
 
-bool plainly_equal(std::string_view a, std::string_view b)
+bool plainly_equal(std::string_view a, std::string_view b, const WordRules& rules)
 {
     const UCollator* collator = root_folding();
     if (collator == nullptr)
@@ -288,7 +267,7 @@ bool plainly_equal(std::string_view a, std::string_view b)
     const auto length = [](std::string_view text) {
         return static_cast<std::int32_t>(text.size());
     };
-    if (word_rule() == WordRule::kUnicode) {
+    if (rules.unicode()) {
         UErrorCode status = U_ZERO_ERROR;
         return ucol_strcollUTF8(collator, a.data(), length(a), b.data(), length(b), &status) ==
                UCOL_EQUAL;
@@ -317,20 +296,20 @@ std::string sort_key(const UCollator* collator, const UChar* text, std::int32_t 
 
 } // namespace
 
-std::uint64_t plain_key(const char* word)
+std::uint64_t plain_key(const char* word, const WordRules& rules)
 {
     const UCollator* collator = root_folding();
     if (collator == nullptr)
         return std::hash<std::string_view>{}(word);
-    const Utf16 converted(word, word_rule() == WordRule::kUnicode);
+    const Utf16 converted(word, rules.unicode());
     return std::hash<std::string>{}(sort_key(collator, converted.text(), converted.length()));
 }
 
 namespace {
 
 // The letter c is made of when its canonical decomposition is that letter (a starter) and
-// combining marks, and c begins no contraction of the collation in force: 0 otherwise.
-char32_t plain_letter(char32_t c)
+// combining marks, and c begins no contraction of collation: 0 otherwise.
+char32_t plain_letter(char32_t c, const Collation& collation)
 {
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
@@ -355,7 +334,6 @@ char32_t plain_letter(char32_t c)
             return 0;
     }
     // c itself must begin no contraction either: its own mappings are the collation's then.
-    const Collation& collation = *word_order_detail::in_force;
     if (collation.begins_contraction(c))
         return 0;
     return static_cast<char32_t>(first);
@@ -363,16 +341,16 @@ char32_t plain_letter(char32_t c)
 
 } // namespace
 
-std::string primary_key(const char* word)
+std::string primary_key(const char* word, const WordRules& rules)
 {
-    const Utf16 converted(word, word_rule() == WordRule::kUnicode);
-    return sort_key(word_order_detail::in_force->folding(), converted.text(), converted.length());
+    const Utf16 converted(word, rules.unicode());
+    return sort_key(rules.collation()->folding(), converted.text(), converted.length());
 }
 
-std::string prefix_primary_key(std::string_view prefix)
+std::string prefix_primary_key(std::string_view prefix, const WordRules& rules)
 {
-    const Collation& collation = *word_order_detail::in_force;
-    const bool utf8 = word_rule() == WordRule::kUnicode;
+    const Collation& collation = *rules.collation();
+    const bool utf8 = rules.unicode();
     // The characters of prefix, up to the first that is not whole and well formed (a word
     // holding the same bytes may read them with the bytes after them as another character).
     std::vector<char32_t> characters;
@@ -394,7 +372,7 @@ std::string prefix_primary_key(std::string_view prefix)
         // A letter with marks ("\u3070", "\u00E4") sorts by its plain letter first: when
         // neither it nor that letter begins a contraction, and nothing before it joins it, the
         // plain letter stands for it (marks after it may only be reordered among its own).
-        const char32_t plain = plain_letter(last);
+        const char32_t plain = plain_letter(last, collation);
         if (plain != 0 && !collation.joins_next(plain) &&
             (characters.empty() || !collation.joins_next(characters.back()))) {
             characters.push_back(plain);
@@ -414,9 +392,9 @@ std::string prefix_primary_key(std::string_view prefix)
     return sort_key(collation.folding(), text.data(), static_cast<std::int32_t>(text.size()));
 }
 
-std::string collation_key(const char* word)
+std::string collation_key(const char* word, const WordRules& rules)
 {
-    const ThreadOrder& mine = ThreadOrder::current();
-    const Utf16 converted(word, word_rule() == WordRule::kUnicode);
+    const ThreadOrder& mine = ThreadOrder::of(rules.collation());
+    const Utf16 converted(word, rules.unicode());
     return sort_key(mine.collator(), converted.text(), converted.length());
 }

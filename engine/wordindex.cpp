@@ -11,7 +11,7 @@
 // k * block size, where k is the number of continuation blocks after it; the total
 // posting count follows L. The next entry starts block b + L / block size + 1.
 // Every field is checked against the block's end: damaged data is a read fault, never a read
-// outside the block buffer or a word longer than the rule in force allows.
+// outside the block buffer or a word longer than the dictionary's rule allows.
 #include "engine/wordindex.h"
 
 #include <algorithm>
@@ -86,7 +86,7 @@ Entry parse_entry(DictionaryState& d, const std::uint8_t* block, std::uint32_t b
 void rebuild(DictionaryState& d, char* word, const Entry& entry, std::uint32_t block_number,
              std::uint32_t block_size, std::uint32_t pos)
 {
-    if (entry.prefix + entry.suffix_len > longest_word_bytes())
+    if (entry.prefix + entry.suffix_len > longest_word_bytes(d.rules))
         entry_fault(d, block_number, block_size, pos, "a word of the index is too long");
     // Suffixes are short: a plain loop beats a library call here too.
     char* const out = word + entry.prefix;
@@ -198,7 +198,8 @@ void append_value(ResultList* list, bool first, std::uint32_t number)
 
 // loose_compare that also stores the index in a of the character that decided it (the
 // length of a when a ran out).
-int loose_compare_at(const char* a, const char* b, std::size_t* decided_at)
+int loose_compare_at(const char* a, const char* b, std::size_t* decided_at,
+                     const WordRules& rules)
 {
     const auto* start = reinterpret_cast<const unsigned char*>(a);
     const auto* pa = start;
@@ -208,13 +209,13 @@ int loose_compare_at(const char* a, const char* b, std::size_t* decided_at)
         ++pa;
         ++pb;
     }
-    if (word_rule() == WordRule::kUnicode) {
+    if (rules.unicode()) {
         *decided_at = static_cast<std::size_t>(pa - start);
         return utf8_loose_compare(reinterpret_cast<const char*>(pa),
-                                  reinterpret_cast<const char*>(pb));
+                                  reinterpret_cast<const char*>(pb), rules);
     }
-    // The rest by the loose form of each byte under the rule in force (0: skipped).
-    const unsigned char* const loose = loose_chars();
+    // The rest by the loose form of each byte under the rule (0: skipped).
+    const unsigned char* const loose = rules.loose();
     for (;;) {
         while (*pa != 0 && loose[*pa] == 0)
             ++pa;
@@ -249,11 +250,11 @@ void rebuild_current(DictionaryState& d, const std::uint8_t* entry)
 
 } // namespace
 
-bool word_fits(std::string_view word)
+bool word_fits(std::string_view word, const WordRules& rules)
 {
-    if (word.size() > longest_word_bytes())
+    if (word.size() > longest_word_bytes(rules))
         return false;
-    return word_rule() != WordRule::kUnicode ||
+    return !rules.unicode() ||
            utf8_char_count(std::string(word).c_str()) <= kLongestWordChars;
 }
 
@@ -267,12 +268,12 @@ CompareRoutine compare_routine(DictionaryState& d)
     return d.index.compare;
 }
 
-int loose_compare(const char* a, const char* b)
+int loose_compare(const char* a, const char* b, const WordRules& rules)
 {
-    if (word_order() != 0)
-        return collated_compare(a, b);
+    if (rules.collation() != nullptr)
+        return collated_compare(a, b, rules);
     std::size_t decided_at = 0;
-    return loose_compare_at(a, b, &decided_at);
+    return loose_compare_at(a, b, &decided_at, rules);
 }
 
 int compare_entry(DictionaryState& d, const std::uint8_t* entry, const char* word)
@@ -280,9 +281,9 @@ int compare_entry(DictionaryState& d, const std::uint8_t* entry, const char* wor
     rebuild_current(d, entry);
     // A look-up holds the index's words to one text: under kUnicode in loose order the text's
     // loose form is made once for them all.
-    if (word_rule() == WordRule::kUnicode && word_order() == 0)
-        return utf8_loose_compare_to_text(d.index.word, word);
-    return loose_compare(d.index.word, word);
+    if (d.rules.unicode() && d.rules.collation() == nullptr)
+        return utf8_loose_compare_to_text(d.index.word, word, d.rules);
+    return loose_compare(d.index.word, word, d.rules);
 }
 
 int bracket_compare(DictionaryState& d, const std::uint8_t* entry, const char* word)
@@ -293,7 +294,7 @@ int bracket_compare(DictionaryState& d, const std::uint8_t* entry, const char* w
     if (char* bracket = std::strchr(stored, '['))
         *bracket = 0;
     const std::string wanted(word, std::strcspn(word, "["));
-    return loose_compare(stored, wanted.c_str());
+    return loose_compare(stored, wanted.c_str(), d.rules);
 }
 
 void get_word(DictionaryState& d, char* destination, std::size_t capacity,
@@ -401,8 +402,8 @@ std::int32_t find_entry(DictionaryState& d, const char* word, const char* index_
         const std::shared_ptr<const DecodedWords> words = decoded_words(d, index_code, block_size);
         if (!words)
             return -1;
-        for (auto entry = words->loose_lower_bound(word);
-             !entry.at_end() && loose_compare(entry.word(), word) == 0; entry.next()) {
+        for (auto entry = words->loose_lower_bound(word, d.rules);
+             !entry.at_end() && loose_compare(entry.word(), word, d.rules) == 0; entry.next()) {
             if (std::strcmp(entry.word(), word) == 0) {
                 std::memcpy(state.word, entry.word(), entry.length() + 1);
                 *block_number = entry.offset() / block_size;
@@ -681,7 +682,7 @@ void dump_index(DictionaryState& d, const char* index_code, std::uint32_t block_
 WordWalker::WordWalker(DictionaryState& dictionary, std::uint32_t first, std::uint32_t last,
                        std::uint32_t block_size)
     : itsDictionary(dictionary), itsLast(last), itsBlockSize(block_size), itsBlock(first),
-      itsLongest(longest_word_bytes())
+      itsLongest(longest_word_bytes(dictionary.rules))
 {
 }
 

@@ -120,7 +120,7 @@ TEST_F(WordIndexTest, GetWordRebuildsEveryEntryOfEveryBlock)
         SCOPED_TRACE(walked[i]);
         EXPECT_EQ(word_at(offsets[i]), walked[i]);
         if (i > 0) {
-            EXPECT_LE(loose_compare(walked[i - 1].c_str(), walked[i].c_str()), 0);
+            EXPECT_LE(loose_compare(walked[i - 1].c_str(), walked[i].c_str(), test_support::asked_state().rules), 0);
         }
     }
     EXPECT_EQ(offsets.front(), first * kBlockSize) << "an entry offset names its P byte";
@@ -386,7 +386,7 @@ TEST_F(WordIndexTest, CollectEqualWalksOnOverBlocksAndLongEntries)
         EXPECT_EQ(equal.total, c.count);
         EXPECT_TRUE(std::is_sorted(offsets.begin(), offsets.end()));
         for (const std::uint32_t offset : offsets)
-            EXPECT_EQ(loose_compare(word_at(offset).c_str(), c.word), 0) << word_at(offset);
+            EXPECT_EQ(loose_compare(word_at(offset).c_str(), c.word, test_support::asked_state().rules), 0) << word_at(offset);
         if (c.count > 1) {
             EXPECT_GT(offsets.back() / kBlockSize, offsets.front() / kBlockSize)
                 << "the run spans blocks";
@@ -513,7 +513,7 @@ TEST(LooseCompare, SkipsPunctuationAndCase)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
-        const int r = loose_compare(c.a, c.b);
+        const int r = loose_compare(c.a, c.b, test_support::asked_state().rules);
         EXPECT_EQ((r > 0) - (r < 0), c.sign);
     }
 }
