@@ -288,6 +288,11 @@ TEST(EngineFacade, DictionariesAskedInsideEachOthersWalksKeepTheirOwnOrder)
                 EXPECT_EQ(inner.LookUpWord(inner_order[i].c_str()), inner_written.hw_offsets[i])
                     << inner_order[i];
             EXPECT_EQ(inner.LookUpWord(std::string(word).c_str()), 0u) << word;
+            // A word typed in capitals names the word it lower-cases to by the dictionary's
+            // own rule: the Western "\xC4" is a capital only in the Western one.
+            EXPECT_EQ(west->TypedEntryWord("\xC4RGER"), "\xE4rger");
+            EXPECT_EQ(cs->TypedEntryWord("\xC4\x8C" "AJ"), "\xC4\x8D" "aj");
+            EXPECT_EQ(cs->TypedEntryWord("CHATA"), "chata");
         }));
         EXPECT_EQ(outer_words, outer_order);
         EXPECT_EQ(listed(outer), outer_order);
