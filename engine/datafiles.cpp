@@ -321,13 +321,10 @@ std::int16_t DataFilesPresent(DictionaryState& dictionary, const char* directory
     state.header_length = header_length;
     map_index(state);
     load_descriptor(dictionary);
-    // The pair's words compare, sort and key by the rule they were written by: the
-    // dictionary's from now on, and in force for the rest of the call.
-    dictionary.rule = stored_word_rule(dictionary);
-    const std::uint32_t order = stored_setting(dictionary, kWordOrderCode);
-    dictionary.collation = order != 0 ? std::make_unique<Collation>(order) : nullptr;
-    set_word_rule(dictionary.rule);
-    use_collation(dictionary.collation.get());
+    // The pair's words compare, sort and key by the rule and order they were written by:
+    // the dictionary's from now on.
+    dictionary.collation = open_collation(stored_setting(dictionary, kWordOrderCode));
+    dictionary.rules = WordRules(stored_word_rule(dictionary), dictionary.collation.get());
     return 0;
 }
 

@@ -26,7 +26,7 @@ inline constexpr std::uint32_t kNoBlock = 0xFFFFFFFFu;
 // joined one when neither opened, after the name as given when that was no file), a folder
 // in a file's place, a missing or damaged header, an index shorter than its descriptor
 // table. On success the files become the dictionary's, and the word rule and the order its
-// index records become its own and are put in force (word_rule.h, word_order.h).
+// index records become its own (DictionaryState::rules; word_rule.h, word_order.h).
 std::int16_t DataFilesPresent(DictionaryState& dictionary, const char* directory,
                               const char* base_name, std::string* problem = nullptr);
 

@@ -111,8 +111,8 @@ DecodedWords::Cursor::Cursor(const DecodedWords& words, std::size_t group)
 
 std::size_t DecodedWords::first_at_or_after(std::uint32_t offset) const
 {
-    return static_cast<std::size_t>(
-        std::lower_bound(itsOffsets.begin(), itsOffsets.end(), offset) - itsOffsets.begin());
+    return static_cast<std::size_t>(std::lower_bound(itsOffsets.begin(), itsOffsets.end(), offset) -
+                                    itsOffsets.begin());
 }
 
 std::size_t DecodedWords::entries_before(std::uint64_t offset) const
@@ -132,8 +132,8 @@ void DecodedWords::scan_blocks(std::uint32_t first, std::uint32_t last, const ch
     // Words are rebuilt only when visited, each over the last one rebuilt (held) when
     // that is of the same group or later, else from the first word of its group.
     char word[kWordBufferSize + kPadding];
-    std::size_t held_end = 0;   // the entry after the one whose word is held
-    const std::uint8_t* held_next = itsArena.data() + itsGroups[0];   // that entry's bytes
+    std::size_t held_end = 0; // the entry after the one whose word is held
+    const std::uint8_t* held_next = itsArena.data() + itsGroups[0]; // that entry's bytes
     const auto rebuild_up_to = [&](std::size_t entry) {
         const std::size_t group_start = entry / kGroup * kGroup;
         if (held_end < group_start) {
@@ -172,7 +172,7 @@ void DecodedWords::scan_blocks(std::uint32_t first, std::uint32_t last, const ch
         // The entries up to the next block the visitor asked for.
         const std::size_t chunk_end = std::min(stop, entries_before(next_block * itsBlockSize));
         entries_walked.fetch_add(chunk_end - i, std::memory_order_relaxed);
-        if (!test.active()) {   // every word, each rebuilt over the one before
+        if (!test.active()) { // every word, each rebuilt over the one before
             for (; i < chunk_end; ++i) {
                 const std::uint32_t length = rebuild_up_to(i);
                 if (!visitor.visit(word, length, itsShared[i], itsOffsets[i]))
@@ -220,13 +220,15 @@ DecodedWords::Cursor DecodedWords::at_or_after(std::uint32_t offset) const
 }
 
 DecodedWords::Cursor DecodedWords::lower_bound(const char* word,
-                                              int (*compare)(const char*, const char*)) const
+                                               int (*compare)(const char*, const char*,
+                                                              const WordRules&),
+                                               const WordRules& rules) const
 {
-    return partition_point([&](const char* entry) { return compare(entry, word) < 0; });
+    return partition_point([&](const char* entry) { return compare(entry, word, rules) < 0; });
 }
 
-std::vector<std::string> DecodedWords::words_keyed(std::uint64_t key,
-                                                   std::uint64_t (*key_of)(const char*)) const
+std::vector<std::string> DecodedWords::words_keyed(std::uint64_t key, KeyOf key_of,
+                                                   const WordRules& rules) const
 {
     if (itsKeyOf != key_of || itsKeyed.size() != itsSize) {
         // Every word rebuilt over the one before, once.
@@ -236,7 +238,7 @@ std::vector<std::string> DecodedWords::words_keyed(std::uint64_t key,
         const std::uint8_t* stored = itsSize == 0 ? nullptr : itsArena.data() + itsGroups[0];
         for (std::size_t i = 0; i < itsSize; stored += record_size(i), ++i) {
             rebuild(i, stored, word);
-            itsKeyed.push_back({folded_key(key_of(word)), static_cast<std::uint32_t>(i)});
+            itsKeyed.push_back({folded_key(key_of(word, rules)), static_cast<std::uint32_t>(i)});
         }
         std::sort(itsKeyed.begin(), itsKeyed.end(), [](const Keyed& a, const Keyed& b) {
             return a.key != b.key ? a.key < b.key : a.entry < b.entry;

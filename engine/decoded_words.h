@@ -47,7 +47,7 @@ public:
     class Cursor {
     public:
         bool at_end() const { return itsIndex >= itsWords->itsSize; }
-        const char* word() const { return itsWord; }   // 0-terminated
+        const char* word() const { return itsWord; } // 0-terminated
         std::uint32_t length() const { return itsLength; }
         // The entry's index offset (block * block size + position); rising.
         std::uint32_t offset() const { return itsWords->itsOffsets[itsIndex]; }
@@ -55,12 +55,12 @@ public:
 
     private:
         friend class DecodedWords;
-        Cursor(const DecodedWords& words, std::size_t group);   // at the group's first entry
+        Cursor(const DecodedWords& words, std::size_t group); // at the group's first entry
         void read();
 
         const DecodedWords* itsWords;
         std::size_t itsIndex;
-        const std::uint8_t* itsStored;   // the next entry's stored bytes in the arena
+        const std::uint8_t* itsStored; // the next entry's stored bytes in the arena
         std::uint32_t itsLength = 0;
         char itsWord[kWordBufferSize + kPadding] = {};
     };
@@ -94,10 +94,15 @@ public:
                      std::size_t ending_length, ScanVisitor& visitor, bool ending_decides = false,
                      WordLengths lengths = {}) const;
     // At the first entry whose word does not sort before word in the index's loose order.
-    Cursor loose_lower_bound(const char* word) const { return lower_bound(word, loose_compare); }
+    // rules are the dictionary's (they make the index's order).
+    Cursor loose_lower_bound(const char* word, const WordRules& rules) const
+    {
+        return lower_bound(word, loose_compare, rules);
+    }
     // The same by compare, an order the index's order refines (words it holds equal stand
     // together in the index).
-    Cursor lower_bound(const char* word, int (*compare)(const char*, const char*)) const;
+    Cursor lower_bound(const char* word, int (*compare)(const char*, const char*, const WordRules&),
+                       const WordRules& rules) const;
     // At the first entry whose word before does not hold for: before must hold for the
     // entries of a leading run of the index and for none after it.
     template <typename Before> Cursor partition_point(Before before) const;
@@ -106,9 +111,11 @@ public:
     // first ask, and the keys are kept with the words: a look-up by a form of the words that
     // the index's order does not put together (plainly_equal) finds them without reading the
     // whole index each time. The words of a key may differ, and a few whose key is another
-    // may come too: key_of is a hash, and it is kept shorter (Keyed).
-    std::vector<std::string> words_keyed(std::uint64_t key,
-                                         std::uint64_t (*key_of)(const char*)) const;
+    // may come too: key_of is a hash, and it is kept shorter (Keyed). rules are the
+    // dictionary's, the same at every ask.
+    using KeyOf = std::uint64_t (*)(const char*, const WordRules&);
+    std::vector<std::string> words_keyed(std::uint64_t key, KeyOf key_of,
+                                         const WordRules& rules) const;
 
     // Heap bytes the words take.
     std::size_t bytes() const;
@@ -125,7 +132,7 @@ private:
     {
         const std::uint32_t kept = i % kGroup == 0 ? 0 : itsShared[i];
         const std::uint32_t count = itsStored[i];
-        if (kept + count >= kWordBufferSize)   // never: the words were decoded shorter
+        if (kept + count >= kWordBufferSize) // never: the words were decoded shorter
             return 0;
         // Sixteen bytes at a time, a fixed size the compiler copies inline: the arena and
         // the word buffers have room past their ends for it.
@@ -155,10 +162,10 @@ private:
     std::uint32_t itsLast;
     std::uint32_t itsBlockSize;
     std::size_t itsSize = 0;
-    std::vector<std::uint32_t> itsOffsets;   // per entry, rising
-    std::vector<std::uint8_t> itsShared;     // per entry
-    std::vector<std::uint8_t> itsStored;     // per entry: the bytes it has in the arena
-    std::vector<std::uint32_t> itsGroups;    // where each group's first word starts
+    std::vector<std::uint32_t> itsOffsets; // per entry, rising
+    std::vector<std::uint8_t> itsShared;   // per entry
+    std::vector<std::uint8_t> itsStored;   // per entry: the bytes it has in the arena
+    std::vector<std::uint32_t> itsGroups;  // where each group's first word starts
     std::vector<std::uint8_t> itsArena;
     mutable std::vector<std::uint32_t> itsLastFours; // empty until last_fours
     // Every entry by its key, in order of key and then of entry: empty until words_keyed.
@@ -174,7 +181,7 @@ private:
         return static_cast<std::uint32_t>(key ^ (key >> 32));
     }
     mutable std::vector<Keyed> itsKeyed;
-    mutable std::uint64_t (*itsKeyOf)(const char*) = nullptr;
+    mutable KeyOf itsKeyOf = nullptr;
 };
 
 // Inline: a cursor may read a whole index (the key-table word scan).

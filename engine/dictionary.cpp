@@ -1,5 +1,4 @@
-// dictionary.cpp: the dictionary object: its open, the call scope in which the engine's
-// insides work on it, and its calls.
+// dictionary.cpp: the dictionary object: its open, its fault and its calls.
 #include "engine/dictionary.h"
 
 #include <sys/stat.h>
@@ -26,10 +25,6 @@
 #include "vkocoll/ordered.h"
 
 namespace {
-
-// The dictionary whose call runs, the innermost one; null outside every call. The engine is
-// asked from one thread (the program's): a writer's threads ask no dictionary.
-Dictionary* asked_now = nullptr;
 
 // What a passed check was made on: the two files as they were, and the codes required. A
 // program switches among its dictionaries and their picture, table and sound sets all the
@@ -97,26 +92,6 @@ std::unique_ptr<Dictionary> Dictionary::Unopened()
     return std::unique_ptr<Dictionary>(new Dictionary);
 }
 
-Dictionary* Dictionary::Asked()
-{
-    return asked_now;
-}
-
-Dictionary::Asking::Asking(Dictionary& dictionary)
-    : itsBefore(asked_now), itsRuleBefore(word_rule()), itsCollationBefore(collation_in_force())
-{
-    asked_now = &dictionary;
-    set_word_rule(dictionary.itsState->rule);
-    use_collation(dictionary.itsState->collation.get());
-}
-
-Dictionary::Asking::~Asking()
-{
-    asked_now = itsBefore;
-    set_word_rule(itsRuleBefore);
-    use_collation(itsCollationBefore);
-}
-
 std::unique_ptr<Dictionary> Dictionary::Open(const char* directory, const char* base_name,
                                              const std::vector<std::string>& search_codes,
                                              std::string* problem)
@@ -147,12 +122,17 @@ const std::string& Dictionary::IndexPath() const
 
 WordRule Dictionary::Rule() const
 {
-    return itsState->rule;
+    return itsState->rules.rule();
 }
 
 std::uint32_t Dictionary::Order() const
 {
-    return itsState->collation ? itsState->collation->language() : 0;
+    return itsState->rules.language();
+}
+
+const WordRules& Dictionary::Rules() const
+{
+    return itsState->rules;
 }
 
 const DictionaryFault* Dictionary::Fault() const

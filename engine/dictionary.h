@@ -69,9 +69,10 @@ public:
     const std::string& DataPath() const;
     const std::string& IndexPath() const;
     // The rule and the order (a language's number, 0 for loose order) its words were
-    // written by.
+    // written by, and both as the value the routines that compare and key its words take.
     WordRule Rule() const;
     std::uint32_t Order() const;
+    const WordRules& Rules() const;
 
     // The first read fault met, or null while none was. Once there is one, every call
     // returns its empty answer without reading.
@@ -127,34 +128,15 @@ public:
     // The blocks first..last of a word-block index; false when it has none.
     bool IndexBlockRange(const char* index_code, std::uint32_t* first, std::uint32_t* last);
 
-    // Runs call (any of the engine's calls, on the dictionary the engine's insides are
-    // asked of) on this dictionary, and gives its answer; a read fault gives otherwise. For
-    // the tools, tests and benchmarks that reach below the calls above.
+    // Runs call (any of the engine's calls, given this dictionary's state) and gives its
+    // answer; a read fault gives otherwise. For the tools, tests and benchmarks that reach
+    // below the calls above.
     template <typename Call, typename Answer>
     Answer Ask(Call&& call, Answer otherwise);
     template <typename Call>
     void Ask(Call&& call);
 
-    // The dictionary the engine's insides are running a call of: the one whose Ask (or whose
-    // Asking) is on the call stack. Null outside them.
-    static Dictionary* Asked();
     DictionaryState& State() { return *itsState; }
-
-    // Puts this dictionary in the place of the one asked for its own life, then the one
-    // asked before (a call on another dictionary may run inside a call's progress report).
-    // A read fault must not leave its scope: Ask catches it.
-    class Asking {
-    public:
-        explicit Asking(Dictionary& dictionary);
-        ~Asking();
-        Asking(const Asking&) = delete;
-        Asking& operator=(const Asking&) = delete;
-
-    private:
-        Dictionary* itsBefore;
-        WordRule itsRuleBefore;
-        const Collation* itsCollationBefore;
-    };
 
 private:
     Dictionary();
@@ -172,7 +154,6 @@ Answer Dictionary::Ask(Call&& call, Answer otherwise)
 {
     if (itsFault)
         return otherwise;
-    const Asking asking(*this);
     try {
         return call();
     } catch (const DictionaryFault& fault) {

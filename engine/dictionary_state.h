@@ -106,7 +106,7 @@ struct DictionaryState {
     EntryState entries;
     MergeBuffers merges;
     const ResultList* query_current = nullptr;   // the list the term "%" copies
-    WordRule rule = WordRule::kAscii;
     std::unique_ptr<Collation> collation;        // null: loose order
+    WordRules rules;                             // the rule, and collation if any
 };
 

@@ -72,8 +72,8 @@ public:
     {
         get_word(itsDictionary, itsWord, sizeof itsWord, word_offset(record), itsBlockSize);
         if (itsKey != nullptr)
-            itsKey(itsWord, sizeof itsWord);
-        return loose_compare(query_key, itsWord);
+            itsKey(itsWord, sizeof itsWord, itsDictionary.rules);
+        return loose_compare(query_key, itsWord, itsDictionary.rules);
     }
 
 private:
@@ -133,7 +133,7 @@ std::int16_t key_table_search(DictionaryState& dictionary, ResultList* list, con
     std::string query_key = word != nullptr ? word : "";
     query_key.resize(kKeyGrowth * query_key.size() + 1, '\0');
     if (row->key != nullptr)
-        row->key(query_key.data(), query_key.size());
+        row->key(query_key.data(), query_key.size(), dictionary.rules);
     const char* const key = query_key.c_str();
 
     KeyTable table(dictionary, start, row->key, block_size);

@@ -38,8 +38,8 @@ struct Collators {
     }
     Collators(const Collators&) = delete;
     Collators& operator=(const Collators&) = delete;
-    UCollator* whole;    // the list's order and its sameness
-    UCollator* letters;  // where a typed text lands
+    UCollator* whole;   // the list's order and its sameness
+    UCollator* letters; // where a typed text lands
 };
 
 const Collators& RootCollators()
@@ -102,8 +102,7 @@ int Compare(const UCollator* collator, std::string_view a, std::string_view b)
 // Puts the top of a heap of runs (in the order of std::make_heap with below) in its place again
 // once its run moved to its next word: the run taken from is the next to take from more often
 // than not, and then stays on top after two comparisons.
-template <typename Below>
-void SiftTop(std::vector<std::size_t>* heap, Below below)
+template <typename Below> void SiftTop(std::vector<std::size_t>* heap, Below below)
 {
     std::vector<std::size_t>& runs = *heap;
     std::size_t at = 0;
@@ -189,7 +188,7 @@ void MergedTypedWords::AddTyped(Dictionary& dictionary, const char* text, const 
     if (before != nullptr && before->whole && text != nullptr && *text != 0) {
         std::size_t from = 0;
         std::size_t to = 0;
-        if (dictionary.Ask([&] { return Within(*before, text, &from, &to); }, false)) {
+        if (Within(*before, text, dictionary.Rules(), &from, &to)) {
             Slice(*before, from, to);
             return;
         }
@@ -257,8 +256,8 @@ bool MergedTypedWords::Read(Dictionary& dictionary, const char* text, const char
     return true;
 }
 
-bool MergedTypedWords::Within(const Run& before, const char* text, std::size_t* from,
-                              std::size_t* to) const
+bool MergedTypedWords::Within(const Run& before, const char* text, const WordRules& rules,
+                              std::size_t* from, std::size_t* to) const
 {
     // The walk around a text starts at the last block whose first word is before the text
     // by the index's comparison (the index's first block when none is) and reads whole blocks
@@ -274,7 +273,7 @@ bool MergedTypedWords::Within(const Run& before, const char* text, std::size_t* 
     for (std::size_t k = 0; k < count; ++k) {
         if (k > 0 && entries[k].block == entries[k - 1].block)
             continue;
-        if (loose_compare(word(k), text) >= 0)
+        if (loose_compare(word(k), text, rules) >= 0)
             break;
         start = k;
     }
@@ -290,7 +289,7 @@ bool MergedTypedWords::Within(const Run& before, const char* text, std::size_t* 
     for (std::size_t e = before.ends_first; e < before.ends_end; ++e) {
         const std::size_t read = itsBefore.ends[e].entries;
         if (read > start && read - start > kNeighboursRead &&
-            loose_compare(word(read - 1), text) > 0) {
+            loose_compare(word(read - 1), text, rules) > 0) {
             *from = start;
             *to = read;
             return true;
@@ -330,7 +329,8 @@ void MergedTypedWords::Slice(const Run& before, std::size_t from, std::size_t to
         entry.raw += raw_moved;
         now.entries.push_back(entry);
     }
-    now.ends.insert(now.ends.end(), then.ends.begin() + static_cast<std::ptrdiff_t>(before.ends_first),
+    now.ends.insert(now.ends.end(),
+                    then.ends.begin() + static_cast<std::ptrdiff_t>(before.ends_first),
                     then.ends.begin() + static_cast<std::ptrdiff_t>(before.ends_end));
     run.walk_end = now.walked.size();
     run.entries_end = now.entries.size();
@@ -430,8 +430,8 @@ bool MergedTypedWords::OrderAfter(const Run& run, const Run& before)
     for (std::size_t k = before.walk_first; k < before.walk_end; ++k) {
         const std::uint32_t then = itsBefore.walked[k].read;
         if (then >= from_before && then < from_before + shared)
-            ordered.push_back(*(run_first + static_cast<std::ptrdiff_t>(then - from_before +
-                                                                         from_now)));
+            ordered.push_back(
+                *(run_first + static_cast<std::ptrdiff_t>(then - from_before + from_now)));
     }
     const UCollator* whole = RootCollators().whole;
     const auto below = [&](const Word& a, const Word& b) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class Dictionary;
+class WordRules;
 
 // A dictionary's word as UTF-8: a kUnicode dictionary's as it is, a code page's converted.
 std::string WordAsUtf8(const std::string& word, bool utf8);
@@ -126,7 +127,8 @@ private:
     // The run of dictionary around text as the entries [from, to) of before's walk, of the
     // key before: true when the walk around text reads those and no other (from and to then
     // set). Called with the dictionary's rule and order in force.
-    bool Within(const Run& before, const char* text, std::size_t* from, std::size_t* to) const;
+    bool Within(const Run& before, const char* text, const WordRules& rules, std::size_t* from,
+                std::size_t* to) const;
     // Makes the run of the entries [from, to) of before's walk: its walk, words and order
     // taken over.
     void Slice(const Run& before, std::size_t from, std::size_t to);

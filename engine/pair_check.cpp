@@ -321,7 +321,7 @@ bool entries_start_with_head_words(const DictionaryState& dictionary, std::FILE*
             continue;
         const std::string word = head.word.substr(0, head.word.find('['));
         if (block.from_header(head.text_position, static_cast<std::size_t>(field_end - text)) &&
-            loose_compare(bare_word(field).c_str(), word.c_str()) != 0) {
+            loose_compare(bare_word(field).c_str(), word.c_str(), dictionary.rules) != 0) {
             *garbled = word;
             return false;
         }

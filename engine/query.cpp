@@ -108,7 +108,7 @@ ResultList* search_term(DictionaryState& dictionary, const std::string& code,
     // look-up, key or scan is run for it, so that a page of text typed or pasted costs what a
     // word does. A pattern may be longer than the words it matches, up to kLongestPattern.
     const bool pattern = !whole && word.find_first_of(kPatternChars) != std::string::npos;
-    if (pattern ? word.size() > kLongestPattern : !word_fits(word))
+    if (pattern ? word.size() > kLongestPattern : !word_fits(word, dictionary.rules))
         return list.release();
     const RoutineRow* const row = lookup_routine(code.c_str());
     if (row == nullptr) {

@@ -31,7 +31,7 @@ namespace {
 constexpr char kPrefixStops[] = "^$.*?[]+\\";
 // Operators that make the atom before them optional or repeated.
 constexpr char kQuantifiers[] = "*?+";
-constexpr std::uint32_t kFoundEvery = 128;   // key scan results between progress reports
+constexpr std::uint32_t kFoundEvery = 128; // key scan results between progress reports
 
 // Marks a finished scan: word offsets of index_code, total = count. The walks append the
 // offsets of their words in the index's order, rising and each once: the list is sorted.
@@ -46,7 +46,7 @@ std::int16_t finish_scan(ResultList* list, const char* index_code)
 // The bytes an anchored pattern's matches must begin with: its literal characters up to
 // the first operator. A literal character followed by a quantifier is not required, so it
 // is left out.
-std::string literal_prefix(const char* pattern)
+std::string literal_prefix(const char* pattern, const WordRules& rules)
 {
     if (pattern[0] != '^')
         return std::string();
@@ -55,8 +55,7 @@ std::string literal_prefix(const char* pattern)
     if (length > 0 && literal[length] != '\0' && std::strchr(kQuantifiers, literal[length])) {
         // The last character goes: under kUnicode all the bytes of it.
         --length;
-        while (word_rule() == WordRule::kUnicode && length > 0 &&
-               vkochar::utf8::is_continuation(literal[length]))
+        while (rules.unicode() && length > 0 && vkochar::utf8::is_continuation(literal[length]))
             --length;
     }
     return std::string(literal, length);
@@ -64,18 +63,18 @@ std::string literal_prefix(const char* pattern)
 
 // A literal prefix in loose form (lower case, letters and digits only), as the word blocks
 // are ordered without a collation.
-std::string loose_prefix(const std::string& literal)
+std::string loose_prefix(const std::string& literal, const WordRules& rules)
 {
     std::string loose;
-    if (word_rule() == WordRule::kUnicode) {
+    if (rules.unicode()) {
         for (std::size_t at = 0; at < literal.size();) {
             std::size_t step = 0;
-            loose += utf8_loose_form(literal.c_str() + at, &step);
+            loose += utf8_loose_form(literal.c_str() + at, &step, rules);
             at += step;
         }
         return loose;
     }
-    const unsigned char* const loose_form = loose_chars();
+    const unsigned char* const loose_form = rules.loose();
     for (const char byte : literal) {
         const unsigned char c = loose_form[static_cast<unsigned char>(byte)];
         if (c != 0)
@@ -86,7 +85,7 @@ std::string loose_prefix(const std::string& literal)
 
 // Under kUnicode: prefix (a loose form) with its last character raised to the next
 // character that is its own loose form; empty when none follows it closely.
-std::string raised_unicode_prefix(const std::string& prefix)
+std::string raised_unicode_prefix(const std::string& prefix, const WordRules& rules)
 {
     std::size_t last = prefix.size() - 1;
     while (last > 0 && vkochar::utf8::is_continuation(prefix[last]))
@@ -101,7 +100,7 @@ std::string raised_unicode_prefix(const std::string& prefix)
         if (length == 0)
             continue; // a surrogate
         std::size_t read = 0;
-        if (utf8_loose_form(bytes, &read) == std::string_view(bytes, length))
+        if (utf8_loose_form(bytes, &read, rules) == std::string_view(bytes, length))
             return prefix.substr(0, last) + bytes;
     }
     return std::string();
@@ -117,13 +116,14 @@ void narrow_range(DictionaryState& dictionary, const std::string& prefix, std::u
     *first = search_blocks(dictionary, prefix.c_str(), *first, *last, block_size);
     // The words beginning with the prefix end before the prefix with its last character
     // raised to the next letter or digit; after the last one (z in ASCII) nothing sorts.
-    if (word_rule() == WordRule::kUnicode) {
-        const std::string next = raised_unicode_prefix(prefix);
+    const WordRules& rules = dictionary.rules;
+    if (rules.unicode()) {
+        const std::string next = raised_unicode_prefix(prefix, rules);
         if (!next.empty())
             *last = search_blocks(dictionary, next.c_str(), *first, *last, block_size);
         return;
     }
-    const unsigned char raised = next_loose_char(static_cast<unsigned char>(prefix.back()));
+    const unsigned char raised = next_loose_char(static_cast<unsigned char>(prefix.back()), rules);
     if (raised == 0)
         return;
     std::string next = prefix;
@@ -145,16 +145,16 @@ struct BlockRange {
 // within first..last, rising, none twice; none when every run is empty.
 std::vector<BlockRange> collated_ranges(const std::string& prefix, const DecodedWords& words,
                                         std::uint32_t first, std::uint32_t last,
-                                        std::uint32_t block_size)
+                                        std::uint32_t block_size, const WordRules& rules)
 {
-    const std::vector<std::string> keys = prefix_primary_keys(prefix);
+    const std::vector<std::string> keys = prefix_primary_keys(prefix, rules);
     if (keys.empty())
         return {{first, last}};
     std::vector<BlockRange> ranges;
     for (const std::string& key : keys) {
         // Negative for a word before the run, 0 in it, positive after it.
-        const auto place = [&key](const char* word) {
-            return primary_key(word).compare(0, key.size(), key);
+        const auto place = [&key, &rules](const char* word) {
+            return primary_key(word, rules).compare(0, key.size(), key);
         };
         const DecodedWords::Cursor start =
             words.partition_point([&](const char* word) { return place(word) < 0; });
@@ -193,8 +193,7 @@ class ScanCollector final : public DecodedWords::ScanVisitor {
 public:
     ScanCollector(ResultList* list, WordMatcher* matcher, const DecodedWords& words,
                   const std::vector<BlockRange>& ranges)
-        : itsList(list), itsMatcher(matcher), itsWords(words),
-          itsShown(status_sink() != nullptr)
+        : itsList(list), itsMatcher(matcher), itsWords(words), itsShown(status_sink() != nullptr)
     {
         for (const BlockRange& range : ranges)
             itsBlocks += std::uint64_t{range.last} - range.first + 1;
@@ -259,12 +258,12 @@ private:
     ResultList* itsList;
     WordMatcher* itsMatcher;
     const DecodedWords& itsWords;
-    bool itsShown; // a status window shows the progress
+    bool itsShown;               // a status window shows the progress
     std::uint64_t itsBlocks = 0; // of all the ranges
     BlockRange itsRange{1, 0};   // the range walked
     bool itsStarted = false;
-    std::uint64_t itsDone = 0;   // the blocks of the ranges before it
-    bool itsAsked = false;       // without a status window: the stop flag was read
+    std::uint64_t itsDone = 0; // the blocks of the ranges before it
+    bool itsAsked = false;     // without a status window: the stop flag was read
     bool itsStopped = false;
     std::uint64_t itsReported = 0;
     std::uint32_t itsFound = 0;
@@ -281,7 +280,7 @@ std::string wildcard_to_regex(const char* word)
     const bool is_regex = text[0] == '^' || std::strchr(text, '$') != nullptr;
     std::size_t needed = std::strlen(text) + 1;
     if (!is_regex) {
-        needed += 2;   // the anchors
+        needed += 2; // the anchors
         for (const char* p = text; *p != '\0'; ++p)
             needed += *p == '*' ? 1 : 0;
     }
@@ -315,19 +314,20 @@ std::int16_t regex_scan(DictionaryState& dictionary, ResultList* list, const cha
     if (regex.empty())
         return finish_scan(list, index_code);
     const char* const pattern = regex.c_str();
-    WordMatcher matcher(pattern);
+    const WordRules& rules = dictionary.rules;
+    WordMatcher matcher(pattern, rules);
     if (!matcher.ok() || !has_blocks)
         return finish_scan(list, index_code);
     const std::shared_ptr<const DecodedWords> words =
         decoded_words(dictionary, index_code, block_size);
     if (!words)
         return finish_scan(list, index_code);
-    const std::string prefix = literal_prefix(pattern);
+    const std::string prefix = literal_prefix(pattern, rules);
     std::vector<BlockRange> ranges;
-    if (word_order() != 0) {
-        ranges = collated_ranges(prefix, *words, first, last, block_size);
+    if (rules.collation() != nullptr) {
+        ranges = collated_ranges(prefix, *words, first, last, block_size, rules);
     } else {
-        narrow_range(dictionary, loose_prefix(prefix), &first, &last, block_size);
+        narrow_range(dictionary, loose_prefix(prefix, rules), &first, &last, block_size);
         ranges.push_back({first, last});
     }
 
@@ -338,8 +338,8 @@ std::int16_t regex_scan(DictionaryState& dictionary, ResultList* list, const cha
     ScanCollector collector(list, &matcher, *words, ranges);
     for (const BlockRange& range : ranges) {
         collector.begin(range);
-        words->scan_blocks(range.first, range.last, tail.c_str() + (tail.size() - ending),
-                           ending, collector, matcher.tail_decides() && ending == tail.size(),
+        words->scan_blocks(range.first, range.last, tail.c_str() + (tail.size() - ending), ending,
+                           collector, matcher.tail_decides() && ending == tail.size(),
                            {matcher.least_length(), matcher.most_length()});
         if (collector.stopped())
             break;
@@ -377,7 +377,7 @@ std::int16_t ScanWordsPair(DictionaryState& dictionary, ResultList* list, const 
 
     std::string query_key = word != nullptr ? word : "";
     query_key.resize(kKeyGrowth * query_key.size() + 1, '\0');
-    row->key(query_key.data(), query_key.size());
+    row->key(query_key.data(), query_key.size(), dictionary.rules);
     query_key.resize(std::strlen(query_key.c_str()));
 
     const std::shared_ptr<const DecodedWords> words =
@@ -387,8 +387,8 @@ std::int16_t ScanWordsPair(DictionaryState& dictionary, ResultList* list, const 
         return finish_scan(list, row->base);
     for (auto entry = words->at_or_after(0); !entry.at_end(); entry.next()) {
         std::memcpy(key, entry.word(), entry.length() + 1);
-        row->key(key, sizeof key);
-        if (loose_compare(query_key.c_str(), key) != 0)
+        row->key(key, sizeof key, dictionary.rules);
+        if (loose_compare(query_key.c_str(), key, dictionary.rules) != 0)
             continue;
         list->append(entry.offset());
         const std::uint32_t count = list->values.count();

@@ -72,9 +72,9 @@ char32_t next_char(const char* text, std::size_t* at, std::size_t length)
 // Whether a pattern must be matched by character under kUnicode: it holds a set, a '.'
 // that is not the any run ".*", or a quantifier after a byte of a UTF-8 character. A run
 // of any bytes between literal characters is a run of whole characters.
-bool needs_chars(const char* pattern)
+bool needs_chars(const char* pattern, const WordRules& rules)
 {
-    if (word_rule() != WordRule::kUnicode)
+    if (!rules.unicode())
         return false;
     for (const char* p = pattern; *p != '\0'; ++p) {
         const bool after_utf8 = p > pattern && static_cast<unsigned char>(p[-1]) >= 0x80;
@@ -296,9 +296,9 @@ const char* WordMatcher::Piece::find(const char* from, const char* end) const
     return nullptr;
 }
 
-WordMatcher::WordMatcher(const char* pattern) : itsRegexp(pattern)
+WordMatcher::WordMatcher(const char* pattern, const WordRules& rules) : itsRegexp(pattern)
 {
-    if (needs_chars(pattern)) {
+    if (needs_chars(pattern, rules)) {
         if (compile_chars(pattern)) {
             itsKind = Kind::Chars;
             itsTail = literal_chars_at_end();

@@ -18,9 +18,12 @@
 
 #include "vkocoll/regexp.h"
 
+class WordRules;
+
 class WordMatcher {
 public:
-    explicit WordMatcher(const char* pattern);
+    // rules: the words' (only whether they are UTF-8 matters).
+    WordMatcher(const char* pattern, const WordRules& rules);
 
     // False for a pattern the regular-expression class refuses; such a pattern matches
     // nothing.

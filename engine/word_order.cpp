@@ -1,4 +1,4 @@
-// word_order.cpp: the collation in force and ICU's collators.
+// word_order.cpp: the collations and ICU's collators.
 #include "engine/word_order.h"
 
 #include <unicode/uchar.h>
@@ -21,9 +21,8 @@ namespace {
 
 std::atomic<std::uint64_t> next_serial{1};
 
-// A thread's own copy of the collation in force, for the keys of a sort made on several
-// threads at once: each thread has a collator of its own. Made again when the collation in
-// force changes.
+// A thread's own copy of a collation, for the keys of a sort made on several threads at
+// once: each thread has a collator of its own. Made again when another collation is asked.
 class ThreadOrder {
 public:
     ThreadOrder() = default;
@@ -31,17 +30,16 @@ public:
     ThreadOrder& operator=(const ThreadOrder&) = delete;
     ~ThreadOrder() { close(); }
 
-    // This thread's copy of the collation in force.
-    static ThreadOrder& current()
+    // This thread's copy of collation.
+    static ThreadOrder& of(const Collation* collation)
     {
         thread_local ThreadOrder mine;
-        const Collation* in_force = word_order_detail::in_force;
-        const std::uint64_t serial = in_force != nullptr ? in_force->serial() : 0;
+        const std::uint64_t serial = collation != nullptr ? collation->serial() : 0;
         if (mine.itsSerial != serial) {
             mine.close();
             UErrorCode status = U_ZERO_ERROR;
-            if (in_force != nullptr && in_force->collator() != nullptr)
-                mine.itsCollator = ucol_clone(in_force->collator(), &status);
+            if (collation != nullptr && collation->collator() != nullptr)
+                mine.itsCollator = ucol_clone(collation->collator(), &status);
             mine.itsSerial = serial;
         }
         return mine;
@@ -142,8 +140,6 @@ std::string language_code(std::uint32_t number)
     return code;
 }
 
-const Collation* word_order_detail::in_force = nullptr;
-
 Collation::Collation(std::uint32_t language)
     : itsLanguage(language), itsSerial(next_serial++),
       itsCollator(language != 0 ? open_collator(language_code(language), UCOL_SECONDARY) : nullptr),
@@ -211,9 +207,9 @@ void Collation::list_contractions() const
     for (std::int32_t i = 0; i < items && U_SUCCESS(status); ++i) {
         UChar32 start = 0;
         UChar32 end = 0;
-        const std::int32_t length = uset_getItem(contractions, i, &start, &end, text,
-                                                 static_cast<std::int32_t>(std::size(text)),
-                                                 &status);
+        const std::int32_t length =
+            uset_getItem(contractions, i, &start, &end, text,
+                         static_cast<std::int32_t>(std::size(text)), &status);
         for (std::int32_t at = 0; at < length;) {
             UChar32 character = 0;
             U16_NEXT(text, at, length, character);
@@ -231,10 +227,10 @@ void Collation::list_contractions() const
         UChar parts[16];
         UErrorCode decomposing = U_ZERO_ERROR;
         const std::int32_t decomposed =
-            nfd != nullptr ? unorm2_getDecomposition(nfd, first, parts,
-                                                     static_cast<std::int32_t>(std::size(parts)),
-                                                     &decomposing)
-                           : -1;
+            nfd != nullptr
+                ? unorm2_getDecomposition(nfd, first, parts,
+                                          static_cast<std::int32_t>(std::size(parts)), &decomposing)
+                : -1;
         if (U_FAILURE(decomposing) || nfd == nullptr) {
             listed = false;
             continue;
@@ -251,33 +247,16 @@ void Collation::list_contractions() const
     itsContractionsListed = listed && U_SUCCESS(status);
 }
 
-void use_collation(const Collation* collation)
+std::unique_ptr<Collation> open_collation(std::uint32_t language)
 {
-    if (collation != nullptr && collation->language() == 0)
-        collation = nullptr;
-    word_order_detail::in_force = collation;
-    const std::uint32_t language = collation != nullptr ? collation->language() : 0;
-    word_rule_detail::set_turkish_folding(language == language_number("tr") ||
-                                          language == language_number("tur"));
-}
-
-ScopedWordOrder::ScopedWordOrder(std::uint32_t language)
-    : itsCollation(language != 0 ? std::make_unique<Collation>(language) : nullptr),
-      itsBefore(word_order_detail::in_force)
-{
-    use_collation(itsCollation.get());
-}
-
-ScopedWordOrder::~ScopedWordOrder()
-{
-    use_collation(itsBefore);
+    return language != 0 ? std::make_unique<Collation>(language) : nullptr;
 }
 
 namespace {
 
-int compare_by(const UCollator* collator, const char* a, const char* b)
+int compare_by(const UCollator* collator, const char* a, const char* b, bool utf8)
 {
-    if (word_rule() == WordRule::kUnicode) {
+    if (utf8) {
         // ICU reads a malformed sequence as U+FFFD and never past the terminator.
         UErrorCode status = U_ZERO_ERROR;
         const UCollationResult result = ucol_strcollUTF8(collator, a, -1, b, -1, &status);
@@ -309,22 +288,22 @@ const UCollator* root_folding()
 
 } // namespace
 
-int collated_compare(const char* a, const char* b)
+int collated_compare(const char* a, const char* b, const WordRules& rules)
 {
-    return compare_by(word_order_detail::in_force->collator(), a, b);
+    return compare_by(rules.collation()->collator(), a, b, rules.unicode());
 }
 
-int fully_collated_compare(const char* a, const char* b)
+int fully_collated_compare(const char* a, const char* b, const WordRules& rules)
 {
-    return compare_by(word_order_detail::in_force->full(), a, b);
+    return compare_by(rules.collation()->full(), a, b, rules.unicode());
 }
 
-int folded_collated_compare(const char* a, const char* b)
+int folded_collated_compare(const char* a, const char* b, const WordRules& rules)
 {
-    return compare_by(word_order_detail::in_force->folding(), a, b);
+    return compare_by(rules.collation()->folding(), a, b, rules.unicode());
 }
 
-bool plainly_equal(std::string_view a, std::string_view b)
+bool plainly_equal(std::string_view a, std::string_view b, const WordRules& rules)
 {
     const UCollator* collator = root_folding();
     if (collator == nullptr)
@@ -332,7 +311,7 @@ bool plainly_equal(std::string_view a, std::string_view b)
     const auto length = [](std::string_view text) {
         return static_cast<std::int32_t>(text.size());
     };
-    if (word_rule() == WordRule::kUnicode) {
+    if (rules.unicode()) {
         UErrorCode status = U_ZERO_ERROR;
         return ucol_strcollUTF8(collator, a.data(), length(a), b.data(), length(b), &status) ==
                UCOL_EQUAL;
@@ -361,20 +340,20 @@ std::string sort_key(const UCollator* collator, const UChar* text, std::int32_t 
 
 } // namespace
 
-std::uint64_t plain_key(const char* word)
+std::uint64_t plain_key(const char* word, const WordRules& rules)
 {
     const UCollator* collator = root_folding();
     if (collator == nullptr)
         return std::hash<std::string_view>{}(word);
-    const Utf16 converted(word, word_rule() == WordRule::kUnicode);
+    const Utf16 converted(word, rules.unicode());
     return std::hash<std::string>{}(sort_key(collator, converted.text(), converted.length()));
 }
 
 namespace {
 
 // The letter c is made of when its canonical decomposition is that letter (a starter) and
-// combining marks, and c begins no contraction of the collation in force: 0 otherwise.
-char32_t plain_letter(char32_t c)
+// combining marks, and c begins no contraction of collation: 0 otherwise.
+char32_t plain_letter(char32_t c, const Collation& collation)
 {
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
@@ -399,7 +378,6 @@ char32_t plain_letter(char32_t c)
             return 0;
     }
     // c itself must begin no contraction either: its own mappings are the collation's then.
-    const Collation& collation = *word_order_detail::in_force;
     if (collation.begins_contraction(c))
         return 0;
     return static_cast<char32_t>(first);
@@ -407,10 +385,10 @@ char32_t plain_letter(char32_t c)
 
 } // namespace
 
-std::string primary_key(const char* word)
+std::string primary_key(const char* word, const WordRules& rules)
 {
-    const Utf16 converted(word, word_rule() == WordRule::kUnicode);
-    return sort_key(word_order_detail::in_force->folding(), converted.text(), converted.length());
+    const Utf16 converted(word, rules.unicode());
+    return sort_key(rules.collation()->folding(), converted.text(), converted.length());
 }
 
 namespace {
@@ -418,9 +396,8 @@ namespace {
 // The characters of prefix, up to the first that is not whole and well formed (a word
 // holding the same bytes may read them with the bytes after them as another character).
 // *whole tells whether every byte of prefix was read.
-std::vector<char32_t> prefix_characters(std::string_view prefix, bool* whole)
+std::vector<char32_t> prefix_characters(std::string_view prefix, bool utf8, bool* whole)
 {
-    const bool utf8 = word_rule() == WordRule::kUnicode;
     std::vector<char32_t> characters;
     *whole = true;
     for (std::size_t at = 0; at < prefix.size();) {
@@ -453,27 +430,26 @@ std::u16string utf16_of(const std::vector<char32_t>& characters)
     return text;
 }
 
-std::string folded_key(const std::u16string& text)
+std::string folded_key(const Collation& collation, const std::u16string& text)
 {
-    return sort_key(word_order_detail::in_force->folding(),
-                    reinterpret_cast<const UChar*>(text.data()),
+    return sort_key(collation.folding(), reinterpret_cast<const UChar*>(text.data()),
                     static_cast<std::int32_t>(text.size()));
 }
 
 } // namespace
 
-std::string prefix_primary_key(std::string_view prefix)
+std::string prefix_primary_key(std::string_view prefix, const WordRules& rules)
 {
-    const Collation& collation = *word_order_detail::in_force;
+    const Collation& collation = *rules.collation();
     bool whole = true;
-    std::vector<char32_t> characters = prefix_characters(prefix, &whole);
+    std::vector<char32_t> characters = prefix_characters(prefix, rules.unicode(), &whole);
     while (!characters.empty() && collation.joins_next(characters.back())) {
         const char32_t last = characters.back();
         characters.pop_back();
         // A letter with marks ("\u3070", "\u00E4") sorts by its plain letter first: when
         // neither it nor that letter begins a contraction, and nothing before it joins it, the
         // plain letter stands for it (marks after it may only be reordered among its own).
-        const char32_t plain = plain_letter(last);
+        const char32_t plain = plain_letter(last, collation);
         if (plain != 0 && !collation.joins_next(plain) &&
             (characters.empty() || !collation.joins_next(characters.back()))) {
             characters.push_back(plain);
@@ -482,20 +458,20 @@ std::string prefix_primary_key(std::string_view prefix)
     }
     if (characters.empty())
         return std::string();
-    return folded_key(utf16_of(characters));
+    return folded_key(collation, utf16_of(characters));
 }
 
-std::vector<std::string> prefix_primary_keys(std::string_view prefix)
+std::vector<std::string> prefix_primary_keys(std::string_view prefix, const WordRules& rules)
 {
-    const Collation& collation = *word_order_detail::in_force;
+    const Collation& collation = *rules.collation();
     // Wherever the end of the prefix cannot be weighed each way it may sort, the one key of
     // what nothing after the prefix can change.
-    const auto one_key = [prefix] {
-        std::string key = prefix_primary_key(prefix);
+    const auto one_key = [prefix, &rules] {
+        std::string key = prefix_primary_key(prefix, rules);
         return key.empty() ? std::vector<std::string>() : std::vector<std::string>{key};
     };
     bool whole = true;
-    const std::vector<char32_t> characters = prefix_characters(prefix, &whole);
+    const std::vector<char32_t> characters = prefix_characters(prefix, rules.unicode(), &whole);
     if (!whole)
         return one_key();
     // The settled part: up to the last character that nothing after it can join. What
@@ -535,7 +511,7 @@ std::vector<std::string> prefix_primary_keys(std::string_view prefix)
         utf16_of(std::vector<char32_t>(characters.begin(), characters.begin() + settled));
     std::vector<std::string> keys;
     const auto add = [&](const std::u16string& end) {
-        keys.push_back(folded_key(settled_text + end));
+        keys.push_back(folded_key(collation, settled_text + end));
     };
     add(utf16_of({characters[settled]}));
     add(utf16_of({static_cast<char32_t>(letter)}));
@@ -553,9 +529,9 @@ std::vector<std::string> prefix_primary_keys(std::string_view prefix)
     return kept;
 }
 
-std::string collation_key(const char* word)
+std::string collation_key(const char* word, const WordRules& rules)
 {
-    const ThreadOrder& mine = ThreadOrder::current();
-    const Utf16 converted(word, word_rule() == WordRule::kUnicode);
+    const ThreadOrder& mine = ThreadOrder::of(rules.collation());
+    const Utf16 converted(word, rules.unicode());
     return sort_key(mine.collator(), converted.text(), converted.length());
 }

@@ -3,8 +3,8 @@
 // of every dictionary written before the order was recorded; a language's collation (ICU,
 // case-blind, punctuation, blanks and symbols passed over as the loose order passes them) puts
 // "cœur" before "cyprès" and "Ärger" among the a's.
-// The order in force is the asked dictionary's (read when the pair opened), or the one the
-// writer puts in force while it writes.
+// A dictionary keeps its collation with its rule (word_rule.h, WordRules), read when the
+// pair opened; a writer keeps the one it writes by. Every comparison below is given them.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -13,6 +13,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/word_rule.h"
 
 // The descriptor entry that records a collation in an index file. It names no bytes of the
 // file (start and end 0); its third number is the language (language_number). A file without
@@ -72,71 +74,40 @@ private:
     mutable bool itsContractionsListed = false;
 };
 
-namespace word_order_detail {
-// The collation in force, read by every comparison of a search: null for loose order.
-extern const Collation* in_force;
-} // namespace word_order_detail
+// The collation of language, or null for 0 (loose order): for a dictionary or a writer to
+// keep for as long as its WordRules name it.
+std::unique_ptr<Collation> open_collation(std::uint32_t language);
 
-// The collation in force: the asked dictionary's (Dictionary::Asking puts it in force for
-// its call), or the one a writer puts in force while it writes (ScopedWordOrder); null for
-// loose order.
-inline const Collation* collation_in_force()
-{
-    return word_order_detail::in_force;
-}
-// Its language, 0 for loose order. Under Turkish ("tr", "tur") the loose forms of UTF-8
-// words fold I and i the Turkish way (word_rule.h).
-inline std::uint32_t word_order()
-{
-    return word_order_detail::in_force != nullptr ? word_order_detail::in_force->language() : 0;
-}
-// Puts collation in force (null: loose order); it must outlive its time in force.
-void use_collation(const Collation* collation);
-
-// Puts the collation of language in force for its own life (0: loose order), then the one
-// that was in force before.
-class ScopedWordOrder {
-public:
-    explicit ScopedWordOrder(std::uint32_t language);
-    ~ScopedWordOrder();
-    ScopedWordOrder(const ScopedWordOrder&) = delete;
-    ScopedWordOrder& operator=(const ScopedWordOrder&) = delete;
-
-private:
-    std::unique_ptr<Collation> itsCollation;
-    const Collation* itsBefore;
-};
-
-// Words a and b compared by the collation in force: negative, 0 or positive. The words are
-// Windows-1252, or UTF-8 under the word rule kUnicode. Only while a collation is in force.
-int collated_compare(const char* a, const char* b);
+// Words a and b compared by the collation of rules: negative, 0 or positive. The words are
+// Windows-1252, or UTF-8 under the word rule kUnicode. Only for rules with a collation.
+int collated_compare(const char* a, const char* b, const WordRules& rules);
 
 // The same at the collation's full strength (quaternary): the order of the words that
 // collated_compare holds equal, as ICU orders them ("\u304B\u3042" before "\u304B\u30FC",
-// "\u3084" before "\u3083" in Japanese). Only while a collation is in force.
-int fully_collated_compare(const char* a, const char* b);
+// "\u3084" before "\u3083" in Japanese). Only for rules with a collation.
+int fully_collated_compare(const char* a, const char* b, const WordRules& rules);
 
 // The same at primary strength, accents aside as well as case: the words a look-up takes for
 // a typed text it does not find as typed. Words it holds equal stand together in the
-// index, as the collation orders them first by their letters. Only while a collation is in
-// force.
-int folded_collated_compare(const char* a, const char* b);
+// index, as the collation orders them first by their letters. Only for rules with a
+// collation.
+int folded_collated_compare(const char* a, const char* b, const WordRules& rules);
 
 // Whether two words (Windows-1252, or UTF-8 under the word rule kUnicode) are equal in the
-// root collation at primary strength, whatever collation is in force: case, accents and the
+// root collation at primary strength, whatever the collation of rules: case, accents and the
 // variants of a letter aside, as a reader without the language's keyboard types them
 // ("zolw" for "\u017C\u00F3\u0142w", "coeur" for "c\u0153ur", "guzel" for "g\u00FCzel",
 // though Polish, French and Turkish count those letters of their own).
-bool plainly_equal(std::string_view a, std::string_view b);
+bool plainly_equal(std::string_view a, std::string_view b, const WordRules& rules);
 // A hash of word's plain form: words plainly equal have the same (words that are not may
 // share one too).
-std::uint64_t plain_key(const char* word);
+std::uint64_t plain_key(const char* word, const WordRules& rules);
 
-// Word's primary key: the collation in force at primary strength, as a byte string that
+// Word's primary key: the collation of rules at primary strength, as a byte string that
 // compares (std::string::compare) as folded_collated_compare compares words. The index's
-// order is by these keys first: along an index they never fall. Only while a collation is in
-// force.
-std::string primary_key(const char* word);
+// order is by these keys first: along an index they never fall. Only for rules with a
+// collation.
+std::string primary_key(const char* word, const WordRules& rules);
 
 // The key that the primary key of every word beginning with prefix (byte for byte) begins
 // with: the primary key of prefix less the characters at its end that a character after
@@ -145,8 +116,8 @@ std::string primary_key(const char* word);
 // from a malformed or cut UTF-8 character on; a last letter with marks ("\u3070") may stand
 // as its plain letter ("\u306F"), whose weights it begins with. The words of an index whose
 // primary keys begin with the key stand together, and hold every word that begins with
-// prefix. Empty (every word) when nothing is left. Only while a collation is in force.
-std::string prefix_primary_key(std::string_view prefix);
+// prefix. Empty (every word) when nothing is left. Only for rules with a collation.
+std::string prefix_primary_key(std::string_view prefix, const WordRules& rules);
 
 // The primary keys that together place every word beginning with prefix (byte for byte):
 // each such word's primary key begins with one of them. Where prefix_primary_key drops the
@@ -155,12 +126,11 @@ std::string prefix_primary_key(std::string_view prefix);
 // "c" sorts as "c", as "ch" after "h", or as "\u010D"; Swedish "a" as "a", "\u00E5" or
 // "\u00E4"), so that the words they place stand in a few short runs, not across the index.
 // Sorted, none beginning with another; empty (every word) when nothing bounds them. Only
-// while a collation is in force.
-std::vector<std::string> prefix_primary_keys(std::string_view prefix);
+// for rules with a collation.
+std::vector<std::string> prefix_primary_keys(std::string_view prefix, const WordRules& rules);
 
 // Word's collation key: byte strings that compare (std::string::compare) as collated_compare
 // compares their words, equal exactly when the words collate equal. A sort of many words makes
 // each key once and compares bytes, far cheaper than the collator on every comparison. Only
-// while a collation is in force; several threads may make keys at once while it does not
-// change.
-std::string collation_key(const char* word);
+// for rules with a collation; several threads may make keys by one at once.
+std::string collation_key(const char* word, const WordRules& rules);

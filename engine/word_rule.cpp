@@ -1,4 +1,4 @@
-// word_rule.cpp: the rule in force and its character tables. The letters of Windows-1252 and
+// word_rule.cpp: the word rules and their character tables. The letters of Windows-1252 and
 // their case are vkochar's (ICU's properties of the bytes' characters): the ASCII ones, f hook,
 // S, OE and Z caron, Y diaeresis, the modifier circumflex, the ordinals and micro sign, and
 // 0xC0-0xFF but for the multiplication and division signs. A capital folds to the small
@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/word_order.h"
 #include "vkochar/cp1252.h"
 #include "vkochar/utf8.h"
 
@@ -132,14 +133,6 @@ constexpr unsigned char western_base(unsigned c)
         return 'u';
     return 'y'; // y acute, y diaeresis
 }
-
-struct WordRuleState {
-    WordRule rule = WordRule::kAscii;
-    const ByteTable* loose = &kAsciiLoose;
-    bool turkish = false;
-};
-
-WordRuleState state;
 
 // The loose form of one code point as UTF-8; kUnknown until computed.
 struct LooseForm {
@@ -261,7 +254,7 @@ UChar32 decode_utf8(const unsigned char* text, std::int32_t* length)
 // The loose bytes of a UTF-8 word, one at a time.
 class LooseReader {
 public:
-    explicit LooseReader(const unsigned char* text) : itsText(text) {}
+    LooseReader(const unsigned char* text, bool turkish) : itsText(text), itsTurkish(turkish) {}
 
     // The next byte of the word's loose form; 0 at its end.
     unsigned char next()
@@ -270,7 +263,7 @@ public:
             const unsigned char c = *itsText;
             if (c == 0)
                 return 0;
-            if (c < 0x80 && !(c == 'I' && state.turkish)) {
+            if (c < 0x80 && !(c == 'I' && itsTurkish)) {
                 ++itsText;
                 if (kAsciiLoose[c] != 0)
                     return kAsciiLoose[c];
@@ -281,7 +274,7 @@ public:
             itsText += length;
             if (code < 0)
                 continue;
-            const LooseForm& form = cache().get(code, state.turkish);
+            const LooseForm& form = cache().get(code, itsTurkish);
             itsForm = reinterpret_cast<const unsigned char*>(form.bytes);
             itsLeft = form.length;
         }
@@ -291,26 +284,22 @@ public:
 
 private:
     const unsigned char* itsText;
+    bool itsTurkish;
     const unsigned char* itsForm = nullptr;
     std::uint32_t itsLeft = 0;
 };
 
 // The loose form of the character at text, which is not the terminator; null for a
 // malformed sequence.
-const LooseForm* form_at(const unsigned char* text, std::size_t* length)
+const LooseForm* form_at(const unsigned char* text, std::size_t* length, bool turkish)
 {
     std::int32_t bytes = 0;
     const UChar32 code = decode_utf8(text, &bytes);
     *length = static_cast<std::size_t>(bytes);
-    return code < 0 ? nullptr : &cache().get(code, state.turkish);
+    return code < 0 ? nullptr : &cache().get(code, turkish);
 }
 
 } // namespace
-
-void word_rule_detail::set_turkish_folding(bool turkish)
-{
-    state.turkish = turkish;
-}
 
 std::size_t utf8_char_length(const char* text)
 {
@@ -332,27 +321,27 @@ std::size_t utf8_char_count(const char* text)
     return count;
 }
 
-std::string_view utf8_loose_form(const char* text, std::size_t* length)
+std::string_view utf8_loose_form(const char* text, std::size_t* length, const WordRules& rules)
 {
     const auto* at = reinterpret_cast<const unsigned char*>(text);
     if (*at == 0) {
         *length = 0;
         return {};
     }
-    if (*at < 0x80 && !(*at == 'I' && state.turkish)) {
+    if (*at < 0x80 && !(*at == 'I' && rules.turkish())) {
         *length = 1;
         return kAsciiLoose[*at] != 0
                    ? std::string_view(reinterpret_cast<const char*>(&kAsciiLoose[*at]), 1)
                    : std::string_view();
     }
-    const LooseForm* form = form_at(at, length);
+    const LooseForm* form = form_at(at, length, rules.turkish());
     return form != nullptr ? std::string_view(form->bytes, form->length) : std::string_view();
 }
 
-int utf8_loose_compare(const char* a, const char* b)
+int utf8_loose_compare(const char* a, const char* b, const WordRules& rules)
 {
-    LooseReader ra(reinterpret_cast<const unsigned char*>(a));
-    LooseReader rb(reinterpret_cast<const unsigned char*>(b));
+    LooseReader ra(reinterpret_cast<const unsigned char*>(a), rules.turkish());
+    LooseReader rb(reinterpret_cast<const unsigned char*>(b), rules.turkish());
     for (;;) {
         const int ca = ra.next();
         const int cb = rb.next();
@@ -361,8 +350,9 @@ int utf8_loose_compare(const char* a, const char* b)
     }
 }
 
-int utf8_loose_compare_to_text(const char* a, const char* text)
+int utf8_loose_compare_to_text(const char* a, const char* text, const WordRules& rules)
 {
+    const bool turkish = rules.turkish();
     // The text's loose form, made when another text (or folding) comes; this thread's.
     struct Kept {
         std::string text;
@@ -371,13 +361,13 @@ int utf8_loose_compare_to_text(const char* a, const char* text)
         bool made = false;
     };
     thread_local Kept kept;
-    if (!kept.made || kept.turkish != state.turkish || kept.text != text) {
+    if (!kept.made || kept.turkish != turkish || kept.text != text) {
         kept.text = text;
         kept.form.clear();
-        LooseReader reader(reinterpret_cast<const unsigned char*>(text));
+        LooseReader reader(reinterpret_cast<const unsigned char*>(text), turkish);
         for (unsigned char c = reader.next(); c != 0; c = reader.next())
             kept.form += static_cast<char>(c);
-        kept.turkish = state.turkish;
+        kept.turkish = turkish;
         kept.made = true;
     }
     const auto* form = reinterpret_cast<const unsigned char*>(kept.form.c_str());
@@ -387,7 +377,7 @@ int utf8_loose_compare_to_text(const char* a, const char* text)
         ++at;
         ++form;
     }
-    LooseReader reader(at);
+    LooseReader reader(at, turkish);
     for (;;) {
         const int ca = reader.next();
         const int cb = *form;
@@ -397,37 +387,37 @@ int utf8_loose_compare_to_text(const char* a, const char* text)
     }
 }
 
-bool utf8_loose_equal(const char* a, const char* b)
+bool utf8_loose_equal(const char* a, const char* b, const WordRules& rules)
 {
-    return utf8_loose_compare(a, b) == 0;
+    return utf8_loose_compare(a, b, rules) == 0;
 }
 
-bool utf8_is_letter(const char* text)
+bool utf8_is_letter(const char* text, const WordRules& rules)
 {
     const auto* at = reinterpret_cast<const unsigned char*>(text);
     if (*at < 0x80)
         return kAsciiLoose[*at] != 0 && !is_digit(*at);
     std::size_t length = 0;
-    const LooseForm* form = form_at(at, &length);
+    const LooseForm* form = form_at(at, &length, rules.turkish());
     return form != nullptr && form->letter;
 }
 
-bool is_rule_letter_at(const char* text, std::size_t* length)
+bool is_rule_letter_at(const char* text, std::size_t* length, const WordRules& rules)
 {
-    if (state.rule == WordRule::kUnicode) {
+    if (rules.unicode()) {
         *length = utf8_char_length(text);
-        return utf8_is_letter(text);
+        return utf8_is_letter(text, rules);
     }
     *length = *text != 0 ? 1 : 0;
-    return is_rule_letter(static_cast<unsigned char>(*text));
+    return is_rule_letter(static_cast<unsigned char>(*text), rules);
 }
 
-std::string rule_lower_word(std::string_view word)
+std::string rule_lower_word(std::string_view word, const WordRules& rules)
 {
     std::string lowered(word);
-    if (state.rule != WordRule::kUnicode) {
+    if (!rules.unicode()) {
         for (char& c : lowered)
-            c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
+            c = static_cast<char>(rule_lower(static_cast<unsigned char>(c), rules));
         return lowered;
     }
     // The case maps are opened once a thread, for either folding: a type-ahead lowers the
@@ -436,9 +426,9 @@ std::string rule_lower_word(std::string_view word)
     thread_local std::array<CaseMap, 2> maps{CaseMap(nullptr, ucasemap_close),
                                              CaseMap(nullptr, ucasemap_close)};
     UErrorCode status = U_ZERO_ERROR;
-    CaseMap& map = maps[state.turkish ? 1 : 0];
+    CaseMap& map = maps[rules.turkish() ? 1 : 0];
     if (!map)
-        map.reset(ucasemap_open(state.turkish ? "tr" : "", U_FOLD_CASE_DEFAULT, &status));
+        map.reset(ucasemap_open(rules.turkish() ? "tr" : "", U_FOLD_CASE_DEFAULT, &status));
     const auto length = static_cast<std::int32_t>(word.size());
     lowered.resize(word.size() * 3 + 4);
     const std::int32_t written =
@@ -450,57 +440,59 @@ std::string rule_lower_word(std::string_view word)
     return lowered;
 }
 
-const unsigned char* word_rule_detail::loose_table = kAsciiLoose.data();
-
-WordRule word_rule_detail::rule_in_force = WordRule::kAscii;
-
-void set_word_rule(WordRule rule)
+const unsigned char* WordRules::ascii_loose()
 {
-    state.rule = rule;
-    word_rule_detail::rule_in_force = rule;
-    state.loose = rule == WordRule::kWestern   ? &western_loose()
-                  : rule == WordRule::kUnicode ? &kUnicodeLoose
-                                               : &kAsciiLoose;
-    word_rule_detail::loose_table = state.loose->data();
+    return kAsciiLoose.data();
 }
 
-unsigned char next_loose_char(unsigned char c)
+WordRules::WordRules(WordRule rule, const Collation* collation)
+    : itsRule(rule), itsLanguage(collation != nullptr ? collation->language() : 0),
+      itsCollation(itsLanguage != 0 ? collation : nullptr),
+      itsLoose(rule == WordRule::kWestern   ? western_loose().data()
+               : rule == WordRule::kUnicode ? kUnicodeLoose.data()
+                                            : kAsciiLoose.data())
+{
+    itsTurkish = itsLanguage != 0 &&
+                 (itsLanguage == language_number("tr") || itsLanguage == language_number("tur"));
+}
+
+unsigned char next_loose_char(unsigned char c, const WordRules& rules)
 {
     for (unsigned next = c + 1u; next < 256; ++next) {
-        if ((*state.loose)[next] == next)
+        if (rules.loose()[next] == next)
             return static_cast<unsigned char>(next);
     }
     return 0;
 }
 
-bool is_rule_letter(unsigned char c)
+bool is_rule_letter(unsigned char c, const WordRules& rules)
 {
-    return (*state.loose)[c] != 0 && !is_digit(c);
+    return rules.loose()[c] != 0 && !is_digit(c);
 }
 
-bool is_rule_upper(unsigned char c)
+bool is_rule_upper(unsigned char c, const WordRules& rules)
 {
-    return state.rule == WordRule::kWestern ? vkochar::cp1252::is_upper(c) : is_ascii_upper(c);
+    return rules.rule() == WordRule::kWestern ? vkochar::cp1252::is_upper(c) : is_ascii_upper(c);
 }
 
-unsigned char rule_lower(unsigned char c)
+unsigned char rule_lower(unsigned char c, const WordRules& rules)
 {
-    return is_rule_upper(c) ? (*state.loose)[c] : c;
+    return is_rule_upper(c, rules) ? rules.loose()[c] : c;
 }
 
-unsigned char rule_upper(unsigned char c)
+unsigned char rule_upper(unsigned char c, const WordRules& rules)
 {
     // Sharp s and the other letters whose capital the code page lacks stay.
     if (is_ascii_lower(c))
         return static_cast<unsigned char>(c - 0x20);
-    return state.rule == WordRule::kWestern ? vkochar::cp1252::to_upper(c) : c;
+    return rules.rule() == WordRule::kWestern ? vkochar::cp1252::to_upper(c) : c;
 }
 
-unsigned char sound_letter(unsigned char c)
+unsigned char sound_letter(unsigned char c, const WordRules& rules)
 {
-    if (!is_rule_letter(c) || (state.rule == WordRule::kUnicode && c >= 0x80))
+    if (!is_rule_letter(c, rules) || (rules.unicode() && c >= 0x80))
         return 0;
-    return western_base((*state.loose)[c]);
+    return western_base(rules.loose()[c]);
 }
 
 bool is_western_letter(unsigned char c)

@@ -11,7 +11,7 @@
 // k * block size, where k is the number of continuation blocks after it; the total
 // posting count follows L. The next entry starts block b + L / block size + 1.
 // Every field is checked against the block's end: damaged data is a read fault, never a read
-// outside the block buffer or a word longer than the rule in force allows.
+// outside the block buffer or a word longer than the dictionary's rule allows.
 #include "engine/wordindex.h"
 
 #include <algorithm>
@@ -89,7 +89,7 @@ Entry parse_entry(DictionaryState& d, const std::uint8_t* block, std::uint32_t b
 void rebuild(DictionaryState& d, char* word, const Entry& entry, std::uint32_t block_number,
              std::uint32_t block_size, std::uint32_t pos)
 {
-    if (entry.prefix + entry.suffix_len > longest_word_bytes())
+    if (entry.prefix + entry.suffix_len > longest_word_bytes(d.rules))
         entry_fault(d, block_number, block_size, pos, "a word of the index is too long");
     // Suffixes are short: a plain loop beats a library call here too.
     char* const out = word + entry.prefix;
@@ -182,16 +182,16 @@ std::uint32_t previous_word_block(DictionaryState& d, std::uint32_t b, std::uint
 // What compare_entry gives on an entry whose word is stored. A look-up holds the index's
 // words to one text: under kUnicode in loose order the text's loose form is made once for
 // them all.
-int compare_stored(const char* stored, const char* word)
+int compare_stored(const char* stored, const char* word, const WordRules& rules)
 {
-    if (word_rule() == WordRule::kUnicode && word_order() == 0)
-        return utf8_loose_compare_to_text(stored, word);
-    return loose_compare(stored, word);
+    if (rules.unicode() && rules.collation() == nullptr)
+        return utf8_loose_compare_to_text(stored, word, rules);
+    return loose_compare(stored, word, rules);
 }
 
 // What bracket_compare gives on an entry whose word is stored: both words compared without
 // their '[' parts.
-int bracket_compare_stored(const char* stored, const char* word)
+int bracket_compare_stored(const char* stored, const char* word, const WordRules& rules)
 {
     char cut[kWordBufferSize];
     std::memcpy(cut, stored, std::min(std::strlen(stored) + 1, sizeof cut));
@@ -199,12 +199,12 @@ int bracket_compare_stored(const char* stored, const char* word)
     if (char* bracket = std::strchr(cut, '['))
         *bracket = 0;
     const std::string wanted(word, std::strcspn(word, "["));
-    return loose_compare(cut, wanted.c_str());
+    return loose_compare(cut, wanted.c_str(), rules);
 }
 
 // The comparison on stored words that gives what compare gives on their entries; null for
 // a routine that has none (the search then reads the blocks).
-using StoredCompare = int (*)(const char* stored, const char* word);
+using StoredCompare = int (*)(const char* stored, const char* word, const WordRules& rules);
 StoredCompare stored_compare(CompareRoutine compare)
 {
     if (compare == compare_entry)
@@ -354,7 +354,7 @@ std::uint32_t start_block(DictionaryState& d, const char* word, std::uint32_t fi
         if (heads == nullptr)
             return compare_first(d, n, word, block_size) == 0;
         const char* head = heads->head(n);
-        return head != nullptr && compare(head, word) == 0;
+        return head != nullptr && compare(head, word, d.rules) == 0;
     };
     while (b > first && first_is_equal(b)) {
         const std::uint32_t before = heads != nullptr
@@ -374,7 +374,7 @@ void append_value(ResultList* list, bool first, std::uint32_t number)
 
 // loose_compare that also stores the index in a of the character that decided it (the
 // length of a when a ran out).
-int loose_compare_at(const char* a, const char* b, std::size_t* decided_at)
+int loose_compare_at(const char* a, const char* b, std::size_t* decided_at, const WordRules& rules)
 {
     const auto* start = reinterpret_cast<const unsigned char*>(a);
     const auto* pa = start;
@@ -384,13 +384,13 @@ int loose_compare_at(const char* a, const char* b, std::size_t* decided_at)
         ++pa;
         ++pb;
     }
-    if (word_rule() == WordRule::kUnicode) {
+    if (rules.unicode()) {
         *decided_at = static_cast<std::size_t>(pa - start);
         return utf8_loose_compare(reinterpret_cast<const char*>(pa),
-                                  reinterpret_cast<const char*>(pb));
+                                  reinterpret_cast<const char*>(pb), rules);
     }
-    // The rest by the loose form of each byte under the rule in force (0: skipped).
-    const unsigned char* const loose = loose_chars();
+    // The rest by the loose form of each byte under the rule (0: skipped).
+    const unsigned char* const loose = rules.loose();
     for (;;) {
         while (*pa != 0 && loose[*pa] == 0)
             ++pa;
@@ -425,12 +425,11 @@ void rebuild_current(DictionaryState& d, const std::uint8_t* entry)
 
 } // namespace
 
-bool word_fits(std::string_view word)
+bool word_fits(std::string_view word, const WordRules& rules)
 {
-    if (word.size() > longest_word_bytes())
+    if (word.size() > longest_word_bytes(rules))
         return false;
-    return word_rule() != WordRule::kUnicode ||
-           utf8_char_count(std::string(word).c_str()) <= kLongestWordChars;
+    return !rules.unicode() || utf8_char_count(std::string(word).c_str()) <= kLongestWordChars;
 }
 
 void set_compare_routine(DictionaryState& d, CompareRoutine compare)
@@ -443,24 +442,24 @@ CompareRoutine compare_routine(DictionaryState& d)
     return d.index.compare;
 }
 
-int loose_compare(const char* a, const char* b)
+int loose_compare(const char* a, const char* b, const WordRules& rules)
 {
-    if (word_order() != 0)
-        return collated_compare(a, b);
+    if (rules.collation() != nullptr)
+        return collated_compare(a, b, rules);
     std::size_t decided_at = 0;
-    return loose_compare_at(a, b, &decided_at);
+    return loose_compare_at(a, b, &decided_at, rules);
 }
 
 int compare_entry(DictionaryState& d, const std::uint8_t* entry, const char* word)
 {
     rebuild_current(d, entry);
-    return compare_stored(d.index.word, word);
+    return compare_stored(d.index.word, word, d.rules);
 }
 
 int bracket_compare(DictionaryState& d, const std::uint8_t* entry, const char* word)
 {
     rebuild_current(d, entry);
-    return bracket_compare_stored(d.index.word, word);
+    return bracket_compare_stored(d.index.word, word, d.rules);
 }
 
 void get_word(DictionaryState& d, char* destination, std::size_t capacity,
@@ -533,7 +532,7 @@ std::uint32_t search_blocks(DictionaryState& d, const char* word, std::uint32_t 
             },
             [&](std::uint32_t b) {
                 const char* head = heads->head(b);
-                return head == nullptr ? -1 : compare(head, word);
+                return head == nullptr ? -1 : compare(head, word, d.rules);
             });
     }
     return search_blocks_by(
@@ -552,8 +551,8 @@ std::int32_t find_entry(DictionaryState& d, const char* word, const char* index_
         const std::shared_ptr<const DecodedWords> words = decoded_words(d, index_code, block_size);
         if (!words)
             return -1;
-        for (auto entry = words->loose_lower_bound(word);
-             !entry.at_end() && loose_compare(entry.word(), word) == 0; entry.next()) {
+        for (auto entry = words->loose_lower_bound(word, d.rules);
+             !entry.at_end() && loose_compare(entry.word(), word, d.rules) == 0; entry.next()) {
             if (std::strcmp(entry.word(), word) == 0) {
                 std::memcpy(state.word, entry.word(), entry.length() + 1);
                 *block_number = entry.offset() / block_size;
@@ -709,8 +708,7 @@ namespace {
 // after it after word too). walk, when given, is told where the walk began and ended.
 template <bool kEachWord, typename Visit, typename BlockEnd>
 bool walk_neighbours(DictionaryState& d, const char* word, const char* index_code,
-                     std::uint32_t block_size, Visit visit, BlockEnd block_end,
-                     NeighbourWalk* walk)
+                     std::uint32_t block_size, Visit visit, BlockEnd block_end, NeighbourWalk* walk)
 {
     set_compare_routine(d, compare_entry);
     std::uint32_t first = 0;
@@ -859,7 +857,7 @@ void dump_index(DictionaryState& d, const char* index_code, std::uint32_t block_
 WordWalker::WordWalker(DictionaryState& dictionary, std::uint32_t first, std::uint32_t last,
                        std::uint32_t block_size)
     : itsDictionary(dictionary), itsLast(last), itsBlockSize(block_size), itsBlock(first),
-      itsLongest(longest_word_bytes())
+      itsLongest(longest_word_bytes(dictionary.rules))
 {
 }
 

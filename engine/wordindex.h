@@ -21,13 +21,13 @@ struct ResultList;
 // hold a longer one): 79 characters of any script but the rarest (four bytes each) fit.
 inline constexpr std::size_t kLongestWordChars = 79;
 inline constexpr std::size_t kWordBufferSize = 256; // the longest word and its terminator
-// The most bytes a word may take under the rule in force: 79, or 255 under kUnicode.
-inline std::size_t longest_word_bytes()
+// The most bytes a word may take under rules: 79, or 255 under kUnicode.
+inline std::size_t longest_word_bytes(const WordRules& rules)
 {
-    return word_rule() == WordRule::kUnicode ? kWordBufferSize - 1 : kLongestWordChars;
+    return rules.unicode() ? kWordBufferSize - 1 : kLongestWordChars;
 }
-// Whether word is short enough for an index under the rule in force.
-bool word_fits(std::string_view word);
+// Whether word is short enough for an index under rules.
+bool word_fits(std::string_view word, const WordRules& rules);
 
 // A search routine fills list with what word finds in the index index_code and returns
 // nonzero when something was found.
@@ -63,9 +63,9 @@ CompareRoutine compare_routine(DictionaryState& dictionary);
 int compare_entry(DictionaryState& dictionary, const std::uint8_t* entry, const char* word);
 int bracket_compare(DictionaryState& dictionary, const std::uint8_t* entry, const char* word);
 // Skips characters that are not letters or digits, compares the rest case-blind: letters,
-// digits and case as the word rule in force has them (word_rule.h); under kUnicode by the
+// digits and case as the word rule of rules has them (word_rule.h); under kUnicode by the
 // loose forms of UTF-8 characters (utf8_loose_compare). Under a collation, by it.
-int loose_compare(const char* a, const char* b);
+int loose_compare(const char* a, const char* b, const WordRules& rules);
 
 // Rebuilds the word of the entry at index_offset into destination (capacity bytes, at
 // least kWordBufferSize). An offset that is not the start of an entry is a read fault (a
@@ -184,7 +184,7 @@ private:
     std::uint32_t itsLast;
     std::uint32_t itsBlockSize;
     std::uint32_t itsBlock;
-    std::size_t itsLongest; // longest_word_bytes() when the walk began
+    std::size_t itsLongest; // longest_word_bytes of the dictionary's rules
     std::uint32_t itsPos = 0;
     bool itsStarted = false;
     bool itsDone = false;

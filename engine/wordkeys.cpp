@@ -1,6 +1,6 @@
 // wordkeys.cpp: key routines of the key tables and friends matrices, and the normalise
 // routine of the defining-text indexes. Letters, and how they fold to lower case, follow
-// the word rule in force (word_rule.h); the pronunciation keys read the dictionary's
+// the word rules given (word_rule.h); the pronunciation keys read the dictionary's
 // pronunciation alphabet, which is ASCII under every rule. Under kUnicode the letter keys
 // are made of the loose forms of the word's characters (word_rule.h) and count characters.
 #include "engine/wordkeys.h"
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/datafiles.h"
+#include "engine/dictionary_state.h"
 #include "engine/report.h"
 #include "engine/resultlist.h"
 #include "engine/word_rule.h"
@@ -25,14 +26,14 @@ namespace {
 constexpr char kPhoneticAlphabet[] = "!-aAeEiIoOuUWY0123456bcCdDfghHjkKlmnNprsStTvwyzZ";
 constexpr char kPhoneticVowels[] = "aAeEiIoOuUWY01234";
 
-bool is_letter(char c)
+bool is_letter(char c, const WordRules& rules)
 {
-    return is_rule_letter(static_cast<unsigned char>(c));
+    return is_rule_letter(static_cast<unsigned char>(c), rules);
 }
 bool is_letter_or_digit(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
-char to_lower(char c)
+char to_lower(char c, const WordRules& rules)
 {
-    return static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
+    return static_cast<char>(rule_lower(static_cast<unsigned char>(c), rules));
 }
 
 // Keeps the characters for which keep() holds, in order, and ends the word after them.
@@ -77,19 +78,14 @@ char sound_class(char letter)
     }
 }
 
-bool unicode_rule()
-{
-    return word_rule() == WordRule::kUnicode;
-}
-
 // The code points of the loose forms of a UTF-8 word's letters, in order (digits and the
 // characters the loose order skips left out).
-std::u32string loose_letters(const char* word)
+std::u32string loose_letters(const char* word, const WordRules& rules)
 {
     std::u32string letters;
     for (const char* p = word; *p != '\0';) {
         std::size_t length = 0;
-        const std::string_view form = utf8_loose_form(p, &length);
+        const std::string_view form = utf8_loose_form(p, &length, rules);
         p += length;
         for (std::size_t i = 0; i < form.size(); i += vkochar::utf8::step(form, i)) {
             const vkochar::utf8::Char c = vkochar::utf8::decode(form, i);
@@ -121,9 +117,9 @@ void replace_word(char* word, std::size_t capacity, const std::string& key)
 
 // The letter keys under kUnicode: the loose letters sorted by code point, each once when
 // unique is set.
-void sorted_letters_key(char* word, std::size_t capacity, bool unique)
+void sorted_letters_key(char* word, std::size_t capacity, bool unique, const WordRules& rules)
 {
-    std::u32string letters = loose_letters(word);
+    std::u32string letters = loose_letters(word, rules);
     std::sort(letters.begin(), letters.end());
     if (unique)
         letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
@@ -133,11 +129,11 @@ void sorted_letters_key(char* word, std::size_t capacity, bool unique)
     replace_word(word, capacity, key);
 }
 
-void unicode_pattern_key(char* word, std::size_t capacity)
+void unicode_pattern_key(char* word, std::size_t capacity, const WordRules& rules)
 {
     std::u32string seen;
     std::string key;
-    for (const char32_t c : loose_letters(word)) {
+    for (const char32_t c : loose_letters(word, rules)) {
         std::size_t code = seen.find(c);
         if (code == std::u32string::npos) {
             code = seen.size();
@@ -150,20 +146,20 @@ void unicode_pattern_key(char* word, std::size_t capacity)
 
 // Under kUnicode a letter keeps the sound class of the ASCII letter its loose form begins
 // with; any other letter has none.
-void unicode_sound_key(char* word, std::size_t capacity)
+void unicode_sound_key(char* word, std::size_t capacity, const WordRules& rules)
 {
     std::string key;
     char previous = 0;
     for (const char* p = word; *p != '\0';) {
         std::size_t length = 0;
-        const bool letter = is_rule_letter_at(p, &length);
+        const bool letter = is_rule_letter_at(p, &length, rules);
         const bool first = p == word;
         const char* const at = p;
         p += length;
         if (!letter)
             continue;
         std::size_t unused = 0;
-        const std::string_view form = utf8_loose_form(at, &unused);
+        const std::string_view form = utf8_loose_form(at, &unused, rules);
         const unsigned char base = form.empty() ? 0 : static_cast<unsigned char>(form[0]);
         const char k = base < 0x80 ? sound_class(static_cast<char>(base)) : 0;
         if (k != 0 && k != previous)
@@ -182,7 +178,7 @@ void headword_form(DictionaryState& dictionary, char* word, std::size_t capacity
     if (capacity == 0 || std::strpbrk(word, kPatternChars) != nullptr)
         return;
     // Lower case may take more bytes under kUnicode: it is kept when the buffer holds it.
-    const std::string lowered = rule_lower_word(word);
+    const std::string lowered = rule_lower_word(word, dictionary.rules);
     if (lowered.size() < capacity)
         std::memcpy(word, lowered.c_str(), lowered.size() + 1);
     ResultList hits;
@@ -197,30 +193,30 @@ void headword_form(DictionaryState& dictionary, char* word, std::size_t capacity
     word[length] = '\0';
 }
 
-void anagram_key(char* word, std::size_t capacity)
+void anagram_key(char* word, std::size_t capacity, const WordRules& rules)
 {
-    if (unicode_rule()) {
-        sorted_letters_key(word, capacity, false);
+    if (rules.unicode()) {
+        sorted_letters_key(word, capacity, false, rules);
         return;
     }
-    filter_in_place(word, is_letter);
-    lower_word(word);
+    filter_in_place(word, [&rules](char c) { return is_letter(c, rules); });
+    lower_word(word, rules);
     sort_chars(word);
 }
 
-void pattern_key(char* word, std::size_t capacity)
+void pattern_key(char* word, std::size_t capacity, const WordRules& rules)
 {
-    if (unicode_rule()) {
-        unicode_pattern_key(word, capacity);
+    if (rules.unicode()) {
+        unicode_pattern_key(word, capacity, rules);
         return;
     }
     char code_of[256] = {};   // lower-case letter -> its pattern letter, 0 while unseen
     char next_code = 'a';
     char* out = word;
     for (const char* in = word; *in != '\0'; ++in) {
-        if (!is_letter(*in))
+        if (!is_letter(*in, rules))
             continue;
-        const unsigned char letter = static_cast<unsigned char>(to_lower(*in));
+        const unsigned char letter = static_cast<unsigned char>(to_lower(*in, rules));
         if (code_of[letter] == 0)
             code_of[letter] = next_code++;
         *out++ = code_of[letter];
@@ -228,21 +224,21 @@ void pattern_key(char* word, std::size_t capacity)
     *out = '\0';
 }
 
-void letter_bank_key(char* word, std::size_t capacity)
+void letter_bank_key(char* word, std::size_t capacity, const WordRules& rules)
 {
-    if (unicode_rule()) {
-        sorted_letters_key(word, capacity, true);
+    if (rules.unicode()) {
+        sorted_letters_key(word, capacity, true, rules);
         return;
     }
-    anagram_key(word, capacity);
+    anagram_key(word, capacity, rules);
     char* const end = std::unique(word, word + std::strlen(word));
     *end = '\0';
 }
 
-void sound_key(char* word, std::size_t capacity)
+void sound_key(char* word, std::size_t capacity, const WordRules& rules)
 {
-    if (unicode_rule()) {
-        unicode_sound_key(word, capacity);
+    if (rules.unicode()) {
+        unicode_sound_key(word, capacity, rules);
         return;
     }
     // The key is never longer than the word: at most one character per letter read.
@@ -250,9 +246,10 @@ void sound_key(char* word, std::size_t capacity)
     char previous = 0;
     for (std::size_t i = 0; word[i] != '\0'; ++i) {
         const char c = word[i];
-        if (!is_letter(c))
+        if (!is_letter(c, rules))
             continue;
-        const char k = sound_class(static_cast<char>(sound_letter(static_cast<unsigned char>(c))));
+        const char k =
+            sound_class(static_cast<char>(sound_letter(static_cast<unsigned char>(c), rules)));
         if (k != 0 && k != previous)
             *out++ = k;
         else if (i == 0)
@@ -262,14 +259,14 @@ void sound_key(char* word, std::size_t capacity)
     *out = '\0';
 }
 
-void pron_key(char* word, std::size_t /*capacity*/)
+void pron_key(char* word, std::size_t /*capacity*/, const WordRules& /*rules*/)
 {
     if (check_phonetic(word) == 0)
         return;
     filter_in_place(word, is_letter_or_digit);
 }
 
-void rhyme_key(char* word, std::size_t /*capacity*/)
+void rhyme_key(char* word, std::size_t /*capacity*/, const WordRules& /*rules*/)
 {
     if (check_phonetic(word) == 0)
         return;
@@ -286,7 +283,7 @@ void rhyme_key(char* word, std::size_t /*capacity*/)
     filter_in_place(word, is_letter_or_digit);
 }
 
-void pron_anagram_key(char* word, std::size_t /*capacity*/)
+void pron_anagram_key(char* word, std::size_t /*capacity*/, const WordRules& /*rules*/)
 {
     if (check_phonetic(word) == 0)
         return;
@@ -306,18 +303,18 @@ std::int16_t check_phonetic(char* word)
     return 1;
 }
 
-void lower_word(char* word)
+void lower_word(char* word, const WordRules& rules)
 {
-    if (unicode_rule()) {
+    if (rules.unicode()) {
         // A character whose lower case takes more bytes (rare) leaves the word as it is:
         // the routine has no room to grow it.
-        const std::string lowered = rule_lower_word(word);
+        const std::string lowered = rule_lower_word(word, rules);
         if (lowered.size() <= std::strlen(word))
             std::memcpy(word, lowered.c_str(), lowered.size() + 1);
         return;
     }
     for (char* p = word; *p != '\0'; ++p)
-        *p = to_lower(*p);
+        *p = to_lower(*p, rules);
 }
 
 void strip_wildcards(char* word)

@@ -265,7 +265,7 @@ std::string EntryKeyTable::Marked(const std::string& text) const
             // A whole word only ("kin" is not marked in "kind"), and not the character of
             // an escape nor the letters of a written style. A word is as the painter cuts
             // words (entry_words.h).
-            const WordRule rule = word_rule();
+            const WordRule rule = ShownRule();
             const std::size_t end = at + target.size();
             std::size_t length = 0;
             if (entry_words::IsWordCharacterBefore(out, at, 1, rule) ||
@@ -342,8 +342,6 @@ void EntryKeyTable::FormatFieldStream(const std::string& stream, EntryDisplayTar
 
 void EntryKeyTable::FormatFields(const std::string& stream, EntryDisplayTarget* target)
 {
-    // The entry's letters are its dictionary's (without one, those of the rule in force).
-    const ScopedWordRule rule(itsMain ? itsWordRule : word_rule());
     const auto* start = reinterpret_cast<const std::uint8_t*>(stream.data());
     const std::uint8_t* end = start + stream.size();
     PackedCursor records(start, end);
@@ -363,7 +361,7 @@ void EntryKeyTable::FormatFields(const std::string& stream, EntryDisplayTarget* 
 
     if (target == nullptr || itsDescription == nullptr)
         return;
-    target->SetWordRule(word_rule());
+    target->SetWordRule(ShownRule());
     RWOrdered layoutTexts;
     RWOrdered order;
     for (int slot = 0; slot < kPartSlots; ++slot) {

@@ -60,6 +60,9 @@ public:
     // The rule the dictionary's words were written by: what its words are where they meet
     // the toolkit (shown_word.h).
     WordRule wordRule() const { return itsWordRule; }
+    // The rule of the text formatted while no dictionary is open (the entry of a dictionary
+    // being converted): kAscii unless set.
+    void UseTextRule(WordRule rule) { itsTextRule = rule; }
 
     // Formats the entry of word (its entry offset: the "hw" index offset; -1: look its
     // text up as a head word) into the ten parts and hands them to target. An entry that
@@ -112,6 +115,8 @@ public:
     const std::string& currentEntryWord() const { return itsEntryWord; }
 
 private:
+    // The rule of the words formatted: the dictionary's, or without one UseTextRule's.
+    WordRule ShownRule() const { return itsMain ? itsWordRule : itsTextRule; }
     // Forgets the entry shown (empty parts, no reference, no sound part) and takes the words
     // to highlight in the next one.
     void ClearEntry(const RWOrdered* highlightWords);
@@ -158,4 +163,5 @@ private:
     std::int32_t itsLabelWidth = 0;
     std::uint8_t itsPreviousCode = 0;
     WordRule itsWordRule = WordRule::kAscii;
+    WordRule itsTextRule = WordRule::kAscii;
 };

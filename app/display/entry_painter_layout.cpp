@@ -32,22 +32,23 @@ namespace {
 constexpr char kIndentSample[] = "jaHedM jgo4n aYEsjf ie;aKlkfgJLkjaq lajdfur";
 constexpr std::size_t kWidthCacheLimit = 50000;
 
-// Whether the character at text[at] belongs to a word under the rule in force; *length is
-// set to its bytes.
-bool WordCharacterAt(const std::string& text, std::size_t at, int fontIndex, std::size_t* length)
+// Whether the character at text[at] belongs to a word under rules; *length is set to its
+// bytes.
+bool WordCharacterAt(const std::string& text, std::size_t at, int fontIndex, const WordRules& rules,
+                     std::size_t* length)
 {
-    return entry_words::IsWordCharacterAt(text, at, fontIndex, word_rule(), length);
+    return entry_words::IsWordCharacterAt(text, at, fontIndex, rules.rule(), length);
 }
 
 // The text in lower case for finding the search words in it, each character in its place:
 // under kUnicode by ICU's mapping of each character, but one whose lower case takes other bytes
 // (rare) stays as it is, so that a place in the lower case is the same place in the text.
-std::string LowerInPlace(const std::string& text)
+std::string LowerInPlace(const std::string& text, const WordRules& rules)
 {
     std::string lower = text;
-    if (word_rule() != WordRule::kUnicode) {
+    if (!rules.unicode()) {
         for (char& c : lower)
-            c = static_cast<char>(rule_lower(static_cast<unsigned char>(c)));
+            c = static_cast<char>(rule_lower(static_cast<unsigned char>(c), rules));
         return lower;
     }
     for (std::size_t at = 0; at < text.size(); at += vkochar::utf8::step(text, at)) {
@@ -55,9 +56,8 @@ std::string LowerInPlace(const std::string& text)
         if (c.length == 0)
             continue;
         char bytes[vkochar::utf8::kMaxLength];
-        const std::size_t length =
-            vkochar::utf8::encode(static_cast<char32_t>(u_tolower(static_cast<UChar32>(c.code))),
-                                  bytes);
+        const std::size_t length = vkochar::utf8::encode(
+            static_cast<char32_t>(u_tolower(static_cast<UChar32>(c.code))), bytes);
         if (length == c.length)
             lower.replace(at, length, bytes, length);
     }
@@ -67,21 +67,22 @@ std::string LowerInPlace(const std::string& text)
 // The search words' occurrences in text as (start, end) pairs in ascending order; end is one
 // past the blank behind the word. Whole words only: a search word inside a longer word is
 // no occurrence.
-std::vector<std::pair<std::size_t, std::size_t>> Occurrences(const std::string& text,
-                                                             const std::vector<std::string>& words)
+std::vector<std::pair<std::size_t, std::size_t>>
+Occurrences(const std::string& text, const std::vector<std::string>& words, const WordRules& rules)
 {
     std::vector<std::pair<std::size_t, std::size_t>> occurrences;
     if (words.empty())
         return occurrences;
-    const std::string lower = LowerInPlace(text);
+    const std::string lower = LowerInPlace(text, rules);
     std::size_t from = 0;
     for (const std::string& word : words) {
         for (std::size_t at = lower.find(word, from); at != std::string::npos;
              at = lower.find(word, std::max(at + 1, from))) {
             const std::size_t end = at + word.size();
             std::size_t length = 0;
-            const bool whole = !entry_words::IsWordCharacterBefore(lower, at, 0, word_rule()) &&
-                               (end == lower.size() || !WordCharacterAt(lower, end, 0, &length));
+            const bool whole =
+                !entry_words::IsWordCharacterBefore(lower, at, 0, rules.rule()) &&
+                (end == lower.size() || !WordCharacterAt(lower, end, 0, rules, &length));
             if (!whole)
                 continue;
             occurrences.emplace_back(at, end + 1);
@@ -127,30 +128,30 @@ private:
 // a word's run is cut where a line may break inside it (between ideographs, between the words
 // of a Thai phrase), so that each piece can begin a line. *letter tells which it is.
 std::size_t RunEnd(const std::string& text, std::size_t at, int font,
-                   const entry_words::LineBreaks* breaks, bool* letter)
+                   const entry_words::LineBreaks* breaks, const WordRules& rules, bool* letter)
 {
     std::size_t length = 1;
-    *letter = WordCharacterAt(text, at, font, &length);
+    *letter = WordCharacterAt(text, at, font, rules, &length);
     if (!*letter)
         return at + length;
     std::size_t end = at;
     do {
         end += length;
     } while (end < text.size() && !(breaks != nullptr && breaks->At(end)) &&
-             WordCharacterAt(text, end, font, &length));
+             WordCharacterAt(text, end, font, rules, &length));
     return end;
 }
 
 // A word in capitals, for a small-capitals run: its letters in any script under kUnicode.
-std::string UpperCase(std::string text)
+std::string UpperCase(std::string text, const WordRules& rules)
 {
-    if (word_rule() == WordRule::kUnicode) {
+    if (rules.unicode()) {
         std::string upper;
         icu::UnicodeString::fromUTF8(text).toUpper().toUTF8String(upper);
         return upper;
     }
     for (char& ch : text)
-        ch = static_cast<char>(rule_upper(static_cast<unsigned char>(ch)));
+        ch = static_cast<char>(rule_upper(static_cast<unsigned char>(ch), rules));
     return text;
 }
 
@@ -206,7 +207,7 @@ void EntryPainter::AddLine()
 void EntryPainter::EndLine(std::size_t end)
 {
     const std::size_t first = itsLines.empty() ? 0 : itsLines.back().end;
-    if (word_rule() == WordRule::kUnicode && first < end)
+    if (itsWordRule == WordRule::kUnicode && first < end)
         OrderLineByDirection(first, end);
     itsLines.push_back(Line{itsPageLines, end});
 }
@@ -435,21 +436,21 @@ void EntryPainter::KeepSoundKey(const std::string& text, std::size_t* position)
 void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool noHitItems)
 {
     // Letters, words and case are those of the entry's dictionary.
-    const ScopedWordRule rule(itsWordRule);
+    const WordRules rules(itsWordRule);
     const std::string text = TextOf(item);
     if (text.empty())
         return;
     const std::int32_t indent = MeasureIndent(item);
     // Where a line may break: in UTF-8 text where ICU's line breaking allows (which holds
     // every blank), else behind a blank.
-    const bool utf8 = word_rule() == WordRule::kUnicode;
+    const bool utf8 = rules.unicode();
     const std::unique_ptr<entry_words::LineBreaks> breaks =
         utf8 ? std::make_unique<entry_words::LineBreaks>(text) : nullptr;
     const auto breakableAt = [&](std::size_t at) {
         return breaks ? breaks->At(at) : !itsRuns.empty() && itsRuns.back().text == " ";
     };
 
-    Highlight highlight(Occurrences(text, itsSearchWords));
+    Highlight highlight(Occurrences(text, itsSearchWords, rules));
     highlight.update(*position);
 
     const auto inGroup = [this] {
@@ -536,7 +537,7 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
         }
         bool letter = false;
         const std::size_t end =
-            RunEnd(text, *position, itsSettings.font_index, breaks.get(), &letter);
+            RunEnd(text, *position, itsSettings.font_index, breaks.get(), rules, &letter);
         run.word = letter;
         run.text = text.substr(*position, end - *position);
         // A word is marked from where it begins (at the text's end, past it), another run
@@ -545,7 +546,7 @@ void EntryPainter::LayOutText(const WordItem& item, std::size_t* position, bool 
         *position = end;
         if (itsSettings.size_reduction != 0 &&
             (static_cast<unsigned char>(run.text[0]) < 0x80 || letter))
-            run.text = UpperCase(std::move(run.text));
+            run.text = UpperCase(std::move(run.text), rules);
         run.width = CachedWidth(run.text);
         if (run.text != " ")
             takeIndent();

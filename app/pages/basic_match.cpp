@@ -12,31 +12,33 @@ namespace {
 constexpr std::size_t kBestLineScan = 200;
 
 // Apostrophes do not count: "oclock" typed finds the line "o'clock", as "o'clock" does.
-// Letters and digits are those of the word rule in force.
-bool Counts(char c)
+// Letters and digits are those of the word rules.
+bool Counts(char c, const WordRules& rules)
 {
     const auto u = static_cast<unsigned char>(c);
-    return loose_chars()[u] != 0 || c == '-' || c == ' ';
+    return rules.loose()[u] != 0 || c == '-' || c == ' ';
 }
 
 // The line's character matches the typed one: exactly when an upper-case letter was typed,
 // else once lower-cased.
-bool SameAsTyped(unsigned char lineChar, unsigned char typedChar)
+bool SameAsTyped(unsigned char lineChar, unsigned char typedChar, const WordRules& rules)
 {
-    return is_rule_upper(typedChar) ? lineChar == typedChar : rule_lower(lineChar) == typedChar;
+    return is_rule_upper(typedChar, rules) ? lineChar == typedChar
+                                           : rule_lower(lineChar, rules) == typedChar;
 }
 
 // How nearly a line equal to the typed text is the typed text itself: 2 byte for byte, 1
 // the same but for the case of letters typed in lower case, 0 equal only once skipped
 // characters are left out ("set'" and "se't" for "set").
-int Likeness(const std::string& line, const std::string& typed)
+int Likeness(const std::string& line, const std::string& typed, const WordRules& rules)
 {
     if (line == typed)
         return 2;
     if (line.size() != typed.size())
         return 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        if (!SameAsTyped(static_cast<unsigned char>(line[i]), static_cast<unsigned char>(typed[i])))
+        if (!SameAsTyped(static_cast<unsigned char>(line[i]), static_cast<unsigned char>(typed[i]),
+                         rules))
             return 0;
     }
     return 1;
@@ -53,15 +55,16 @@ std::size_t CharLength(const std::string& text, std::size_t at, bool utf8)
 // the one a reader types for it); 0 when it stands for none. *bytes receives their length.
 // With typedCase, text is byte-coded typed text, in which an upper-case letter matches only
 // itself: a run stops before one.
-int PlainRun(std::string_view one, const std::string& text, std::size_t at, bool utf8,
-             bool typedCase, std::size_t* bytes)
+int PlainRun(std::string_view one, const std::string& text, std::size_t at, bool typedCase,
+             const WordRules& rules, std::size_t* bytes)
 {
+    const bool utf8 = rules.unicode();
     std::size_t end = at;
     for (int count = 1; count <= 3 && end < text.size(); ++count) {
-        if (typedCase && is_rule_upper(static_cast<unsigned char>(text[end])))
+        if (typedCase && is_rule_upper(static_cast<unsigned char>(text[end]), rules))
             return 0;
         end += CharLength(text, end, utf8);
-        if (plainly_equal(one, std::string_view(text).substr(at, end - at))) {
+        if (plainly_equal(one, std::string_view(text).substr(at, end - at), rules)) {
             *bytes = end - at;
             return count;
         }
@@ -74,20 +77,22 @@ int PlainRun(std::string_view one, const std::string& text, std::size_t at, bool
 // for "l"), or typed one for the line's. On success the bytes each side takes and the typed
 // characters it counts.
 bool PlainlyAlike(const std::string& line, std::size_t l, const std::string& typed, std::size_t t,
-                  bool utf8, std::size_t* lineBytes, std::size_t* typedBytes, int* typedCount)
+                  const WordRules& rules, std::size_t* lineBytes, std::size_t* typedBytes,
+                  int* typedCount)
 {
+    const bool utf8 = rules.unicode();
     const bool typedCase = !utf8;
-    if (typedCase && is_rule_upper(static_cast<unsigned char>(typed[t])))
+    if (typedCase && is_rule_upper(static_cast<unsigned char>(typed[t]), rules))
         return false;
     const std::string_view lineChar = std::string_view(line).substr(l, CharLength(line, l, utf8));
-    if (const int count = PlainRun(lineChar, typed, t, utf8, typedCase, typedBytes)) {
+    if (const int count = PlainRun(lineChar, typed, t, typedCase, rules, typedBytes)) {
         *lineBytes = lineChar.size();
         *typedCount = count;
         return true;
     }
     const std::string_view typedChar =
         std::string_view(typed).substr(t, CharLength(typed, t, utf8));
-    if (PlainRun(typedChar, line, l, utf8, false, lineBytes) == 0)
+    if (PlainRun(typedChar, line, l, false, rules, lineBytes) == 0)
         return false;
     *typedBytes = typedChar.size();
     *typedCount = 1;
@@ -103,8 +108,7 @@ bool HasPatternCharacter(const std::string& text)
 
 std::string LowerCase(std::string text, WordRule rule)
 {
-    const ScopedWordRule in_force(rule);
-    return rule_lower_word(text);
+    return rule_lower_word(text, WordRules(rule));
 }
 
 namespace {
@@ -117,7 +121,7 @@ struct WordChar {
     std::string_view loose;
 };
 
-WordChar Utf8CharAt(const std::string& text, std::size_t at)
+WordChar Utf8CharAt(const std::string& text, std::size_t at, const WordRules& rules)
 {
     WordChar c;
     if (text[at] == '-' || text[at] == ' ') {
@@ -125,7 +129,7 @@ WordChar Utf8CharAt(const std::string& text, std::size_t at)
         c.loose = std::string_view(text).substr(at, 1);
         return c;
     }
-    c.loose = utf8_loose_form(text.c_str() + at, &c.length);
+    c.loose = utf8_loose_form(text.c_str() + at, &c.length, rules);
     c.counts = !c.loose.empty();
     c.length = std::max<std::size_t>(c.length, 1);
     return c;
@@ -139,15 +143,15 @@ enum class Folding { kAsTyped, kFolded };
 // their loose forms, so that the type-ahead is as tolerant of accents as the look-up, and
 // plainly (PlainlyAlike) where those differ.
 int MatchTypedCharacters(const std::string& line, const std::string& typed, bool* equal,
-                         Folding folding)
+                         const WordRules& rules, Folding folding)
 {
     std::size_t l = 0, t = 0;
     int matched = 0;
     for (;;) {
         WordChar lc, tc;
-        while (l < line.size() && !(lc = Utf8CharAt(line, l)).counts)
+        while (l < line.size() && !(lc = Utf8CharAt(line, l, rules)).counts)
             l += lc.length;
-        while (t < typed.size() && !(tc = Utf8CharAt(typed, t)).counts)
+        while (t < typed.size() && !(tc = Utf8CharAt(typed, t, rules)).counts)
             t += tc.length;
         if (l == line.size() || t == typed.size())
             break;
@@ -157,7 +161,7 @@ int MatchTypedCharacters(const std::string& line, const std::string& typed, bool
             folding == Folding::kAsTyped
                 ? line.compare(l, lc.length, typed, t, tc.length) == 0
                 : lc.loose == tc.loose ||
-                      PlainlyAlike(line, l, typed, t, true, &lineBytes, &typedBytes, &typedCount);
+                      PlainlyAlike(line, l, typed, t, rules, &lineBytes, &typedBytes, &typedCount);
         if (!alike)
             break;
         matched += typedCount;
@@ -171,29 +175,28 @@ int MatchTypedCharacters(const std::string& line, const std::string& typed, bool
 // MatchTyped by one way of comparing; pattern says whether typed has a pattern character
 // (asked once for all the lines a scan compares).
 int MatchTypedBy(const std::string& line, const std::string& typed, bool pattern, bool* equal,
-                 WordRule rule, Folding folding)
+                 const WordRules& rules, Folding folding)
 {
     *equal = false;
     if (pattern)
         return 0;
-    const ScopedWordRule in_force(rule);
-    if (rule == WordRule::kUnicode)
-        return MatchTypedCharacters(line, typed, equal, folding);
+    if (rules.unicode())
+        return MatchTypedCharacters(line, typed, equal, rules, folding);
     std::size_t l = 0, t = 0;
     int matched = 0;
     for (;;) {
-        while (l < line.size() && !Counts(line[l]))
+        while (l < line.size() && !Counts(line[l], rules))
             ++l;
-        while (t < typed.size() && !Counts(typed[t]))
+        while (t < typed.size() && !Counts(typed[t], rules))
             ++t;
         if (l == line.size() || t == typed.size())
             break;
         std::size_t lineBytes = 1, typedBytes = 1;
         int typedCount = 1;
-        if (!SameAsTyped(static_cast<unsigned char>(line[l]),
-                         static_cast<unsigned char>(typed[t])) &&
+        if (!SameAsTyped(static_cast<unsigned char>(line[l]), static_cast<unsigned char>(typed[t]),
+                         rules) &&
             (folding == Folding::kAsTyped ||
-             !PlainlyAlike(line, l, typed, t, false, &lineBytes, &typedBytes, &typedCount)))
+             !PlainlyAlike(line, l, typed, t, rules, &lineBytes, &typedBytes, &typedCount)))
             break;
         matched += typedCount;
         l += lineBytes;
@@ -237,9 +240,9 @@ struct Compared {
     const std::string& line(std::size_t i) const { return lowered.empty() ? lines[i] : lowered[i]; }
 };
 
-Candidates ScanLines(const Compared& compared, WordRule rule, Folding folding)
+Candidates ScanLines(const Compared& compared, const WordRules& rules, Folding folding)
 {
-    const bool utf8 = rule == WordRule::kUnicode;
+    const bool utf8 = rules.unicode();
     const std::vector<std::string>& lines = compared.lines;
     const std::string& typedText = compared.typedText;
     const std::string& typed = compared.typed;
@@ -249,13 +252,13 @@ Candidates ScanLines(const Compared& compared, WordRule rule, Folding folding)
     for (std::size_t i = 0; i < lines.size() && i < kBestLineScan; ++i) {
         bool equal = false;
         const std::string& line = compared.line(i);
-        const int matched = MatchTypedBy(line, typed, compared.pattern, &equal, rule, folding);
+        const int matched = MatchTypedBy(line, typed, compared.pattern, &equal, rules, folding);
         const int index = static_cast<int>(i);
         if (equal || (matched == typedLength && typedLength > 0)) {
             // A later equal line replaces the exact line, unless that one is nearer the
             // typed text itself: the word typed in full is selected, not another word
             // that differs from it only in characters the comparison skips.
-            const int likeness = equal ? Likeness(lines[i], typedText) : -1;
+            const int likeness = equal ? Likeness(lines[i], typedText, rules) : -1;
             if (found.exact < 0 || (equal && likeness >= exactLikeness)) {
                 found.exact = index;
                 exactLikeness = likeness;
@@ -278,20 +281,21 @@ Candidates ScanLines(const Compared& compared, WordRule rule, Folding folding)
 
 int MatchTyped(const std::string& line, const std::string& typed, bool* equal, WordRule rule)
 {
-    return MatchTypedBy(line, typed, HasPatternCharacter(typed), equal, rule, Folding::kFolded);
+    return MatchTypedBy(line, typed, HasPatternCharacter(typed), equal, WordRules(rule),
+                        Folding::kFolded);
 }
 
 int BestLine(const std::vector<std::string>& lines, const std::string& typedText, WordRule rule)
 {
-    const ScopedWordRule in_force(rule);
+    const WordRules rules(rule);
     // A letter typed with its accent means that letter's words ("\u00E4r" the words of
     // "\u00C4rger", not "arg" before them): lines compared as typed come first, and the
     // folded comparison, which finds "c\u0153ur" for "coeur", only where they fall short.
     const Compared compared(lines, typedText, rule);
-    const Candidates asTyped = ScanLines(compared, rule, Folding::kAsTyped);
+    const Candidates asTyped = ScanLines(compared, rules, Folding::kAsTyped);
     if (asTyped.exact >= 0)
         return asTyped.exact;
-    const Candidates folded = ScanLines(compared, rule, Folding::kFolded);
+    const Candidates folded = ScanLines(compared, rules, Folding::kFolded);
     if (folded.exact >= 0)
         return folded.exact;
     if (asTyped.near >= 0)

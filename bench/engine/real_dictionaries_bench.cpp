@@ -141,7 +141,7 @@ void convert(Dictionary* d, const std::string& dir)
     }
     const std::vector<std::string> words = word_list();
     d->lookups = evenly(words, kLookupWords);
-    const bool utf8 = word_rule() == WordRule::kUnicode;
+    const bool utf8 = test_support::asked_state().rules.unicode();
     for (const std::string& word : evenly(words, kTypedWords)) {
         for (std::size_t at = 0; at < word.size();) {
             at += utf8 ? utf8_char_length(word.c_str() + at) : 1;

@@ -56,7 +56,7 @@ struct BenchDictionary {
         std::ifstream in(kWordList);
         for (std::string line; std::getline(in, line) && unique.size() < wanted;) {
             if (!line.empty() && line.size() < kWordBufferSize &&
-                dictwriter::loose_compare(line, kLeftTerm) < 0)
+                dictwriter::loose_compare(line, kLeftTerm, WordRules()) < 0)
                 unique.insert(line);
         }
         for (std::size_t i = 0; unique.size() < wanted; ++i)   // no word list: made-up words
@@ -83,7 +83,7 @@ struct BenchDictionary {
         loose_sorted = va_words;
         std::stable_sort(loose_sorted.begin(), loose_sorted.end(),
                          [](const std::string& a, const std::string& b) {
-                             return dictwriter::loose_compare(a, b) < 0;
+                             return dictwriter::loose_compare(a, b, WordRules()) < 0;
                          });
 
         if (folder.path().empty())
@@ -161,7 +161,7 @@ void loose_range(const std::vector<std::string>& words, const char* prefix, cons
                  std::size_t* first, std::size_t* last)
 {
     const auto before = [](const std::string& word, const char* bound) {
-        return dictwriter::loose_compare(word, bound) < 0;
+        return dictwriter::loose_compare(word, bound, WordRules()) < 0;
     };
     *first = static_cast<std::size_t>(
         std::lower_bound(words.begin(), words.end(), prefix, before) - words.begin());

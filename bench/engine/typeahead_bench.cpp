@@ -214,7 +214,7 @@ RWOrdered* InMemoryFill(const std::vector<std::string>& words, const std::string
 {
     auto at = std::lower_bound(words.begin(), words.end(), text,
                                [](const std::string& word, const std::string& typed) {
-                                   return loose_compare(word.c_str(), typed.c_str()) < 0;
+                                   return loose_compare(word.c_str(), typed.c_str(), WordRules()) < 0;
                                });
     auto* collection = new RWOrdered;
     for (std::size_t n = 0; at != words.end() && n < count; ++at, ++n)

@@ -133,7 +133,7 @@ TEST(DecodedWords, EveryWordReadsBackWholeAcrossGroupsAndBlocks)
 // A key of its own for the words of keyed_heads: "a…" words share one, "b…" words another
 // whose high and low halves are swapped (the same bits, elsewhere), every other word a key
 // of its own.
-std::uint64_t test_key(const char* word)
+std::uint64_t test_key(const char* word, const WordRules& /*rules*/)
 {
     if (word[0] == 'a')
         return 0x00000001'00000002u;
@@ -164,19 +164,19 @@ TEST(DecodedWords, WordsKeyedComeBackInOrderAtEightBytesAnEntry)
     } cases[] = {{"a1000"}, {"b1011"}, {"c1001"}, {"c1199"}};
     for (const auto& asked : cases) {
         SCOPED_TRACE(asked.word);
-        const std::uint64_t key = test_key(asked.word);
+        const std::uint64_t key = test_key(asked.word, WordRules());
         std::vector<std::string> expected;
         for (const std::string& head : heads)
-            if (test_key(head.c_str()) == key)
+            if (test_key(head.c_str(), WordRules()) == key)
                 expected.push_back(head);
-        std::vector<std::string> found = words->words_keyed(key, test_key);
+        std::vector<std::string> found = words->words_keyed(key, test_key, WordRules());
         std::vector<std::string> of_key;
         std::copy_if(found.begin(), found.end(), std::back_inserter(of_key),
-                     [&](const std::string& word) { return test_key(word.c_str()) == key; });
+                     [&](const std::string& word) { return test_key(word.c_str(), WordRules()) == key; });
         EXPECT_EQ(of_key, expected);
         EXPECT_TRUE(std::is_sorted(found.begin(), found.end())) << "not in the index's order";
     }
-    EXPECT_EQ(words->words_keyed(0x0FFF, test_key), std::vector<std::string>{});
+    EXPECT_EQ(words->words_keyed(0x0FFF, test_key, WordRules()), std::vector<std::string>{});
     EXPECT_LE(words->bytes() - before, 8 * heads.size());
     close_data_files(test_support::asked_state());
 }

@@ -236,41 +236,24 @@ TEST(EngineFacade, TwoDictionariesAnswerInterleavedLookUpsEachItsOwn)
     EXPECT_EQ(uni->Fault(), nullptr);
 }
 
-// What the engine's insides see at one step of a call: the dictionary asked, its word rule
-// and order, and where each of two words lies in the files it searches (0: nowhere).
-struct Seen {
-    Dictionary* asked;
-    WordRule rule;
-    std::uint32_t order;
-    std::uint32_t dog;
-    std::uint32_t hrad;
-    bool operator==(const Seen& other) const
-    {
-        return asked == other.asked && rule == other.rule && order == other.order &&
-               dog == other.dog && hrad == other.hrad;
-    }
-    friend void PrintTo(const Seen& seen, std::ostream* out)
-    {
-        *out << "{" << seen.asked << ", rule " << static_cast<int>(seen.rule) << ", order "
-             << seen.order << ", dog at " << seen.dog << ", hrad at " << seen.hrad << "}";
-    }
-};
-
-// A call on another dictionary made inside a call (a look-up in a progress report): inside
-// it the other dictionary is asked, by its own word rule and order; after it the outer one is
-// asked again, by its own, and its searches read its own files; after both, the dictionary
-// asked before is asked again.
-TEST(EngineFacade, ACallOnAnotherDictionaryInsideACallGivesTheOuterOneBack)
+// A Czech dictionary sorted by its collation and a Western one in loose order, asked nested
+// and interleaved: a look-up and a listing of the one inside the word walk of the other. Each
+// lists its words in its own order ("\u010Daj" after "cena", "hrad" before "chata" in Czech;
+// "\xE4rger" after "zebra" in loose order) and finds its own words, whichever is asked
+// around it.
+TEST(EngineFacade, DictionariesAskedInsideEachOthersWalksKeepTheirOwnOrder)
 {
     TempDir dir;
+    const std::vector<std::string> west_order = {"apfel", "zebra", "\xE4rger"};
+    const std::vector<std::string> czech_order = {"cena", "\xC4\x8D" "aj", "hrad", "chata"};
     dictwriter::DictionarySource western;
     western.word_rule = dictwriter::WordRule::kWestern;
-    for (const char* word : {"cat", "dog"})
+    for (const std::string& word : west_order)
         western.entries.push_back(entry(word));
     dictwriter::DictionarySource czech;
     czech.word_rule = dictwriter::WordRule::kUnicode;
     czech.word_order = language_number("cs");
-    for (const char* word : {"cat", "chata", "hrad"})
+    for (const std::string& word : czech_order)
         czech.entries.push_back(entry(word));
     const dictwriter::WrittenDictionary west_written = index_fixture::write(western, dir, "west");
     const dictwriter::WrittenDictionary czech_written = index_fixture::write(czech, dir, "czech");
@@ -279,37 +262,40 @@ TEST(EngineFacade, ACallOnAnotherDictionaryInsideACallGivesTheOuterOneBack)
     const std::unique_ptr<Dictionary> cs = Dictionary::Open(folder.c_str(), "czech", nullptr);
     ASSERT_NE(west, nullptr);
     ASSERT_NE(cs, nullptr);
-    EXPECT_EQ(west->Order(), 0u);
-    EXPECT_EQ(cs->Order(), language_number("cs"));
+    EXPECT_EQ(west->Rules().collation(), nullptr);
+    EXPECT_EQ(cs->Rules().language(), language_number("cs"));
 
-    const auto seen = [] {
-        const Collation* order = collation_in_force();
-        return Seen{Dictionary::Asked(), word_rule(), order != nullptr ? order->language() : 0,
-                    entry_offset(Dictionary::Asked()->State(), "dog", kBlockSize),
-                    entry_offset(Dictionary::Asked()->State(), "hrad", kBlockSize)};
+    // Every word of a dictionary, as its word walk lists them.
+    const auto listed = [](Dictionary& dictionary) {
+        std::vector<std::string> words;
+        EXPECT_TRUE(dictionary.ForEachTypedWord(
+            "a", "va", [&](std::string_view word) { words.emplace_back(word); }));
+        return words;
     };
-    const Seen as_west{west.get(), WordRule::kWestern, 0, west_written.hw_offsets[1], 0};
-    const Seen as_cs{cs.get(), WordRule::kUnicode, language_number("cs"), 0,
-                     czech_written.hw_offsets[2]};
-    Dictionary* const before = Dictionary::Asked();
-    const WordRule rule_before = word_rule();
-    const Collation* const order_before = collation_in_force();
     for (const bool west_outside : {true, false}) {
-        SCOPED_TRACE(west_outside ? "west, then Czech inside" : "Czech, then west inside");
+        SCOPED_TRACE(west_outside ? "Czech inside the west's walk" : "west inside Czech's walk");
         Dictionary& outer = west_outside ? *west : *cs;
         Dictionary& inner = west_outside ? *cs : *west;
-        const Seen& as_outer = west_outside ? as_west : as_cs;
-        const Seen& as_inner = west_outside ? as_cs : as_west;
-        std::vector<Seen> steps;
-        outer.Ask([&] {
-            steps.push_back(seen());
-            inner.Ask([&] { steps.push_back(seen()); });
-            steps.push_back(seen());
-        });
-        EXPECT_EQ(steps, (std::vector<Seen>{as_outer, as_inner, as_outer}));
-        EXPECT_EQ(Dictionary::Asked(), before);
-        EXPECT_EQ(word_rule(), rule_before);
-        EXPECT_EQ(collation_in_force(), order_before);
+        const std::vector<std::string>& outer_order = west_outside ? west_order : czech_order;
+        const std::vector<std::string>& inner_order = west_outside ? czech_order : west_order;
+        const dictwriter::WrittenDictionary& inner_written =
+            west_outside ? czech_written : west_written;
+        std::vector<std::string> outer_words;
+        EXPECT_TRUE(outer.ForEachTypedWord("a", "va", [&](std::string_view word) {
+            outer_words.emplace_back(word);
+            EXPECT_EQ(listed(inner), inner_order);
+            for (std::size_t i = 0; i < inner_order.size(); ++i)
+                EXPECT_EQ(inner.LookUpWord(inner_order[i].c_str()), inner_written.hw_offsets[i])
+                    << inner_order[i];
+            EXPECT_EQ(inner.LookUpWord(std::string(word).c_str()), 0u) << word;
+            // A word typed in capitals names the word it lower-cases to by the dictionary's
+            // own rule: the Western "\xC4" is a capital only in the Western one.
+            EXPECT_EQ(west->TypedEntryWord("\xC4RGER"), "\xE4rger");
+            EXPECT_EQ(cs->TypedEntryWord("\xC4\x8C" "AJ"), "\xC4\x8D" "aj");
+            EXPECT_EQ(cs->TypedEntryWord("CHATA"), "chata");
+        }));
+        EXPECT_EQ(outer_words, outer_order);
+        EXPECT_EQ(listed(outer), outer_order);
     }
     EXPECT_EQ(west->Fault(), nullptr);
     EXPECT_EQ(cs->Fault(), nullptr);

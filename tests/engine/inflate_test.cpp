@@ -414,8 +414,9 @@ TEST(InflateTest, DecodingStopsOnceItHasEnough)
                 preset.size(), out.data(), out.size(), c.enough);
             ASSERT_GE(r.produced, c.enough);
             EXPECT_LE(r.produced, std::min(c.capacity, c.enough + 257));
-            if (in == &stored)
+            if (in == &stored) {
                 EXPECT_EQ(r.produced, c.enough);
+            }
             if (r.status == InflateStatus::kOutputFull) {
                 EXPECT_EQ(r.produced, c.capacity);
             } else {

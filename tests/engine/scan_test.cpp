@@ -466,7 +466,7 @@ TEST_F(CollatedScanTest, PrefixScanWalksOnlyTheRunThatSortsAsItsPrefix)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.why) + ": " + c.code + " " + c.pattern);
         ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", base(c.code).c_str()), 0);
-        ASSERT_EQ(word_order(), language_number(c.code));
+        ASSERT_EQ(test_support::asked_state().rules.language(), language_number(c.code));
         std::uint64_t whole = 0;
         const std::vector<std::string> expected = whole_walk(c.pattern, &whole);
         EXPECT_FALSE(expected.empty());

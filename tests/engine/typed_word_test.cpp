@@ -49,10 +49,10 @@ protected:
             source.word_rule = language.rule;
             source.word_order = language_number(language.order);
             for (const std::string& head : language.heads) {
-                const ScopedWordRule rule(static_cast<WordRule>(language.rule));
+                const WordRules rules(static_cast<WordRule>(language.rule));
                 source.entries.push_back(index_fixture::entry(head));
                 // Each word filed in "va" and, as a text's word, in "fl".
-                const std::string word = language.cased ? head : rule_lower_word(head);
+                const std::string word = language.cased ? head : rule_lower_word(head, rules);
                 source.entries.back().terms = {{"va", word}, {"fl", word}};
             }
             index_fixture::write(source, itsDir, language.name);

@@ -30,12 +30,14 @@ using test_support::words_of;
 
 class UnicodeRuleTest : public ::testing::Test {
 protected:
-    void SetUp() override { set_word_rule(WordRule::kUnicode); }
+    void SetUp() override { test_support::set_word_rule(WordRule::kUnicode); }
     void TearDown() override
     {
         test_support::set_word_order(0);
-        set_word_rule(WordRule::kAscii);
+        test_support::set_word_rule(WordRule::kAscii);
     }
+    // The asked dictionary's rules, as set_word_rule and set_word_order leave them.
+    const WordRules& rules = test_support::asked_state().rules;
 };
 
 int sign(int n)
@@ -85,14 +87,14 @@ TEST_F(UnicodeRuleTest, LooseOrderFoldsEveryScript)
         SCOPED_TRACE(c.why);
         // A Turkish dictionary sorts by its collation; the loose forms fold its way.
         test_support::set_word_order(language_number(c.language));
-        EXPECT_EQ(sign(utf8_loose_compare(c.a, c.b)), c.sign);
-        EXPECT_EQ(sign(utf8_loose_compare(c.b, c.a)), -c.sign);
-        EXPECT_EQ(utf8_loose_equal(c.a, c.b), c.sign == 0);
+        EXPECT_EQ(sign(utf8_loose_compare(c.a, c.b, rules)), c.sign);
+        EXPECT_EQ(sign(utf8_loose_compare(c.b, c.a, rules)), -c.sign);
+        EXPECT_EQ(utf8_loose_equal(c.a, c.b, rules), c.sign == 0);
         // A look-up's comparison, which keeps the text's loose form, orders them alike.
-        EXPECT_EQ(sign(utf8_loose_compare_to_text(c.a, c.b)), c.sign);
-        EXPECT_EQ(sign(utf8_loose_compare_to_text(c.b, c.a)), -c.sign);
+        EXPECT_EQ(sign(utf8_loose_compare_to_text(c.a, c.b, rules)), c.sign);
+        EXPECT_EQ(sign(utf8_loose_compare_to_text(c.b, c.a, rules)), -c.sign);
         if (*c.language == 0) {
-            EXPECT_EQ(sign(loose_compare(c.a, c.b)), c.sign);
+            EXPECT_EQ(sign(loose_compare(c.a, c.b, rules)), c.sign);
         }
     }
 }
@@ -102,13 +104,13 @@ TEST_F(UnicodeRuleTest, LooseOrderFoldsEveryScript)
 TEST_F(UnicodeRuleTest, LookUpTextIsReadAgainWhenItChanges)
 {
     char text[16] = "дом";
-    EXPECT_EQ(utf8_loose_compare_to_text("ДОМ", text), 0);
+    EXPECT_EQ(utf8_loose_compare_to_text("ДОМ", text, rules), 0);
     std::strcpy(text, "дым");
-    EXPECT_LT(utf8_loose_compare_to_text("ДОМ", text), 0);
+    EXPECT_LT(utf8_loose_compare_to_text("ДОМ", text, rules), 0);
     std::strcpy(text, "ISIK");
-    EXPECT_GT(utf8_loose_compare_to_text("ısık", text), 0) << "I is i outside Turkish";
+    EXPECT_GT(utf8_loose_compare_to_text("ısık", text, rules), 0) << "I is i outside Turkish";
     test_support::set_word_order(language_number("tr"));
-    EXPECT_EQ(utf8_loose_compare_to_text("ısık", text), 0) << "I is dotless i in Turkish";
+    EXPECT_EQ(utf8_loose_compare_to_text("ısık", text, rules), 0) << "I is dotless i in Turkish";
 }
 
 TEST_F(UnicodeRuleTest, CharactersAreCountedWhole)
@@ -139,7 +141,7 @@ TEST_F(UnicodeRuleTest, CharactersAreCountedWhole)
         EXPECT_EQ(utf8_char_length(c.text), c.first_length);
         EXPECT_EQ(utf8_char_count(c.text), c.count);
         std::size_t length = 0;
-        EXPECT_EQ(is_rule_letter_at(c.text, &length), c.letter);
+        EXPECT_EQ(is_rule_letter_at(c.text, &length, rules), c.letter);
         EXPECT_EQ(length, c.first_length);
     }
 }
@@ -149,39 +151,39 @@ TEST_F(UnicodeRuleTest, WordsHoldSeventyNineCharacters)
     std::string greek;
     for (int i = 0; i < 79; ++i)
         greek += "λ";
-    EXPECT_TRUE(word_fits(greek));
-    EXPECT_FALSE(word_fits(greek + "α"));
+    EXPECT_TRUE(word_fits(greek, rules));
+    EXPECT_FALSE(word_fits(greek + "α", rules));
     std::string kana;
     for (int i = 0; i < 79; ++i)
         kana += "か";
-    EXPECT_TRUE(word_fits(kana));
+    EXPECT_TRUE(word_fits(kana, rules));
     // The other rules count bytes as before.
-    const ScopedWordRule western(WordRule::kWestern);
-    EXPECT_FALSE(word_fits(greek));
-    EXPECT_TRUE(word_fits(std::string(79, 'a')));
-    EXPECT_FALSE(word_fits(std::string(80, 'a')));
+    const WordRules rules(WordRule::kWestern);
+    EXPECT_FALSE(word_fits(greek, rules));
+    EXPECT_TRUE(word_fits(std::string(79, 'a'), rules));
+    EXPECT_FALSE(word_fits(std::string(80, 'a'), rules));
 }
 
 TEST_F(UnicodeRuleTest, CollationTakesUtf8)
 {
     test_support::set_word_order(language_number("cs"));
     // Czech sorts r caron after r, h before ch, and ignores case.
-    EXPECT_LT(loose_compare("ruka", "řeka"), 0);
-    EXPECT_LT(loose_compare("hrad", "chata"), 0);
-    EXPECT_EQ(loose_compare("ŘEKA", "řeka"), 0);
+    EXPECT_LT(loose_compare("ruka", "řeka", rules), 0);
+    EXPECT_LT(loose_compare("hrad", "chata", rules), 0);
+    EXPECT_EQ(loose_compare("ŘEKA", "řeka", rules), 0);
     test_support::set_word_order(language_number("ru"));
-    EXPECT_LT(loose_compare("дом", "ель"), 0);
-    EXPECT_EQ(loose_compare("Дом", "дом"), 0);
-    EXPECT_NE(loose_compare("do\xFF", "do"), 0);
+    EXPECT_LT(loose_compare("дом", "ель", rules), 0);
+    EXPECT_EQ(loose_compare("Дом", "дом", rules), 0);
+    EXPECT_NE(loose_compare("do\xFF", "do", rules), 0);
 }
 
 TEST_F(UnicodeRuleTest, WordsLowerCaseByCharacter)
 {
-    EXPECT_EQ(rule_lower_word("ДОМ Σπίτι"), "дом σπίτι");
+    EXPECT_EQ(rule_lower_word("ДОМ Σπίτι", rules), "дом σπίτι");
     test_support::set_word_order(language_number("tr"));
-    EXPECT_EQ(rule_lower_word("ISIK İz"), "ısık iz");
-    const ScopedWordRule western(WordRule::kWestern);
-    EXPECT_EQ(rule_lower_word("\xC4rger"), "\xE4rger");
+    EXPECT_EQ(rule_lower_word("ISIK İz", rules), "ısık iz");
+    const WordRules rules(WordRule::kWestern);
+    EXPECT_EQ(rule_lower_word("\xC4rger", rules), "\xE4rger");
 }
 
 TEST_F(UnicodeRuleTest, KeysCountCharacters)
@@ -210,7 +212,7 @@ TEST_F(UnicodeRuleTest, KeysCountCharacters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         std::vector<char> buffer(c.word, c.word + std::strlen(c.word) + 1);
-        c.routine(buffer.data(), buffer.size());
+        c.routine(buffer.data(), buffer.size(), rules);
         EXPECT_STREQ(buffer.data(), c.key);
     }
 }
@@ -239,7 +241,7 @@ TEST_F(UnicodeRuleTest, WildcardsMatchCharacters)
         SCOPED_TRACE(std::string(c.pattern) + " on " + c.word);
         const std::string regex = wildcard_to_regex(c.pattern);
         ASSERT_FALSE(regex.empty());
-        WordMatcher matcher(regex.c_str());
+        WordMatcher matcher(regex.c_str(), rules);
         EXPECT_EQ(matcher.matches(c.word, std::strlen(c.word)), c.matches);
     }
 }
@@ -270,7 +272,7 @@ dictwriter::DictionarySource unicode_source()
         dictwriter::SourceEntry entry;
         entry.head_word = head;
         entry.fields = dictwriter::encode_field_stream({{0x81, "text of " + head}});
-        entry.terms.push_back({"va", rule_lower_word(head)});
+        entry.terms.push_back({"va", rule_lower_word(head, WordRules(WordRule::kUnicode))});
         if (head == "Дом")
             entry.terms.push_back({"df", "крыша"});
         source.entries.push_back(entry);
@@ -286,10 +288,10 @@ protected:
         std::string error;
         const dictwriter::DictionarySource source = unicode_source();
         // The writer puts the rule in force while it writes, and the dictionary records it.
-        set_word_rule(WordRule::kAscii);
+        test_support::set_word_rule(WordRule::kAscii);
         ASSERT_TRUE(dictwriter::write_dictionary(source, Base(), nullptr, &error)) << error;
         ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", Base().c_str()), 0);
-        ASSERT_EQ(word_rule(), WordRule::kUnicode);
+        ASSERT_EQ(test_support::asked_state().rules.rule(), WordRule::kUnicode);
     }
     void TearDown() override
     {
@@ -399,7 +401,7 @@ TEST_F(UnicodeRuleTest, TurkishDictionaryFoldsItsWay)
         source.entries.push_back(entry);
     }
     std::string error;
-    set_word_rule(WordRule::kAscii);
+    test_support::set_word_rule(WordRule::kAscii);
     ASSERT_TRUE(dictwriter::write_dictionary(source, dir.path() + "/tr", nullptr, &error)) << error;
     ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", (dir.path() + "/tr").c_str()), 0);
     EXPECT_EQ(typed_entry_word(test_support::asked_state(), "IŞIK"), "ışık");
@@ -429,17 +431,17 @@ TEST_F(UnicodeRuleTest, CollatedDictionaryFindsItsWords)
         dictwriter::SourceEntry entry;
         entry.head_word = head;
         entry.fields = dictwriter::encode_field_stream({{0x81, head}});
-        entry.terms.push_back({"va", rule_lower_word(head)});
+        entry.terms.push_back({"va", rule_lower_word(head, rules)});
         source.entries.push_back(entry);
     }
     std::string error;
-    set_word_rule(WordRule::kAscii);
+    test_support::set_word_rule(WordRule::kAscii);
     ASSERT_TRUE(dictwriter::write_dictionary(source, dir.path() + "/cs", nullptr, &error)) << error;
     ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", (dir.path() + "/cs").c_str()), 0);
     for (const std::string& head : heads) {
         SCOPED_TRACE(head);
         ResultList list;
-        ASSERT_EQ(find_word(test_support::asked_state(), &list, rule_lower_word(head).c_str(), "va",
+        ASSERT_EQ(find_word(test_support::asked_state(), &list, rule_lower_word(head, rules).c_str(), "va",
                             kBlockSize),
                   1);
     }

@@ -3,6 +3,7 @@
 // it compares fixed pieces or runs its state machine, and also when it resumes after the
 // bytes a word shares with the previous one.
 #include "engine/word_matcher.h"
+#include "engine/word_rule.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ std::vector<std::string> small_words()
 void expect_same_answers(const std::string& pattern, const std::vector<std::string>& words)
 {
     SCOPED_TRACE("pattern " + pattern);
-    WordMatcher matcher(pattern.c_str());
+    WordMatcher matcher(pattern.c_str(), WordRules());
     ASSERT_EQ(matcher.ok(), RWCRegexp(pattern.c_str()).status() == RWCRegexp::OK);
     std::string previous;
     for (const std::string& word : words) {

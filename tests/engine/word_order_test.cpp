@@ -92,15 +92,17 @@ protected:
     {
         close_data_files(test_support::asked_state());
         test_support::set_word_order(0);
-        set_word_rule(WordRule::kAscii);
+        test_support::set_word_rule(WordRule::kAscii);
     }
 
     test_support::TempDir itsDir;
+    // The open pair's rules.
+    const WordRules& rules = test_support::asked_state().rules;
 };
 
 TEST_F(WordOrderTest, TheIndexListsTheWordsInTheLanguagesOrder)
 {
-    EXPECT_EQ(language_code(word_order()), "fr") << "the open pair's order is in force";
+    EXPECT_EQ(language_code(rules.language()), "fr") << "the open pair's order is its own";
     ResultList list;
     ASSERT_NE(regex_scan(test_support::asked_state(), &list, "*", "va", kBlockSize), 0);
     const std::vector<std::string> listed = words_of(list);
@@ -170,7 +172,7 @@ std::vector<std::string> listed_order(dictwriter::WordRule rule, const char* lan
     }
     close_data_files(test_support::asked_state());
     test_support::set_word_order(0);
-    set_word_rule(WordRule::kAscii);
+    test_support::set_word_rule(WordRule::kAscii);
     return listed;
 }
 
@@ -254,12 +256,12 @@ TEST(WordOrder, CollationKeysCompareAsTheCollatorDoes)
     const auto sign = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        const ScopedWordRule rule(c.rule);
-        const ScopedWordOrder order(language_number(c.language));
+        const std::unique_ptr<Collation> collation = open_collation(language_number(c.language));
+        const WordRules rules(c.rule, collation.get());
         for (const std::string& a : c.words) {
             for (const std::string& b : c.words) {
-                const int keys = collation_key(a.c_str()).compare(collation_key(b.c_str()));
-                EXPECT_EQ(sign(keys), collated_compare(a.c_str(), b.c_str())) << a << " " << b;
+                const int keys = collation_key(a.c_str(), rules).compare(collation_key(b.c_str(), rules));
+                EXPECT_EQ(sign(keys), collated_compare(a.c_str(), b.c_str(), rules)) << a << " " << b;
             }
         }
     }
@@ -269,13 +271,13 @@ TEST(WordOrder, CollationKeysCompareAsTheCollatorDoes)
 // as everywhere else in the program, not as a control the collation passes over.
 TEST(WordOrder, AnUnassignedByteOfTheCodePageIsNoCharacter)
 {
-    const ScopedWordRule rule(WordRule::kWestern);
-    const ScopedWordOrder order(language_number("fr"));
+    const std::unique_ptr<Collation> collation = open_collation(language_number("fr"));
+    const WordRules rules(WordRule::kWestern, collation.get());
     for (const char* unassigned : {"\x81", "\x8D", "\x8F", "\x90", "\x9D"}) {
         const std::string word = std::string("a") + unassigned + "b";
         SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(word[1])));
-        EXPECT_GT(collated_compare(word.c_str(), "az"), 0);
-        EXPECT_GT(collation_key(word.c_str()).compare(collation_key("az")), 0);
+        EXPECT_GT(collated_compare(word.c_str(), "az", rules), 0);
+        EXPECT_GT(collation_key(word.c_str(), rules).compare(collation_key("az", rules)), 0);
     }
 }
 
@@ -323,13 +325,13 @@ TEST(WordOrder, EveryWordBeginningWithAPrefixHasAPrimaryKeyBeginningWithThePrefi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const ScopedWordRule rule(c.rule);
-        const ScopedWordOrder order(language_number(c.language));
-        const std::string key = prefix_primary_key(c.prefix);
+        const std::unique_ptr<Collation> collation = open_collation(language_number(c.language));
+        const WordRules rules(c.rule, collation.get());
+        const std::string key = prefix_primary_key(c.prefix, rules);
         EXPECT_EQ(!key.empty(), c.keyed);
         for (const std::string& word : c.words) {
             ASSERT_EQ(word.rfind(c.prefix, 0), 0u) << word;
-            EXPECT_EQ(primary_key(word.c_str()).rfind(key, 0), 0u) << word;
+            EXPECT_EQ(primary_key(word.c_str(), rules).rfind(key, 0), 0u) << word;
         }
     }
 }
@@ -369,13 +371,13 @@ TEST(WordOrder, EveryWordBeginningWithAPrefixHasAPrimaryKeyBeginningWithOneOfIts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const ScopedWordRule rule(WordRule::kUnicode);
-        const ScopedWordOrder order(language_number(c.language));
-        const std::vector<std::string> keys = prefix_primary_keys(c.prefix);
+        const std::unique_ptr<Collation> collation = open_collation(language_number(c.language));
+        const WordRules rules(WordRule::kUnicode, collation.get());
+        const std::vector<std::string> keys = prefix_primary_keys(c.prefix, rules);
         ASSERT_FALSE(keys.empty());
         EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
-        const auto placed = [&keys](const std::string& word) {
-            const std::string key = primary_key(word.c_str());
+        const auto placed = [&keys, &rules](const std::string& word) {
+            const std::string key = primary_key(word.c_str(), rules);
             return std::any_of(keys.begin(), keys.end(), [&key](const std::string& k) {
                 return key.compare(0, k.size(), k) == 0;
             });

@@ -36,7 +36,9 @@ constexpr WordRule kWestern = WordRule::kWestern;
 // Resets the rule in force after each test: a test that fails half-way leaves none behind.
 class RuleTest : public ::testing::Test {
 protected:
-    void TearDown() override { set_word_rule(kAscii); }
+    void TearDown() override { test_support::set_word_rule(kAscii); }
+    // The asked dictionary's rules, as set_word_rule and the pairs opened leave them.
+    const WordRules& rules = test_support::asked_state().rules;
 };
 
 TEST_F(RuleTest, EachRuleClassifiesAndFoldsTheBytes)
@@ -75,38 +77,40 @@ TEST_F(RuleTest, EachRuleClassifiesAndFoldsTheBytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const ScopedWordRule rule(c.rule);
-        EXPECT_EQ(is_rule_letter(c.byte), c.letter);
-        EXPECT_EQ(is_rule_upper(c.byte), c.upper);
-        EXPECT_EQ(rule_lower(c.byte), c.lower);
+        const WordRules rules(c.rule);
+        EXPECT_EQ(is_rule_letter(c.byte, rules), c.letter);
+        EXPECT_EQ(is_rule_upper(c.byte, rules), c.upper);
+        EXPECT_EQ(rule_lower(c.byte, rules), c.lower);
         // Upper case undoes lower case for every capital, and leaves what is no letter.
         if (c.upper) {
-            EXPECT_EQ(rule_upper(c.lower), c.byte);
+            EXPECT_EQ(rule_upper(c.lower, rules), c.byte);
         }
         if (!c.letter) {
-            EXPECT_EQ(rule_upper(c.byte), c.byte);
+            EXPECT_EQ(rule_upper(c.byte, rules), c.byte);
         }
-        EXPECT_EQ(loose_chars()[c.byte], c.loose);
-        EXPECT_EQ(sound_letter(c.byte), c.sound);
+        EXPECT_EQ(rules.loose()[c.byte], c.loose);
+        EXPECT_EQ(sound_letter(c.byte, rules), c.sound);
         if (c.rule == kWestern) {
             // The converter's view of the Western rule holds whatever rule is in force.
-            const ScopedWordRule other(kAscii);
+            const WordRules rules(kAscii);
             EXPECT_EQ(is_western_letter(c.byte), c.letter);
             EXPECT_EQ(western_lower(c.byte), c.lower);
         }
     }
 }
 
-TEST_F(RuleTest, ScopedRulePutsBackTheRuleBefore)
+// Rules are values: one made for another rule leaves the dictionary's as they were, and each
+// classifies by its own.
+TEST_F(RuleTest, RulesOfTwoRulesHoldAtOnce)
 {
-    set_word_rule(kWestern);
-    {
-        const ScopedWordRule rule(kAscii);
-        EXPECT_EQ(word_rule(), kAscii);
-        EXPECT_EQ(loose_chars()[0xC4], 0);
-    }
-    EXPECT_EQ(word_rule(), kWestern);
-    EXPECT_EQ(loose_chars()[0xC4], 0xE4);
+    test_support::set_word_rule(kWestern);
+    const WordRules ascii(kAscii);
+    EXPECT_EQ(ascii.rule(), kAscii);
+    EXPECT_EQ(ascii.loose()[0xC4], 0);
+    EXPECT_FALSE(is_rule_letter(0xC4, ascii));
+    EXPECT_EQ(rules.rule(), kWestern);
+    EXPECT_EQ(rules.loose()[0xC4], 0xE4);
+    EXPECT_TRUE(is_rule_letter(0xC4, rules));
 }
 
 TEST_F(RuleTest, NextLooseCharacterIsTheNextLetterOrDigit)
@@ -127,8 +131,8 @@ TEST_F(RuleTest, NextLooseCharacterIsTheNextLetterOrDigit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const ScopedWordRule rule(c.rule);
-        EXPECT_EQ(next_loose_char(c.from), c.next);
+        const WordRules rules(c.rule);
+        EXPECT_EQ(next_loose_char(c.from, rules), c.next);
     }
 }
 
@@ -162,10 +166,10 @@ TEST_F(RuleTest, LooseOrderFollowsTheRule)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const ScopedWordRule rule(c.rule);
-        const int result = loose_compare(c.a, c.b);
+        const WordRules rules(c.rule);
+        const int result = loose_compare(c.a, c.b, rules);
         EXPECT_EQ((result > 0) - (result < 0), c.sign);
-        EXPECT_EQ(loose_compare(c.b, c.a) == 0, c.sign == 0);
+        EXPECT_EQ(loose_compare(c.b, c.a, rules) == 0, c.sign == 0);
     }
 }
 
@@ -208,9 +212,9 @@ TEST_F(RuleTest, WordKeysCountTheLettersOfTheRule)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const ScopedWordRule rule(c.rule);
+        const WordRules rules(c.rule);
         std::vector<char> buffer(c.word, c.word + std::strlen(c.word) + 1);
-        c.routine(buffer.data(), buffer.size());
+        c.routine(buffer.data(), buffer.size(), rules);
         EXPECT_STREQ(buffer.data(), c.key);
     }
 }
@@ -302,18 +306,18 @@ TEST_F(RuleDictionaryTest, DictionaryOpensWithTheRuleItWasWrittenBy)
     dictwriter::DictionarySource ascii = german_source();
     ascii.word_rule = dictwriter::WordRule::kAscii;
     Open(ascii, "ascii");
-    EXPECT_EQ(word_rule(), kAscii);
+    EXPECT_EQ(test_support::asked_state().rules.rule(), kAscii);
     EXPECT_EQ(descriptor_codes(Base("ascii") + ".ndx"),
               (std::vector<std::string>{"hw", "va", "tr", "is", "lb", "sc"}));
 
     Open(german_source(), "western");
-    EXPECT_EQ(word_rule(), kWestern);
+    EXPECT_EQ(test_support::asked_state().rules.rule(), kWestern);
     EXPECT_EQ(descriptor_codes(Base("western") + ".ndx"),
               (std::vector<std::string>{"hw", "va", "tr", "is", "lb", "sc", "wr"}));
 
     // Opening the ASCII one again puts its rule back: under it the umlaut is skipped.
     ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", Base("ascii").c_str()), 0);
-    EXPECT_EQ(word_rule(), kAscii);
+    EXPECT_EQ(test_support::asked_state().rules.rule(), kAscii);
     ResultList list;
     collect_equal(test_support::asked_state(), &list, "rger", "va", kBlockSize);
     EXPECT_EQ(words_of(list), std::vector<std::string>{"\xE4rger"});
@@ -353,9 +357,9 @@ TEST_F(RuleDictionaryTest, RuleEntryIsReadWithoutTrustingIt)
         std::rewind(file);
         ASSERT_EQ(std::fwrite(table.data(), 1, table.size(), file), table.size());
         std::fclose(file);
-        set_word_rule(kAscii == c.rule ? kWestern : kAscii);
+        test_support::set_word_rule(kAscii == c.rule ? kWestern : kAscii);
         ASSERT_EQ(DataFilesPresent(test_support::asked_state(), "", Base("western").c_str()), 0);
-        EXPECT_EQ(word_rule(), c.rule);
+        EXPECT_EQ(test_support::asked_state().rules.rule(), c.rule);
         close_data_files(test_support::asked_state());
     }
 }
@@ -465,7 +469,7 @@ TEST_F(RuleDictionaryTest, AsciiWordsAnswerAlikeUnderBothRules)
                 }
             }
         }
-        EXPECT_EQ(word_rule(), rule);
+        EXPECT_EQ(test_support::asked_state().rules.rule(), rule);
         return all;
     };
     Open(source, "ascii");

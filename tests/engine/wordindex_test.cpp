@@ -123,7 +123,7 @@ TEST_F(WordIndexTest, GetWordRebuildsEveryEntryOfEveryBlock)
         SCOPED_TRACE(walked[i]);
         EXPECT_EQ(word_at(offsets[i]), walked[i]);
         if (i > 0) {
-            EXPECT_LE(loose_compare(walked[i - 1].c_str(), walked[i].c_str()), 0);
+            EXPECT_LE(loose_compare(walked[i - 1].c_str(), walked[i].c_str(), test_support::asked_state().rules), 0);
         }
     }
     EXPECT_EQ(offsets.front(), first * kBlockSize) << "an entry offset names its P byte";
@@ -389,7 +389,7 @@ TEST_F(WordIndexTest, CollectEqualWalksOnOverBlocksAndLongEntries)
         EXPECT_EQ(equal.total, c.count);
         EXPECT_TRUE(std::is_sorted(offsets.begin(), offsets.end()));
         for (const std::uint32_t offset : offsets)
-            EXPECT_EQ(loose_compare(word_at(offset).c_str(), c.word), 0) << word_at(offset);
+            EXPECT_EQ(loose_compare(word_at(offset).c_str(), c.word, test_support::asked_state().rules), 0) << word_at(offset);
         if (c.count > 1) {
             EXPECT_GT(offsets.back() / kBlockSize, offsets.front() / kBlockSize)
                 << "the run spans blocks";
@@ -594,11 +594,12 @@ TEST_F(TinyBlocksTest, SearchesFromTheKeptFirstWordsFindWhatAWalkOfEveryEntryFin
         std::uint32_t spelt = 0;
         std::uint32_t start = kFirst;
         for (const auto& [offset, entry_word] : entries) {
-            if (loose_compare(entry_word.c_str(), word.c_str()) == 0)
+            if (loose_compare(entry_word.c_str(), word.c_str(), d.rules) == 0)
                 equal.push_back(offset);
             if (spelt == 0 && entry_word == word)
                 spelt = offset;
-            if (offset % kTiny == 0 && loose_compare(entry_word.c_str(), word.c_str()) < 0)
+            if (offset % kTiny == 0 &&
+                loose_compare(entry_word.c_str(), word.c_str(), d.rules) < 0)
                 start = offset / kTiny;
         }
         ResultList found;
@@ -651,7 +652,7 @@ TEST(LooseCompare, SkipsPunctuationAndCase)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
-        const int r = loose_compare(c.a, c.b);
+        const int r = loose_compare(c.a, c.b, test_support::asked_state().rules);
         EXPECT_EQ((r > 0) - (r < 0), c.sign);
     }
 }

@@ -1,6 +1,7 @@
 // Tests of the word key routines: each routine by a table of words and keys, the
 // warnings of the pronunciation keys, and that no routine writes past its word.
 #include "engine/wordkeys.h"
+#include "engine/word_rule.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +14,9 @@
 #include "tests/support/asked_dictionary.h"
 
 namespace {
+
+// The rules of a dictionary of ASCII words (every one written before the rule was recorded).
+const WordRules rules;
 
 struct KeyCase {
     const char* why;
@@ -50,7 +54,7 @@ TEST(WordKeys, EachRoutineComputesItsKey)
     for (const KeyCase& c : kKeyCases) {
         SCOPED_TRACE(c.why);
         std::vector<char> buffer(c.word, c.word + std::strlen(c.word) + 1);
-        c.routine(buffer.data(), buffer.size());
+        c.routine(buffer.data(), buffer.size(), rules);
         EXPECT_STREQ(buffer.data(), c.key);
     }
 }
@@ -79,7 +83,7 @@ TEST(WordKeys, PronunciationKeysWarnAndEmptyTheWord)
         SCOPED_TRACE(c.why);
         std::string word = c.word;
         testing::internal::CaptureStderr();
-        c.routine(word.data(), word.size() + 1);
+        c.routine(word.data(), word.size() + 1, rules);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning);
         EXPECT_STREQ(word.c_str(), "");
     }
@@ -95,7 +99,7 @@ TEST(WordKeys, CheckPhoneticAcceptsTheWholeAlphabet)
 TEST(WordKeys, LowerWordAndStripWildcards)
 {
     std::string lower = "MiXeD-Case 9";
-    lower_word(lower.data());
+    lower_word(lower.data(), rules);
     EXPECT_EQ(lower, "mixed-case 9");
 
     char stripped[] = "*co.mp*?";
@@ -107,10 +111,10 @@ TEST(WordKeys, LowerWordAndStripWildcards)
 TEST(WordKeys, HighBytesAreNotLetters)
 {
     char word[] = "\xe9t\xe9";
-    anagram_key(word, sizeof word);
+    anagram_key(word, sizeof word, rules);
     EXPECT_STREQ(word, "t");
     char sound[] = "\xe9t";
-    sound_key(sound, sizeof sound);
+    sound_key(sound, sizeof sound, rules);
     EXPECT_STREQ(sound, "d");
 }
 

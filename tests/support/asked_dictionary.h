@@ -1,5 +1,5 @@
 // asked_dictionary.h: for the tests, benchmarks and fuzz targets that reach below the calls
-// of a dictionary object (dictionary.h) into the engine's insides: one dictionary, asked from
+// of a dictionary object (dictionary.h) into the engine's insides: one dictionary, kept from
 // the first use of this header's variable to the end of the program, in which they open
 // pairs (DataFilesPresent) and search them as the engine's calls do. A read fault met there
 // is thrown to the test (DictionaryFault), as no call of the dictionary catches it.
@@ -11,6 +11,7 @@
 
 #include "engine/datafiles.h"
 #include "engine/dictionary.h"
+#include "engine/dictionary_state.h"
 #include "engine/pair_check.h"
 #include "engine/word_order.h"
 
@@ -19,7 +20,6 @@ namespace test_support {
 inline Dictionary& asked_dictionary()
 {
     static const std::unique_ptr<Dictionary> dictionary = Dictionary::Unopened();
-    static const Dictionary::Asking asking(*dictionary);
     return *dictionary;
 }
 
@@ -29,7 +29,7 @@ inline DictionaryState& asked_state()
     return asked_dictionary().State();
 }
 
-// Asks the dictionary as the program starts.
+// Makes the dictionary as the program starts.
 inline const bool kDictionaryAsked = (asked_dictionary(), true);
 
 // Why the last open_dictionary failed, naming the file; "" after a success.
@@ -51,13 +51,27 @@ inline int open_dictionary(const char* directory, const char* base_name,
     return check_open_pair(asked_state(), &problem, search_codes) ? 1 : 0;
 }
 
-// Puts the collation of language in force (0: loose order) until the next call, as a
-// dictionary's calls put its own in force: for tests of the comparisons themselves.
-inline void set_word_order(std::uint32_t language)
+// Gives the dictionary the rule, and the collation of language (0: loose order), until the
+// next call or the next pair opened in it, as opening a pair gives it the pair's own: for
+// tests of the comparisons themselves. The rules, as the searches of the dictionary see them.
+inline const WordRules& set_word_rules(WordRule rule, std::uint32_t language = 0)
 {
     static std::unique_ptr<Collation> kept;
-    kept = language != 0 ? std::make_unique<Collation>(language) : nullptr;
-    use_collation(kept.get());
+    DictionaryState& state = asked_state();
+    state.collation.reset();
+    kept = open_collation(language);
+    state.rules = WordRules(rule, kept.get());
+    return state.rules;
+}
+// The same with rule and the collation the dictionary has.
+inline const WordRules& set_word_rule(WordRule rule)
+{
+    return set_word_rules(rule, asked_state().rules.language());
+}
+// The same with the collation of language and the rule the dictionary has.
+inline const WordRules& set_word_order(std::uint32_t language)
+{
+    return set_word_rules(asked_state().rules.rule(), language);
 }
 
 // The read fault call meets, described (DictionaryFault::Describe); "" when it meets none.

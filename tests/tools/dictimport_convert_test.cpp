@@ -643,7 +643,7 @@ TEST(DictimportConvert, MisEncodedHeadWordsAreKeptInWindows1252)
     }
     const dictimport::ImportSummary& s = c.conversion.summary;
     EXPECT_FALSE(s.utf8) << "the dash and the quote are Windows-1252's";
-    EXPECT_EQ(word_rule(), WordRule::kWestern);
+    EXPECT_EQ(test_support::asked_state().rules.rule(), WordRule::kWestern);
     EXPECT_EQ(s.head_words_left_out, 0u);
     EXPECT_EQ(dictimport::left_out_text(s), "");
     close_data_files(test_support::asked_state());
@@ -936,8 +936,9 @@ TEST(DictimportScripts, EveryScriptIsWrittenAsTheSourceWritesIt)
         EXPECT_EQ(dictimport::left_out_text(s), "");
         EXPECT_EQ(s.entries, script.entries.size());
         // The pair records its rule and its language's collation.
-        EXPECT_EQ(word_rule(), WordRule::kUnicode);
-        EXPECT_EQ(language_code(word_order()), script.language);
+        EXPECT_EQ(test_support::asked_state().rules.rule(), WordRule::kUnicode);
+        EXPECT_EQ(language_code(test_support::asked_state().rules.language()),
+                  script.language);
         for (const auto& [head, text] : script.entries) {
             const std::uint32_t position =
                 entry_offset(test_support::asked_state(), head.c_str(), kBlockSize);
@@ -983,7 +984,7 @@ TEST(DictimportScripts, OneCharacterPastWindows1252MakesTheWholeDictionaryUtf8)
             << c.error << test_support::last_open_problem();
         const dictimport::ImportSummary& s = c.conversion.summary;
         EXPECT_TRUE(s.utf8);
-        EXPECT_EQ(word_rule(), WordRule::kUnicode);
+        EXPECT_EQ(test_support::asked_state().rules.rule(), WordRule::kUnicode);
         EXPECT_EQ(s.characters_replaced, 0u);
         EXPECT_EQ(s.head_words_left_out, 0u);
         EXPECT_EQ(hits(k.typed, "va"), std::vector<std::string>{k.head});

@@ -92,7 +92,7 @@ TEST(DictimportFreedict, DictionariesInOtherScriptsLoseNothing)
         EXPECT_EQ(summary.rfind(k.title, 0), 0u) << summary;
 
         ASSERT_NE(test_support::open_dictionary((dir.path() + "/").c_str(), source.name.c_str()), 0);
-        EXPECT_EQ(word_rule(), WordRule::kUnicode);
+        EXPECT_EQ(test_support::asked_state().rules.rule(), WordRule::kUnicode);
         const std::uint32_t position =
             entry_offset(test_support::asked_state(), k.head, kBlockSize);
         ASSERT_NE(position, 0u) << k.head;

@@ -189,7 +189,7 @@ TEST(DictimportConvert, AFileThatNamesNoLanguageIsReadInTheLanguageOfItsWords)
         Converted converted;
         ASSERT_TRUE(convert(c.path, dir.file("out"), &converted, speech)) << converted.error;
         // Its words sort by its language's collation: in Czech "ch" after "h".
-        EXPECT_EQ(language_code(word_order()), c.language);
+        EXPECT_EQ(language_code(test_support::asked_state().rules.language()), c.language);
         if (speech) {
             const std::string summary =
                 dictimport::summary_text(converted.conversion, converted.source);
@@ -280,7 +280,7 @@ TEST(DictimportConvert, MixedScriptsAreReadInTheLanguageOfTheScriptMostWordsAreI
         ASSERT_TRUE(convert(dir.file(std::string(c.name) + ".index"), dir.file("out"),
                             &converted, speech))
             << converted.error;
-        EXPECT_EQ(language_code(word_order()), c.language);
+        EXPECT_EQ(language_code(test_support::asked_state().rules.language()), c.language);
         EXPECT_EQ(browse_order(), c.browsed);
         if (speech) {
             const std::string summary =

@@ -407,7 +407,7 @@ TEST(IndexWriter, LongEntriesStartMidBlockAndSpillIntoContinuationBlocks)
             big.postings.push_back(600 + i * c.gap);
         words.push_back(big);
         words.push_back({"zed", {}, {700}});
-        dictwriter::IndexWriter writer;
+        dictwriter::IndexWriter writer{WordRules()};
         std::vector<std::uint32_t> offsets;
         std::string error;
         ASSERT_TRUE(writer.add_word_index("df", words, &offsets, &error)) << error;
@@ -483,7 +483,7 @@ TEST(IndexWriter, WordByWordPadsOnlyAfterALongLastWord)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        dictwriter::IndexWriter writer;
+        dictwriter::IndexWriter writer{WordRules()};
         std::string error;
         ASSERT_TRUE(writer.begin_word_index("df", &error)) << error;
         for (const dictwriter::WordRecord& word : c.words) {
@@ -519,13 +519,13 @@ TEST(IndexWriter, WrittenAsLaidOutGivesTheBytesOfTheWholeFile)
         EXPECT_TRUE(writer.add_word_index("df", few, &offsets, &error)) << error;
         EXPECT_TRUE(writer.add_setting("wr", 2, &error)) << error;
     };
-    dictwriter::IndexWriter whole;
+    dictwriter::IndexWriter whole{WordRules()};
     lay_out(whole);
     const std::vector<std::uint8_t> expected = std::move(whole).finish();
     ASSERT_GT(expected.size(), std::size_t{3} << 19) << "more than a megabyte a write";
 
     TempDir dir;
-    dictwriter::IndexWriter written;
+    dictwriter::IndexWriter written{WordRules()};
     std::string error;
     ASSERT_TRUE(written.write_to(dir.file("x.ndx"), &error)) << error;
     lay_out(written);
@@ -612,7 +612,7 @@ TEST(KeyTables, FriendsMatrixRingsEveryKeyInRecordOrder)
         for (const dictwriter::FriendsWord& w : words) {
             std::string key = w.pronunciation;
             key.resize(kKeyGrowth * key.size() + 1, '\0');
-            routine(key.data(), key.size());
+            routine(key.data(), key.size(), WordRules());
             key.resize(std::strlen(key.c_str()));
             if (!key.empty())
                 distinct.insert({w.va_offset, key});
@@ -638,7 +638,8 @@ TEST(KeyTables, FriendsMatrixRingsEveryKeyInRecordOrder)
         }
         std::vector<std::uint8_t> matrix;
         std::string error;
-        ASSERT_TRUE(dictwriter::build_friends_matrix(code, words, &matrix, &error)) << error;
+        ASSERT_TRUE(dictwriter::build_friends_matrix(code, words, WordRules(), &matrix, &error))
+            << error;
         EXPECT_EQ(matrix, expected);
     }
 }
@@ -660,11 +661,11 @@ TEST(KeyTables, RefuseOffsetsThatThreeBytesCannotHold)
         std::vector<std::uint8_t> matrix;
         std::string table_error;
         std::string matrix_error;
-        EXPECT_EQ(dictwriter::build_key_table("tr", {{"cat", c.va_offset}}, &table,
+        EXPECT_EQ(dictwriter::build_key_table("tr", {{"cat", c.va_offset}}, WordRules(), &table,
                                               &table_error),
                   c.fits);
-        EXPECT_EQ(dictwriter::build_friends_matrix("pr", {{c.va_offset, "!kat"}}, &matrix,
-                                                   &matrix_error),
+        EXPECT_EQ(dictwriter::build_friends_matrix("pr", {{c.va_offset, "!kat"}}, WordRules(),
+                                                   &matrix, &matrix_error),
                   c.fits);
         if (c.fits) {
             EXPECT_EQ(table, (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF}));
@@ -686,13 +687,13 @@ TEST(KeyTables, EveryWordOfABigListIsFiledUnderItsKey)
         WordRule rule;
         std::vector<std::string> extra; // words of the rule's letters
     };
-    const Rule rules[] = {{WordRule::kAscii, {"zebra", "Abc"}},
+    const Rule kinds[] = {{WordRule::kAscii, {"zebra", "Abc"}},
                           {WordRule::kUnicode, {"straße", "Ærø", "ЖУК", "λόγος", "İstanbul"}}};
     const std::pair<const char*, WordRoutine> tables[] = {
         {"tr", anagram_key}, {"is", pattern_key}, {"lb", letter_bank_key}, {"sc", sound_key}};
-    for (const Rule& r : rules) {
+    for (const Rule& r : kinds) {
         SCOPED_TRACE(static_cast<int>(r.rule));
-        const ScopedWordRule rule(r.rule);
+        const WordRules rules(r.rule);
         std::vector<dictwriter::KeyTableWord> words;
         const std::vector<std::string> scale = dictwriter::scale_words(10000);
         for (std::size_t i = 0; i < scale.size(); ++i) {
@@ -708,13 +709,13 @@ TEST(KeyTables, EveryWordOfABigListIsFiledUnderItsKey)
             SCOPED_TRACE(code);
             std::vector<std::uint8_t> table;
             std::string error;
-            ASSERT_TRUE(dictwriter::build_key_table(code, words, &table, &error)) << error;
+            ASSERT_TRUE(dictwriter::build_key_table(code, words, rules, &table, &error)) << error;
             std::vector<std::string> keys(words.size());
             std::size_t keyed = 0;
             for (std::size_t i = 0; i < words.size(); ++i) {
                 std::string buffer = words[i].word;
                 buffer.resize(kKeyGrowth * buffer.size() + 1, '\0');
-                routine(buffer.data(), buffer.size());
+                routine(buffer.data(), buffer.size(), rules);
                 keys[i] = buffer.c_str();
                 keyed += keys[i].empty() ? 0 : 1;
             }
@@ -729,7 +730,7 @@ TEST(KeyTables, EveryWordOfABigListIsFiledUnderItsKey)
                 ASSERT_LT(i, words.size());
                 EXPECT_FALSE(filed[i] || keys[i].empty()) << words[i].word;
                 filed[i] = true;
-                EXPECT_LE(loose_compare(last.c_str(), keys[i].c_str()), 0)
+                EXPECT_LE(loose_compare(last.c_str(), keys[i].c_str(), rules), 0)
                     << words[i].word << " is out of its key's order";
                 last = keys[i];
             }

@@ -33,8 +33,8 @@ TEST(WordSortTest, CollatedOrderMatchesTheKeysCompared)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.rule));
-        const ScopedWordRule rule(c.rule);
-        const ScopedWordOrder order(language_number("de"));
+        const std::unique_ptr<Collation> collation = open_collation(language_number("de"));
+        const WordRules rules(c.rule, collation.get());
         std::vector<std::string> words = {"Verantwortungsbewusstsein",
                                           "Verantwortungsbereich",
                                           "verantwortung",
@@ -70,7 +70,7 @@ TEST(WordSortTest, CollatedOrderMatchesTheKeysCompared)
         }
         std::vector<std::string> keys;
         for (const std::string& word : words)
-            keys.push_back(collation_key(word.c_str()));
+            keys.push_back(collation_key(word.c_str(), rules));
         std::vector<std::uint32_t> positions(words.size());
         std::iota(positions.begin(), positions.end(), 0u);
         std::shuffle(positions.begin(), positions.end(), rng);
@@ -80,11 +80,11 @@ TEST(WordSortTest, CollatedOrderMatchesTheKeysCompared)
             const int compared = keys[a].compare(keys[b]);
             if (compared != 0)
                 return compared < 0;
-            const int full = fully_collated_compare(words[a].c_str(), words[b].c_str());
+            const int full = fully_collated_compare(words[a].c_str(), words[b].c_str(), rules);
             return full != 0 ? full < 0 : later_first(a, b);
         });
         dictwriter::sort_loose(
-            &positions, [&](std::uint32_t w) -> const std::string& { return words[w]; },
+            &positions, rules, [&](std::uint32_t w) -> const std::string& { return words[w]; },
             later_first);
         std::vector<std::string> got, wanted;
         for (std::size_t i = 0; i < positions.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "engine/word_rule.h"
 #include "tools/demodict/inflect.h"
 #include "tools/demodict/ipa.h"
 #include "tools/dictwriter/data_writer.h"
@@ -381,7 +382,8 @@ dictwriter::DictionarySource build_main_source(const WordNet& wordnet,
     std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const int c = dictwriter::loose_compare(entries[a].head_word, entries[b].head_word);
+        const int c =
+            dictwriter::loose_compare(entries[a].head_word, entries[b].head_word, WordRules());
         return c != 0 ? c < 0 : entries[a].head_word < entries[b].head_word;
     });
     std::unordered_map<std::string, std::string> head_word_form;

@@ -147,7 +147,7 @@ public:
     bool add_pronunciations();
     void name_entries();
     ::WordRule choose_word_rule();
-    void file_first_heads();
+    void file_first_heads(const WordRules& rules);
     void write_entries();
     void finish();
 

@@ -133,7 +133,7 @@ std::vector<std::string> Builder::list_words(const Entry& entry) const
 
 // A word list with letters past ASCII compares by the Western rule, one in UTF-8 by the
 // Unicode rule; the entries' order must be the one the writer and the engine use, so the
-// rule holds from here on.
+// rule is the source's from here on.
 ::WordRule Builder::choose_word_rule()
 {
     dictwriter::DictionarySource& source = conversion->source;
@@ -158,13 +158,13 @@ std::vector<std::string> Builder::list_words(const Entry& entry) const
 }
 
 // The first entry (in the head-word index's order) that each word of the word list finds.
-void Builder::file_first_heads()
+void Builder::file_first_heads(const WordRules& rules)
 {
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const std::string name(entry_name(e));
         for (const std::string& word : list_words(entries[e])) {
             std::uint32_t& first = first_head.find_or_add(word, static_cast<std::uint32_t>(e));
-            if (first != e && before(name, std::string(entry_name(first))))
+            if (first != e && before(name, std::string(entry_name(first)), rules))
                 first = static_cast<std::uint32_t>(e);
         }
     }

@@ -33,9 +33,9 @@ bool build_conversion(const SourceDictionary& dictionary, LoadedDictionary* load
         if (!build.check_showable() || !build.add_pronunciations())
             return false;
         build.name_entries();
-        const ScopedWordRule rule(build.choose_word_rule());
-        const ScopedWordOrder collation(conversion->source.word_order);
-        build.file_first_heads();
+        const ::WordRule rule = build.choose_word_rule();
+        const std::unique_ptr<Collation> collation = open_collation(conversion->source.word_order);
+        build.file_first_heads(WordRules(rule, collation.get()));
         build.write_entries();
         build.finish();
         return true;

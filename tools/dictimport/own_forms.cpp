@@ -18,6 +18,9 @@
 namespace dictimport {
 namespace {
 
+// The keys are made of UTF-8, whatever the dictionary's rule.
+const WordRules kUtf8(WordRule::kUnicode);
+
 // The plain keys of the words a look-up of source may find a stem as: the words of its word
 // list and its head words before their homograph numbers. A look-up takes a stem for an entry
 // word when they are plainly equal (typed_word.h), and words plainly equal share a key; words
@@ -29,8 +32,8 @@ std::unordered_set<std::uint64_t> word_list_keys(const dictwriter::DictionarySou
     std::unordered_set<std::uint64_t> keys;
     const auto add = [&](std::string_view word) {
         if (!word.empty())
-            keys.insert(plain_key(utf8 ? std::string(word).c_str()
-                                       : vkochar::cp1252::to_utf8(word).c_str()));
+            keys.insert(plain_key(
+                utf8 ? std::string(word).c_str() : vkochar::cp1252::to_utf8(word).c_str(), kUtf8));
     };
     for (const dictwriter::SourceEntry& entry : source.entries) {
         add(cut_at_bracket(entry.head_word));
@@ -61,14 +64,12 @@ bool write_own_forms(const dictwriter::DictionarySource& source, bool utf8,
     const std::optional<HunspellFiles> files = find_hunspell_files(language, hunspell_folders);
     if (!files)
         return true;
-    // The keys are made of UTF-8, whatever the dictionary's rule.
-    const ScopedWordRule rule(WordRule::kUnicode);
     const std::unordered_set<std::uint64_t> keys = word_list_keys(source, utf8);
     const std::filesystem::path base(folder);
     const std::string aff = (base / dictfiles::kOwnFormsAff).string();
     const std::string dic = (base / dictfiles::kOwnFormsDic).string();
     const auto keep = [&keys](const std::string& word) {
-        return keys.count(plain_key(word.c_str())) != 0;
+        return keys.count(plain_key(word.c_str(), kUtf8)) != 0;
     };
     const bool written = write_hunspell_part(*files, keep, aff, dic, lines, error);
     if (!written || *lines == 0) {

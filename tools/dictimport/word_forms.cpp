@@ -165,9 +165,9 @@ std::string cut_at_bracket(std::string_view word)
     return std::string(word.substr(0, word.find('[')));
 }
 
-bool before(const std::string& a, const std::string& b)
+bool before(const std::string& a, const std::string& b, const WordRules& rules)
 {
-    const int c = dictwriter::loose_compare(a, b);
+    const int c = dictwriter::loose_compare(a, b, rules);
     return c != 0 ? c < 0 : a < b;
 }
 

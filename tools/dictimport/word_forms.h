@@ -51,7 +51,7 @@ std::string cut_to(const std::string& word, std::size_t max, bool utf8);
 std::string without_brackets(std::string word);
 // The word before its homograph number.
 std::string cut_at_bracket(std::string_view word);
-// The order of the head-word index: loose, then by bytes.
-bool before(const std::string& a, const std::string& b);
+// The order of the head-word index under rules: loose, then by bytes.
+bool before(const std::string& a, const std::string& b, const WordRules& rules);
 
 } // namespace dictimport

@@ -110,12 +110,13 @@ void give_back_pages()
 }
 
 // The entries' numbers in head-word order.
-std::vector<std::size_t> head_word_order(const DictionarySource& source)
+std::vector<std::size_t> head_word_order(const DictionarySource& source, const WordRules& rules)
 {
     std::vector<std::size_t> order(source.entries.size());
     std::iota(order.begin(), order.end(), 0);
     sort_loose(
-        &order, [&](std::size_t i) -> const std::string& { return source.entries[i].head_word; },
+        &order, rules,
+        [&](std::size_t i) -> const std::string& { return source.entries[i].head_word; },
         [&](std::size_t a, std::size_t b) {
             return source.entries[a].head_word < source.entries[b].head_word;
         });
@@ -242,8 +243,8 @@ bool place_terms(const DictionarySource& source, const std::vector<std::size_t>&
 // The search indexes laid out. The word list "va" comes straight after "hw": the key tables
 // and friends matrices address its entries in three bytes, so the bigger search indexes go
 // after it. *va_words gets its words with their offsets.
-bool add_word_indexes(TermIndex& terms, IndexWriter& index, StepProgress& steps,
-                      std::vector<KeyTableWord>* va_words, std::string* error)
+bool add_word_indexes(TermIndex& terms, IndexWriter& index, const WordRules& rules,
+                      StepProgress& steps, std::vector<KeyTableWord>* va_words, std::string* error)
 {
     std::vector<std::string> codes;
     if (terms.has("va"))
@@ -260,9 +261,10 @@ bool add_word_indexes(TermIndex& terms, IndexWriter& index, StepProgress& steps,
         const bool list = code == "va";
         const bool laid_out = terms.each_record(
             code,
-            [](std::vector<std::uint32_t>* order, const std::vector<std::string_view>& words) {
+            [&rules](std::vector<std::uint32_t>* order,
+                     const std::vector<std::string_view>& words) {
                 sort_loose(
-                    order, [&](std::uint32_t w) { return std::string(words[w]); },
+                    order, rules, [&](std::uint32_t w) { return std::string(words[w]); },
                     [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
             },
             [&](const WordRecord& record) {
@@ -287,7 +289,8 @@ bool add_word_indexes(TermIndex& terms, IndexWriter& index, StepProgress& steps,
 // The friends matrices: a head word's pronunciations go to its word-list words, the head word
 // as it is spelt, and as the word list files words typed, lower-cased ("Paris", "paris").
 bool add_friends(const DictionarySource& source, const std::vector<KeyTableWord>& va_words,
-                 IndexWriter& index, StepProgress& steps, std::string* error)
+                 IndexWriter& index, const WordRules& rules, StepProgress& steps,
+                 std::string* error)
 {
     // The "va" words by their bytes, for the head words' exact spellings.
     std::vector<std::uint32_t> by_bytes(va_words.size());
@@ -306,7 +309,7 @@ bool add_friends(const DictionarySource& source, const std::vector<KeyTableWord>
     std::vector<FriendsWord> prons;
     for (const SourceEntry& entry : source.entries) {
         const std::string spelt = cut_at_bracket(entry.head_word);
-        const std::string lowered = rule_lower_word(spelt);
+        const std::string lowered = rule_lower_word(spelt, rules);
         std::vector<std::string> words = {spelt};
         if (lowered != spelt)
             words.push_back(lowered);
@@ -320,7 +323,7 @@ bool add_friends(const DictionarySource& source, const std::vector<KeyTableWord>
     }
     for (const std::string& code : source.friends) {
         std::vector<std::uint8_t> matrix;
-        if (!build_friends_matrix(code, prons, &matrix, error) ||
+        if (!build_friends_matrix(code, prons, rules, &matrix, error) ||
             !index.add_table(code, matrix, error))
             return false;
         steps.add(StepProgress::kFriends / static_cast<double>(source.friends.size()));
@@ -358,9 +361,9 @@ bool append_fields(const DictionarySource& source, const SourceEntry& entry, std
     return false;
 }
 
-int loose_compare(const std::string& a, const std::string& b)
+int loose_compare(const std::string& a, const std::string& b, const WordRules& rules)
 {
-    return ::loose_compare(a.c_str(), b.c_str());
+    return ::loose_compare(a.c_str(), b.c_str(), rules);
 }
 
 bool write_dictionary(const DictionarySource& source, const std::string& base_path,
@@ -371,13 +374,13 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     const ::WordRule engine_rule = source.word_rule == WordRule::kWestern   ? ::WordRule::kWestern
                                    : source.word_rule == WordRule::kUnicode ? ::WordRule::kUnicode
                                                                             : ::WordRule::kAscii;
-    const ScopedWordRule rule(engine_rule);
-    const ScopedWordOrder collation(source.word_order);
+    const std::unique_ptr<Collation> collation = open_collation(source.word_order);
+    const WordRules rules(engine_rule, collation.get());
     const std::string data_path = base_path + ".cmp";
     const std::string index_path = base_path + ".ndx";
     if (!is_file_or_free(data_path, error) || !is_file_or_free(index_path, error))
         return false;
-    const std::vector<std::size_t> order = head_word_order(source);
+    const std::vector<std::size_t> order = head_word_order(source, rules);
     steps.add(StepProgress::kSort);
     // The data file goes to disk before the indexes are laid out, so that the two are never
     // held at once; under another name until the index is written beside it, so that a
@@ -395,7 +398,7 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
     steps.add(StepProgress::kData);
     // The index goes to disk as it is laid out, under another name until it is whole: held
     // whole, its tens of megabytes would add to the writer's peak.
-    IndexWriter index;
+    IndexWriter index(rules);
     if (!index.write_to(index_written, error))
         return false;
     std::vector<std::uint32_t> hw_offsets;
@@ -409,16 +412,17 @@ bool write_dictionary(const DictionarySource& source, const std::string& base_pa
             return false;
         give_back_pages();
         steps.add(StepProgress::kTerms);
-        if (!add_word_indexes(terms, index, steps, &va_words, error))
+        if (!add_word_indexes(terms, index, rules, steps, &va_words, error))
             return false;
     }
     for (const std::string& code : source.key_tables) {
         std::vector<std::uint8_t> table;
-        if (!build_key_table(code, va_words, &table, error) || !index.add_table(code, table, error))
+        if (!build_key_table(code, va_words, rules, &table, error) ||
+            !index.add_table(code, table, error))
             return false;
         steps.add(StepProgress::kKeyTables / static_cast<double>(source.key_tables.size()));
     }
-    if (!source.friends.empty() && !add_friends(source, va_words, index, steps, error))
+    if (!source.friends.empty() && !add_friends(source, va_words, index, rules, steps, error))
         return false;
     // A dictionary of the ASCII rule records none: it reads as every dictionary before.
     if (engine_rule != ::WordRule::kAscii &&

@@ -11,6 +11,8 @@
 
 #include "tools/dictwriter/field_store.h"
 
+class WordRules;
+
 namespace dictwriter {
 
 // One word of one index that points at an entry.
@@ -90,8 +92,9 @@ inline std::size_t field_bytes(const SourceEntry& entry)
 bool append_fields(const DictionarySource& source, const SourceEntry& entry, std::string* to,
                    std::string* error);
 
-// Loose order of the engine: letters and digits only, case-blind (loose_compare).
-int loose_compare(const std::string& a, const std::string& b);
+// Loose order of the engine under rules: letters and digits only, case-blind, or the
+// collation of rules (loose_compare).
+int loose_compare(const std::string& a, const std::string& b, const WordRules& rules);
 
 // What write_dictionary wrote, for tests and benchmarks.
 struct WrittenDictionary {

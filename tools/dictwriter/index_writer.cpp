@@ -146,7 +146,7 @@ public:
                     break;
                 write_long(word, shared, numbers, n1, data_len, ends, resume);
                 *offset = b * kBlock + static_cast<std::uint32_t>(itsPos);
-                itsPos = kBlock;   // the entry owns the rest of its block
+                itsPos = kBlock; // the entry owns the rest of its block
                 flush_long();
                 return true;
             }
@@ -202,7 +202,7 @@ private:
     std::vector<std::vector<std::uint8_t>> itsChain;
 };
 
-IndexWriter::IndexWriter() : itsFile(kBlock, 0) {}
+IndexWriter::IndexWriter(const WordRules& rules) : itsRules(rules), itsFile(kBlock, 0) {}
 
 IndexWriter::~IndexWriter()
 {
@@ -299,10 +299,10 @@ bool IndexWriter::begin_word_index(const std::string& code, std::string* error)
 
 bool IndexWriter::add_word(const WordRecord& record, std::uint32_t* offset, std::string* error)
 {
-    if (record.word.empty() || !word_fits(record.word)) {
+    if (record.word.empty() || !word_fits(record.word, itsRules)) {
         *error = std::string("word empty or longer than 79 ") +
-                 (word_rule() == ::WordRule::kUnicode ? "characters" : "bytes") + " in " + itsCode +
-                 ": " + record.word;
+                 (itsRules.unicode() ? "characters" : "bytes") + " in " + itsCode + ": " +
+                 record.word;
         return false;
     }
     for (std::size_t i = 1; i < record.postings.size(); ++i) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/word_rule.h"
+
 namespace dictwriter {
 
 // One word entry of a word-block index: either opaque data (the "hw" index: the two
@@ -23,7 +25,8 @@ struct WordRecord {
 
 class IndexWriter {
 public:
-    IndexWriter();
+    // rules: those the words are written by (which of them fit an index).
+    explicit IndexWriter(const WordRules& rules);
     ~IndexWriter();
 
     // Lays out a word-block index at the next free block; words must already be in the
@@ -81,6 +84,7 @@ private:
     void write_out(std::size_t at_least);
     // The bytes after what was written out, whole blocks; all of the file unless written to
     // a path.
+    WordRules itsRules;
     std::vector<std::uint8_t> itsFile;
     std::FILE* itsOut = nullptr;
     std::string itsPath;

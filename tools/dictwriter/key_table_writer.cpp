@@ -42,11 +42,12 @@ WordRoutine key_routine_of(const std::string& code)
 // The routine's key of text, computed in scratch, a buffer kKeyGrowth times the text's size
 // that each key of a table reuses: the key itself is made at its own size, which a short
 // one holds without allocating.
-std::string key_of(WordRoutine routine, const std::string& text, std::string* scratch)
+std::string key_of(WordRoutine routine, const std::string& text, const WordRules& rules,
+                   std::string* scratch)
 {
     scratch->assign(text);
     scratch->resize(kKeyGrowth * text.size() + 1, '\0');
-    routine(scratch->data(), scratch->size());
+    routine(scratch->data(), scratch->size(), rules);
     return std::string(scratch->c_str());
 }
 
@@ -77,7 +78,7 @@ bool is_friends_code(const std::string& code)
 }
 
 bool build_key_table(const std::string& code, const std::vector<KeyTableWord>& words,
-                     std::vector<std::uint8_t>* table, std::string* error)
+                     const WordRules& rules, std::vector<std::uint8_t>* table, std::string* error)
 {
     table->clear();
     if (!is_key_table_code(code)) {
@@ -97,7 +98,7 @@ bool build_key_table(const std::string& code, const std::vector<KeyTableWord>& w
     make_in_parallel(
         &keyed,
         [&](std::size_t i, std::string* scratch) {
-            return std::pair(key_of(routine, words[i].word, scratch), words[i].va_offset);
+            return std::pair(key_of(routine, words[i].word, rules, scratch), words[i].va_offset);
         },
         kKeysPerJob, kKeyingThreads);
     // A word with no letters the key counts has no key, and no record.
@@ -108,7 +109,7 @@ bool build_key_table(const std::string& code, const std::vector<KeyTableWord>& w
     for (std::uint32_t i = 0; i < order.size(); ++i)
         order[i] = i;
     sort_loose(
-        &order, [&](std::uint32_t i) -> const std::string& { return keyed[i].first; },
+        &order, rules, [&](std::uint32_t i) -> const std::string& { return keyed[i].first; },
         [&](std::uint32_t a, std::uint32_t b) { return keyed[a].second < keyed[b].second; });
 
     table->reserve(keyed.size() * kKeyTableRecord);
@@ -118,7 +119,8 @@ bool build_key_table(const std::string& code, const std::vector<KeyTableWord>& w
 }
 
 bool build_friends_matrix(const std::string& code, const std::vector<FriendsWord>& words,
-                          std::vector<std::uint8_t>* matrix, std::string* error)
+                          const WordRules& rules, std::vector<std::uint8_t>* matrix,
+                          std::string* error)
 {
     matrix->clear();
     if (!is_friends_code(code)) {
@@ -152,8 +154,9 @@ bool build_friends_matrix(const std::string& code, const std::vector<FriendsWord
         std::vector<std::string>* texts;
         std::vector<std::uint32_t>* ends;
         WordRoutine routine;
+        const WordRules* rules;
     };
-    Keying keying{&words, &texts, &ends, routine};
+    Keying keying{&words, &texts, &ends, routine, &rules};
     const auto job = [](std::size_t number, void* given) {
         const Keying& k = *static_cast<Keying*>(given);
         std::string& text = (*k.texts)[number];
@@ -163,7 +166,7 @@ bool build_friends_matrix(const std::string& code, const std::vector<FriendsWord
             const std::string& pron = (*k.words)[i].pronunciation;
             scratch.assign(pron);
             scratch.resize(kKeyGrowth * pron.size() + 1, '\0');
-            k.routine(scratch.data(), scratch.size());
+            k.routine(scratch.data(), scratch.size(), *k.rules);
             text.append(scratch.c_str());
             (*k.ends)[i] = static_cast<std::uint32_t>(text.size());
         }

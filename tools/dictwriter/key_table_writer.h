@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class WordRules;
+
 namespace dictwriter {
 
 // A word entry of the "va" index, as laid out in the index file.
@@ -34,8 +36,9 @@ bool is_friends_code(const std::string& code);       // "pr", "rh", "pt"
 // (loose comparison order; ties keep the order of va_offset). Words whose key is empty
 // are left out: no query can find them. Fails for an unknown code and for an offset
 // that three bytes cannot hold.
+// rules: those the words are written by.
 bool build_key_table(const std::string& code, const std::vector<KeyTableWord>& words,
-                     std::vector<std::uint8_t>* table, std::string* error);
+                     const WordRules& rules, std::vector<std::uint8_t>* table, std::string* error);
 
 // Records of six bytes: big-endian va_offset, then the big-endian record number of the
 // next record of the same ring. One ring per distinct key of the code's pronunciation
@@ -44,6 +47,7 @@ bool build_key_table(const std::string& code, const std::vector<KeyTableWord>& w
 // Pronunciations that give an empty key (not phonetic, no vowel) are left out. Fails for
 // an unknown code and for an offset or record number that three bytes cannot hold.
 bool build_friends_matrix(const std::string& code, const std::vector<FriendsWord>& words,
-                          std::vector<std::uint8_t>* matrix, std::string* error);
+                          const WordRules& rules, std::vector<std::uint8_t>* matrix,
+                          std::string* error);
 
 } // namespace dictwriter

@@ -1,6 +1,6 @@
 // word_sort.h: sorting many words into the order the writer files them in, the loose order
-// in force (word_order.h). Under a collation, comparing two words through ICU costs far more
-// than comparing bytes, and a sort compares each word some twenty times: each word's
+// of the rules it writes by (word_order.h). Under a collation, comparing two words through ICU
+// costs far more than comparing bytes, and a sort compares each word some twenty times: each word's
 // collation key is made once instead, and the keys are compared.
 #pragma once
 #include <algorithm>
@@ -23,16 +23,16 @@ inline constexpr std::size_t kKeyingThreads = 4;
 inline constexpr std::size_t kKeyBytes = 40;
 
 // Sorts positions (the numbers 0 to size - 1, each an index into the words) by their words in
-// loose order, positions whose words compare equal by tie(a, b), then as they stand. Under a
-// collation, words it holds equal are ordered by it at full strength before tie decides, so
+// the loose order of rules, positions whose words compare equal by tie(a, b), then as they stand.
+// Under a collation, words it holds equal are ordered by it at full strength before tie decides, so
 // that a list in the index's order is in ICU's order. word(i)
 // gives the i-th word as a std::string.
 template <typename Position, typename Word, typename Tie>
-void sort_loose(std::vector<Position>* positions, Word word, Tie tie)
+void sort_loose(std::vector<Position>* positions, const WordRules& rules, Word word, Tie tie)
 {
-    if (word_order() == 0) {
+    if (rules.collation() == nullptr) {
         std::stable_sort(positions->begin(), positions->end(), [&](Position a, Position b) {
-            const int c = ::loose_compare(word(a).c_str(), word(b).c_str());
+            const int c = ::loose_compare(word(a).c_str(), word(b).c_str(), rules);
             return c != 0 ? c < 0 : tie(a, b);
         });
         return;
@@ -48,14 +48,15 @@ void sort_loose(std::vector<Position>* positions, Word word, Tie tie)
         std::vector<std::string>* texts;
         const Word* word;
         std::size_t count;
+        const WordRules* rules;
     };
-    Keying keying{&texts, &word, count};
+    Keying keying{&texts, &word, count, &rules};
     const auto job = [](std::size_t number, void* given) {
         const Keying& k = *static_cast<Keying*>(given);
         std::string& text = (*k.texts)[number];
         const std::size_t end = std::min(k.count, (number + 1) * kKeysPerJob);
         for (std::size_t i = number * kKeysPerJob; i < end; ++i) {
-            text += collation_key((*k.word)(i).c_str());
+            text += collation_key((*k.word)(i).c_str(), *k.rules);
             text += '\0';
         }
     };
@@ -87,7 +88,8 @@ void sort_loose(std::vector<Position>* positions, Word word, Tie tie)
         const int c = keys[a.position].compare(keys[b.position]);
         if (c != 0)
             return c < 0;
-        const int full = fully_collated_compare(word(a.position).c_str(), word(b.position).c_str());
+        const int full =
+            fully_collated_compare(word(a.position).c_str(), word(b.position).c_str(), rules);
         return full != 0 ? full < 0 : tie(a.position, b.position);
     });
     for (std::size_t i = 0; i < sorted.size(); ++i)

@@ -32,12 +32,12 @@ std::string Repeated(const std::string& sentence, std::size_t bytes)
 void LayOut(benchmark::State& state, const std::string& sentence)
 {
     vkov_test_reset_all();
-    const ScopedWordRule rule(WordRule::kUnicode);
     const s_rct rect{0, 0, kHeight, kWidth};
     WINDOW window = vkok_win_create(W_DOC, &rect, "entry", 0, NULL_WIN, 0, VKO_EVENT_MASK_ALL,
                                     NoEvents, 0);
     Pane pane;
     EntryPainter painter(&pane, window);
+    painter.SetWordRule(WordRule::kUnicode);
     const WordItem item(Repeated(sentence, 2000).c_str());
     for (auto _ : state) {
         painter.Reset();

@@ -89,12 +89,10 @@ protected:
             << error;
         // The entry is laid out under the dictionary's rule, as the program opens it with.
         const bool utf8 = conversion.source.word_rule == dictwriter::WordRule::kUnicode;
-        rule.reset();
         const dictwriter::WordRule written = conversion.source.word_rule;
-        rule = std::make_unique<ScopedWordRule>(utf8 ? WordRule::kUnicode
-                                                : written == dictwriter::WordRule::kWestern
-                                                    ? WordRule::kWestern
-                                                    : WordRule::kAscii);
+        rule = utf8                                          ? WordRule::kUnicode
+               : written == dictwriter::WordRule::kWestern ? WordRule::kWestern
+                                                             : WordRule::kAscii;
         std::string listed; // the head word as the program holds it
         if (utf8)
             listed = head;
@@ -116,12 +114,13 @@ protected:
         ASSERT_TRUE(dictwriter::append_fields(conversion.source, *entry, &fields, &error))
             << error;
         EntryKeyTable table;
+        table.UseTextRule(rule);
         table.FormatFieldStream(fields, nullptr, nullptr);
         WordItem* parts[11] = {};
         for (int k = 1; k <= 10; ++k)
             parts[k] = table.part(k);
         entrytest::HandDisplayOrder(*painter);
-        painter->SetWordRule(word_rule());
+        painter->SetWordRule(rule);
         painter->ShowEntry(parts);
         // A picture of it for a person to look at, when asked for.
         if (const char* png = std::getenv("VKO_LAYOUT_PNG"))
@@ -321,7 +320,7 @@ protected:
     }
 
     test_support::TempDir dir{"vko_layout_"};
-    std::unique_ptr<ScopedWordRule> rule;
+    WordRule rule = WordRule::kAscii; // the rule of the dictionary converted last
     std::vector<std::string> definingWords;
     int stardicts = 0;
     entrytest::FakePane pane;

@@ -84,7 +84,6 @@ TEST_F(EntryPainterTest, LayOutText_TakesTheDictionarysOwnLettersAsLetters)
         {"in the phonetic face a high byte is a symbol of its own", "\x0B" "d\xE4g",
          {"\x0B" "d", "d", "\xE4", "g"}},
     };
-    const ScopedWordRule western(WordRule::kWestern);
     painter->SetWordRule(WordRule::kWestern);
     // Such a word that does not fit wraps to the margin as any word does, not hanging into
     // the margin as a high character would.

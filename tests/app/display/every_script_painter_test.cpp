@@ -26,7 +26,6 @@ protected:
         PainterFixture::SetUp();
         painter->SetWordRule(WordRule::kUnicode);
     }
-    ScopedWordRule itsRule{WordRule::kUnicode};
 };
 
 TEST_F(EveryScriptPainterTest, WordsAreRunsOfWholeCharactersMeasuredAsCharacters)

@@ -312,7 +312,6 @@ TEST_F(PrintViewTest, Entry_OfAUnicodeDictionaryPrintsItsCharacters)
 {
     if (!HavePoppler())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
-    const ScopedWordRule rule(WordRule::kUnicode);
     painter->SetWordRule(WordRule::kUnicode);
     Parts parts;
     parts.Set(1, "\x02" "дом\x01");

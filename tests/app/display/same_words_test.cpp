@@ -139,12 +139,12 @@ protected:
         return stops;
     }
 
-    // The painter's words, as it lays out the text of a dictionary of the rule in force: its
-    // word runs, those that meet joined (a Thai phrase is cut where a line may break).
-    std::vector<std::string> PainterWords(const std::string& text)
+    // The painter's words, as it lays out the text of a dictionary of rule: its word runs,
+    // those that meet joined (a Thai phrase is cut where a line may break).
+    std::vector<std::string> PainterWords(const std::string& text, WordRule rule)
     {
         painter->Reset();
-        painter->SetWordRule(word_rule());
+        painter->SetWordRule(rule);
         LayOut(text);
         std::vector<std::string> words;
         bool inWord = false;
@@ -166,15 +166,11 @@ TEST_F(SameWordsTest, FieldEngineAndPainterCutTheSameWords)
         const std::vector<std::size_t> starts = WordStarts(c.text, c.words);
         EXPECT_EQ(FieldStops(c.text, VKO_KEY_WORD_RIGHT), starts) << "the field's Control+Right";
         EXPECT_EQ(FieldStops(c.text, VKO_KEY_WORD_LEFT), starts) << "the field's Control+Left";
-        {
-            const ScopedWordRule unicode(WordRule::kUnicode);
-            EXPECT_EQ(PainterWords(c.text), c.words) << "the painter, UTF-8";
-        }
+        EXPECT_EQ(PainterWords(c.text, WordRule::kUnicode), c.words) << "the painter, UTF-8";
         EXPECT_EQ(ConverterWords(c.text, true), c.words) << "the engine's index, UTF-8";
         // Where the code page holds the text, a Western dictionary's words are the same.
         const std::string cp1252 = FieldText(c.text);
         if (cp1252.find(vkobase::name_text::kBegin) == std::string::npos) {
-            const ScopedWordRule western(WordRule::kWestern);
             std::vector<std::string> words, lowered;
             for (const std::string& word : c.words) {
                 words.push_back(FieldText(word));
@@ -182,13 +178,15 @@ TEST_F(SameWordsTest, FieldEngineAndPainterCutTheSameWords)
                 for (char& b : lowered.back())
                     b = static_cast<char>(vkochar::cp1252::to_lower(static_cast<unsigned char>(b)));
             }
-            EXPECT_EQ(PainterWords(cp1252), words) << "the painter, Windows-1252";
+            EXPECT_EQ(PainterWords(cp1252, WordRule::kWestern), words)
+                << "the painter, Windows-1252";
             EXPECT_EQ(ConverterWords(cp1252, false), lowered) << "the engine's index, Windows-1252";
             // The engine's loose order counts a word's letters, lower-cased, and passes over
             // what parts words.
             std::string letters;
             for (const char b : cp1252)
-                if (const unsigned char loose = loose_chars()[static_cast<unsigned char>(b)])
+                if (const unsigned char loose =
+                        WordRules(WordRule::kWestern).loose()[static_cast<unsigned char>(b)])
                     letters += static_cast<char>(loose);
             std::string joined;
             for (const std::string& word : lowered)

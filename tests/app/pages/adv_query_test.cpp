@@ -57,21 +57,21 @@ TEST(AdvancedQuery, ComposeQuery_MapsLabelsToNamesAndLowersEntryWords)
 {
     const std::vector<std::string> labels = {"Entry word is...", "Defining text contains..."};
     const std::vector<std::string> names = {"va", "df"};
-    EXPECT_EQ(ComposeQuery({"Entry word is...=Cat", "&", "Defining text contains...=Animal"}, labels, names, word_rule()),
+    EXPECT_EQ(ComposeQuery({"Entry word is...=Cat", "&", "Defining text contains...=Animal"}, labels, names, WordRule::kAscii),
               "va=cat&df=Animal");
-    EXPECT_EQ(ComposeQuery({"entry WORD is...=dog"}, labels, names, word_rule()), "va=dog") << "labels match in any case";
-    EXPECT_EQ(ComposeQuery({"Unknown=dog", "|", "(", "Entry word is...=x", ")"}, labels, names, word_rule()),
+    EXPECT_EQ(ComposeQuery({"entry WORD is...=dog"}, labels, names, WordRule::kAscii), "va=dog") << "labels match in any case";
+    EXPECT_EQ(ComposeQuery({"Unknown=dog", "|", "(", "Entry word is...=x", ")"}, labels, names, WordRule::kAscii),
               "Unknown=dog|(va=x)");
-    EXPECT_EQ(ComposeQuery({}, labels, names, word_rule()), "");
+    EXPECT_EQ(ComposeQuery({}, labels, names, WordRule::kAscii), "");
 }
 
 TEST(AdvancedQuery, CollectHighlightWords_TakesTheTextSearchesOnly)
 {
-    EXPECT_EQ(CollectHighlightWords("va=cat&df=Animal|(sy=Pet)", word_rule()),
+    EXPECT_EQ(CollectHighlightWords("va=cat&df=Animal|(sy=Pet)", WordRule::kAscii),
               (std::vector<std::string>{"animal", "pet"}));
-    EXPECT_EQ(CollectHighlightWords("df=a&nothing&df=b", word_rule()), (std::vector<std::string>{"a"}))
+    EXPECT_EQ(CollectHighlightWords("df=a&nothing&df=b", WordRule::kAscii), (std::vector<std::string>{"a"}))
         << "a piece without '=' ends the scan";
-    EXPECT_TRUE(CollectHighlightWords("va=cat", word_rule()).empty());
+    EXPECT_TRUE(CollectHighlightWords("va=cat", WordRule::kAscii).empty());
 }
 
 } // namespace
@@ -101,7 +101,7 @@ TEST(AdvancedQuery, QueryTokens_TurnsAQueryBackIntoTokenLines)
     }
     // Back and forth: the query composed from the lines is the query shown.
     const std::string query = "(va=cat|df=animal)&!df=barks";
-    EXPECT_EQ(ComposeQuery(QueryTokens(query, labels, names), labels, names, word_rule()), query);
+    EXPECT_EQ(ComposeQuery(QueryTokens(query, labels, names), labels, names, WordRule::kAscii), query);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ TEST(BasicMatch, MatchTyped_SkipsPunctuationAndComparesCaseOneWay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         bool equal = !c.equal;
-        EXPECT_EQ(MatchTyped(c.line, c.typed, &equal, word_rule()), c.matched);
+        EXPECT_EQ(MatchTyped(c.line, c.typed, &equal, WordRule::kAscii), c.matched);
         EXPECT_EQ(equal, c.equal);
     }
 }
@@ -70,14 +70,14 @@ TEST(BasicMatch, BestLine_PrefersExactThenNearThenLongestPartial)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(BestLine(c.lines, c.typed, word_rule()), c.best);
+        EXPECT_EQ(BestLine(c.lines, c.typed, WordRule::kAscii), c.best);
     }
     // Only the first 200 lines are looked at.
     std::vector<std::string> many(250, "dog");
     many[220] = "cat";
-    EXPECT_EQ(BestLine(many, "cat", word_rule()), -1);
+    EXPECT_EQ(BestLine(many, "cat", WordRule::kAscii), -1);
     many[199] = "cat";
-    EXPECT_EQ(BestLine(many, "cat", word_rule()), 199);
+    EXPECT_EQ(BestLine(many, "cat", WordRule::kAscii), 199);
 }
 
 TEST(BasicMatch, SplitWordList_KeepsBlanksAndDropsEmptyPieces)
@@ -86,38 +86,36 @@ TEST(BasicMatch, SplitWordList_KeepsBlanksAndDropsEmptyPieces)
     EXPECT_EQ(SplitWordList("dog, cat"), (std::vector<std::string>{"dog", " cat"}));
     EXPECT_EQ(SplitWordList(",dog,,cat,"), (std::vector<std::string>{"dog", "cat"}));
     EXPECT_EQ(SplitWordList(","), std::vector<std::string>{});
-    EXPECT_EQ(LowerCase("DoG's", word_rule()), "dog's");
+    EXPECT_EQ(LowerCase("DoG's", WordRule::kAscii), "dog's");
 }
 
 // A UTF-8 dictionary's words are lower-cased by character, in every script: the highlighted
 // words of a text search match the entry's text whatever capitals were typed.
 TEST(BasicMatch, UnicodeDictionary_LowersAndMatchesCapitalsOfEveryScript)
 {
-    const ScopedWordRule rule(WordRule::kUnicode);
-    EXPECT_EQ(LowerCase("ДОМ", word_rule()), "дом");
-    EXPECT_EQ(LowerCase("ΣΠΊΤΙ Ok", word_rule()), "σπίτι ok");
+    EXPECT_EQ(LowerCase("ДОМ", WordRule::kUnicode), "дом");
+    EXPECT_EQ(LowerCase("ΣΠΊΤΙ Ok", WordRule::kUnicode), "σπίτι ok");
     // The type-ahead selects the word typed in capitals.
-    EXPECT_EQ(BestLine({"дно", "дом", "домик"}, "ДОМ", word_rule()), 1);
-    EXPECT_EQ(BestLine({"дно", "дом", "домик"}, "ДОМИ", word_rule()), 2);
+    EXPECT_EQ(BestLine({"дно", "дом", "домик"}, "ДОМ", WordRule::kUnicode), 1);
+    EXPECT_EQ(BestLine({"дно", "дом", "домик"}, "ДОМИ", WordRule::kUnicode), 2);
 }
 
 // The type-ahead is as tolerant of accents as the look-up a Return makes: the word typed
 // without its accents is selected, not a longer one whose unaccented letters match more bytes.
 TEST(BasicMatch, UnicodeDictionary_TypedWithoutAccentsSelectsTheAccentedWord)
 {
-    const ScopedWordRule rule(WordRule::kUnicode);
     const std::vector<std::string> greek = {"σπιρτόκουτο", "σπίτι", "σπιτόγατος"};
-    EXPECT_EQ(BestLine(greek, "σπιτι", word_rule()), 1);
-    EXPECT_EQ(BestLine(greek, "ΣΠΙΤΙ", word_rule()), 1);
-    EXPECT_EQ(BestLine(greek, "σπιτο", word_rule()), 2) << "the first letters typed in full";
-    EXPECT_EQ(BestLine({"rada", "řeka", "řekl"}, "reka", word_rule()), 1);
+    EXPECT_EQ(BestLine(greek, "σπιτι", WordRule::kUnicode), 1);
+    EXPECT_EQ(BestLine(greek, "ΣΠΙΤΙ", WordRule::kUnicode), 1);
+    EXPECT_EQ(BestLine(greek, "σπιτο", WordRule::kUnicode), 2) << "the first letters typed in full";
+    EXPECT_EQ(BestLine({"rada", "řeka", "řekl"}, "reka", WordRule::kUnicode), 1);
     // Typed with its accent, the accented word is preferred to an unaccented twin.
-    EXPECT_EQ(BestLine({"ano", "año"}, "año", word_rule()), 1);
-    EXPECT_EQ(BestLine({"ano", "año"}, "ano", word_rule()), 0);
+    EXPECT_EQ(BestLine({"ano", "año"}, "año", WordRule::kUnicode), 1);
+    EXPECT_EQ(BestLine({"ano", "año"}, "ano", WordRule::kUnicode), 0);
     // A word one letter shorter than the typed text is the nearest.
-    EXPECT_EQ(BestLine({"домик", "дом"}, "дома", word_rule()), 1);
+    EXPECT_EQ(BestLine({"домик", "дом"}, "дома", WordRule::kUnicode), 1);
     bool equal = false;
-    EXPECT_EQ(MatchTyped("σπίτι", "σπιτ", &equal, word_rule()), 4) << "characters, not bytes";
+    EXPECT_EQ(MatchTyped("σπίτι", "σπιτ", &equal, WordRule::kUnicode), 4) << "characters, not bytes";
     EXPECT_FALSE(equal);
 }
 
