@@ -159,6 +159,29 @@ std::size_t engine_scan(const char* pattern)
 }
 
 // "?a?e" against "*e" and the loop, each timed in turn on every iteration.
+// This thread's processor time for rounds calls of run.
+template <typename Run>
+double timed(int rounds, Run&& run)
+{
+    const double start = bench::thread_cpu_seconds();
+    for (int i = 0; i < rounds; ++i)
+        run();
+    return bench::thread_cpu_seconds() - start;
+}
+
+// The plain loop a scan is held against: every word read, the numbers of those kept
+// gathered; how many were kept.
+template <typename Keep>
+std::size_t loop_over(const std::vector<std::string>& words, Keep&& keep)
+{
+    std::vector<std::uint32_t> matches;
+    for (std::size_t w = 0; w < words.size(); ++w)
+        if (keep(words[w]))
+            matches.push_back(static_cast<std::uint32_t>(w));
+    benchmark::DoNotOptimize(matches.data());
+    return matches.size();
+}
+
 void RunAnyLed(benchmark::State& state, const PatternDictionary& dictionary, char32_t first)
 {
     if (!dictionary.problem.empty() ||
@@ -179,24 +202,13 @@ void RunAnyLed(benchmark::State& state, const PatternDictionary& dictionary, cha
     std::size_t found = 0;
     std::size_t looped = 0;
     for (auto _ : state) {
-        double start = bench::thread_cpu_seconds();
-        for (int i = 0; i < rounds; ++i)
-            found = engine_scan(any_led.c_str());
-        any_led_seconds += bench::thread_cpu_seconds() - start;
-        start = bench::thread_cpu_seconds();
-        for (int i = 0; i < rounds; ++i)
-            benchmark::DoNotOptimize(engine_scan(suffix.c_str()));
-        suffix_seconds += bench::thread_cpu_seconds() - start;
-        start = bench::thread_cpu_seconds();
-        for (int i = 0; i < rounds; ++i) {
-            std::vector<std::uint32_t> matches;
-            for (std::size_t w = 0; w < dictionary.words.size(); ++w)
-                if (any_a_any_e(dictionary.words[w], a, e))
-                    matches.push_back(static_cast<std::uint32_t>(w));
-            looped = matches.size();
-            benchmark::DoNotOptimize(matches.data());
-        }
-        loop_seconds += bench::thread_cpu_seconds() - start;
+        any_led_seconds += timed(rounds, [&] { found = engine_scan(any_led.c_str()); });
+        suffix_seconds +=
+            timed(rounds, [&] { benchmark::DoNotOptimize(engine_scan(suffix.c_str())); });
+        loop_seconds += timed(rounds, [&] {
+            looped = loop_over(dictionary.words,
+                               [&](const std::string& word) { return any_a_any_e(word, a, e); });
+        });
     }
     state.counters["found"] = static_cast<double>(found);
     state.counters["over_suffix"] = any_led_seconds / suffix_seconds;
@@ -285,25 +297,15 @@ void RunCollatedPrefix(benchmark::State& state, const PatternDictionary& diction
     std::uint64_t walked = 0;
     for (auto _ : state) {
         const std::uint64_t before = scan_entries_walked();
-        double start = bench::thread_cpu_seconds();
-        for (int i = 0; i < rounds; ++i)
-            found = engine_scan(prefix.c_str());
-        prefix_seconds += bench::thread_cpu_seconds() - start;
+        prefix_seconds += timed(rounds, [&] { found = engine_scan(prefix.c_str()); });
         walked = (scan_entries_walked() - before) / rounds;
-        start = bench::thread_cpu_seconds();
-        for (int i = 0; i < rounds; ++i)
-            benchmark::DoNotOptimize(engine_scan(suffix.c_str()));
-        suffix_seconds += bench::thread_cpu_seconds() - start;
-        start = bench::thread_cpu_seconds();
-        for (int i = 0; i < rounds; ++i) {
-            std::vector<std::uint32_t> matches;
-            for (std::size_t w = 0; w < dictionary.words.size(); ++w)
-                if (dictionary.words[w].rfind(letter, 0) == 0)
-                    matches.push_back(static_cast<std::uint32_t>(w));
-            looped = matches.size();
-            benchmark::DoNotOptimize(matches.data());
-        }
-        loop_seconds += bench::thread_cpu_seconds() - start;
+        suffix_seconds +=
+            timed(rounds, [&] { benchmark::DoNotOptimize(engine_scan(suffix.c_str())); });
+        loop_seconds += timed(rounds, [&] {
+            looped = loop_over(dictionary.words, [&](const std::string& word) {
+                return word.rfind(letter, 0) == 0;
+            });
+        });
     }
     state.counters["found"] = static_cast<double>(found);
     state.counters["walked"] = static_cast<double>(walked);
