@@ -126,7 +126,7 @@ private:
     bool Read(Dictionary& dictionary, const char* text, const char* code);
     // The run of dictionary around text as the entries [from, to) of before's walk, of the
     // key before: true when the walk around text reads those and no other (from and to then
-    // set). Called with the dictionary's rule and order in force.
+    // set). Words compare by rules, the dictionary's own.
     bool Within(const Run& before, const char* text, const WordRules& rules, std::size_t* from,
                 std::size_t* to) const;
     // Makes the run of the entries [from, to) of before's walk: its walk, words and order
