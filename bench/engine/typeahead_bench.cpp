@@ -4,7 +4,8 @@
 // lands), side by side with the query the page ran before (index=text, its entries' head
 // words), on the WordNet demo and on a 400,000-word index written by the dictionary writer.
 // Each key's texts cycle over the prefixes of sample words of the index; the counters give
-// the lines listed and the blocks read per key. VKO_BENCH_SMOKE=1 shrinks the big index.
+// the lines listed and the blocks read per key, and on the big index the words read, which it
+// holds to a bound. VKO_BENCH_SMOKE=1 shrinks the big index.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -229,6 +230,18 @@ RWOrdered* InMemoryFill(const std::vector<std::string>& words, const std::string
 // sanitizers, so it reports it and holds none.
 constexpr double kMostOverMemory = 3.5;
 
+// The work of a key, counted, which the machine's load does not change: the index words the
+// engine reads (each one it collects) and the blocks it reads past its cache, at most a little
+// over what a key takes now. The ratio above is loose, and its reference copies as many words
+// as the engine collected: a walk that reads a block more per key, or words it need not, moves
+// the ratio little and these counts at once. Each index has its own: the smoke run's is small.
+struct KeyWork {
+    double words;
+    double blocks;
+};
+constexpr KeyWork kMostWork{57.5, 0.68};      // 54.6 and 0.645 now
+constexpr KeyWork kMostWorkSmoke{63.0, 0.58}; // 60.0 and 0.546 now
+
 void BM_400k_WordWheel(benchmark::State& state)
 {
     const std::vector<std::string>& texts = BigKeys(state);
@@ -238,18 +251,20 @@ void BM_400k_WordWheel(benchmark::State& state)
     std::vector<std::string> lines;
     std::size_t listed = 0;
     std::size_t listed_in_memory = 0;
+    std::size_t words_read = 0;
     double engine_least = 0;
     double memory_least = 0;
     const std::uint64_t reads_before = block_read_count(test_support::asked_state());
     for (auto _ : state) {
         double engine_seconds = 0;
         double memory_seconds = 0;
-        listed = listed_in_memory = 0;
+        listed = listed_in_memory = words_read = 0;
         for (const std::string& text : texts) {
             double start = bench::thread_cpu_seconds();
             RWOrdered* found = WordWheelFill(text);
             listed += ListLines(*found, &lines);
             const std::size_t collected = found->entries();
+            words_read += collected;
             found->clearAndDestroy();
             delete found;
             engine_seconds += bench::thread_cpu_seconds() - start;
@@ -267,15 +282,25 @@ void BM_400k_WordWheel(benchmark::State& state)
     }
     const double keys = static_cast<double>(state.iterations() * texts.size());
     const double ratio = engine_least / memory_least;
+    const KeyWork work{
+        static_cast<double>(words_read) / static_cast<double>(texts.size()),
+        static_cast<double>(block_read_count(test_support::asked_state()) - reads_before) / keys};
+    const bool smoke = std::getenv("VKO_BENCH_SMOKE") != nullptr;
+    const KeyWork most = smoke ? kMostWorkSmoke : kMostWork;
     state.counters["lines/key"] = static_cast<double>(listed) / static_cast<double>(texts.size());
-    state.counters["blocks/key"] =
-        static_cast<double>(block_read_count(test_support::asked_state()) - reads_before) / keys;
+    state.counters["blocks/key"] = work.blocks;
+    state.counters["words/key"] = work.words;
     state.counters["us/key"] = engine_least / static_cast<double>(texts.size()) * 1e6;
     state.counters["over_memory"] = ratio;
     char why[160];
     if (listed == 0 || listed_in_memory == 0) {
         state.SkipWithError("the keys listed no lines");
-    } else if (ratio > kMostOverMemory && std::getenv("VKO_BENCH_SMOKE") == nullptr) {
+    } else if (work.words > most.words || work.blocks > most.blocks) {
+        std::snprintf(why, sizeof why,
+                      "a key reads %.1f index words and %.3f blocks (at most %.1f and %.3f)",
+                      work.words, work.blocks, most.words, most.blocks);
+        state.SkipWithError(why);
+    } else if (ratio > kMostOverMemory && !smoke) {
         std::snprintf(why, sizeof why,
                       "a key costs %.2f times the same lines made in memory (at most %.1f)", ratio,
                       kMostOverMemory);
