@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,38 @@ const std::string &text_of(WINDOW win) noexcept {
 
 using edit_text::Text;
 
+// The field's text by characters. They are kept with the field and split again only when its
+// text is no longer the one they were split from (the program set another): a change the user
+// makes leaves them made for the new text, so that a key typed splits none. Valid until the
+// field's text changes.
+const Text& chars_of(WINDOW win, Ui* st)
+{
+    if (st->chars.text() != text_of(win))
+        st->chars = Text(text_of(win));
+    return st->chars;
+}
+
+// The drawn text by characters, split when first asked for; the field's own serve when it is
+// drawn as it is.
+class DrawnChars {
+public:
+    DrawnChars(WINDOW win, const std::string& drawn) : win_(win), drawn_(drawn) {}
+    const Text& get()
+    {
+        if (own_)
+            return *own_;
+        if (Ui* st = ui(win_); st != nullptr && drawn_ == text_of(win_))
+            return chars_of(win_, st);
+        own_.emplace(drawn_);
+        return *own_;
+    }
+
+private:
+    WINDOW win_;
+    const std::string& drawn_;
+    std::optional<Text> own_;
+};
+
 // The text as drawn: stars in a password field (which takes Windows-1252 characters only).
 std::string shown(WINDOW win) {
     return password(win) ? std::string(text_of(win).size(), '*') : text_of(win);
@@ -73,24 +106,21 @@ int width_of(WINDOW win, const std::string& drawn, int32_t from, int32_t to)
 }
 
 // The character boundary after and before a position.
-int32_t next_stop(const std::string& t, int32_t pos)
+int32_t next_stop(const Text& text, int32_t pos)
 {
-    const Text text(t);
     const size_t at = text.index(static_cast<size_t>(pos));
     return static_cast<int32_t>(text.offset(std::min(text.count(), at + 1)));
 }
 
-int32_t prev_stop(const std::string& t, int32_t pos)
+int32_t prev_stop(const Text& text, int32_t pos)
 {
-    const Text text(t);
     const size_t at = text.index(static_cast<size_t>(pos));
     return static_cast<int32_t>(text.offset(at > 0 ? at - 1 : 0));
 }
 
 // The character boundary a position stands at (one inside a character moves after it).
-int32_t stop_at(const std::string& t, int32_t pos)
+int32_t stop_at(const Text& text, int32_t pos)
 {
-    const Text text(t);
     return static_cast<int32_t>(text.offset(text.index(static_cast<size_t>(std::max(0, pos)))));
 }
 
@@ -142,11 +172,12 @@ void sync(WINDOW win, Ui *st) noexcept {
     }
 }
 
-void set_sel(WINDOW win, Ui *st, int32_t anchor, int32_t caret) noexcept {
-    const std::string& t = text_of(win);
-    const auto len = static_cast<int32_t>(t.size());
-    st->anchor = stop_at(t, std::clamp(anchor, 0, len));
-    st->caret = stop_at(t, std::clamp(caret, 0, len));
+void set_sel(WINDOW win, Ui* st, int32_t anchor, int32_t caret)
+{
+    const Text& chars = chars_of(win, st);
+    const auto len = static_cast<int32_t>(chars.text().size());
+    st->anchor = stop_at(chars, std::clamp(anchor, 0, len));
+    st->caret = stop_at(chars, std::clamp(caret, 0, len));
     vkok_ctl_set_text_sel(win, std::min(st->anchor, st->caret), std::max(st->anchor, st->caret));
     win_invalidate(win, nullptr);
 }
@@ -160,8 +191,9 @@ struct Line {
 // Breaks the paragraph from..to of the drawn text into lines no wider than width: after the
 // last run of spaces that lets the line fit (the spaces stay at the end of the line), or, for a
 // word longer than a whole line, after its last character that fits.
-void wrap(WINDOW win, const std::string &drawn, int32_t from, int32_t to, int width,
-          std::vector<Line> &lines) {
+void wrap(WINDOW win, const std::string& drawn, DrawnChars& chars, int32_t from, int32_t to,
+          int width, std::vector<Line>& lines)
+{
     const char *t = drawn.c_str();
     while (width_of(win, drawn, from, to) > width) {
         int32_t cut = -1;
@@ -177,10 +209,11 @@ void wrap(WINDOW win, const std::string &drawn, int32_t from, int32_t to, int wi
         }
         if (cut < 0) {
             // A word longer than the line breaks between characters, never inside one.
-            cut = std::min(to, next_stop(drawn, from));
-            for (int32_t next = next_stop(drawn, cut);
+            const Text& text = chars.get();
+            cut = std::min(to, next_stop(text, from));
+            for (int32_t next = next_stop(text, cut);
                  next > cut && next <= to && width_of(win, drawn, from, next) <= width;
-                 next = next_stop(drawn, cut))
+                 next = next_stop(text, cut))
                 cut = next;
         }
         lines.push_back(Line{from, cut});
@@ -197,11 +230,12 @@ std::vector<Line> lines_of(WINDOW win, const std::string &drawn, const s_rct &ar
         return {Line{0, len}};
     const int width = std::max(1, area.right - area.left - 2 * kPad);
     std::vector<Line> lines;
+    DrawnChars chars(win, drawn);
     int32_t from = 0;
     for (;;) {
         const size_t nl = drawn.find('\n', static_cast<size_t>(from));
         const int32_t to = nl == std::string::npos ? len : static_cast<int32_t>(nl);
-        wrap(win, drawn, from, to, width, lines);
+        wrap(win, drawn, chars, from, to, width, lines);
         if (nl == std::string::npos)
             return lines;
         from = to + 1;
@@ -378,10 +412,11 @@ int32_t pos_at_x(WINDOW win, const std::string &drawn, const Line& line, int32_t
     int32_t best = from;
     int best_gap = std::abs(x);
     const std::vector<Part> parts = parts_of(win, drawn, from, line.to);
+    DrawnChars chars(win, drawn);
     if (!parts.empty()) {
         // Offsets do not grow with positions here: each position is looked at.
         best_gap = std::abs(caret_x(win, drawn, parts, from, from) - x);
-        const Text text(drawn);
+        const Text& text = chars.get();
         for (size_t i = text.index(static_cast<size_t>(from)) + 1; i <= text.count(); ++i) {
             const auto p = static_cast<int32_t>(text.offset(i));
             if (p > to)
@@ -395,7 +430,7 @@ int32_t pos_at_x(WINDOW win, const std::string &drawn, const Line& line, int32_t
         return best;
     }
     // Widths grow with the prefix: once past x, the gap only grows.
-    const Text text(drawn);
+    const Text& text = chars.get();
     for (size_t i = text.index(static_cast<size_t>(from)) + 1; i <= text.count(); ++i) {
         const auto p = static_cast<int32_t>(text.offset(i));
         if (p > to)
@@ -526,7 +561,7 @@ bool replace_selection(WINDOW win, Ui *st, const std::string &insert, const s_rc
                 plain += adding.bytes(i);
         adding = Text(plain);
     }
-    const Text before(text_of(win));
+    const Text& before = chars_of(win, st);
     const size_t first = before.index(static_cast<size_t>(std::min(st->anchor, st->caret)));
     const size_t last = before.index(static_cast<size_t>(std::max(st->anchor, st->caret)));
     const int32_t limit = win->internal->ctl_value;
@@ -540,15 +575,22 @@ bool replace_selection(WINDOW win, Ui *st, const std::string &insert, const s_rc
         return false;
     const Text taken(adding.piece(0, take));
     size_t after = 0;
-    std::string text = before.replaced(first, last, taken, &after);
+    Text changed = before.replaced(first, last, taken, &after);
     int32_t anchor = static_cast<int32_t>(after);
     int32_t caret = anchor;
-    if (take > 0 && !format(win, text, anchor, caret) && !win_is_live(win))
-        return true;
-    const Text result(text);
-    if (limit > 0 && result.count() > static_cast<size_t>(limit))
-        text = result.piece(0, static_cast<size_t>(limit));
-    vkov_vobj_set_title(win, text.c_str());
+    // The formatter may set the field's text itself: before is not used past it. Only a text
+    // it changed is split again.
+    if (take > 0 && win->formatter != 0) {
+        std::string text = changed.text();
+        if (!format(win, text, anchor, caret) && !win_is_live(win))
+            return true;
+        if (text != changed.text())
+            changed = Text(text);
+    }
+    if (limit > 0 && changed.count() > static_cast<size_t>(limit))
+        changed = Text(changed.piece(0, static_cast<size_t>(limit)));
+    st->chars = std::move(changed);
+    vkov_vobj_set_title(win, st->chars.text().c_str());
     set_sel(win, st, anchor, caret);
     place_caret(win, st, area);
     notify(win, 0, 0);
@@ -556,18 +598,18 @@ bool replace_selection(WINDOW win, Ui *st, const std::string &insert, const s_rc
 }
 
 // Whether the paragraph a position lies in (between line breaks) reads right to left.
-bool paragraph_reads_backward(const std::string& t, int32_t pos)
+bool paragraph_reads_backward(const Text& text, int32_t pos)
 {
+    const std::string& t = text.text();
     const auto at = static_cast<size_t>(pos);
     const size_t before = at == 0 ? std::string::npos : t.rfind('\n', at - 1);
     const size_t start = before == std::string::npos ? 0 : before + 1;
     const size_t end = std::min(t.find('\n', at), t.size());
-    const Text text(t);
     return text.reads_backward(text.index(start), text.index(end));
 }
 
-int32_t word_left(const std::string &t, int32_t pos) {
-    const Text text(t);
+int32_t word_left(const Text& text, int32_t pos)
+{
     size_t at = text.index(static_cast<size_t>(pos));
     while (at > 0 && !text.is_word(at - 1))
         --at;
@@ -576,8 +618,8 @@ int32_t word_left(const std::string &t, int32_t pos) {
     return static_cast<int32_t>(text.offset(at));
 }
 
-int32_t word_right(const std::string &t, int32_t pos) {
-    const Text text(t);
+int32_t word_right(const Text& text, int32_t pos)
+{
     size_t at = text.index(static_cast<size_t>(pos));
     while (at < text.count() && text.is_word(at))
         ++at;
@@ -768,8 +810,9 @@ bool field_mouse(WINDOW win, const EVENT &event, const s_rct &area) noexcept {
         }
         case E_MOUSE_DBL: {
             // A double click selects the word under the pointer.
-            const Text t(text_of(win));
-            const size_t at = t.index(static_cast<size_t>(pos_at(win, *st, area, where)));
+            const int32_t pos = pos_at(win, *st, area, where);
+            const Text& t = chars_of(win, st);
+            const size_t at = t.index(static_cast<size_t>(pos));
             size_t from = at, to = at;
             while (from > 0 && t.is_word(from - 1))
                 --from;
@@ -807,8 +850,7 @@ bool field_key(WINDOW win, const s_char &key, const s_rct &area) noexcept {
         return false;
     try {
         sync(win, st);
-        const std::string &t = text_of(win);
-        const auto len = static_cast<int32_t>(t.size());
+        const auto len = static_cast<int32_t>(text_of(win).size());
         const bool shift = key.shift != 0;
         const int32_t first = std::min(st->anchor, st->caret);
         const int32_t last = std::max(st->anchor, st->caret);
@@ -821,6 +863,7 @@ bool field_key(WINDOW win, const s_char &key, const s_rct &area) noexcept {
             return true;
         };
         if (key.virt != 0) {
+            const Text& t = chars_of(win, st);
             const std::string drawn = shown(win);
             const std::vector<Line> lines = lines_of(win, drawn, area);
             const int line = line_of(lines, st->caret);
@@ -908,7 +951,7 @@ bool field_key(WINDOW win, const s_char &key, const s_rct &area) noexcept {
         }
         if (ch == 8) {
             if (first == last && st->caret > 0)
-                set_sel(win, st, prev_stop(t, st->caret), st->caret);
+                set_sel(win, st, prev_stop(chars_of(win, st), st->caret), st->caret);
             replace_selection(win, st, std::string(), area);
             return true;
         }

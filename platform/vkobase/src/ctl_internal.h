@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "edit_text.h"
 #include "vkobase/types.h"
 
 namespace vkobase::ctl {
@@ -53,6 +54,7 @@ struct Ui {
                                  // an open drop-down list
     WINDOW popup = nullptr;      // open drop-down list of a list button or list edit
     bool hovered = false;        // the pointer moved over a drop-down list's rows
+    edit_text::Text chars;       // an edit field's text by characters, kept with it
 };
 Ui *ui(WINDOW win) noexcept;
 // Held arrows and page areas of scroll bars repeat: after a delay, then quickly.

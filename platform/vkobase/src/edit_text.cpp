@@ -12,55 +12,67 @@
 
 namespace vkobase::edit_text {
 
-namespace {
-
 // Writes characters (bytes and whether marked) as a text: a run's marks around each stretch
-// of marked characters.
-class Writer {
+// of marked characters. Each character is noted as it goes in, as a split of the text would
+// find it.
+class Text::Writer {
 public:
     void add(std::string_view bytes, bool marked)
     {
+        const bool opens = marked && !open_;
         if (marked != open_)
-            out_ += marked ? name_text::kBegin : name_text::kEnd;
+            out_.text_ += marked ? name_text::kBegin : name_text::kEnd;
         open_ = marked;
-        out_ += bytes;
+        // A marked byte that begins no character might begin one with the next's bytes: the
+        // text is then split afresh when finished.
+        if (marked && bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) >= 0x80)
+            stray_ = true;
+        out_.chars_.push_back(Char{static_cast<std::uint32_t>(out_.text_.size()),
+                                   static_cast<std::uint8_t>(bytes.size()), marked, opens});
+        out_.text_ += bytes;
+    }
+    void reserve(std::size_t chars, std::size_t bytes)
+    {
+        out_.chars_.reserve(chars);
+        out_.text_.reserve(bytes);
     }
     // The position before the next character, were it marked or not.
     std::size_t here(bool next_marked) const noexcept
     {
-        return out_.size() + (open_ && !next_marked ? 1 : 0);
+        return out_.text_.size() + (open_ && !next_marked ? 1 : 0);
     }
-    std::string finish()
+    Text finish()
     {
         if (open_)
-            out_ += name_text::kEnd;
+            out_.text_ += name_text::kEnd;
         open_ = false;
+        if (stray_)
+            return Text(out_.text_);
         return std::move(out_);
     }
 
 private:
-    std::string out_;
+    Text out_;
     bool open_ = false;
+    bool stray_ = false;
 };
-
-} // namespace
 
 Text::Text(std::string_view text) : text_(text)
 {
+    chars_.reserve(text_.size());
     bool in_run = false;
-    std::size_t run_at = 0;
     bool run_empty = true;
     for (std::size_t i = 0; i < text_.size();) {
         const char c = text_[i];
         if (c == name_text::kBegin || c == name_text::kEnd) {
             in_run = c == name_text::kBegin;
-            run_at = i;
             run_empty = true;
             ++i;
             continue;
         }
         const std::size_t len = in_run ? vkochar::utf8::step(text_, i) : 1;
-        chars_.push_back(Char{i, in_run && run_empty ? run_at : i, len, in_run});
+        chars_.push_back(Char{static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(len), in_run,
+                              in_run && run_empty});
         run_empty = false;
         i += len;
     }
@@ -69,7 +81,7 @@ Text::Text(std::string_view text) : text_(text)
 std::size_t Text::offset(std::size_t index) const noexcept
 {
     if (index < chars_.size())
-        return chars_[index].at;
+        return chars_[index].from - (chars_[index].opens ? 1 : 0);
     return text_.size();
 }
 
@@ -120,13 +132,16 @@ std::string Text::piece(std::size_t first, std::size_t last) const
     Writer w;
     for (std::size_t i = first; i < last && i < chars_.size(); ++i)
         w.add(bytes(i), marked(i));
-    return w.finish();
+    return w.finish().text_;
 }
 
-std::string Text::replaced(std::size_t first, std::size_t last, const Text& insert,
-                           std::size_t* after) const
+Text Text::replaced(std::size_t first, std::size_t last, const Text& insert,
+                    std::size_t* after) const
 {
     Writer w;
+    // A run the insert cuts in two takes two marks more than the texts had.
+    w.reserve(count() + insert.count() - std::min(last - first, count()),
+              text_.size() + insert.text_.size() + 2);
     for (std::size_t i = 0; i < first; ++i)
         w.add(bytes(i), marked(i));
     for (std::size_t i = 0; i < insert.count(); ++i)
@@ -134,8 +149,8 @@ std::string Text::replaced(std::size_t first, std::size_t last, const Text& inse
     *after = w.here(last < count() && marked(last));
     for (std::size_t i = last; i < count(); ++i)
         w.add(bytes(i), marked(i));
-    const std::string out = w.finish();
-    *after = std::min(*after, out.size());
+    Text out = w.finish();
+    *after = std::min(*after, out.text_.size());
     return out;
 }
 

@@ -18,7 +18,9 @@ namespace vkobase::edit_text {
 
 class Text {
 public:
-    explicit Text(std::string_view text);
+    explicit Text(std::string_view text = {});
+
+    const std::string& text() const noexcept { return text_; }
 
     // The number of characters.
     std::size_t count() const noexcept { return chars_.size(); }
@@ -40,17 +42,22 @@ public:
 
     // The characters [first, last) as a text of their own.
     std::string piece(std::size_t first, std::size_t last) const;
-    // The text with the characters [first, last) replaced by those of insert; *after is set
-    // to the position after the inserted characters in the new text.
-    std::string replaced(std::size_t first, std::size_t last, const Text& insert,
-                         std::size_t* after) const;
+    // The text with the characters [first, last) replaced by those of insert, its characters
+    // taken as they are written rather than found again; *after is set to the position after
+    // the inserted characters in the new text.
+    Text replaced(std::size_t first, std::size_t last, const Text& insert,
+                  std::size_t* after) const;
 
 private:
+    class Writer;
+
+    // Eight bytes a character: a field's text is split once and kept with it. Positions fit
+    // 32 bits, as the selection calls give them.
     struct Char {
-        std::size_t from; // its first byte
-        std::size_t at;   // its position (before its run's begin mark when it opens one)
-        std::size_t len;
+        std::uint32_t from; // its first byte
+        std::uint8_t len;
         bool marked;
+        bool opens; // the first of a run: its position is before the run's begin mark
     };
     std::string text_;
     std::vector<Char> chars_;
