@@ -214,6 +214,15 @@ struct ShapeCache {
 };
 ShapeCache g_shapes;
 
+// The last text too long for the cache, kept apart until the next one that long is shaped: a
+// field that holds a long text measures and draws that one text for each key typed.
+struct LongShape {
+    ShapeKey key;
+    Shaped shape;
+    bool held = false;
+};
+LongShape g_long_shape;
+
 // Bounded by count and by bytes: a cache that grew this large starts again (the texts of one
 // screen are far fewer and far shorter). A field that holds a long text is measured anew at
 // each key typed, each time a new text: without the byte bound the cache would keep every one.
@@ -265,6 +274,8 @@ Shaped shape_of(const vkobase::font::TextFont& font, const Drawn& drawn)
 const Shaped& shaped(const vkobase::font::TextFont& font, Drawn&& drawn)
 {
     const std::uint64_t generation = vkobase::font::face_generation();
+    if (g_shapes.generation != generation)
+        g_long_shape.held = false;
     if (g_shapes.generation != generation || g_shapes.shapes.size() >= kMaxShapes) {
         g_shapes.shapes.clear();
         g_shapes.bytes = 0;
@@ -274,15 +285,17 @@ const Shaped& shaped(const vkobase::font::TextFont& font, Drawn&& drawn)
     auto it = g_shapes.shapes.find(key);
     if (it != g_shapes.shapes.end())
         return it->second;
+    if (g_long_shape.held && g_long_shape.key == key)
+        return g_long_shape.shape;
     drawn.utf8 = std::move(key.utf8);
     Shaped shape = shape_of(font, drawn);
     key.utf8 = std::move(drawn.utf8);
     const std::size_t bytes = shape_bytes(key.utf8, shape);
     if (bytes > vkobase::font::kLongestShapeKept) {
-        // Kept only until the next text this long: the caller uses it at once.
-        static Shaped long_shape;
-        long_shape = std::move(shape);
-        return long_shape;
+        g_long_shape.key = std::move(key);
+        g_long_shape.shape = std::move(shape);
+        g_long_shape.held = true;
+        return g_long_shape.shape;
     }
     if (g_shapes.bytes + bytes > vkobase::font::kShapeCacheBytes) {
         g_shapes.shapes.clear();
@@ -873,6 +886,7 @@ void vkobase_reset_font() noexcept {
         vkobase::live_remove(handle);
     g_font.fonts.clear();
     g_shapes = ShapeCache{};
+    g_long_shape = LongShape{};
     vkobase::font::reset_shaping();
     vkobase::font::reset_faces();
 }

@@ -47,7 +47,7 @@ std::int32_t text_width(FONT_OBJ font, std::int32_t dpi, const char *text,
 
 // Texts are shaped into glyphs once and kept for the next draw or measure, up to this many
 // bytes of texts and glyphs in all; a text that takes more than kLongestShapeKept with its
-// glyphs (a few thousand characters) is shaped at each use and not kept.
+// glyphs (a few thousand characters) is kept apart, only until another that long is shaped.
 constexpr std::size_t kShapeCacheBytes = std::size_t{4} << 20;
 constexpr std::size_t kLongestShapeKept = std::size_t{64} << 10;
 // The bytes the shaped texts kept hold now.

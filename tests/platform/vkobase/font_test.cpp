@@ -506,6 +506,31 @@ TEST_F(FontTest, Width_AgreesWithWhatIsDrawn) {
     }
 }
 
+// A text too long for the kept shapes is kept apart until the next one that long: a field
+// that holds a long text measures and draws it several times for one key. What is kept is the
+// text in its font, never another text or the same text in another font.
+TEST_F(FontTest, Width_ALongTextKeptApartAnswersOnlyForItselfInItsFont)
+{
+    const std::string text(4000, 'A');
+    const std::string longer = text + "A";
+    ASSERT_GT(text.size() * (1 + sizeof(cairo_glyph_t)), vkobase::font::kLongestShapeKept);
+    FONT_OBJ small = make(VKO_FONT_TEST_FAMILY, 0, 12); // 8 pixels a character
+    FONT_OBJ large = make(VKO_FONT_TEST_FAMILY, 0, 24); // 16
+    struct Case {
+        FONT_OBJ font;
+        const std::string* text;
+        int32_t width;
+    };
+    const Case cases[] = {
+        {small, &text, 8 * 4000},   {small, &text, 8 * 4000}, {large, &text, 16 * 4000},
+        {small, &longer, 8 * 4001}, {small, &text, 8 * 4000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vkobase::font::text_width(c.font, 96, c.text->c_str(), -1), c.width);
+    vkov_font_destroy(small);
+    vkov_font_destroy(large);
+}
+
 // A name in a script the font lacks is drawn in an installed face that has it, and the
 // program's text on either side of it stays in the font asked for: the line has the pixels
 // and the width of its three parts drawn one after the other at their measured widths. The
