@@ -1,7 +1,8 @@
 // collated_western_bench.cpp: Western (Windows-1252) dictionaries sorted by a language's
 // collation, in Czech and in French: the comparisons a look-up makes at each strength (a
 // binary search over the words held in memory, each comparison an item), the words compared
-// plainly, and the engine's look-up with its entry's text and its type-ahead fill for a key.
+// plainly, and the engine's look-up (alone and with its entry's text) and its type-ahead fill
+// for a key.
 // 100,000 made-up head words of accented syllables, "\x9A" (s caron), "\x9C" (oe) and the
 // Czech "ch" among them (5,000 in a smoke run).
 #include <algorithm>
@@ -160,7 +161,8 @@ bool open(benchmark::State& state, const Dictionary& dictionary)
     return true;
 }
 
-void RunLookups(benchmark::State& state, const Dictionary& dictionary)
+// A look-up of each sample word in turn, with its entry's text or without.
+void RunLookups(benchmark::State& state, const Dictionary& dictionary, bool with_text)
 {
     if (!open(state, dictionary))
         return;
@@ -170,8 +172,9 @@ void RunLookups(benchmark::State& state, const Dictionary& dictionary)
         ResultList list;
         if (find_word(test_support::asked_state(), &list, dictionary.samples[i].c_str(), "va",
                       kBlockSize) != 0) {
-            benchmark::DoNotOptimize(
-                entry_text(test_support::asked_state(), list.first_value(), kBlockSize));
+            if (with_text)
+                benchmark::DoNotOptimize(
+                    entry_text(test_support::asked_state(), list.first_value(), kBlockSize));
             ++found;
         }
         i = (i + 1) % dictionary.samples.size();
@@ -217,13 +220,17 @@ void BM_French_PlainlyEqual(benchmark::State& state)
 {
     RunPlainComparisons(state, fixture().french);
 }
+void BM_Czech_Lookup(benchmark::State& state)
+{
+    RunLookups(state, fixture().czech, false);
+}
 void BM_Czech_LookupWithText(benchmark::State& state)
 {
-    RunLookups(state, fixture().czech);
+    RunLookups(state, fixture().czech, true);
 }
 void BM_French_LookupWithText(benchmark::State& state)
 {
-    RunLookups(state, fixture().french);
+    RunLookups(state, fixture().french, true);
 }
 void BM_Czech_TypeAheadKey(benchmark::State& state)
 {
@@ -234,6 +241,7 @@ BENCHMARK(BM_Czech_FoldedCompare);
 BENCHMARK(BM_Czech_FullCompare);
 BENCHMARK(BM_French_Compare);
 BENCHMARK(BM_French_PlainlyEqual);
+BENCHMARK(BM_Czech_Lookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Czech_LookupWithText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_French_LookupWithText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Czech_TypeAheadKey)->Unit(benchmark::kMicrosecond);
