@@ -8,8 +8,8 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -76,35 +76,47 @@ UCollator* open_collator(const std::string& code, UCollationStrength strength)
     return collator;
 }
 
+// The character (UTF-16: each is in the Basic Multilingual Plane) of every byte of
+// Windows-1252, as vkochar reads it: a look-up that neither branches nor mispredicts on
+// accented letters.
+constexpr std::array<UChar, 256> kCp1252Characters = [] {
+    std::array<UChar, 256> characters{};
+    for (unsigned byte = 0; byte < 256; ++byte)
+        characters[byte] =
+            static_cast<UChar>(vkochar::cp1252::to_unicode(static_cast<unsigned char>(byte)));
+    return characters;
+}();
+
 // A word as UTF-16: in a buffer of its own for the words of an index, which are short, so
 // that the comparisons of a search and the keys of a sort allocate nothing for it.
+// ICU compares UTF-16 (and UTF-8) text by a fast path for Latin letters that its comparison
+// through a character iterator lacks: a Windows-1252 word read in place that way costs more
+// than this copy of it.
 class Utf16 {
 public:
-    // A Windows-1252 word (each byte the character vkochar reads it as, every one in the
-    // Basic Multilingual Plane), or a UTF-8 one, whose malformed sequences become U+FFFD as
-    // ucol_strcollUTF8 reads them.
-    Utf16(const char* word, bool utf8)
+    // A Windows-1252 word (each byte the character vkochar reads it as), or a UTF-8 one,
+    // whose malformed sequences become U+FFFD as ucol_strcollUTF8 reads them.
+    Utf16(const char* word, bool utf8) : Utf16(std::string_view(word), utf8) {}
+    Utf16(std::string_view word, bool utf8)
     {
-        const auto length = static_cast<std::int32_t>(std::strlen(word));
+        const auto length = static_cast<std::int32_t>(word.size());
         UChar* to = itsShort;
         if (length >= kShort) {
             itsLong.resize(static_cast<std::size_t>(length) + 1);
             to = itsLong.data();
         }
-        UErrorCode status = U_ZERO_ERROR;
-        if (utf8) {
-            u_strFromUTF8WithSub(to, length + 1, &itsLength, word, length, 0xFFFD, nullptr,
-                                 &status);
-        } else {
+        itsText = to;
+        if (!utf8) {
             for (std::int32_t i = 0; i < length; ++i)
-                to[i] = static_cast<UChar>(
-                    vkochar::cp1252::to_unicode(static_cast<unsigned char>(word[i])));
-            to[length] = 0;
+                to[i] = kCp1252Characters[static_cast<unsigned char>(word[i])];
             itsLength = length;
+            return;
         }
+        UErrorCode status = U_ZERO_ERROR;
+        u_strFromUTF8WithSub(to, length + 1, &itsLength, word.data(), length, 0xFFFD, nullptr,
+                             &status);
         if (U_FAILURE(status))
             itsLength = 0;
-        itsText = to;
     }
     const UChar* text() const { return itsText; }
     std::int32_t length() const { return itsLength; }
@@ -316,8 +328,8 @@ bool plainly_equal(std::string_view a, std::string_view b, const WordRules& rule
         return ucol_strcollUTF8(collator, a.data(), length(a), b.data(), length(b), &status) ==
                UCOL_EQUAL;
     }
-    const Utf16 ua(std::string(a).c_str(), false);
-    const Utf16 ub(std::string(b).c_str(), false);
+    const Utf16 ua(a, false);
+    const Utf16 ub(b, false);
     return ucol_strcoll(collator, ua.text(), ua.length(), ub.text(), ub.length()) == UCOL_EQUAL;
 }
 

@@ -19,6 +19,7 @@
 #include "listed_words.h"
 #include "tools/dictwriter/data_writer.h"
 #include "tools/dictwriter/dictwriter.h"
+#include "vkochar/cp1252.h"
 
 #include "../support/temp_dir.h"
 #include "tests/support/asked_dictionary.h"
@@ -279,6 +280,84 @@ TEST(WordOrder, AnUnassignedByteOfTheCodePageIsNoCharacter)
         EXPECT_GT(collated_compare(word.c_str(), "az", rules), 0);
         EXPECT_GT(collation_key(word.c_str(), rules).compare(collation_key("az", rules)), 0);
     }
+}
+
+// Windows-1252 words, compared where they lie, order as their characters do under each of
+// the collation's collators, keys included: accents, the characters of the bytes 0x80 to
+// 0x9F, ligatures, unassigned bytes, the empty word, and words longer than 256 bytes that
+// differ only past it. Plain comparisons agree with the root collation's letters.
+TEST(WordOrder, WesternWordsCompareAsTheirCharactersDo)
+{
+    const std::string x255(255, 'x');
+    const std::string x256(256, 'x');
+    const std::string x300(300, 'x');
+    const std::vector<std::string> words = {
+        "",           "a",           "A",           "\xE0",      "\xC0",        "ab",
+        "a b",        "a-b",         "$ab",         "cote",      "c\xF4te",     "cot\xE9",
+        "c\xF4t\xE9", "C\xF4t\xE9",  "coeur",       "c\x9Cur",   "C\x8Cur",     "aeon",
+        "\xE6on",     "\xC6on",      "gross",       "gro\xDF",   "Gro\xDF",     "sroub",
+        "\x8Aroub",   "\x9Aroub",    "zluty",       "\x9Ezluty", "\x8Ezluty",   "\x80x",
+        "5\x80",      "\x85",        "a\x96z",      "a\x97z",    "\x91o\x92",   "\x93o\x94",
+        "\x99",       "\x89",        "\x83",        "\x88o",     "\x98o",       "chata",
+        "hrad",       "cukr",        "\xE5l",       "\xE4r",     "\xF6l",       "ol",
+        "\xF8l",      "\x9F",        "\xFF",        "y",         "a\x81z",      "a\x9D",
+        "az",         x255 + "\xE9", x255 + "e",    x256 + "e",  x256 + "\x9C", x256 + "oe",
+        x300 + "a",   x300 + "b",    x300 + "\x8A", x300,        "\x9C" + x300};
+    // A word's characters as UTF-16, as the code page reads its bytes.
+    const auto utf16 = [](const std::string& word) {
+        std::u16string text;
+        for (const char c : word)
+            text +=
+                static_cast<char16_t>(vkochar::cp1252::to_unicode(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const auto sign = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
+    const auto by = [](const UCollator* collator, const std::u16string& a,
+                       const std::u16string& b) {
+        return static_cast<int>(ucol_strcoll(
+            collator, reinterpret_cast<const UChar*>(a.data()), static_cast<std::int32_t>(a.size()),
+            reinterpret_cast<const UChar*>(b.data()), static_cast<std::int32_t>(b.size())));
+    };
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* root = ucol_open("", &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    ucol_setStrength(root, UCOL_PRIMARY);
+    for (const char* language : {"fr", "cs", "sv", "da", "de"}) {
+        SCOPED_TRACE(language);
+        const std::unique_ptr<Collation> collation = open_collation(language_number(language));
+        const WordRules rules(WordRule::kWestern, collation.get());
+        std::vector<std::string> keys, primary_keys;
+        for (const std::string& word : words) {
+            keys.push_back(collation_key(word.c_str(), rules));
+            primary_keys.push_back(primary_key(word.c_str(), rules));
+        }
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const std::string& a = words[i];
+            for (std::size_t j = 0; j < words.size(); ++j) {
+                const std::string& b = words[j];
+                const std::u16string ua = utf16(a);
+                const std::u16string ub = utf16(b);
+                const int at_secondary = by(collation->collator(), ua, ub);
+                const int at_primary = by(collation->folding(), ua, ub);
+                EXPECT_EQ(collated_compare(a.c_str(), b.c_str(), rules), at_secondary)
+                    << a << " " << b;
+                EXPECT_EQ(folded_collated_compare(a.c_str(), b.c_str(), rules), at_primary)
+                    << a << " " << b;
+                EXPECT_EQ(fully_collated_compare(a.c_str(), b.c_str(), rules),
+                          by(collation->full(), ua, ub))
+                    << a << " " << b;
+                EXPECT_EQ(sign(keys[i].compare(keys[j])), at_secondary) << a << " " << b;
+                EXPECT_EQ(sign(primary_keys[i].compare(primary_keys[j])), at_primary)
+                    << a << " " << b;
+                EXPECT_EQ(plainly_equal(a, b, rules), by(root, ua, ub) == 0) << a << " " << b;
+                if (plainly_equal(a, b, rules)) {
+                    EXPECT_EQ(plain_key(a.c_str(), rules), plain_key(b.c_str(), rules))
+                        << a << " " << b;
+                }
+            }
+        }
+    }
+    ucol_close(root);
 }
 
 // Every word that begins with a prefix, byte for byte, has a primary key that begins with the
