@@ -6,9 +6,12 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/datafiles.h"
 #include "engine/dictionary_state.h"
+#include "engine/word_order.h"
 #include "engine/wordindex.h"
 
 namespace {
@@ -227,6 +230,82 @@ DecodedWords::Cursor DecodedWords::lower_bound(const char* word,
     return partition_point([&](const char* entry) { return compare(entry, word, rules) < 0; });
 }
 
+DecodedWords::Cursor DecodedWords::exact(const char* word, const WordRules& rules) const
+{
+    if (rules.collation() != nullptr)
+        return collated_exact(word, rules);
+    // A word equal byte for byte is equal in the loose order too: it is tested first.
+    for (auto entry = loose_lower_bound(word, rules); !entry.at_end(); entry.next()) {
+        if (std::strcmp(entry.word(), word) == 0)
+            return entry;
+        if (loose_compare(entry.word(), word, rules) != 0)
+            break;
+    }
+    return Cursor(*this, itsGroups.size());
+}
+
+const DecodedWords::HeadKeys& DecodedWords::head_keys(const WordRules& rules) const
+{
+    const std::uint64_t collation = rules.collation()->serial();
+    if (itsHeadKeys.collation == collation && itsHeadKeys.starts.size() == itsGroups.size() + 1)
+        return itsHeadKeys;
+    HeadKeys keys;
+    keys.collation = collation;
+    keys.starts.reserve(itsGroups.size() + 1);
+    for (std::size_t group = 0; group < itsGroups.size(); ++group) {
+        keys.starts.push_back(static_cast<std::uint32_t>(keys.bytes.size()));
+        const std::string key = collation_key(group_word(group), rules);
+        keys.bytes.insert(keys.bytes.end(), key.begin(), key.end());
+    }
+    keys.starts.push_back(static_cast<std::uint32_t>(keys.bytes.size()));
+    keys.bytes.shrink_to_fit();
+    itsHeadKeys = std::move(keys);
+    return itsHeadKeys;
+}
+
+DecodedWords::Cursor DecodedWords::collated_exact(const char* word, const WordRules& rules) const
+{
+    // Keys compare as the collation compares their words (equal exactly when the words
+    // are): the first group whose first word does not sort before word.
+    const std::string key = collation_key(word, rules);
+    const HeadKeys& heads = head_keys(rules);
+    std::size_t low = 0;
+    std::size_t count = itsGroups.size();
+    while (count > 0) {
+        const std::size_t half = count / 2;
+        if (heads.of(low + half) < key) {
+            low += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    // The words equal to word stand together from the first that does not sort before it:
+    // in the group before, after its first word, or from this group's first word on. The
+    // group before is searched byte for byte, without the collator: a word of it that is
+    // word itself is the first of them that is.
+    if (low > 0) {
+        for (Cursor entry(*this, low - 1); !entry.at_end() && entry.itsIndex < low * kGroup;
+             entry.next()) {
+            if (std::strcmp(entry.word(), word) == 0)
+                return entry;
+        }
+    }
+    const Cursor none(*this, itsGroups.size());
+    if (low == itsGroups.size() || heads.of(low) != key)
+        return none;
+    for (Cursor entry(*this, low); !entry.at_end(); entry.next()) {
+        if (std::strcmp(entry.word(), word) == 0)
+            return entry;
+        const bool equal = entry.itsIndex % kGroup == 0
+                               ? heads.of(entry.itsIndex / kGroup) == key
+                               : collated_compare(entry.word(), word, rules) == 0;
+        if (!equal)
+            break;
+    }
+    return none;
+}
+
 std::vector<std::string> DecodedWords::words_keyed(std::uint64_t key, KeyOf key_of,
                                                    const WordRules& rules) const
 {
@@ -268,7 +347,8 @@ std::size_t DecodedWords::bytes() const
     return itsOffsets.capacity() * sizeof(std::uint32_t) + itsShared.capacity() +
            itsStored.capacity() + itsGroups.capacity() * sizeof(std::uint32_t) +
            itsArena.capacity() + itsLastFours.capacity() * sizeof(std::uint32_t) +
-           itsKeyed.capacity() * sizeof(Keyed);
+           itsKeyed.capacity() * sizeof(Keyed) +
+           itsHeadKeys.starts.capacity() * sizeof(std::uint32_t) + itsHeadKeys.bytes.capacity();
 }
 
 std::shared_ptr<const DecodedWords> decoded_words(DictionaryState& dictionary,

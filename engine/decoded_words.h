@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/wordindex.h"
@@ -99,6 +100,10 @@ public:
     {
         return lower_bound(word, loose_compare, rules);
     }
+    // At the first entry whose word is word byte for byte, found by the index's loose order
+    // (at the end when none): the first of the words that order holds equal to word that is
+    // word itself. rules are the dictionary's (they make the index's order).
+    Cursor exact(const char* word, const WordRules& rules) const;
     // The same by compare, an order the index's order refines (words it holds equal stand
     // together in the index).
     Cursor lower_bound(const char* word, int (*compare)(const char*, const char*, const WordRules&),
@@ -157,6 +162,21 @@ private:
     // The last four bytes of every word (decoded_words.cpp, last_four), made at the first
     // scan that tests an ending: kept with the words from then on.
     const std::vector<std::uint32_t>& last_fours() const;
+    // The collation keys of the groups' first words (word_order.h, collation_key), made at
+    // the first exact look-up under a collation and kept with the words from then on: a
+    // look-up makes its word's key once and finds its group by comparing bytes, where each
+    // step would otherwise call the collator.
+    struct HeadKeys {
+        std::uint64_t collation = 0;       // the serial of the collation they were made by
+        std::vector<std::uint32_t> starts; // where each group's key starts in bytes, and the end
+        std::vector<char> bytes;
+        std::string_view of(std::size_t group) const
+        {
+            return {bytes.data() + starts[group], starts[group + 1] - starts[group]};
+        }
+    };
+    const HeadKeys& head_keys(const WordRules& rules) const;
+    Cursor collated_exact(const char* word, const WordRules& rules) const;
 
     std::uint32_t itsFirst;
     std::uint32_t itsLast;
@@ -168,6 +188,7 @@ private:
     std::vector<std::uint32_t> itsGroups;  // where each group's first word starts
     std::vector<std::uint8_t> itsArena;
     mutable std::vector<std::uint32_t> itsLastFours; // empty until last_fours
+    mutable HeadKeys itsHeadKeys;                    // empty until head_keys
     // Every entry by its key, in order of key and then of entry: empty until words_keyed.
     // The key is kept folded to 32 bits, eight bytes an entry with the entry's number (a
     // large index holds hundreds of thousands): words whose keys differ may then share a

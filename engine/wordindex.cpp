@@ -547,19 +547,16 @@ std::int32_t find_entry(DictionaryState& d, const char* word, const char* index_
     WordIndexState& state = d.index;
     if (state.compare == compare_entry) {
         // The plain comparison on the index's decoded words: the first of the run of
-        // words loosely equal to word, then the exact one among them.
+        // words loosely equal to word that is word itself.
         const std::shared_ptr<const DecodedWords> words = decoded_words(d, index_code, block_size);
         if (!words)
             return -1;
-        for (auto entry = words->loose_lower_bound(word, d.rules);
-             !entry.at_end() && loose_compare(entry.word(), word, d.rules) == 0; entry.next()) {
-            if (std::strcmp(entry.word(), word) == 0) {
-                std::memcpy(state.word, entry.word(), entry.length() + 1);
-                *block_number = entry.offset() / block_size;
-                return static_cast<std::int32_t>(entry.offset() % block_size);
-            }
-        }
-        return -1;
+        const DecodedWords::Cursor entry = words->exact(word, d.rules);
+        if (entry.at_end())
+            return -1;
+        std::memcpy(state.word, entry.word(), entry.length() + 1);
+        *block_number = entry.offset() / block_size;
+        return static_cast<std::int32_t>(entry.offset() % block_size);
     }
     std::uint32_t first = 0;
     std::uint32_t last = 0;

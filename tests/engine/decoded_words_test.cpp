@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/datafiles.h"
@@ -20,6 +21,7 @@
 #include "engine/report.h"
 #include "engine/resultlist.h"
 #include "engine/scan.h"
+#include "engine/word_order.h"
 #include "engine/wordindex.h"
 #include "vkocoll/regexp.h"
 #include "index_fixture.h"
@@ -178,6 +180,76 @@ TEST(DecodedWords, WordsKeyedComeBackInOrderAtEightBytesAnEntry)
     }
     EXPECT_EQ(words->words_keyed(0x0FFF, test_key, WordRules()), std::vector<std::string>{});
     EXPECT_LE(words->bytes() - before, 8 * heads.size());
+    close_data_files(test_support::asked_state());
+}
+
+// Under a collation a look-up finds its word's group by collation keys and searches the
+// group before byte for byte: it still finds the first entry that is the word itself, where
+// a walk of every entry finds it. Words the collation holds equal (case, punctuation, the
+// sizes of kana) stand in a run over several groups, and words equal but for their accents
+// in a longer one, each of their words asked; words that are not there are asked too: equal
+// to a run, between others, before and after every word, and malformed UTF-8, which the
+// collator reads as U+FFFD.
+TEST(DecodedWords, ExactFindsUnderACollationWhatAWalkOfEveryEntryFinds)
+{
+    std::vector<std::string> heads;
+    for (int i = 0; i < 150; ++i)
+        heads.push_back("k" + std::to_string(1000 + 3 * i));
+    for (const char* a : {"a", "A"})
+        for (const char* b : {"b", "B"})
+            for (const char* between : {"", "-", " ", ".", "'", "- ", "--", ","})
+                for (const char* after : {"", "!"})
+                    heads.push_back(std::string(a) + between + b + after);
+    // Equal but for their accents: one run by their letters alone, in five by the collation.
+    for (const char* e : {"e", "\u00E9", "\u00E8", "\u00EA", "\u00EB"})
+        for (const char* x : {"x", "X"})
+            for (const char* between : {"", "-", " ", "."})
+                heads.push_back(std::string(x) + between + e + "y");
+    for (const char* kana : {"\u3084", "\u3083", "\u30E4", "\u30E3", "\uFF94", "\u304B", "\u30AB",
+                             "\u304C", "\u304B\u30FC", "\u304B\u3042"})
+        heads.push_back(kana);
+    for (const char* malformed : {"a\xFF", "a\377b", "c\xE3\x81", "\xC3"})
+        heads.push_back(malformed);
+    dictwriter::DictionarySource source;
+    source.header = "header";
+    source.word_rule = dictwriter::WordRule::kUnicode;
+    source.word_order = language_number("ja");
+    for (const std::string& head : heads)
+        source.entries.push_back(entry(head));
+    TempDir dir;
+    index_fixture::write(source, dir, "collated");
+    ASSERT_EQ(DataFilesPresent(test_support::asked_state(), (dir.path() + "/").c_str(), "collated"),
+              0);
+    const WordRules& rules = test_support::asked_state().rules;
+    ASSERT_NE(rules.collation(), nullptr);
+    const std::shared_ptr<const DecodedWords> words =
+        decoded_words(test_support::asked_state(), "va", kBlockSize);
+    ASSERT_TRUE(words);
+    std::vector<std::pair<std::string, std::uint32_t>> every;
+    for (auto entry = words->at_or_after(0); !entry.at_end(); entry.next())
+        every.emplace_back(entry.word(), entry.offset());
+    ASSERT_GT(every.size(), 200u);
+
+    std::vector<std::string> asked;
+    for (const auto& [word, offset] : every)
+        asked.push_back(word);
+    for (const char* absent :
+         {"A-B-", "ab?", "a b c", "x\u00E9-y", "x\u00E9\u0301y", "k1001", "k0", "k9", "", "\xFF",
+          "a\xFE", "c\xE3", "\u304B\u30FC\u30FC", "\u30E3\u30FC"})
+        asked.push_back(absent);
+    for (const std::string& word : asked) {
+        SCOPED_TRACE(::testing::PrintToString(word));
+        const auto first = std::find_if(every.begin(), every.end(),
+                                        [&](const auto& entry) { return entry.first == word; });
+        const DecodedWords::Cursor found = words->exact(word.c_str(), rules);
+        if (first == every.end()) {
+            EXPECT_TRUE(found.at_end());
+            continue;
+        }
+        ASSERT_FALSE(found.at_end());
+        EXPECT_EQ(found.offset(), first->second);
+        EXPECT_STREQ(found.word(), word.c_str());
+    }
     close_data_files(test_support::asked_state());
 }
 
