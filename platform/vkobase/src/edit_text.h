@@ -18,7 +18,8 @@ namespace vkobase::edit_text {
 
 class Text {
 public:
-    explicit Text(std::string_view text = {});
+    Text() = default;
+    explicit Text(std::string_view text);
 
     const std::string& text() const noexcept { return text_; }
 
