@@ -317,6 +317,16 @@ std::string WordStems::problem(const std::string& language, const std::string& f
     return found->second.sources->problem();
 }
 
+std::vector<std::string> WordStems::languages_read() const
+{
+    std::vector<std::string> read;
+    for (const auto& [key, slot] : itsLanguages)
+        if ((slot.sources || slot.reading.valid()) &&
+            std::find(read.begin(), read.end(), key.first) == read.end())
+            read.push_back(key.first);
+    return read;
+}
+
 std::vector<std::string> stems_in_dictionary(WordStems& stems, const std::string& language,
                                              WordRule rule, const std::string& word,
                                              const std::string& folder)

@@ -59,6 +59,9 @@ public:
     // Words spelt like word in language (Hunspell's suggestions), best first.
     std::vector<std::string> suggestions(const std::string& language, const std::string& word,
                                          const std::string& folder = {});
+    // The languages whose sources are read, or being read, each once in the order of their
+    // codes; a language asked that has none is not among them.
+    std::vector<std::string> languages_read() const;
     // Why language's sources could not be read ("" when they could, or are not read yet).
     std::string problem(const std::string& language, const std::string& folder = {}) const;
 

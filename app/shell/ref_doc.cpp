@@ -128,7 +128,6 @@ bool RefDoc::Open(const configDict* description, std::string* problem)
     itsShownTable = &itsKeyTable;
     itsDescription = description;
     itIsOpen = true;
-    itsStems.prepare(description->language(), description->base_dir().data());
     return true;
 }
 
@@ -154,7 +153,6 @@ bool RefDoc::OpenSet(const std::string& name)
     DescribeSet(name);
     itsDescription = itsSetDescription.get();
     itIsOpen = true;
-    PrepareMembersForms();
     return true;
 }
 
@@ -263,7 +261,6 @@ void RefDoc::TakeMembersAgain()
         itsShownTable = itsMembers.front().table.get();
     DescribeSet(GetSetName());
     itsDescription = itsSetDescription.get();
-    PrepareMembersForms();
 }
 
 bool RefDoc::ReopenMember(const configDict* description)
@@ -370,13 +367,6 @@ std::vector<std::string> RefDoc::WordsOfOpen(const std::string& typed, WordsIn i
                 words.push_back(std::move(shown));
     }
     return words;
-}
-
-void RefDoc::PrepareMembersForms()
-{
-    // Each member's language is read behind the window, once.
-    for (const SetMember& member : itsMembers)
-        itsStems.prepare(member.description->language(), member.description->base_dir().data());
 }
 
 void RefDoc::CloseDamaged()

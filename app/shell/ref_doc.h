@@ -98,8 +98,9 @@ public:
     // the entry word typed names itself left out ("leaves": "leaf", "leave"; "Häusern":
     // "Haus"); none when the description names no language or the system has nothing to find
     // its forms with. The language's sources (the Hunspell dictionary of the dictionary's own
-    // words its folder holds, else the language's installed one) are read behind the window
-    // once the dictionary opens, else here on first use.
+    // words its folder holds, else the language's installed one) are read here, when a word's
+    // forms are first asked of that dictionary, and kept: a dictionary, or a set's member,
+    // whose forms no look-up asks holds none.
     std::vector<std::string> FormWordsIn(Dictionary& dictionary, const configDict& description,
                                          const std::string& typed);
     // The same of what is open, typed in the field's rule (GetFieldRule): on a set every
@@ -112,6 +113,8 @@ public:
                                          const std::string& typed);
     // The same of what is open, as FormWordsOf.
     std::vector<std::string> SpeltLikeOf(const std::string& typed);
+    // The languages whose sources FormWordsIn and SpeltLikeIn have read so far, each once.
+    std::vector<std::string> FormLanguagesRead() const { return itsStems.languages_read(); }
     // The dictionary's notice of rights, for the foot of printed pages; "" when it gives none
     // (a set gives none of its own).
     std::string PrintNotice() const;
@@ -239,8 +242,6 @@ private:
                                                      std::string* problem);
     // The set's own description: its name and the search types of its members.
     void DescribeSet(const std::string& name);
-    // Starts reading the languages of the set's members for FormWordsIn.
-    void PrepareMembersForms();
     // in's words of typed (in the field's rule) in what is open: on a set each member's, as
     // UTF-8, each once.
     using WordsIn = std::vector<std::string> (RefDoc::*)(Dictionary&, const configDict&,

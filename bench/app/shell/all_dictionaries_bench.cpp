@@ -17,7 +17,9 @@
 // of each over the passes (see Passes).
 // And the memory the program holds with the fifteen open and used, against the same program
 // with Bench alone: the heap's live bytes (as the allocator counts them: ASan's, else
-// glibc's) and the resident pages of the dictionaries' mapped files, at most 60 MB more.
+// glibc's) and the resident pages of the dictionaries' mapped files, at most 60 MB more. The
+// members' languages, read only when a look-up asks a word's forms, are then read after and
+// what they add reported apart.
 //
 // VKO_BENCH_SMOKE=1 writes and slices the dictionaries small: some hundreds of texts each.
 // Slices that small tell the figures' order, not whether the bounds hold at the dictionaries'
@@ -562,9 +564,6 @@ Setup& setup()
                      " members";
             return s;
         }
-        // The members' languages are read on threads of their own once the set opens: done
-        // before the timing, they take no share of the machine from it.
-        s->document->FormWordsOf("benchmark");
         const std::size_t per_member = smoke() ? 20 : 40;
         for (const SetMember& member : s->document->GetMembers()) {
             Dictionary& dictionary = *member.table->GetDictionary();
@@ -843,27 +842,29 @@ void BM_Memory_SetOverBenchAlone(benchmark::State& state)
     const std::string folder = std::filesystem::canonical(s.dir, code).string();
     Held set;
     for (auto _ : state) {
-        // As used: every word looked up and every key typed once more; the members' languages
-        // were read at the start.
+        // As used: every word looked up and every key typed once more. Neither asks a word's
+        // forms, so no member's language is read.
         for (const std::string& word : s.lookups)
             set_look_up(*s.document, word);
         for (const std::string& key : s.keys)
             set_key(*s.document, key);
         set = held(folder);
     }
-    // The members' languages (their Hunspell dictionaries and WordNet's exception lists, which
-    // a look-up of a word's forms reads) are most of that: each language's data is held once,
-    // shared by every member and window that uses it, so it cannot be read again apart to be
-    // measured; the label names them.
-    std::set<std::string> languages;
-    for (const SetMember& member : s.document->GetMembers())
-        if (!member.description->language().empty())
-            languages.insert(member.description->language());
-    std::string named;
-    for (const std::string& language : languages)
-        named += (named.empty() ? "" : " ") + language;
-    state.SetLabel("languages: " + named);
+    // The members' languages (their Hunspell dictionaries and WordNet's exception lists) are
+    // read when a look-up first asks a word's forms: the label names those read by then (none),
+    // and forms_more_mb, outside the bound, what a look-up of a word's forms in every member
+    // adds to the heap once it has read them all.
+    const auto languages_read = [&s] {
+        std::string named;
+        for (const std::string& language : s.document->FormLanguagesRead())
+            named += (named.empty() ? "" : " ") + language;
+        return named.empty() ? std::string("none") : named;
+    };
+    state.SetLabel("languages read: " + languages_read());
+    const double before_forms = heap_bytes();
+    s.document->FormWordsOf("benchmark");
     constexpr double kMb = 1024.0 * 1024.0;
+    state.counters["forms_more_mb"] = (heap_bytes() - before_forms) / kMb;
     const Held& alone = s.alone;
     const double more = (set.heap - alone.heap) + (set.mapped - alone.mapped);
     state.counters["heap_more_mb"] = (set.heap - alone.heap) / kMb;

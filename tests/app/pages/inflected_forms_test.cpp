@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,29 @@ TEST_F(InflectedFormsTest, OnASetEachDictionaryFindsTheFormInItsOwnLanguage)
             EXPECT_EQ(MainWindow()->GetHelpLine(), Told(c.typed, c.word));
         }
     }
+}
+
+// A language's sources are read when a look-up first asks a word's forms in it, not when its
+// dictionary or a set holding it opens, nor while keys are typed; then those of the members'
+// languages alone.
+TEST_F(InflectedFormsTest, ALanguageIsReadWhenALookUpFirstAsksItsForms)
+{
+    const auto read = [this] { return ReferenceDocuments().front()->FormLanguagesRead(); };
+    const auto holds = [](const std::vector<std::string>& languages, const std::string& code) {
+        return std::find(languages.begin(), languages.end(), code) != languages.end();
+    };
+    ChooseSet("Readers");
+    EXPECT_EQ(read(), std::vector<std::string>{}) << "when the set opens";
+    FrontPage()->SetTypedText("Häusern");
+    FrontPage()->DoCommand(KQBasicWin::kCmdTypedText, nullptr);
+    EXPECT_EQ(read(), std::vector<std::string>{}) << "while a word is typed";
+    LookUp("Häusern", true);
+    EXPECT_EQ(read(), (std::vector<std::string>{"de", "en", "ru"})) << "once a word is looked up";
+
+    Choose("fr");
+    EXPECT_FALSE(holds(read(), "fr")) << "when the dictionary opens";
+    LookUp("maisons", false);
+    EXPECT_TRUE(holds(read(), "fr")) << "once a word is looked up";
 }
 
 // A word with an entry of its own that is also a form of other words ("leaves": "leaf",
