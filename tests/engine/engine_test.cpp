@@ -2,6 +2,7 @@
 // two dictionaries asked in turn, and a read fault told to the caller.
 #include "engine/engine.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -236,16 +237,34 @@ TEST(EngineFacade, TwoDictionariesAnswerInterleavedLookUpsEachItsOwn)
     EXPECT_EQ(uni->Fault(), nullptr);
 }
 
+// Appends word and the numbered words that follow it in every order, word + "00" to
+// word + "39": enough of them for several index blocks and look-up groups.
+void append_numbered(std::vector<std::string>* words, const std::string& word)
+{
+    words->push_back(word);
+    for (int i = 0; i < 40; ++i)
+        words->push_back(word + static_cast<char>('0' + i / 10) + static_cast<char>('0' + i % 10));
+}
+
 // A Czech dictionary sorted by its collation and a Western one in loose order, asked nested
-// and interleaved: a look-up and a listing of the one inside the word walk of the other. Each
-// lists its words in its own order ("\u010Daj" after "cena", "hrad" before "chata" in Czech;
-// "\xE4rger" after "zebra" in loose order) and finds its own words, whichever is asked
+// and interleaved: look-ups and listings of the one inside the word walk of the other. The
+// two orders disagree: Czech sorts "ch" after "h", and "\u010D" after "c"; the loose order
+// puts "ch" among the c's, and a UTF-8 "\u010D" or "\u00E1" (whose bytes it reads as
+// Windows-1252 letters) after "z"; "r\u00E1da" and "R\u00E1da" differ in Czech, in case and
+// accent, and are one word loosely. Each dictionary spans several index blocks, so that its
+// searches compare words, and they must compare them by its own order, whichever is asked
 // around it.
 TEST(EngineFacade, DictionariesAskedInsideEachOthersWalksKeepTheirOwnOrder)
 {
     TempDir dir;
-    const std::vector<std::string> west_order = {"apfel", "zebra", "\xE4rger"};
-    const std::vector<std::string> czech_order = {"cena", "\xC4\x8D" "aj", "hrad", "chata"};
+    std::vector<std::string> west_order = {"apfel"};
+    for (const char* word : {"ceder", "chalet", "cidre", "hotel", "ideal"})
+        append_numbered(&west_order, word);
+    west_order.insert(west_order.end(), {"zebra", "\xE4rger"});
+    std::vector<std::string> czech_order;
+    for (const char* word : {"cena", "\u010Daj", "hrad", "chata", "ihned"})
+        append_numbered(&czech_order, word);
+    czech_order.insert(czech_order.end(), {"rada", "r\u00E1da", "R\u00E1da", "radar"});
     dictwriter::DictionarySource western;
     western.word_rule = dictwriter::WordRule::kWestern;
     for (const std::string& word : west_order)
@@ -265,38 +284,84 @@ TEST(EngineFacade, DictionariesAskedInsideEachOthersWalksKeepTheirOwnOrder)
     EXPECT_EQ(west->Rules().collation(), nullptr);
     EXPECT_EQ(cs->Rules().language(), language_number("cs"));
 
-    // Every word of a dictionary, as its word walk lists them.
-    const auto listed = [](Dictionary& dictionary) {
-        std::vector<std::string> words;
-        EXPECT_TRUE(dictionary.ForEachTypedWord(
-            "a", "va", [&](std::string_view word) { words.emplace_back(word); }));
-        return words;
+    // What each dictionary must answer. typed: words typed in capitals and the word each
+    // names, the one it lower-cases to by the dictionary's own rule (the Western "\xC4" is
+    // a capital only in the Western one). listed: typed text and the word its listing must
+    // hold, the first of the dictionary's order that does not sort before it.
+    struct Answers {
+        Dictionary& dictionary;
+        const std::vector<std::string>& order;
+        const dictwriter::WrittenDictionary& written;
+        std::vector<std::pair<const char*, const char*>> typed;
+        std::vector<std::pair<const char*, const char*>> listed;
+    };
+    const Answers west_answers = {
+        *west,
+        west_order,
+        west_written,
+        {{"\xC4RGER", "\xE4rger"}},
+        {{"a", "apfel"},
+         {"ch", "chalet"},
+         {"chalet20", "chalet20"},
+         {"h", "hotel"},
+         {"\xE4", "\xE4rger"},
+         {"zz", "\xE4rger"}},
+    };
+    const Answers czech_answers = {
+        *cs,
+        czech_order,
+        czech_written,
+        {{"\u010CAJ", "\u010Daj"}, {"CHATA", "chata"}, {"R\u00C1DA", "r\u00E1da"}},
+        {{"c", "cena"},
+         {"\u010D", "\u010Daj"},
+         {"h", "hrad"},
+         {"ch", "chata"},
+         {"chata20", "chata20"},
+         {"ihned39", "ihned39"},
+         {"r\u00E1", "r\u00E1da"}},
+    };
+    // Every word of a dictionary is looked up and found whole, and each text's listing is
+    // a run of its own order.
+    const auto check = [](const Answers& a) {
+        for (std::size_t i = 0; i < a.order.size(); ++i) {
+            const char* word = a.order[i].c_str();
+            EXPECT_EQ(a.dictionary.LookUpWord(word), a.written.hw_offsets[i]) << word;
+            const std::unique_ptr<ResultList> found(a.dictionary.EvalWord("va", word));
+            EXPECT_EQ(found->get_total(), 1u) << word;
+        }
+        for (const auto& [text, word] : a.typed)
+            EXPECT_EQ(a.dictionary.TypedEntryWord(text), word);
+        for (const auto& [text, word] : a.listed) {
+            std::vector<std::string> words;
+            EXPECT_TRUE(a.dictionary.ForEachTypedWord(
+                text, "va", [&](std::string_view listed) { words.emplace_back(listed); }));
+            EXPECT_THAT(words, ::testing::Contains(word)) << text;
+            EXPECT_NE(std::search(a.order.begin(), a.order.end(), words.begin(), words.end()),
+                      a.order.end())
+                << text << ": " << ::testing::PrintToString(words);
+        }
     };
     for (const bool west_outside : {true, false}) {
         SCOPED_TRACE(west_outside ? "Czech inside the west's walk" : "west inside Czech's walk");
-        Dictionary& outer = west_outside ? *west : *cs;
-        Dictionary& inner = west_outside ? *cs : *west;
-        const std::vector<std::string>& outer_order = west_outside ? west_order : czech_order;
-        const std::vector<std::string>& inner_order = west_outside ? czech_order : west_order;
-        const dictwriter::WrittenDictionary& inner_written =
-            west_outside ? czech_written : west_written;
+        const Answers& outer = west_outside ? west_answers : czech_answers;
+        const Answers& inner = west_outside ? czech_answers : west_answers;
+        // Only the other dictionary is asked inside a walk: the walk rebuilds its words in
+        // its own dictionary's buffer, which a call on that dictionary would write over.
         std::vector<std::string> outer_words;
-        EXPECT_TRUE(outer.ForEachTypedWord("a", "va", [&](std::string_view word) {
+        EXPECT_TRUE(outer.dictionary.ForEachTypedWord("a", "va", [&](std::string_view word) {
             outer_words.emplace_back(word);
-            EXPECT_EQ(listed(inner), inner_order);
-            for (std::size_t i = 0; i < inner_order.size(); ++i)
-                EXPECT_EQ(inner.LookUpWord(inner_order[i].c_str()), inner_written.hw_offsets[i])
-                    << inner_order[i];
-            EXPECT_EQ(inner.LookUpWord(std::string(word).c_str()), 0u) << word;
-            // A word typed in capitals names the word it lower-cases to by the dictionary's
-            // own rule: the Western "\xC4" is a capital only in the Western one.
-            EXPECT_EQ(west->TypedEntryWord("\xC4RGER"), "\xE4rger");
-            EXPECT_EQ(cs->TypedEntryWord("\xC4\x8C" "AJ"), "\xC4\x8D" "aj");
-            EXPECT_EQ(cs->TypedEntryWord("CHATA"), "chata");
+            check(inner);
+            EXPECT_EQ(inner.dictionary.LookUpWord(std::string(word).c_str()), 0u) << word;
         }));
-        EXPECT_EQ(outer_words, outer_order);
-        EXPECT_EQ(listed(outer), outer_order);
+        // The outer walk goes on in its own order after each call on the other: it lists
+        // the first words of its order.
+        ASSERT_FALSE(outer_words.empty());
+        ASSERT_LE(outer_words.size(), outer.order.size());
+        EXPECT_TRUE(std::equal(outer_words.begin(), outer_words.end(), outer.order.begin()))
+            << ::testing::PrintToString(outer_words);
     }
+    check(west_answers);
+    check(czech_answers);
     EXPECT_EQ(west->Fault(), nullptr);
     EXPECT_EQ(cs->Fault(), nullptr);
 }
