@@ -100,7 +100,8 @@ public:
     // The same words, each given to each as it is read (in the dictionary's own encoding,
     // valid during the call only), with no item made for it: for a list that merges several
     // dictionaries' words at every key. False after a read fault: the words given before it
-    // are then the caller's to drop.
+    // are then the caller's to drop. each must not ask this dictionary again: the word it is
+    // given is rebuilt in the dictionary's own buffer, which another call writes over.
     bool ForEachTypedWord(const char* text, const char* index_code,
                           const std::function<void(std::string_view)>& each);
     // The same, each word given with its index block and the walk's course told (wordindex.h,
