@@ -86,10 +86,12 @@ Entry parse_entry(DictionaryState& d, const std::uint8_t* block, std::uint32_t b
 }
 
 // Rebuilds the word of entry, parsed at pos of block block_number, over the word before it.
+// longest is longest_word_bytes of the dictionary's rules, which a walk over many entries
+// reads once: the writes to word may alias the rules, so the compiler cannot hoist it.
 void rebuild(DictionaryState& d, char* word, const Entry& entry, std::uint32_t block_number,
-             std::uint32_t block_size, std::uint32_t pos)
+             std::uint32_t block_size, std::uint32_t pos, std::size_t longest)
 {
-    if (entry.prefix + entry.suffix_len > longest_word_bytes(d.rules))
+    if (entry.prefix + entry.suffix_len > longest)
         entry_fault(d, block_number, block_size, pos, "a word of the index is too long");
     // Suffixes are short: a plain loop beats a library call here too.
     char* const out = word + entry.prefix;
@@ -269,7 +271,7 @@ std::unique_ptr<const BlockHeads> read_block_heads(DictionaryState& d, std::uint
             }
             const Entry entry = parse_entry(d, block.data(), n, block_size, 0);
             char word[kWordBufferSize] = {};
-            rebuild(d, word, entry, n, block_size, 0);
+            rebuild(d, word, entry, n, block_size, 0, longest_word_bytes(d.rules));
             heads->add(n, word, entry.suffix_len);
         }
     } catch (const DictionaryFault&) {
@@ -420,7 +422,7 @@ void rebuild_current(DictionaryState& d, const std::uint8_t* entry)
     state.parsed_block = number;
     state.parsed_size = size;
     state.parsed_pos = pos;
-    rebuild(d, state.word, state.parsed, number, size, pos);
+    rebuild(d, state.word, state.parsed, number, size, pos, longest_word_bytes(d.rules));
 }
 
 } // namespace
@@ -486,11 +488,12 @@ void get_word(DictionaryState& d, char* destination, std::size_t capacity,
     };
     if (block[0] != 0)
         no_entry();
+    const std::size_t longest = longest_word_bytes(d.rules);
     for (;;) {
         if (is_end_mark(block, block_size, pos))
             no_entry();
         const Entry entry = parse_entry(d, block, block_number, block_size, pos);
-        rebuild(d, word, entry, block_number, block_size, pos);
+        rebuild(d, word, entry, block_number, block_size, pos, longest);
         if (pos == target)
             break;
         if (pos > target || !data_in_block(entry, block_size))
@@ -958,7 +961,7 @@ bool WordWalker::next()
         itsDataLength = at[length + 2];
     } else {
         const Entry entry = parse_entry(itsDictionary, block, itsBlock, itsBlockSize, itsPos);
-        rebuild(itsDictionary, itsWord, entry, itsBlock, itsBlockSize, itsPos);
+        rebuild(itsDictionary, itsWord, entry, itsBlock, itsBlockSize, itsPos, itsLongest);
         suffix_length = entry.suffix_len;
         itsDataPos = entry.data_pos;
         itsDataLength = entry.data_len;
