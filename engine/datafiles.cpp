@@ -254,6 +254,7 @@ void forget_pair_data(DictionaryState& dictionary)
     dictionary.entries.cached_length = 0;
     dictionary.entries.measured_offset = kNoBlock;
     dictionary.index.parsed_block = kNoBlock;
+    dictionary.index.got_block = kNoBlock;
     dictionary.index.upper_block = kNoBlock;
     dictionary.index.heads.clear();
 }

@@ -66,6 +66,15 @@ struct WordIndexState {
     std::uint32_t parsed_size = 0;
     std::uint32_t parsed_pos = 0;
     WordEntryParse parsed{};
+    // Where get_word stopped last: the entry it rebuilt, its word and the position of the
+    // entry after it. The words a list names lie mostly in one block in the index's order,
+    // so the next get_word of that block goes on from here instead of from the block's
+    // start.
+    std::uint32_t got_block = kNoBlock;
+    std::uint32_t got_size = 0;
+    std::uint32_t got_pos = 0;
+    std::uint32_t got_next = 0;
+    char got_word[kWordBufferSize] = {};
     // The first words of the word blocks of each index the block search has run on
     // (wordindex.cpp, block_heads_of), kept while the pair is open. Null heads: the index's
     // blocks did not read as a whole index's do, and its searches read the blocks.

@@ -481,24 +481,44 @@ void get_word(DictionaryState& d, char* destination, std::size_t capacity,
     const std::uint32_t block_number = index_offset / block_size;
     const std::uint32_t target = index_offset % block_size;
     const std::uint8_t* block = read_block(d, block_number, block_size);
-    char word[kWordBufferSize] = {};
-    std::uint32_t pos = 0;
+    WordIndexState& state = d.index;
     const auto no_entry = [&] {
         index_fault(d, index_offset, "a word offset names no entry of the index");
     };
-    if (block[0] != 0)
-        no_entry();
-    const std::size_t longest = longest_word_bytes(d.rules);
-    for (;;) {
-        if (is_end_mark(block, block_size, pos))
+    // Front-coded words are rebuilt from the block's first entry on, each over the one
+    // before. An entry at or after the one the last call rebuilt in this block is reached
+    // from there, with the word buffer as that walk left it: the same steps, taken once.
+    char* const word = state.got_word;
+    const bool same_block = state.got_block == block_number && state.got_size == block_size;
+    if (!(same_block && state.got_pos == target)) {
+        const bool resumed = same_block && state.got_pos < target;
+        state.got_block = kNoBlock; // a fault below leaves nothing to resume from
+        std::uint32_t pos = 0;
+        if (resumed) {
+            if (state.got_next == 0)
+                no_entry(); // the entry it rebuilt last is a long one, the block's last
+            pos = state.got_next;
+        } else if (block[0] != 0) {
             no_entry();
-        const Entry entry = parse_entry(d, block, block_number, block_size, pos);
-        rebuild(d, word, entry, block_number, block_size, pos, longest);
-        if (pos == target)
-            break;
-        if (pos > target || !data_in_block(entry, block_size))
-            no_entry();
-        pos = entry.data_pos + entry.data_len;
+        }
+        const std::size_t longest = longest_word_bytes(d.rules);
+        for (;;) {
+            if (is_end_mark(block, block_size, pos))
+                no_entry();
+            const Entry entry = parse_entry(d, block, block_number, block_size, pos);
+            rebuild(d, word, entry, block_number, block_size, pos, longest);
+            const bool in_block = data_in_block(entry, block_size);
+            if (pos == target) {
+                state.got_next = in_block ? entry.data_pos + entry.data_len : 0;
+                break;
+            }
+            if (pos > target || !in_block)
+                no_entry();
+            pos = entry.data_pos + entry.data_len;
+        }
+        state.got_block = block_number;
+        state.got_size = block_size;
+        state.got_pos = target;
     }
     if (capacity == 0)
         return;

@@ -476,6 +476,80 @@ TEST(WordIndexDamage, OffsetThatIsNoEntryIsFatalInGetWord)
     close_data_files(test_support::asked_state());
 }
 
+// get_word goes on from the entry it rebuilt last when the next one lies after it in the
+// same block; each sequence runs on a freshly opened pair, in order. Block 1 holds car, cat
+// and cats; block 2 dog and duck; block 3, the index's last, elk and elm.
+TEST(GetWordSequence, GoesOnInItsBlockOnlyAndFaultsAsAWalkFromTheStart)
+{
+    using index_fixture::block;
+    const std::vector<std::vector<std::uint8_t>> blocks = {
+        block({0, 'c', 'a', 'r', 0, 1, 5, 2, 't', 0, 1, 6, 3, 's', 0, 1, 7, 0, 0}),
+        block({0, 'd', 'o', 'g', 0, 1, 8, 1, 'u', 'c', 'k', 0, 1, 9, 0, 0}),
+        block({0, 'e', 'l', 'k', 0, 1, 5, 2, 'm', 0, 1, 6, 0, 0})};
+    struct Step {
+        std::uint32_t offset;
+        const char* word; // null: the offset names no entry
+    };
+    struct Case {
+        const char* why;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"forward in a block", {{512, "car"}, {519, "cat"}, {524, "cats"}}},
+        {"backward in a block", {{524, "cats"}, {519, "cat"}, {512, "car"}, {524, "cats"}}},
+        {"the same entry again", {{519, "cat"}, {519, "cat"}}},
+        {"on past the first block's end to a later place in the next",
+         {{512, "car"}, {1031, "duck"}, {1024, "dog"}}},
+        {"back to the first block", {{1031, "duck"}, {519, "cat"}}},
+        {"on in the last block", {{524, "cats"}, {1536, "elk"}, {1543, "elm"}, {1536, "elk"}}},
+        {"into an entry, past the block's end mark, then on",
+         {{519, "cat"},
+          {521, nullptr},
+          {519, "cat"},
+          {524, "cats"},
+          {529, nullptr},
+          {524, "cats"}}},
+        {"from a fault to an earlier entry", {{524, "cats"}, {526, nullptr}, {519, "cat"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        index_fixture::open_raw(dir, "steps", {{"va", 512, 2048}}, blocks);
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.offset);
+            char word[kWordBufferSize] = "unset";
+            const std::string fault = test_support::fault_of([&] {
+                get_word(test_support::asked_state(), word, sizeof word, step.offset, kBlockSize);
+            });
+            if (step.word == nullptr) {
+                EXPECT_THAT(fault,
+                            ::testing::HasSubstr(", byte " + std::to_string(step.offset) +
+                                                 ": a word offset names no entry of the index"));
+            } else {
+                EXPECT_EQ(fault, "");
+                EXPECT_STREQ(word, step.word);
+            }
+        }
+        close_data_files(test_support::asked_state());
+    }
+}
+
+// A pair opened in place of another has its own words at the offsets get_word read last.
+TEST(GetWordSequence, ForgetsThePairItReadOnceClosed)
+{
+    using index_fixture::block;
+    TempDir dir;
+    index_fixture::open_raw(dir, "first", {{"va", 512, 1024}},
+                            {block({0, 'a', 0, 1, 5, 1, 'b', 0, 1, 6, 0, 0})});
+    EXPECT_EQ(word_at(512), "a");
+    close_data_files(test_support::asked_state());
+    index_fixture::open_raw(dir, "second", {{"va", 512, 1024}},
+                            {block({0, 'm', 0, 1, 5, 1, 'n', 0, 1, 6, 0, 0})});
+    EXPECT_EQ(word_at(517), "mn");
+    EXPECT_EQ(word_at(512), "m");
+    close_data_files(test_support::asked_state());
+}
+
 // An index of 64-byte blocks, a few words each, as both "va" and "hw": the block search
 // narrows to a block on the first words it keeps of every block (block_heads.h). Every
 // search that starts from that block must find what a walk of every entry finds.
