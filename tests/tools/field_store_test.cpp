@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,54 @@ TEST(FieldStore, AnEntryThatCannotBeReadBackFailsTheWritingNamingIt)
     EXPECT_FALSE(dictwriter::write_dictionary(source, dir.path() + "/words", &written, &error));
     EXPECT_NE(error.find(source.entries[10].head_word), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/words.cmp"));
+}
+
+// The store reads its file a buffer at a time while the reads go forward; reads in any other
+// order still get their own bytes. The pieces fill several of its buffers and of its reads.
+TEST(FieldStore, PiecesReadBackInAnyOrder)
+{
+    test_support::TempDir dir("vko_field_store_");
+    dictwriter::FieldStore store;
+    ASSERT_TRUE(store.open(dir.path()));
+    std::vector<std::string> pieces;
+    std::vector<std::uint64_t> offsets;
+    for (std::size_t i = 0; i < 6000; ++i) {
+        std::string piece(i * 53 % 800, static_cast<char>('a' + i % 26));
+        if (!piece.empty())
+            piece[0] = static_cast<char>('0' + i % 10);
+        std::uint64_t offset = 0;
+        ASSERT_TRUE(store.add(piece, &offset));
+        pieces.push_back(std::move(piece));
+        offsets.push_back(offset);
+    }
+    std::vector<std::size_t> forward(pieces.size());
+    std::iota(forward.begin(), forward.end(), std::size_t{0});
+    const std::vector<std::size_t> backward(forward.rbegin(), forward.rend());
+    std::vector<std::size_t> twice = forward;
+    twice.insert(twice.end(), forward.begin(), forward.end());
+    std::vector<std::size_t> strided; // every 900th, then every 5th, then the rest
+    for (const std::size_t stride : {900, 5, 1})
+        for (std::size_t i = 0; i < pieces.size(); i += stride)
+            strided.push_back(i);
+    std::vector<std::size_t> shuffled = forward;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    const struct {
+        const char* name;
+        const std::vector<std::size_t>& order;
+    } orders[] = {{"forward", forward},
+                  {"backward", backward},
+                  {"forward twice", twice},
+                  {"strided", strided},
+                  {"shuffled", shuffled}};
+    for (const auto& [name, order] : orders) {
+        for (const std::size_t i : order) {
+            std::string read = "x";
+            ASSERT_TRUE(
+                store.append(offsets[i], static_cast<std::uint32_t>(pieces[i].size()), &read))
+                << name << ", piece " << i;
+            ASSERT_EQ(read, "x" + pieces[i]) << name << ", piece " << i;
+        }
+    }
 }
 
 } // namespace

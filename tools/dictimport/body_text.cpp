@@ -24,7 +24,7 @@ bool is_blank(char32_t c)
     return c == U' ' || c == U'\t' || c == U'\r';
 }
 
-std::size_t indent_of(const std::u32string& line)
+std::size_t indent_of(std::u32string_view line)
 {
     std::size_t column = 0;
     for (const char32_t c : line) {
@@ -38,7 +38,7 @@ std::size_t indent_of(const std::u32string& line)
     return column;
 }
 
-std::u32string trimmed(const std::u32string& line)
+std::u32string_view trimmed(std::u32string_view line)
 {
     std::size_t first = 0;
     while (first < line.size() && is_blank(line[first]))
@@ -61,7 +61,7 @@ bool is_ascii_lower(char32_t c)
 
 // "1.", "12)", "3:", "(a)", "(iv)" followed by a blank or the end; also one behind a part of
 // speech, as WordNet opens each part's first sense ("n 1:", "adj 1:").
-bool is_sense_number(const std::u32string& line)
+bool is_sense_number(std::u32string_view line)
 {
     std::size_t i = 0;
     std::size_t label = 0;
@@ -93,7 +93,7 @@ bool is_sense_number(const std::u32string& line)
     return i == line.size() || is_blank(line[i]);
 }
 
-bool is_note(const std::u32string& line)
+bool is_note(std::u32string_view line)
 {
     for (const std::u32string_view prefix : {U"Note:", U"Note.", U"Syn.", U"Syn:", U"Usage:"})
         if (line.starts_with(prefix))
@@ -106,7 +106,7 @@ bool is_quote_mark(char32_t c)
     return c == U'"' || c == U'\u201C' || c == U'\u201E' || c == U'\u00AB' || c == U'\u2018';
 }
 
-bool ends_sentence(const std::u32string& line)
+bool ends_sentence(std::u32string_view line)
 {
     if (line.empty())
         return true;
@@ -114,7 +114,7 @@ bool ends_sentence(const std::u32string& line)
     return last == U'.' || last == U':' || last == U'!' || last == U'?' || last == U';';
 }
 
-std::size_t first_word_length(const std::u32string& text)
+std::size_t first_word_length(std::u32string_view text)
 {
     std::size_t n = 0;
     while (n < text.size() && !is_blank(text[n]))
@@ -195,7 +195,7 @@ bool is_box_drawing(char32_t c)
 // Whether a gap of two blanks after line[0, end) ends a sentence, as typists set two blanks
 // after a full stop: the text before it ends in '.', '!', '?' or ':', maybe behind a closing
 // quotation mark or parenthesis.
-bool sentence_gap(const std::u32string& line, std::size_t end)
+bool sentence_gap(std::u32string_view line, std::size_t end)
 {
     while (end > 0 &&
            (line[end - 1] == U')' || line[end - 1] == U'"' || line[end - 1] == U'\u201D' ||
@@ -210,7 +210,7 @@ bool sentence_gap(const std::u32string& line, std::size_t end)
 // Whether a line is laid out by columns: it draws with box-drawing characters, or sets text
 // apart by a gap after its start: three blanks or more (ASCII art, aligned columns), or two
 // that end no sentence (columns set two apart).
-bool is_column_line(const std::u32string& line)
+bool is_column_line(std::u32string_view line)
 {
     std::size_t gap = 0;
     bool started = false;
@@ -233,7 +233,7 @@ bool is_column_line(const std::u32string& line)
 // For each line drawn line for line, the least indent of its block; npos for the others.
 // Such lines are every line of a block (lines between blank lines) that draws a box, or in
 // which most lines, two at least, are laid out by columns.
-std::vector<std::size_t> preformatted_lines(const std::vector<std::u32string>& lines)
+std::vector<std::size_t> preformatted_lines(const std::vector<std::u32string_view>& lines)
 {
     std::vector<std::size_t> out(lines.size(), std::u32string::npos);
     for (std::size_t first = 0; first < lines.size();) {
@@ -262,7 +262,7 @@ std::vector<std::size_t> preformatted_lines(const std::vector<std::u32string>& l
 
 // A preformatted line behind the preformatted mark: its indent beyond its block's least
 // indent and its tabs as blanks, so that its columns stay where they stood.
-std::u32string preformatted_line(const std::u32string& line, std::size_t least)
+std::u32string preformatted_line(std::u32string_view line, std::size_t least)
 {
     std::u32string out(1, kPreformattedMark);
     std::size_t column = 0;
@@ -278,7 +278,7 @@ std::u32string preformatted_line(const std::u32string& line, std::size_t least)
 // freedict's example: a quotation and its translation after a dash ("Übung macht den
 // Meister."  - Practice makes perfect.), on a line of its own. freedict sets one or two
 // blanks between the quotation and its dash.
-bool is_example(const std::u32string& line)
+bool is_example(std::u32string_view line)
 {
     if (line.empty() || !is_quote_mark(line[0]))
         return false;
@@ -299,7 +299,7 @@ bool is_example(const std::u32string& line)
 
 // Whether a line that ends in before closes a quotation: its last character is a closing
 // quotation mark. Quotations one to a line (examples of use) stay lines.
-bool ends_quotation(const std::u32string& before)
+bool ends_quotation(std::u32string_view before)
 {
     if (before.empty())
         return false;
@@ -309,7 +309,7 @@ bool ends_quotation(const std::u32string& before)
 
 // Whether a paragraph's text so far leaves a cross reference open ("{branding") that the
 // next line closes before it opens another ("iron}]").
-bool closes_open_reference(const std::u32string& text, const std::u32string& next)
+bool closes_open_reference(std::u32string_view text, std::u32string_view next)
 {
     const std::size_t open = text.rfind(U'{');
     if (open == std::u32string::npos || text.find(U'}', open) != std::u32string::npos)
@@ -319,17 +319,17 @@ bool closes_open_reference(const std::u32string& text, const std::u32string& nex
 }
 
 // The last blank-free word of a line.
-std::u32string_view last_word(const std::u32string& line)
+std::u32string_view last_word(std::u32string_view line)
 {
     const std::size_t blank = line.find_last_of(U" \t");
-    return std::u32string_view(line).substr(blank == std::u32string::npos ? 0 : blank + 1);
+    return line.substr(blank == std::u32string::npos ? 0 : blank + 1);
 }
 
 // Whether the line after before goes on with no blank between: a word broken at its hyphen
 // ("cast-" and "iron"), an address broken at a slash ("http://www.wps.com/texts/codes/"
 // and "index.html", "http://www.catb.org/~esr" and "/jargon/"), or a quotation or bracket
 // opened at the end of the line (jargon's "installations. \u201C" and "He can't come").
-bool joins_without_blank(const std::u32string& before, const std::u32string& next)
+bool joins_without_blank(std::u32string_view before, std::u32string_view next)
 {
     if (before.size() < 2 || next.empty())
         return false;
@@ -351,7 +351,7 @@ bool joins_without_blank(const std::u32string& before, const std::u32string& nex
 // and all of them start at the margin while every line after them is indented. 0 when the
 // text has no such block, or when a line of it was wrapped at the width of a terminal (the
 // Devil's Dictionary's first paragraph of prose).
-std::size_t head_block_end(const std::vector<std::u32string>& lines)
+std::size_t head_block_end(const std::vector<std::u32string_view>& lines)
 {
     std::size_t end = 0;
     while (end < lines.size() && !trimmed(lines[end]).empty()) {
@@ -402,19 +402,20 @@ void indent_verse(std::vector<Paragraph>* paragraphs)
 
 std::vector<std::u32string> join_paragraphs(const std::u32string& text)
 {
-    std::vector<std::u32string> lines;
+    // Each line without its trailing blanks, seen where it lies in text.
+    std::vector<std::u32string_view> lines;
     for (std::size_t at = 0; at <= text.size();) {
         std::size_t end = text.find(U'\n', at);
         if (end == std::u32string::npos)
             end = text.size();
-        std::u32string line = text.substr(at, end - at);
+        std::u32string_view line = std::u32string_view(text).substr(at, end - at);
         while (!line.empty() && is_blank(line.back()))
-            line.pop_back();
-        lines.push_back(std::move(line));
+            line.remove_suffix(1);
+        lines.push_back(line);
         at = end + 1;
     }
     std::size_t width = kLeastWrapWidth;
-    for (const std::u32string& line : lines)
+    for (const std::u32string_view line : lines)
         width = std::max(width, line.size());
     const std::vector<std::size_t> preformatted = preformatted_lines(lines);
     // The head line, when it gives the word's IPA (taken out by format_body), is the head
@@ -425,16 +426,16 @@ std::vector<std::u32string> join_paragraphs(const std::u32string& text)
     std::vector<Paragraph> paragraphs;
     Paragraph current;
     std::size_t next_indent = 0; // the indent of the paragraph's second line
-    const std::u32string* previous = nullptr;
-    const std::u32string* first_line = nullptr;
+    const std::u32string_view* previous = nullptr;
+    const std::u32string_view* first_line = nullptr;
     const auto flush = [&] {
         if (current.lines != 0)
             paragraphs.push_back(current);
         current = Paragraph{};
     };
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::u32string& line = lines[n];
-        const std::u32string content = trimmed(line);
+        const std::u32string_view& line = lines[n];
+        const std::u32string_view content = trimmed(line);
         if (content.empty()) {
             flush();
             if (!paragraphs.empty() && !paragraphs.back().text.empty())
@@ -455,7 +456,7 @@ std::vector<std::u32string> join_paragraphs(const std::u32string& text)
         bool fresh = !goes_on || n < head_lines || is_sense_number(content) || is_note(content) ||
                      is_example(content) || (head_line_apart && previous == first_line);
         if (!fresh) {
-            const std::u32string before = trimmed(*previous);
+            const std::u32string_view before = trimmed(*previous);
             // A line that ended well before the wrap width ended where its writer meant.
             const bool full = 10 * (previous->size() + 1 + first_word_length(content)) > 8 * width;
             fresh = !full || (is_quote_mark(content[0]) && ends_sentence(before)) ||
@@ -467,7 +468,7 @@ std::vector<std::u32string> join_paragraphs(const std::u32string& text)
             fresh = false;
         if (fresh) {
             flush();
-            current = Paragraph{content, indent, 1, false};
+            current = Paragraph{std::u32string(content), indent, 1, false};
         } else {
             if (current.lines == 1)
                 next_indent = indent;
@@ -791,10 +792,24 @@ void for_each_unicode_text_word(std::string_view utf8,
         if (!in_place)
             word.push_back(c);
     };
+    // ASCII, most of a text, is read here without the calls that decode the rest.
+    const auto next_character = [&utf8](std::size_t* i, bool* as_written) -> char32_t {
+        const auto byte = static_cast<unsigned char>(utf8[*i]);
+        if (byte < 0x80) {
+            ++*i;
+            return byte;
+        }
+        return read_character(utf8, i, as_written);
+    };
+    const auto word_character = [](char32_t c) {
+        if (c < 0x80)
+            return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+        return is_unicode_word_character(c);
+    };
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t from = i;
         bool as_written = true;
-        char32_t c = read_character(utf8, &i, &as_written);
+        char32_t c = next_character(&i, &as_written);
         // A colour's, underline's or size's letters are no words, nor the phonetic font's
         // bytes, which are its own code page's. The closing byte is ASCII, which no
         // character of more bytes holds.
@@ -805,7 +820,7 @@ void for_each_unicode_text_word(std::string_view utf8,
             i = std::min(utf8.find(close, i), utf8.size() - 1) + 1;
             c = U' ';
         }
-        if (is_unicode_word_character(c)) {
+        if (word_character(c)) {
             add(from, i, c, as_written);
             continue;
         }
@@ -813,7 +828,7 @@ void for_each_unicode_text_word(std::string_view utf8,
         if ((c == U'\'' || c == U'-') && end > start && i < utf8.size()) {
             std::size_t after = i;
             bool next_as_written = true;
-            if (is_unicode_word_character(read_character(utf8, &after, &next_as_written))) {
+            if (word_character(next_character(&after, &next_as_written))) {
                 add(from, i, c, as_written);
                 continue;
             }

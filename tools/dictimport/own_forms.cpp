@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/dict_files.h"
 #include "engine/word_order.h"
@@ -25,14 +25,14 @@ const WordRules kUtf8(WordRule::kUnicode);
 // list and its head words before their homograph numbers. A look-up takes a stem for an entry
 // word when they are plainly equal (typed_word.h), and words plainly equal share a key; words
 // that are not may share one too, which keeps a line of Hunspell's more than needed, never
-// one less.
-std::unordered_set<std::uint64_t> word_list_keys(const dictwriter::DictionarySource& source,
-                                                 bool utf8)
+// one less. Sorted, each once: a hash set would hold each of a big dictionary's million words
+// in a node of its own.
+std::vector<std::uint64_t> word_list_keys(const dictwriter::DictionarySource& source, bool utf8)
 {
-    std::unordered_set<std::uint64_t> keys;
+    std::vector<std::uint64_t> keys;
     const auto add = [&](std::string_view word) {
         if (!word.empty())
-            keys.insert(plain_key(
+            keys.push_back(plain_key(
                 utf8 ? std::string(word).c_str() : vkochar::cp1252::to_utf8(word).c_str(), kUtf8));
     };
     for (const dictwriter::SourceEntry& entry : source.entries) {
@@ -49,6 +49,8 @@ std::unordered_set<std::uint64_t> word_list_keys(const dictwriter::DictionarySou
             if (shared.code[t] == code)
                 add(shared.word(t));
     }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     return keys;
 }
 
@@ -64,12 +66,12 @@ bool write_own_forms(const dictwriter::DictionarySource& source, bool utf8,
     const std::optional<HunspellFiles> files = find_hunspell_files(language, hunspell_folders);
     if (!files)
         return true;
-    const std::unordered_set<std::uint64_t> keys = word_list_keys(source, utf8);
+    const std::vector<std::uint64_t> keys = word_list_keys(source, utf8);
     const std::filesystem::path base(folder);
     const std::string aff = (base / dictfiles::kOwnFormsAff).string();
     const std::string dic = (base / dictfiles::kOwnFormsDic).string();
     const auto keep = [&keys](const std::string& word) {
-        return keys.count(plain_key(word.c_str(), kUtf8)) != 0;
+        return std::binary_search(keys.begin(), keys.end(), plain_key(word.c_str(), kUtf8));
     };
     const bool written = write_hunspell_part(*files, keep, aff, dic, lines, error);
     if (!written || *lines == 0) {

@@ -12,6 +12,7 @@ namespace dictwriter {
 namespace {
 
 constexpr std::size_t kPendingBytes = 1 << 20;
+constexpr std::size_t kWindowBytes = 1 << 18;
 
 } // namespace
 
@@ -61,6 +62,45 @@ bool FieldStore::add(std::string_view fields, std::uint64_t* offset)
     return true;
 }
 
+bool FieldStore::read_file(std::uint64_t offset, std::size_t size, char* into)
+{
+    for (std::size_t got = 0; got < size;) {
+        const ssize_t done =
+            pread(itsFd.get(), into + got, size - got, static_cast<off_t>(offset + got));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        got += static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+// A read that does not lie in the window fills it from there when it goes forward from the
+// one before, by less than a window; any other (going back, or far ahead) reads only its own
+// bytes, as a window read there would mostly go unused.
+bool FieldStore::read_through_window(std::uint64_t offset, std::size_t size, char* into)
+{
+    const std::uint64_t last = itsLastRead;
+    itsLastRead = offset;
+    if (offset >= itsWindowAt && offset + size <= itsWindowAt + itsWindow.size()) {
+        itsWindow.copy(into, size, static_cast<std::size_t>(offset - itsWindowAt));
+        return true;
+    }
+    if (size >= kWindowBytes || offset < last || offset - last > kWindowBytes)
+        return read_file(offset, size, into);
+    const auto bytes =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kWindowBytes, itsWritten - offset));
+    itsWindow.resize(bytes);
+    if (!read_file(offset, bytes, itsWindow.data())) {
+        itsWindow.clear();
+        return false;
+    }
+    itsWindowAt = offset;
+    itsWindow.copy(into, size);
+    return true;
+}
+
 bool FieldStore::append(std::uint64_t offset, std::uint32_t size, std::string* to)
 {
     const std::size_t at = to->size();
@@ -71,16 +111,9 @@ bool FieldStore::append(std::uint64_t offset, std::uint32_t size, std::string* t
         offset >= itsWritten
             ? 0
             : static_cast<std::size_t>(std::min<std::uint64_t>(size, itsWritten - offset));
-    for (std::size_t got = 0; got < in_file;) {
-        const ssize_t done =
-            pread(itsFd.get(), into + got, in_file - got, static_cast<off_t>(offset + got));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0) {
-            to->resize(at);
-            return false;
-        }
-        got += static_cast<std::size_t>(done);
+    if (in_file != 0 && !read_through_window(offset, in_file, into)) {
+        to->resize(at);
+        return false;
     }
     if (in_file == size)
         return true;

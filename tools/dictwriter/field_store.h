@@ -28,10 +28,17 @@ public:
 
 private:
     bool flush();
+    bool read_file(std::uint64_t offset, std::size_t size, char* into);
+    bool read_through_window(std::uint64_t offset, std::size_t size, char* into);
 
     vkobase::UniqueFd itsFd;
     std::uint64_t itsWritten = 0; // bytes in the file
     std::string itsPending;       // bytes added after them, written a buffer at a time
+    // The file's bytes from itsWindowAt, read a buffer at a time while the reads go forward:
+    // the entries are read back about in the order they were added, each a few hundred bytes.
+    std::string itsWindow;
+    std::uint64_t itsWindowAt = 0;
+    std::uint64_t itsLastRead = 0; // where the last read from the file began
 };
 
 } // namespace dictwriter

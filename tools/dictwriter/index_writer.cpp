@@ -103,14 +103,14 @@ public:
             return add(word, data, offset);
         }
         *offset = block_number() * kBlock + static_cast<std::uint32_t>(itsPos);
-        std::vector<std::uint8_t> bytes;
-        bytes.push_back(static_cast<std::uint8_t>(itsPos == 0 ? 0 : shared));
-        bytes.insert(bytes.end(), word.begin() + static_cast<long>(shared), word.end());
-        bytes.push_back(0);
-        put_packed(&bytes, static_cast<std::uint32_t>(data.size()));
-        bytes.insert(bytes.end(), data.begin(), data.end());
-        std::copy(bytes.begin(), bytes.end(), itsBlock.begin() + static_cast<long>(itsPos));
-        itsPos += bytes.size();
+        // Laid out in the block itself: an index writes millions of entries.
+        std::uint8_t* at = itsBlock.data() + itsPos;
+        *at++ = static_cast<std::uint8_t>(itsPos == 0 ? 0 : shared);
+        at = std::copy(word.begin() + static_cast<long>(shared), word.end(), at);
+        *at++ = 0;
+        at = pack_number(at, static_cast<std::uint32_t>(data.size()));
+        at = std::copy(data.begin(), data.end(), at);
+        itsPos = static_cast<std::size_t>(at - itsBlock.data());
         itsPrev = word;
         return true;
     }
