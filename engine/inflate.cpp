@@ -94,23 +94,33 @@ constexpr unsigned entry_code_bits(std::uint32_t e)
 enum class TableKind { kLitLen, kDistance, kCodeLength };
 
 // What a symbol of each alphabet decodes to, without its code length: the builder adds
-// that to the bits to drop, which hold the extra bits already.
+// that to the bits to drop, which hold the extra bits already. Looked up in tables made at
+// compile time, as the builder asks for every symbol of every block's codes.
+constexpr auto kLitLenEntries = [] {
+    // 286 and 287 take part in the fixed code but never occur: 0.
+    std::array<std::uint32_t, 288> entries{};
+    for (unsigned symbol = 0; symbol < 256; ++symbol)
+        entries[symbol] = make_entry(0, 0, kLiteral, symbol);
+    entries[256] = make_entry(0, 0, kEndOfBlock, 0);
+    for (unsigned i = 0; i < 29; ++i)
+        entries[257 + i] = make_entry(kLengthExtra[i], kLengthExtra[i], kLength, kLengthBase[i]);
+    return entries;
+}();
+constexpr auto kDistanceEntries = [] {
+    std::array<std::uint32_t, 32> entries{}; // 30 and 31 never occur: 0
+    for (unsigned symbol = 0; symbol < 30; ++symbol)
+        entries[symbol] =
+            make_entry(kDistExtra[symbol], kDistExtra[symbol], kLength, kDistBase[symbol]);
+    return entries;
+}();
+
 std::uint32_t symbol_entry(TableKind kind, unsigned symbol)
 {
     switch (kind) {
     case TableKind::kLitLen:
-        if (symbol < 256)
-            return make_entry(0, 0, kLiteral, symbol);
-        if (symbol == 256)
-            return make_entry(0, 0, kEndOfBlock, 0);
-        if (symbol < 257 + 29)
-            return make_entry(kLengthExtra[symbol - 257], kLengthExtra[symbol - 257], kLength,
-                              kLengthBase[symbol - 257]);
-        return 0;  // 286 and 287 take part in the fixed code but never occur
+        return kLitLenEntries[symbol];
     case TableKind::kDistance:
-        if (symbol < 30)
-            return make_entry(kDistExtra[symbol], kDistExtra[symbol], kLength, kDistBase[symbol]);
-        return 0;
+        return kDistanceEntries[symbol];
     case TableKind::kCodeLength:
         return make_entry(0, 0, kLiteral, symbol);
     }
@@ -293,20 +303,13 @@ const FixedTables& fixed_tables()
     return tables;
 }
 
-struct Decoder {
+// The input read as a stream of bits, least significant first.
+struct BitReader {
     const std::uint8_t* in;
     const std::uint8_t* in_end;
     std::uint64_t bitbuf = 0;  // next bits of the stream, least significant first
     unsigned bitcnt = 0;       // valid bits in bitbuf
     unsigned pad_bits = 0;     // zero bits added past the end of the input (top of bitbuf)
-    std::uint8_t* out;
-    std::size_t pos = 0;
-    std::size_t capacity;
-    std::size_t enough;        // decoding stops at the first symbol's end at or past it
-    const std::uint8_t* preset;
-    std::size_t preset_len;
-    std::uint32_t lit[kLitTableSize];
-    std::uint32_t dist[kDistTableSize];
 
     // Tops the bit buffer up to at least 56 bits. With 8 input bytes left that takes one
     // load of a word, as in the fast loop: the bits above bitcnt may then hold the start of
@@ -354,6 +357,17 @@ struct Decoder {
 
     // True when the bits taken so far include padding past the end of the input.
     bool overran() const { return bitcnt < pad_bits; }
+};
+
+struct Decoder : BitReader {
+    std::uint8_t* out;
+    std::size_t pos = 0;
+    std::size_t capacity;
+    std::size_t enough; // decoding stops at the first symbol's end at or past it
+    const std::uint8_t* preset;
+    std::size_t preset_len;
+    std::uint32_t lit[kLitTableSize];
+    std::uint32_t dist[kDistTableSize];
 
     // Looks up the next code in table; follows a link into its second-level table.
     static std::uint32_t lookup(const std::uint32_t* table, unsigned root_bits,
@@ -658,12 +672,52 @@ InflateStatus Decoder::stored_block()
     return InflateStatus::kTruncated;
 }
 
+// The code lengths of a dynamic header's literal/length and distance codes, count of them
+// in one run, coded with the code-length code: 0-15 a length, 16 repeats the previous
+// length 3-6 times (2 extra bits), 17 gives 3-10 zeros (3 bits), 18 gives 11-138 zeros
+// (7 bits). A run may cross from one code into the other.
+InflateStatus read_code_lengths(BitReader& r, const std::uint32_t* code_len_table,
+                                std::uint8_t* lengths, unsigned count)
+{
+    unsigned i = 0;
+    while (i < count) {
+        // A code-length code and its extra bits take at most 14 bits.
+        if (r.bitcnt < 14)
+            r.refill();
+        const std::uint32_t e = code_len_table[r.bitbuf & (kCodeLenTableSize - 1)];
+        r.drop(entry_bits(e));
+        const unsigned symbol = entry_value(e);
+        if (symbol < 16) {
+            lengths[i++] = static_cast<std::uint8_t>(symbol);
+        } else {
+            std::uint8_t value = 0;
+            unsigned repeat;
+            if (symbol == 16) {
+                if (i == 0)
+                    return InflateStatus::kBadCodeLengths;
+                value = lengths[i - 1];
+                repeat = 3 + r.take(2);
+            } else if (symbol == 17) {
+                repeat = 3 + r.take(3);
+            } else {
+                repeat = 11 + r.take(7);
+            }
+            if (r.overran())
+                return InflateStatus::kTruncated;
+            if (repeat > count - i)
+                return InflateStatus::kBadCodeLengths;
+            std::memset(lengths + i, value, repeat);
+            i += repeat;
+        }
+        if (r.overran())
+            return InflateStatus::kTruncated;
+    }
+    return InflateStatus::kDone;
+}
+
 // A dynamic block's header: HLIT (5 bits, + 257), HDIST (5 bits, + 1), HCLEN (4 bits,
 // + 4); HCLEN 3-bit lengths of the code-length code in kCodeLenOrder; then the code
-// lengths of the literal/length and distance codes in one run, coded with that code:
-// 0-15 a length, 16 repeats the previous length 3-6 times (2 extra bits), 17 gives 3-10
-// zeros (3 bits), 18 gives 11-138 zeros (7 bits). A run may cross from one code into
-// the other.
+// lengths of the literal/length and distance codes coded with that code.
 InflateStatus Decoder::dynamic_tables()
 {
     refill();
@@ -688,41 +742,14 @@ InflateStatus Decoder::dynamic_tables()
     if (status != InflateStatus::kDone)
         return status;
 
+    // Read with a copy of the bit reader, which the compiler keeps in registers: in the
+    // decoder's own fields every byte stored to lengths would send it back to memory.
     std::uint8_t lengths[kMaxLitCodes + kMaxDistCodes];
-    const unsigned count = hlit + hdist;
-    unsigned i = 0;
-    while (i < count) {
-        // A code-length code and its extra bits take at most 14 bits.
-        if (bitcnt < 14)
-            refill();
-        const std::uint32_t e = code_len_table[bitbuf & (kCodeLenTableSize - 1)];
-        drop(entry_bits(e));
-        const unsigned symbol = entry_value(e);
-        if (symbol < 16) {
-            lengths[i++] = static_cast<std::uint8_t>(symbol);
-        } else {
-            std::uint8_t value = 0;
-            unsigned repeat;
-            if (symbol == 16) {
-                if (i == 0)
-                    return InflateStatus::kBadCodeLengths;
-                value = lengths[i - 1];
-                repeat = 3 + take(2);
-            } else if (symbol == 17) {
-                repeat = 3 + take(3);
-            } else {
-                repeat = 11 + take(7);
-            }
-            if (overran())
-                return InflateStatus::kTruncated;
-            if (repeat > count - i)
-                return InflateStatus::kBadCodeLengths;
-            std::memset(lengths + i, value, repeat);
-            i += repeat;
-        }
-        if (overran())
-            return InflateStatus::kTruncated;
-    }
+    BitReader reader = *this;
+    status = read_code_lengths(reader, code_len_table, lengths, hlit + hdist);
+    static_cast<BitReader&>(*this) = reader;
+    if (status != InflateStatus::kDone)
+        return status;
     if (lengths[256] == 0)
         return InflateStatus::kBadCodeLengths;
     status = build_table(TableKind::kLitLen, lengths, hlit, lit, kLitTableSize, kLitBits);
