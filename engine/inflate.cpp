@@ -16,16 +16,18 @@
 namespace {
 
 // A table entry, 32 bits:
-//   bits 0-3   length of the code (bits to drop), or the primary width for a link
-//   bits 4-7   extra bits that follow the code (lengths, distances), or for a link the
+//   bits 0-7   bits to drop: the length of the code with its extra bits (lengths and
+//              distances), or the primary width for a link; a byte of its own, so that the
+//              decoder shifts by it without masking it first
+//   bits 8-11  extra bits that follow the code (lengths, distances), or for a link the
 //              index width of its second-level table
-//   bits 8-12  kind: kLiteral, kLength (also for distances), kEndOfBlock, kLink; 0 marks
+//   bits 12-15 kind: kLiteral, kLength (also for distances), kEndOfBlock, kLink; 0 marks
 //              a code that the block's code does not use
 //   bits 16-31 the literal byte, the length or distance base, or the link's table offset
-constexpr std::uint32_t kLiteral = 0x100;
-constexpr std::uint32_t kLength = 0x200;
-constexpr std::uint32_t kEndOfBlock = 0x400;
-constexpr std::uint32_t kLink = 0x800;
+constexpr std::uint32_t kLiteral = 0x1000;
+constexpr std::uint32_t kLength = 0x2000;
+constexpr std::uint32_t kEndOfBlock = 0x4000;
+constexpr std::uint32_t kLink = 0x8000;
 
 constexpr unsigned kLitBits = 10;    // primary width of the literal/length table
 constexpr unsigned kDistBits = 8;    // primary width of the distance table
@@ -61,34 +63,64 @@ constexpr std::uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,
 constexpr std::uint8_t kCodeLenOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                             11, 4,  12, 3, 13, 2, 14, 1, 15};
 
-constexpr std::uint32_t make_entry(unsigned code_bits, unsigned extra, std::uint32_t kind,
+// The low n bits set, for n up to 15: the fast loop masks a code's extra bits with a load.
+constexpr std::uint32_t kLowBits[16] = {0,   1,   3,    7,    15,   31,   63,    127,
+                                        255, 511, 1023, 2047, 4095, 8191, 16383, 32767};
+
+constexpr std::uint32_t make_entry(unsigned drop_bits, unsigned extra, std::uint32_t kind,
                                    std::uint32_t value)
 {
-    return code_bits | (extra << 4) | kind | (value << 16);
+    return drop_bits | (extra << 8) | kind | (value << 16);
 }
 
-constexpr unsigned entry_bits(std::uint32_t e) { return e & 15; }
-constexpr unsigned entry_extra(std::uint32_t e) { return (e >> 4) & 15; }
-constexpr unsigned entry_value(std::uint32_t e) { return e >> 16; }
+constexpr unsigned entry_bits(std::uint32_t e)
+{
+    return e & 0xFF;
+}
+constexpr unsigned entry_extra(std::uint32_t e)
+{
+    return (e >> 8) & 15;
+}
+constexpr unsigned entry_value(std::uint32_t e)
+{
+    return e >> 16;
+}
+// The length of the code alone, without its extra bits.
+constexpr unsigned entry_code_bits(std::uint32_t e)
+{
+    return entry_bits(e) - entry_extra(e);
+}
 
 enum class TableKind { kLitLen, kDistance, kCodeLength };
 
-// What a symbol of each alphabet decodes to, without its code length.
+// What a symbol of each alphabet decodes to, without its code length: the builder adds
+// that to the bits to drop, which hold the extra bits already. Looked up in tables made at
+// compile time, as the builder asks for every symbol of every block's codes.
+constexpr auto kLitLenEntries = [] {
+    // 286 and 287 take part in the fixed code but never occur: 0.
+    std::array<std::uint32_t, 288> entries{};
+    for (unsigned symbol = 0; symbol < 256; ++symbol)
+        entries[symbol] = make_entry(0, 0, kLiteral, symbol);
+    entries[256] = make_entry(0, 0, kEndOfBlock, 0);
+    for (unsigned i = 0; i < 29; ++i)
+        entries[257 + i] = make_entry(kLengthExtra[i], kLengthExtra[i], kLength, kLengthBase[i]);
+    return entries;
+}();
+constexpr auto kDistanceEntries = [] {
+    std::array<std::uint32_t, 32> entries{}; // 30 and 31 never occur: 0
+    for (unsigned symbol = 0; symbol < 30; ++symbol)
+        entries[symbol] =
+            make_entry(kDistExtra[symbol], kDistExtra[symbol], kLength, kDistBase[symbol]);
+    return entries;
+}();
+
 std::uint32_t symbol_entry(TableKind kind, unsigned symbol)
 {
     switch (kind) {
     case TableKind::kLitLen:
-        if (symbol < 256)
-            return make_entry(0, 0, kLiteral, symbol);
-        if (symbol == 256)
-            return make_entry(0, 0, kEndOfBlock, 0);
-        if (symbol < 257 + 29)
-            return make_entry(0, kLengthExtra[symbol - 257], kLength, kLengthBase[symbol - 257]);
-        return 0;  // 286 and 287 take part in the fixed code but never occur
+        return kLitLenEntries[symbol];
     case TableKind::kDistance:
-        if (symbol < 30)
-            return make_entry(0, kDistExtra[symbol], kLength, kDistBase[symbol]);
-        return 0;
+        return kDistanceEntries[symbol];
     case TableKind::kCodeLength:
         return make_entry(0, 0, kLiteral, symbol);
     }
@@ -204,7 +236,7 @@ InflateStatus build_table(TableKind kind, const std::uint8_t* lengths, unsigned 
             size *= 2;
         }
         for (const unsigned end = i + per_length[len]; i < end; ++i, ++code)
-            table[reverse_bits(code, len)] = symbol_entry(kind, sorted[i]) | len;
+            table[reverse_bits(code, len)] = symbol_entry(kind, sorted[i]) + len;
     }
     std::uint16_t codes[288]; // of the longer codes, by their place in sorted
     for (unsigned len = root_bits + 1, k = i; len <= kMaxCodeBits; ++len, code <<= 1) {
@@ -243,7 +275,7 @@ InflateStatus build_table(TableKind kind, const std::uint8_t* lengths, unsigned 
             table[prefix] = make_entry(root_bits, sub_bits, kLink, sub_base);
         }
         const unsigned rest = len - root_bits;
-        const std::uint32_t e = base_entry | rest;
+        const std::uint32_t e = base_entry + rest;
         for (unsigned slot = reversed >> root_bits; slot < (1u << sub_bits); slot += 1u << rest)
             table[sub_base + slot] = e;
     }
@@ -271,20 +303,13 @@ const FixedTables& fixed_tables()
     return tables;
 }
 
-struct Decoder {
+// The input read as a stream of bits, least significant first.
+struct BitReader {
     const std::uint8_t* in;
     const std::uint8_t* in_end;
     std::uint64_t bitbuf = 0;  // next bits of the stream, least significant first
     unsigned bitcnt = 0;       // valid bits in bitbuf
     unsigned pad_bits = 0;     // zero bits added past the end of the input (top of bitbuf)
-    std::uint8_t* out;
-    std::size_t pos = 0;
-    std::size_t capacity;
-    std::size_t enough;        // decoding stops at the first symbol's end at or past it
-    const std::uint8_t* preset;
-    std::size_t preset_len;
-    std::uint32_t lit[kLitTableSize];
-    std::uint32_t dist[kDistTableSize];
 
     // Tops the bit buffer up to at least 56 bits. With 8 input bytes left that takes one
     // load of a word, as in the fast loop: the bits above bitcnt may then hold the start of
@@ -332,6 +357,17 @@ struct Decoder {
 
     // True when the bits taken so far include padding past the end of the input.
     bool overran() const { return bitcnt < pad_bits; }
+};
+
+struct Decoder : BitReader {
+    std::uint8_t* out;
+    std::size_t pos = 0;
+    std::size_t capacity;
+    std::size_t enough; // decoding stops at the first symbol's end at or past it
+    const std::uint8_t* preset;
+    std::size_t preset_len;
+    std::uint32_t lit[kLitTableSize];
+    std::uint32_t dist[kDistTableSize];
 
     // Looks up the next code in table; follows a link into its second-level table.
     static std::uint32_t lookup(const std::uint32_t* table, unsigned root_bits,
@@ -384,12 +420,14 @@ struct Decoder {
 };
 
 // Decodes the symbols of one Huffman-coded block. The fast loop needs no bounds checks
-// inside one round: 8 input bytes give at least 56 bits, enough for three literals from
-// the primary table (30 bits), or for the longest literal/length code with its extra
-// bits (20) and the longest distance code with its extra bits (28); and the output has
-// room for the longest match and one copy step more. The loop keeps the bit buffer, the
-// input and the output position in locals, which the compiler holds in registers, and
-// writes them back when it leaves. Near either end the careful loop takes over.
+// inside one round: a refill gives at least 56 bits, enough for three literals from the
+// primary table (30 bits), or for the longest literal/length code with its extra bits (20)
+// and the longest distance code with its extra bits (28); a round starts with 16 input
+// bytes left, room for a second refill when a run of literals ends on a length; and the
+// output has room for the longest match and one copy step more. The loop keeps the bit
+// buffer, the input and the output position in locals, which the compiler holds in
+// registers, and writes them back when it leaves. Near either end the careful loop takes
+// over.
 InflateStatus Decoder::decode_codes(const std::uint32_t* lit_table, const std::uint32_t* dist_table)
 {
     constexpr std::uint64_t kLitMask = (1u << kLitBits) - 1;
@@ -411,10 +449,12 @@ InflateStatus Decoder::decode_codes(const std::uint32_t* lit_table, const std::u
         bitcnt = count;
         pos = static_cast<std::size_t>(op - out_start);
     };
-    const bool roomy = capacity >= kFastOutRoom && enough != 0;
-    while (roomy && ip_end - ip >= 8 && op <= op_limit) {
-        // Refill to 56-63 bits with one 8-byte load; bits above count may then hold the
-        // start of the next byte, the same bits the next load puts there.
+    // Two refills a round (one after a run of literals) need 16 input bytes at its start.
+    const bool roomy = capacity >= kFastOutRoom && enough != 0 && ip_end - ip >= 16;
+    const std::uint8_t* const ip_last = roomy ? ip_end - 16 : ip;
+    // Refills to 56-63 bits with one 8-byte load; bits above count may then hold the start
+    // of the next byte, the same bits the next load puts there.
+    const auto refill_word = [&] {
         std::uint64_t word;
         std::memcpy(&word, ip, 8);
         if constexpr (std::endian::native == std::endian::big)
@@ -422,7 +462,9 @@ InflateStatus Decoder::decode_codes(const std::uint32_t* lit_table, const std::u
         bits |= word << count;
         ip += (63 - count) >> 3;
         count |= 56;
-
+    };
+    while (roomy && ip <= ip_last && op <= op_limit) {
+        refill_word();
         std::uint32_t e = lit_table[bits & kLitMask];
         if (e & kLiteral) {
             // Up to three literals whose codes are in the primary table; the next entry is
@@ -431,18 +473,25 @@ InflateStatus Decoder::decode_codes(const std::uint32_t* lit_table, const std::u
             count -= entry_bits(e);
             std::uint32_t next = lit_table[bits & kLitMask];
             *op++ = static_cast<std::uint8_t>(entry_value(e));
-            if (!(next & kLiteral))
+            e = next;
+            if (next & kLiteral) {
+                bits >>= entry_bits(next);
+                count -= entry_bits(next);
+                e = lit_table[bits & kLitMask];
+                *op++ = static_cast<std::uint8_t>(entry_value(next));
+                if (e & kLiteral) {
+                    bits >>= entry_bits(e);
+                    count -= entry_bits(e);
+                    *op++ = static_cast<std::uint8_t>(entry_value(e));
+                    continue;
+                }
+            }
+            // The run ended on a code already looked up: a length goes on in this round,
+            // refilled for its distance, while the round's limits still hold; anything
+            // else starts the next round.
+            if (!(e & kLength) || op > op_limit)
                 continue;
-            bits >>= entry_bits(next);
-            count -= entry_bits(next);
-            e = lit_table[bits & kLitMask];
-            *op++ = static_cast<std::uint8_t>(entry_value(next));
-            if (!(e & kLiteral))
-                continue;
-            bits >>= entry_bits(e);
-            count -= entry_bits(e);
-            *op++ = static_cast<std::uint8_t>(entry_value(e));
-            continue;
+            refill_word();
         }
         if (!(e & kLength)) {
             // Rarely: a code longer than the primary width, the end of the block, damage.
@@ -465,13 +514,14 @@ InflateStatus Decoder::decode_codes(const std::uint32_t* lit_table, const std::u
                 break;
             }
         }
-        // A length: its code and extra bits in one step, then the distance likewise.
-        const unsigned code_bits = entry_bits(e);
-        const unsigned total = code_bits + entry_extra(e);
+        // A length: its code and extra bits dropped in one shift, the next lookup's only
+        // wait; the extra bits' value is taken from the bits before it. Then the distance
+        // likewise.
+        std::uint64_t before = bits;
+        bits >>= entry_bits(e);
+        count -= entry_bits(e);
         const std::size_t length =
-            entry_value(e) + ((bits & ((std::uint64_t{1} << total) - 1)) >> code_bits);
-        bits >>= total;
-        count -= total;
+            entry_value(e) + ((before >> entry_code_bits(e)) & kLowBits[entry_extra(e)]);
         std::uint32_t d = dist_table[bits & ((1u << kDistBits) - 1)];
         if (!(d & kLength)) {
             if (d & kLink) {
@@ -485,14 +535,14 @@ InflateStatus Decoder::decode_codes(const std::uint32_t* lit_table, const std::u
                 break;
             }
         }
-        const unsigned dist_code_bits = entry_bits(d);
-        const unsigned dist_total = dist_code_bits + entry_extra(d);
+        before = bits;
+        bits >>= entry_bits(d);
+        count -= entry_bits(d);
         const std::size_t distance =
-            entry_value(d) + ((bits & ((std::uint64_t{1} << dist_total) - 1)) >> dist_code_bits);
-        bits >>= dist_total;
-        count -= dist_total;
-        if (distance > static_cast<std::size_t>(op - out_start) || distance < 8 ||
-            distance > kInflateWindowBytes) {
+            entry_value(d) + ((before >> entry_code_bits(d)) & kLowBits[entry_extra(d)]);
+        // One unsigned compare for both distance < 8 and distance > the window.
+        if (distance - 8 > kInflateWindowBytes - 8 ||
+            distance > static_cast<std::size_t>(op - out_start)) {
             // Into the preset, overlapping its own output closely, or too far: the
             // general copy, which checks the distance.
             keep();
@@ -505,17 +555,24 @@ InflateStatus Decoder::decode_codes(const std::uint32_t* lit_table, const std::u
             continue;
         }
         // Whole words, as far as the match reaches (the output has room for the
-        // overshoot); with a distance of 8 to 15 each word reads bytes written just
-        // before it, in order.
+        // overshoot); with a distance of 8 to 31 a word may read bytes written just before
+        // it, in order. Nearly every match is 32 bytes or shorter: two steps copy it whatever
+        // its length, and only a longer one enters the loop, which keeps the branches
+        // predictable.
         const std::uint8_t* src = op - distance;
         std::uint8_t* const end = op + length;
         if (distance >= 16) {
-            do {
-                std::memcpy(op, src, 8);
-                std::memcpy(op + 8, src + 8, 8);
-                op += 16;
-                src += 16;
-            } while (op < end);
+            std::memcpy(op, src, 16);
+            std::memcpy(op + 16, src + 16, 16);
+            if (length > 32) {
+                op += 32;
+                src += 32;
+                do {
+                    std::memcpy(op, src, 16);
+                    op += 16;
+                    src += 16;
+                } while (op < end);
+            }
         } else {
             do {
                 std::memcpy(op, src, 8);
@@ -560,16 +617,13 @@ InflateStatus Decoder::decode_careful(const std::uint32_t* lit_table,
             drop(entry_bits(e));
             return overran() ? InflateStatus::kTruncated : InflateStatus::kDone;
         }
-        const unsigned code_bits = entry_bits(e);
-        const std::size_t length = entry_value(e) + (take(code_bits + entry_extra(e)) >> code_bits);
+        const std::size_t length = entry_value(e) + (take(entry_bits(e)) >> entry_code_bits(e));
         const std::uint32_t d = lookup(dist_table, kDistBits, bitbuf, bitcnt);
         if (!(d & kLength)) {
             const bool cut = pad_bits != 0 && bitcnt < pad_bits + kMaxCodeBits;
             return cut ? InflateStatus::kTruncated : InflateStatus::kBadSymbol;
         }
-        const unsigned dist_code_bits = entry_bits(d);
-        const std::size_t distance =
-            entry_value(d) + (take(dist_code_bits + entry_extra(d)) >> dist_code_bits);
+        const std::size_t distance = entry_value(d) + (take(entry_bits(d)) >> entry_code_bits(d));
         if (overran())
             return InflateStatus::kTruncated;
         const std::size_t room = capacity - pos;
@@ -618,12 +672,52 @@ InflateStatus Decoder::stored_block()
     return InflateStatus::kTruncated;
 }
 
+// The code lengths of a dynamic header's literal/length and distance codes, count of them
+// in one run, coded with the code-length code: 0-15 a length, 16 repeats the previous
+// length 3-6 times (2 extra bits), 17 gives 3-10 zeros (3 bits), 18 gives 11-138 zeros
+// (7 bits). A run may cross from one code into the other.
+InflateStatus read_code_lengths(BitReader& r, const std::uint32_t* code_len_table,
+                                std::uint8_t* lengths, unsigned count)
+{
+    unsigned i = 0;
+    while (i < count) {
+        // A code-length code and its extra bits take at most 14 bits.
+        if (r.bitcnt < 14)
+            r.refill();
+        const std::uint32_t e = code_len_table[r.bitbuf & (kCodeLenTableSize - 1)];
+        r.drop(entry_bits(e));
+        const unsigned symbol = entry_value(e);
+        if (symbol < 16) {
+            lengths[i++] = static_cast<std::uint8_t>(symbol);
+        } else {
+            std::uint8_t value = 0;
+            unsigned repeat;
+            if (symbol == 16) {
+                if (i == 0)
+                    return InflateStatus::kBadCodeLengths;
+                value = lengths[i - 1];
+                repeat = 3 + r.take(2);
+            } else if (symbol == 17) {
+                repeat = 3 + r.take(3);
+            } else {
+                repeat = 11 + r.take(7);
+            }
+            if (r.overran())
+                return InflateStatus::kTruncated;
+            if (repeat > count - i)
+                return InflateStatus::kBadCodeLengths;
+            std::memset(lengths + i, value, repeat);
+            i += repeat;
+        }
+        if (r.overran())
+            return InflateStatus::kTruncated;
+    }
+    return InflateStatus::kDone;
+}
+
 // A dynamic block's header: HLIT (5 bits, + 257), HDIST (5 bits, + 1), HCLEN (4 bits,
 // + 4); HCLEN 3-bit lengths of the code-length code in kCodeLenOrder; then the code
-// lengths of the literal/length and distance codes in one run, coded with that code:
-// 0-15 a length, 16 repeats the previous length 3-6 times (2 extra bits), 17 gives 3-10
-// zeros (3 bits), 18 gives 11-138 zeros (7 bits). A run may cross from one code into
-// the other.
+// lengths of the literal/length and distance codes coded with that code.
 InflateStatus Decoder::dynamic_tables()
 {
     refill();
@@ -648,41 +742,14 @@ InflateStatus Decoder::dynamic_tables()
     if (status != InflateStatus::kDone)
         return status;
 
+    // Read with a copy of the bit reader, which the compiler keeps in registers: in the
+    // decoder's own fields every byte stored to lengths would send it back to memory.
     std::uint8_t lengths[kMaxLitCodes + kMaxDistCodes];
-    const unsigned count = hlit + hdist;
-    unsigned i = 0;
-    while (i < count) {
-        // A code-length code and its extra bits take at most 14 bits.
-        if (bitcnt < 14)
-            refill();
-        const std::uint32_t e = code_len_table[bitbuf & (kCodeLenTableSize - 1)];
-        drop(entry_bits(e));
-        const unsigned symbol = entry_value(e);
-        if (symbol < 16) {
-            lengths[i++] = static_cast<std::uint8_t>(symbol);
-        } else {
-            std::uint8_t value = 0;
-            unsigned repeat;
-            if (symbol == 16) {
-                if (i == 0)
-                    return InflateStatus::kBadCodeLengths;
-                value = lengths[i - 1];
-                repeat = 3 + take(2);
-            } else if (symbol == 17) {
-                repeat = 3 + take(3);
-            } else {
-                repeat = 11 + take(7);
-            }
-            if (overran())
-                return InflateStatus::kTruncated;
-            if (repeat > count - i)
-                return InflateStatus::kBadCodeLengths;
-            std::memset(lengths + i, value, repeat);
-            i += repeat;
-        }
-        if (overran())
-            return InflateStatus::kTruncated;
-    }
+    BitReader reader = *this;
+    status = read_code_lengths(reader, code_len_table, lengths, hlit + hdist);
+    static_cast<BitReader&>(*this) = reader;
+    if (status != InflateStatus::kDone)
+        return status;
     if (lengths[256] == 0)
         return InflateStatus::kBadCodeLengths;
     status = build_table(TableKind::kLitLen, lengths, hlit, lit, kLitTableSize, kLitBits);

@@ -378,6 +378,112 @@ TEST(InflateTest, OutputIsCappedAtItsCapacity)
         << "an exact fit is not a cut";
 }
 
+// Matches of every length up to 70, and some longer, at distances around the copy's steps
+// (a byte at a time below 8, words of 8 below 16, steps of 16 and 32 past them): each
+// match follows random bytes as long as its distance, so zlib finds it there.
+TEST(InflateTest, MatchesOfEveryLengthAtTheCopyStepDistances)
+{
+    std::vector<unsigned> lengths;
+    for (unsigned length = 3; length <= 70; ++length)
+        lengths.push_back(length);
+    for (unsigned length : {95u, 96u, 97u, 200u, 257u, 258u})
+        lengths.push_back(length);
+    std::mt19937 rng(81);
+    std::string text;
+    for (std::size_t distance : {1, 2, 7, 8, 9, 15, 16, 17, 31, 32, 33, 48, 300}) {
+        for (unsigned length : lengths) {
+            for (std::size_t i = 0; i < distance + 3; ++i)
+                text += static_cast<char>(rng());
+            for (unsigned i = 0; i < length; ++i)
+                text += text[text.size() - distance];
+        }
+    }
+    const Bytes in = zlib_deflate("", text, 9, Z_DEFAULT_STRATEGY);
+    for (std::size_t capacity : {text.size(), text.size() + 300}) {
+        SCOPED_TRACE("capacity " + std::to_string(capacity));
+        std::string out;
+        EXPECT_EQ(decode(in, "", capacity, &out).status, InflateStatus::kDone);
+        EXPECT_EQ(out, text);
+    }
+}
+
+// The widest symbols one after another: literals of 10-bit codes, a length of a 10-bit code
+// with 5 extra bits and a distance of a 15-bit code with 12 extra bits, 62 bits together,
+// more than one refill of the bit buffer holds. Runs of 0 to 8 one-bit literals before each
+// put the wide symbols at every bit offset and every place in a run of literals.
+TEST(InflateTest, WidestSymbolsDecodeAtEveryBitOffset)
+{
+    // Literals 'a', 'b', length symbol 281 (131 + 5 bits) and end-of-block take 10-bit
+    // codes; 'c' to 'j' take 1 to 8 bits, which completes the code.
+    std::vector<unsigned> lit_lengths(282, 0);
+    lit_lengths['a'] = 10;
+    lit_lengths['b'] = 10;
+    lit_lengths[256] = 10;
+    lit_lengths[281] = 10;
+    for (unsigned i = 0; i < 8; ++i)
+        lit_lengths['c' + i] = i + 1;
+    // Distance symbols 0 to 13 take 1 to 14 bits; 14 and 27 (12,289 + 12 bits) take 15.
+    std::vector<unsigned> dist_lengths(28, 0);
+    for (unsigned i = 0; i < 14; ++i)
+        dist_lengths[i] = i + 1;
+    dist_lengths[14] = 15;
+    dist_lengths[27] = 15;
+
+    // The code-length code: lengths 1 to 15 and runs of zeros (18), 4 bits each.
+    std::vector<unsigned> code_len_lengths(19, 0);
+    for (unsigned i = 1; i <= 15; ++i)
+        code_len_lengths[i] = 4;
+    code_len_lengths[18] = 4;
+    std::vector<LengthSymbol> run;
+    for (const std::vector<unsigned>* lengths : {&lit_lengths, &dist_lengths}) {
+        for (std::size_t s = 0; s < lengths->size();) {
+            std::size_t zero_run = 0;
+            while (s + zero_run < lengths->size() && (*lengths)[s + zero_run] == 0)
+                ++zero_run;
+            if (zero_run != 0) {
+                zeros(&run, static_cast<unsigned>(zero_run));
+                s += zero_run;
+            } else {
+                run.push_back({(*lengths)[s++], 0});
+            }
+        }
+    }
+    BitWriter w;
+    dynamic_header(&w, true, 282, 28, code_len_lengths, run);
+    const std::vector<std::uint32_t> lit_codes = canonical_codes(lit_lengths);
+    const std::vector<std::uint32_t> dist_codes = canonical_codes(dist_lengths);
+    const std::string preset = sample_text(16000, 71);
+    std::string text;
+    for (unsigned round = 0; round < 45; ++round) {
+        for (unsigned i = 0; i < round % 9; ++i) {
+            w.code(lit_codes['c'], 1);
+            text += 'c';
+        }
+        for (char c : {'a', 'b'}) {
+            w.code(lit_codes[static_cast<unsigned>(c)], 10);
+            text += c;
+        }
+        const unsigned length_extra = round % 32;
+        const unsigned distance_extra = (round * 97) % 4096;
+        w.code(lit_codes[281], 10);
+        w.bits(length_extra, 5);
+        w.code(dist_codes[27], 15);
+        w.bits(distance_extra, 12);
+        const std::size_t distance = 12289 + distance_extra;
+        for (unsigned i = 0; i < 131 + length_extra; ++i) {
+            ASSERT_LT(text.size(), distance) << "every match reaches into the preset";
+            text += preset[preset.size() - (distance - text.size())];
+        }
+    }
+    w.code(lit_codes[256], 10);
+    const Bytes in = w.finish();
+
+    std::string out;
+    const InflateResult r = decode(in, preset, text.size() + 300, &out);
+    EXPECT_EQ(r.status, InflateStatus::kDone);
+    EXPECT_EQ(out, text);
+}
+
 // Asked for its first enough bytes, the decoder stops at the end of the symbol that
 // reaches them: what it gives is the stream's text, at most a match past enough (exactly
 // enough from a stored block) and never past its capacity, where a match is cut.
