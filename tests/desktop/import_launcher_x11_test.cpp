@@ -141,6 +141,13 @@ struct User {
         // The build's install script, its manifest kept in the test's folder.
         why = test_support::InstallBuild(TAVLIN_BUILD_DIR, TAVLIN_CMAKE, kPrefix, destdir,
                                          root / "manifest.txt", kWait);
+        // A build tree the run command made first installs its demo too, which a start
+        // would offer among the converted dictionaries these tests count: this user's
+        // installation is one without it, whichever command built the tree.
+        std::error_code ignored;
+        fs::remove_all(destdir / fs::path(kPrefix).relative_path() / TAVLIN_DATADIR /
+                           "tavlincd/dictionaries/demo",
+                       ignored);
         if (why.empty())
             why = screen.Open();
     }
