@@ -1,6 +1,7 @@
 // Tests of the dictimport program's passes as a run schedules them: several dictionaries side
-// by side, each searchable before any gets its pronunciations from espeak-ng, one held up or
-// larger than the memory free, and a run that takes up what a killed one left.
+// by side, each searchable whatever espeak-ng does, one held up or larger than the memory
+// free, and a run that takes up what a killed one left.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -196,8 +197,10 @@ TEST(DictimportProgram, AConversionKilledDuringItsPronunciationsIsSearchableAndT
         << "espeak-ng's kept results go once the conversion is whole";
 }
 
-// A run makes every dictionary searchable before it asks espeak-ng for any pronunciation: the
-// second dictionary is told done while the first one's pronunciations are still to come.
+// A run makes every dictionary searchable whatever espeak-ng does: with espeak-ng held at the
+// first words it is asked for, every dictionary is still told done. The passes run side by
+// side, so the first dictionary done may begin its pronunciations while another's first pass
+// still runs: what is held to is that none waits for them.
 TEST(DictimportProgram, EveryDictionaryIsSearchableBeforeAnyGetsItsPronunciations)
 {
     TempDir dir;
@@ -218,18 +221,35 @@ TEST(DictimportProgram, EveryDictionaryIsSearchableBeforeAnyGetsItsPronunciation
     ASSERT_GT(child, 0);
     const bool blocked =
         vkotest::wait_until([&] { return fs::exists(dir.file("blocked")); }, 120, 20);
+    // While espeak-ng is held, what the run tells is read until both are told done.
+    const std::string real = fs::canonical(into).string();
+    const auto done_line = [&](const char* name) {
+        return std::string("done\t") + name + "\t" + real + "/" + name + "\n";
+    };
+    std::string said;
+    fcntl(status_fd, F_SETFL, fcntl(status_fd, F_GETFL) | O_NONBLOCK);
+    if (blocked)
+        vkotest::wait_until(
+            [&] {
+                char buffer[4096];
+                for (ssize_t n; (n = read(status_fd, buffer, sizeof buffer)) > 0;)
+                    said.append(buffer, static_cast<std::size_t>(n));
+                return said.find(done_line("freedict-eng-deu")) != std::string::npos &&
+                       said.find(done_line("freedict-eng-fra")) != std::string::npos;
+            },
+            120, 20);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     std::ofstream(dir.file("released")).flush();
-    const std::vector<std::string> told = split_lines(read_all(status_fd));
+    fcntl(status_fd, F_SETFL, fcntl(status_fd, F_GETFL) & ~O_NONBLOCK);
+    const std::vector<std::string> told = split_lines(said + read_all(status_fd));
     close(status_fd);
     ASSERT_TRUE(blocked) << "espeak-ng was never asked for a word";
-    const std::string real = fs::canonical(into).string();
     for (const char* name : {"freedict-eng-deu", "freedict-eng-fra"}) {
         EXPECT_NE(std::find(told.begin(), told.end(),
                             std::string("done\t") + name + "\t" + real + "/" + name),
                   told.end())
-            << name << " was not searchable before the first pronunciations were made: "
+            << name << " was not told searchable while espeak-ng was held: "
             << ::testing::PrintToString(told);
     }
 }
