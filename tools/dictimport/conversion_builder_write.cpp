@@ -393,7 +393,9 @@ void Builder::finish()
     source.header = header.empty() ? kHeaderSample : header.substr(0, kHeaderBytes);
     // zlib's level 6 packs a dictionary's text about 0.5% bigger than level 9 in 60% of its
     // time: the user waits for the conversion, and the data file is written in every pass.
-    source.level = 6;
+    // A first pass, whose dictionary the second replaces within minutes, packs it at level 1:
+    // about a tenth bigger in less than half the time, while the user waits to search it.
+    source.level = summary.pronunciations_to_come == 0 ? 6 : 1;
     // While espeak-ng's part is still to come, the dictionary is put in place for its entry
     // words and texts alone, as soon as can be: the key tables are a tenth of that pass's
     // work, and come with the pronunciation searches in the second.
