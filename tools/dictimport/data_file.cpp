@@ -221,7 +221,7 @@ bool DataFile::check_whole(std::string* error)
     };
     const std::uint32_t want_crc = le32(itsFile, itsFile.size() - 8);
     const std::uint32_t want_size = le32(itsFile, itsFile.size() - 4);
-    uLong crc = crc32(0, nullptr, 0);
+    std::uint32_t crc = 0;
     std::uint64_t size = 0;
     if (itHasChunks) {
         std::string chunk;
@@ -238,8 +238,7 @@ bool DataFile::check_whole(std::string* error)
                 (last ? chunk.size() > itsChunkLength : chunk.size() != itsChunkLength))
                 return damaged("dictzip chunk " + std::to_string(k + 1) +
                                " is not of the chunk length");
-            crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()),
-                        static_cast<uInt>(chunk.size()));
+            crc = libdeflate_crc32(crc, chunk.data(), chunk.size());
             size += chunk.size();
             if (size > itsBound.bytes)
                 return too_large(error);
@@ -255,8 +254,7 @@ bool DataFile::check_whole(std::string* error)
         }
         if (inflated == Inflated::kDamaged)
             return damaged("gzip data does not inflate");
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(itsExpanded.data()),
-                    static_cast<uInt>(itsExpanded.size()));
+        crc = libdeflate_crc32(crc, itsExpanded.data(), itsExpanded.size());
         size = itsExpanded.size();
     }
     if (crc != want_crc)
