@@ -16,6 +16,22 @@
 
 namespace {
 
+// The words at positions in the order expected, each named with its position, so that a
+// failure shows the first word out of place.
+void expect_same_order(const std::vector<std::string>& words,
+                       const std::vector<std::uint32_t>& positions,
+                       const std::vector<std::uint32_t>& expected)
+{
+    std::vector<std::string> got, wanted;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        got.push_back(words[positions[i]] + " #" + std::to_string(positions[i]));
+        wanted.push_back(words[expected[i]] + " #" + std::to_string(expected[i]));
+    }
+    EXPECT_TRUE(got == wanted)
+        << "the first difference: "
+        << std::mismatch(got.begin(), got.end(), wanted.begin()).first->c_str();
+}
+
 // Words whose keys share their first eight bytes and part only later, short words, and
 // words whose keys are equal (case and punctuation aside), ordered by the collation at full
 // strength and, equal even so, left to the tie, which puts the later position first. The keys are
@@ -87,14 +103,7 @@ TEST(WordSortTest, CollatedOrderMatchesTheKeysCompared)
         dictwriter::sort_loose(
             &positions, rules, [&](std::uint32_t w) -> const std::string& { return words[w]; },
             later_first);
-        std::vector<std::string> got, wanted;
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            got.push_back(words[positions[i]] + " #" + std::to_string(positions[i]));
-            wanted.push_back(words[expected[i]] + " #" + std::to_string(expected[i]));
-        }
-        EXPECT_TRUE(got == wanted)
-            << "the first difference: "
-            << std::mismatch(got.begin(), got.end(), wanted.begin()).first->c_str();
+        expect_same_order(words, positions, expected);
     }
 }
 
@@ -131,14 +140,7 @@ TEST(WordSortTest, LooseOrderMatchesTheLooseComparison)
         dictwriter::sort_loose(
             &positions, rules, [&](std::uint32_t w) -> const std::string& { return words[w]; },
             later_first);
-        std::vector<std::string> got, wanted;
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            got.push_back(words[positions[i]] + " #" + std::to_string(positions[i]));
-            wanted.push_back(words[expected[i]] + " #" + std::to_string(expected[i]));
-        }
-        EXPECT_TRUE(got == wanted)
-            << "the first difference: "
-            << std::mismatch(got.begin(), got.end(), wanted.begin()).first->c_str();
+        expect_same_order(words, positions, expected);
     }
 }
 

@@ -22,6 +22,16 @@ inline constexpr std::size_t kKeyingThreads = 4;
 // Room made for each collation key: about what a word of a dozen letters needs.
 inline constexpr std::size_t kKeyBytes = 40;
 
+// A string's first eight bytes as one number, zeros past its end: two strings compare as their
+// numbers do wherever these differ, so a sort compares the numbers first.
+inline std::uint64_t first_eight_bytes(std::string_view bytes)
+{
+    std::uint64_t head = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+        head = head << 8 | (k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0u);
+    return head;
+}
+
 // sort_loose by bytes: the loose order compares the words' loose forms (each byte's, those
 // of the bytes it skips left out) as bytes, so each word's form is made once, instead of
 // twice in each of some twenty comparisons, and the positions sort beside its first eight
@@ -56,11 +66,7 @@ void sort_by_loose_forms(std::vector<Position>* positions, const WordRules& rule
     std::vector<Sorted> sorted;
     sorted.reserve(count);
     for (const Position p : *positions) {
-        std::uint64_t head = 0;
-        const std::string_view f = form(p);
-        for (std::size_t k = 0; k < 8; ++k)
-            head = head << 8 | (k < f.size() ? static_cast<unsigned char>(f[k]) : 0u);
-        sorted.push_back({head, p});
+        sorted.push_back({first_eight_bytes(form(p)), p});
     }
     std::stable_sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
         if (a.head != b.head)
@@ -130,11 +136,7 @@ void sort_loose(std::vector<Position>* positions, const WordRules& rules, Word w
     std::vector<Sorted> sorted;
     sorted.reserve(positions->size());
     for (const Position p : *positions) {
-        std::uint64_t head = 0;
-        const std::string_view key = keys[p];
-        for (std::size_t k = 0; k < 8; ++k)
-            head = head << 8 | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
-        sorted.push_back({head, p});
+        sorted.push_back({first_eight_bytes(keys[p]), p});
     }
     std::stable_sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
         if (a.head != b.head)
