@@ -125,13 +125,15 @@ function(vko_add_benchmark name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     # Benchmarks time inner functions of the libraries too (vko_shared_library).
     set_target_properties(${name} PROPERTIES VKO_INTERNALS ON)
+    # Linked in every build: the display benchmarks' waits use its forced-stop report, and its
+    # check acts only where CTest asks for it.
+    vko_leftover_check(${name})
     if(VKO_TESTS)
         add_test(NAME ${name}
                  COMMAND ${name} --benchmark_min_time=0.001 --benchmark_format=console)
         set_tests_properties(${name} PROPERTIES LABELS bench ENVIRONMENT VKO_BENCH_SMOKE=1
                              FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
         vko_private_tmpdir(${name})
-        vko_leftover_check(${name})
     endif()
 endfunction()
 

@@ -555,26 +555,6 @@ std::uint16_t dictionary_header_length(const DictionaryState& dictionary)
     return dictionary.files.header_length;
 }
 
-std::uint8_t* pack_number(std::uint8_t* destination, std::uint32_t value)
-{
-    if (value >= 0x10000000u)
-        *destination++ = static_cast<std::uint8_t>(0x80 | (value >> 28));
-    if (value >= 0x200000u)
-        *destination++ = static_cast<std::uint8_t>(0x80 | ((value >> 21) & 0x7F));
-    if (value >= 16384u)
-        *destination++ = static_cast<std::uint8_t>(0x80 | ((value >> 14) & 0x7F));
-    if (value >= 128u)
-        *destination++ = static_cast<std::uint8_t>(0x80 | ((value >> 7) & 0x7F));
-    *destination++ = static_cast<std::uint8_t>(value & 0x7F);
-    return destination;
-}
-
-std::size_t packed_size(std::uint32_t value)
-{
-    std::uint8_t scratch[kPackedSlot];
-    return static_cast<std::size_t>(pack_number(scratch, value) - scratch);
-}
-
 const std::uint8_t* unpack_number(const std::uint8_t* source, std::uint32_t* value)
 {
     std::uint32_t result = *source & 0x7Fu;

@@ -117,11 +117,28 @@ std::uint16_t dictionary_header_length(const DictionaryState& dictionary);
 
 // Packed numbers: one to five bytes, most significant 7-bit group first, bit 7 set on
 // every byte but the last. pack_number writes at destination (room for 5 bytes) and
-// returns the position after the number.
-std::uint8_t* pack_number(std::uint8_t* destination, std::uint32_t value);
+// returns the position after the number. Inline, as packed_size: a writer packs tens of
+// millions of them.
+inline std::uint8_t* pack_number(std::uint8_t* destination, std::uint32_t value)
+{
+    if (value >= 0x10000000u)
+        *destination++ = static_cast<std::uint8_t>(0x80 | (value >> 28));
+    if (value >= 0x200000u)
+        *destination++ = static_cast<std::uint8_t>(0x80 | ((value >> 21) & 0x7F));
+    if (value >= 16384u)
+        *destination++ = static_cast<std::uint8_t>(0x80 | ((value >> 14) & 0x7F));
+    if (value >= 128u)
+        *destination++ = static_cast<std::uint8_t>(0x80 | ((value >> 7) & 0x7F));
+    *destination++ = static_cast<std::uint8_t>(value & 0x7F);
+    return destination;
+}
 
-// Number of bytes pack_number writes for value.
-std::size_t packed_size(std::uint32_t value);
+// Number of bytes pack_number writes for value: one, and one more for each 7 bits past 7.
+inline std::size_t packed_size(std::uint32_t value)
+{
+    return 1u + (value >= 128u) + (value >= 16384u) + (value >= 0x200000u) +
+           (value >= 0x10000000u);
+}
 
 // Reads a packed number at source; returns the position after it. Unbounded: for
 // trusted buffers only (the entry text the engine itself expanded).

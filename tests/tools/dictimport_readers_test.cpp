@@ -130,6 +130,46 @@ TEST(DictimportDataFile, ChunksOfAnotherLengthThanTheHeaderSaysAreRefused)
     }
 }
 
+// dictzip's chunks end with a full flush; a file written otherwise (each chunk a stream of
+// its own, or stored) is read all the same, and texts that hold the flush's own bytes too.
+TEST(DictimportDataFile, ChunksEndedInEveryWayAWriterEndsThemReadAsWritten)
+{
+    using importfixture::ChunkEnds;
+    TempDir dir;
+    constexpr std::uint32_t kChunk = 64;
+    std::vector<std::string> chunks;
+    std::string text;
+    for (int k = 0; k < 9; ++k) {
+        std::string chunk = "chunk " + std::to_string(k) + ": ";
+        chunk += k % 3 == 0 ? std::string("\0\0\xFF\xFF", 4) : std::string("words words ");
+        chunk.resize(kChunk, static_cast<char>('a' + k));
+        if (k % 3 == 1)
+            chunk.replace(kChunk - 4, 4, std::string("\0\0\xFF\xFF", 4));
+        chunks.push_back(chunk);
+    }
+    chunks.back().resize(kChunk / 2);
+    for (const std::string& chunk : chunks)
+        text += chunk;
+    const struct {
+        const char* why;
+        ChunkEnds ends;
+    } cases[] = {{"a full flush", ChunkEnds::kFullFlush},
+                 {"streams of their own", ChunkEnds::kOwnStreams},
+                 {"stored", ChunkEnds::kStored}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        dir.write("ends.dict.dz", importfixture::dictzip_chunks(chunks, kChunk, c.ends));
+        DataFile file;
+        std::string error;
+        ASSERT_TRUE(file.open(dir.file("ends.dict.dz"), &error)) << error;
+        std::string read;
+        ASSERT_TRUE(file.read(0, static_cast<std::uint32_t>(text.size()), &read, &error)) << error;
+        EXPECT_EQ(read, text);
+        ASSERT_TRUE(file.read(kChunk * 4 - 2, 4, &read, &error)) << error;
+        EXPECT_EQ(read, text.substr(kChunk * 4 - 2, 4));
+    }
+}
+
 TEST(DictimportIndex, Base64NumbersAsDictdWritesThem)
 {
     struct Case {
@@ -281,8 +321,8 @@ TEST(DictimportStarDict, RecordsSplitIntoTheirParts)
         {"phonetic then meaning", std::string("haus\0house", 10), "tm", true, U"house", "haus", 0},
         {"a sound first: its size, then the text", wav + "cat", "Wm", true, U"cat", "", 1},
         {"typed parts with their letters, markup's bold as its marks",
-         std::string("mone\0gtwo <b>x</b>\0", 19), "", true,
-         U"one\n\ntwo " + bold + U"x" + plain, "", 0},
+         std::string("mone\0gtwo <b>x</b>\0", 19), "", true, U"one\n\ntwo " + bold + U"x" + plain,
+         "", 0},
         {"a sized part past the end",
          std::string("\0\0\0\x09"
                      "ab",

@@ -1,5 +1,5 @@
 // word_sort_test.cpp: the writer's sort of words by a collation, against a plain sort of
-// their collation keys.
+// their collation keys, and in the loose order, against a sort by the loose comparison.
 #include "tools/dictwriter/word_sort.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +16,27 @@
 
 namespace {
 
+// The words at positions in the order expected, each named with its position, so that a
+// failure shows the first word out of place.
+void expect_same_order(const std::vector<std::string>& words,
+                       const std::vector<std::uint32_t>& positions,
+                       const std::vector<std::uint32_t>& expected)
+{
+    std::vector<std::string> got, wanted;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        got.push_back(words[positions[i]] + " #" + std::to_string(positions[i]));
+        wanted.push_back(words[expected[i]] + " #" + std::to_string(expected[i]));
+    }
+    EXPECT_TRUE(got == wanted)
+        << "the first difference: "
+        << std::mismatch(got.begin(), got.end(), wanted.begin()).first->c_str();
+}
+
 // Words whose keys share their first eight bytes and part only later, short words, and
 // words whose keys are equal (case and punctuation aside), ordered by the collation at full
-// strength and, equal even so, left to the tie, which puts the later position first. The keys are made in jobs of 4,096 words on several threads, so the
-// list is longer than two; its Windows-1252 words go through each thread's own converter.
+// strength and, equal even so, left to the tie, which puts the later position first. The keys are
+// made in jobs of 4,096 words on several threads, so the list is longer than two; its Windows-1252
+// words go through each thread's own converter.
 TEST(WordSortTest, CollatedOrderMatchesTheKeysCompared)
 {
     struct Case {
@@ -86,14 +103,44 @@ TEST(WordSortTest, CollatedOrderMatchesTheKeysCompared)
         dictwriter::sort_loose(
             &positions, rules, [&](std::uint32_t w) -> const std::string& { return words[w]; },
             later_first);
-        std::vector<std::string> got, wanted;
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            got.push_back(words[positions[i]] + " #" + std::to_string(positions[i]));
-            wanted.push_back(words[expected[i]] + " #" + std::to_string(expected[i]));
+        expect_same_order(words, positions, expected);
+    }
+}
+
+// Without a collation the words sort by their loose forms: case and the bytes the order skips
+// aside, a word before the longer ones it begins, forms that part past their first eight
+// bytes, and equal forms left to the tie (the later position first).
+TEST(WordSortTest, LooseOrderMatchesTheLooseComparison)
+{
+    for (const WordRule rule : {WordRule::kAscii, WordRule::kWestern}) {
+        SCOPED_TRACE(static_cast<int>(rule));
+        const WordRules rules(rule, nullptr);
+        const std::vector<std::string> pieces = {"a",    "B",    "-",    "'",    ".",
+                                                 " ",    "z",    "0",    "9",    "\xE4",
+                                                 "\xC4", "\xDF", "\xE9", "\x7F", "\xFF"};
+        std::vector<std::string> words = {
+            "a",         "A",          "a-",        "ab",       "a.b", "A B", "abcdefgh",
+            "abcdefghi", "abcdefgh-i", "ABCDEFGHI", "abcdefgz", "-",   ""};
+        std::mt19937 rng(11);
+        for (int i = 0; i < 5000; ++i) {
+            std::string word = i % 2 == 0 ? "abcdefg" : "ABC-DEFG";
+            for (std::size_t k = rng() % 5; k > 0; --k)
+                word += pieces[rng() % pieces.size()];
+            words.push_back(word);
         }
-        EXPECT_TRUE(got == wanted)
-            << "the first difference: "
-            << std::mismatch(got.begin(), got.end(), wanted.begin()).first->c_str();
+        std::vector<std::uint32_t> positions(words.size());
+        std::iota(positions.begin(), positions.end(), 0u);
+        std::shuffle(positions.begin(), positions.end(), rng);
+        std::vector<std::uint32_t> expected = positions;
+        const auto later_first = [](std::uint32_t a, std::uint32_t b) { return a > b; };
+        std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const int compared = loose_compare(words[a].c_str(), words[b].c_str(), rules);
+            return compared != 0 ? compared < 0 : later_first(a, b);
+        });
+        dictwriter::sort_loose(
+            &positions, rules, [&](std::uint32_t w) -> const std::string& { return words[w]; },
+            later_first);
+        expect_same_order(words, positions, expected);
     }
 }
 

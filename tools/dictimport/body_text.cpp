@@ -38,17 +38,6 @@ std::size_t indent_of(std::u32string_view line)
     return column;
 }
 
-std::u32string_view trimmed(std::u32string_view line)
-{
-    std::size_t first = 0;
-    while (first < line.size() && is_blank(line[first]))
-        ++first;
-    std::size_t last = line.size();
-    while (last > first && is_blank(line[last - 1]))
-        --last;
-    return line.substr(first, last - first);
-}
-
 bool is_digit(char32_t c)
 {
     return c >= U'0' && c <= U'9';
@@ -131,60 +120,105 @@ void put_literal(unsigned char byte, std::string* out)
     out->push_back(static_cast<char>(byte));
 }
 
-// Windows-1252 of c, '?' (counted) when it has none; or its UTF-8.
-void put_character(char32_t c, BodyText* body, bool utf8)
+// Windows-1252 of c, '?' (counted) when it has none; or its UTF-8. ASCII, most of a text, is
+// the same byte in both and is written without the code page's look-up.
+inline void put_character(char32_t c, BodyText* body, bool utf8)
 {
-    if (c == U'\t')
-        c = U' ';
-    if (utf8 && c >= 0x80) {
-        ++body->kept;
-        body->display += encode_utf8(std::u32string_view(&c, 1));
+    if (c < 0x80) {
+        if (c == U'\t')
+            c = U' ';
+        if (c != U' ')
+            ++body->kept;
+        put_literal(static_cast<unsigned char>(c), &body->display);
         return;
     }
-    const int byte = to_cp1252(c);
+    if (utf8) {
+        ++body->kept;
+        vkochar::utf8::append(body->display, c);
+        return;
+    }
+    const int byte = vkochar::cp1252::from_unicode(c);
     if (byte < 0) {
         ++body->replaced;
         ++body->scripts[script_name(c)];
         body->display.push_back(stand_in(c));
         return;
     }
-    if (c != U' ')
-        ++body->kept;
+    ++body->kept;
     put_literal(static_cast<unsigned char>(byte), &body->display);
 }
 
-std::string collapse_blanks(const std::u32string& text, bool utf8)
+// Whether c is an ASCII character the display shows as its own byte, and no '{' that may
+// open a cross reference.
+bool is_plain_ascii(char32_t c)
 {
-    std::u32string out;
+    return c >= 0x20 && c < 0x7F && c != U'~' && c != U'{';
+}
+
+// Characters that are all plain ASCII, written as their bytes at once.
+void put_plain_ascii(std::u32string_view run, BodyText* body)
+{
+    const std::size_t at = body->display.size();
+    body->display.resize(at + run.size());
+    char* out = body->display.data() + at;
+    std::size_t blanks = 0;
+    for (const char32_t c : run) {
+        *out++ = static_cast<char>(c);
+        blanks += c == U' ' ? 1 : 0;
+    }
+    body->kept += run.size() - blanks;
+}
+
+// A cross reference's target as the cross-reference search keeps it: without styles, each
+// run of blanks and line ends one blank, none at either end.
+std::string collapse_blanks(std::u32string_view text, bool utf8)
+{
+    std::string out;
+    out.reserve(text.size());
+    // A blank is written only before the next character, so that none ends the target.
+    bool blank = false;
     for (const char32_t c : text) {
         if (is_style_mark(c))
             continue;
         if (is_blank(c) || c == U'\n') {
-            if (!out.empty() && out.back() != U' ')
-                out.push_back(U' ');
+            blank = !out.empty();
             continue;
         }
-        out.push_back(c);
+        if (blank)
+            out.push_back(' ');
+        blank = false;
+        if (utf8) {
+            vkochar::utf8::append(out, c);
+        } else {
+            const int byte = vkochar::cp1252::from_unicode(c);
+            out.push_back(byte < 0 ? stand_in(c) : static_cast<char>(byte));
+        }
     }
-    while (!out.empty() && out.back() == U' ')
-        out.pop_back();
-    if (utf8)
-        return encode_utf8(out);
-    std::string cp;
-    for (const char32_t c : out) {
-        const int byte = to_cp1252(c);
-        cp.push_back(byte < 0 ? stand_in(c) : static_cast<char>(byte));
-    }
-    return cp;
+    return out;
 }
 
-// A paragraph as the joining found it: its text, the indent of its first line, how many
-// lines it joins, and whether it is a preformatted line.
+// A paragraph as the joining found it: where its text lies in the joined text, the indent
+// of its first line, how many lines it joins, whether it is a preformatted line, and the
+// blanks that verse sets before its text.
 struct Paragraph {
-    std::u32string text;
+    std::size_t at = 0;
+    std::size_t size = 0;
     std::size_t indent = 0;
     std::size_t lines = 0;
     bool preformatted = false;
+    std::size_t blanks = 0;
+};
+
+// The paragraphs of a text, their texts one after another in one string, so that joining
+// copies each character once and allocates little.
+struct Joined {
+    std::u32string text;
+    std::vector<Paragraph> paragraphs;
+
+    std::u32string_view text_of(const Paragraph& paragraph) const
+    {
+        return std::u32string_view(text).substr(paragraph.at, paragraph.size);
+    }
 };
 
 bool is_box_drawing(char32_t c)
@@ -207,37 +241,84 @@ bool sentence_gap(std::u32string_view line, std::size_t end)
     return last == U'.' || last == U'!' || last == U'?' || last == U':';
 }
 
-// Whether a line is laid out by columns: it draws with box-drawing characters, or sets text
-// apart by a gap after its start: three blanks or more (ASCII art, aligned columns), or two
-// that end no sentence (columns set two apart).
-bool is_column_line(std::u32string_view line)
+// A line of a text as the joining reads it.
+struct Line {
+    std::u32string_view text; // without its trailing blanks; empty for a blank line
+    std::size_t lead = 0;     // the blanks before its first character
+    std::size_t indent = 0;   // the column its first character stands in
+    // Laid out by columns: it draws with box-drawing characters, or sets text apart by a gap
+    // after its start: three blanks or more (ASCII art, aligned columns), or two that end no
+    // sentence (columns set two apart).
+    bool column = false;
+    bool box = false; // it draws with box-drawing characters
+    // Its first and last brace ('{' or '}'), 0 for none: whether it closes a cross reference
+    // that a line before it opened, and whether it leaves one open.
+    char32_t first_brace = 0;
+    char32_t last_brace = 0;
+    // Drawn line for line: the least indent of its block; npos for a line that is not.
+    std::size_t least = std::u32string::npos;
+
+    bool blank() const { return text.empty(); }
+    std::u32string_view content() const { return text.substr(lead); }
+};
+
+// The lines of a text, each read in one pass over its characters; width gets the longest
+// line's length when it is past the least wrap width.
+std::vector<Line> read_lines(std::u32string_view text, std::size_t* width)
 {
-    std::size_t gap = 0;
-    bool started = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char32_t c = line[i];
-        if (is_box_drawing(c))
-            return true;
-        if (!is_blank(c)) {
-            if (started && (gap >= 3 || (gap == 2 && !sentence_gap(line, i - gap))))
-                return true;
-            started = true;
+    std::vector<Line> lines;
+    lines.reserve(16);
+    for (std::size_t at = 0; at <= text.size();) {
+        Line line;
+        bool started = false;
+        std::size_t last = at; // past the last character that is no blank
+        std::size_t gap = 0;   // blanks since the last character that is no blank
+        std::size_t end = at;
+        for (; end < text.size(); ++end) {
+            const char32_t c = text[end];
+            if (c == U'\n')
+                break;
+            if (is_blank(c)) {
+                gap += started ? 1 : 0;
+                continue;
+            }
+            if (!started) {
+                started = true;
+                line.lead = end - at;
+            } else if (gap >= 2 && !line.column) {
+                line.column = gap >= 3 || !sentence_gap(text.substr(at, end - at), end - at - gap);
+            }
             gap = 0;
-        } else if (started) {
-            ++gap;
+            // Letters, digits and most punctuation come before the braces.
+            if (c >= U'{') {
+                if (c == U'{' || c == U'}') {
+                    line.first_brace = line.first_brace == 0 ? c : line.first_brace;
+                    line.last_brace = c;
+                }
+                line.box = line.box || is_box_drawing(c);
+            }
+            // The rest of a word, most of a line, changes nothing of the above.
+            while (end + 1 < text.size() && text[end + 1] > U' ' && text[end + 1] < U'{')
+                ++end;
+            last = end + 1;
         }
+        line.text = text.substr(at, last - at);
+        line.indent = indent_of(line.text);
+        line.column = line.column || line.box;
+        *width = std::max(*width, line.text.size());
+        lines.push_back(line);
+        at = end + 1;
     }
-    return false;
+    return lines;
 }
 
-// For each line drawn line for line, the least indent of its block; npos for the others.
-// Such lines are every line of a block (lines between blank lines) that draws a box, or in
-// which most lines, two at least, are laid out by columns.
-std::vector<std::size_t> preformatted_lines(const std::vector<std::u32string_view>& lines)
+// Marks the lines drawn line for line with the least indent of their block. Such lines are
+// every line of a block (lines between blank lines) that draws a box, or in which most
+// lines, two at least, are laid out by columns.
+void mark_preformatted(std::vector<Line>* lines)
 {
-    std::vector<std::size_t> out(lines.size(), std::u32string::npos);
-    for (std::size_t first = 0; first < lines.size();) {
-        if (trimmed(lines[first]).empty()) {
+    for (std::size_t first = 0; first < lines->size();) {
+        if ((*lines)[first].blank()) {
             ++first;
             continue;
         }
@@ -245,34 +326,31 @@ std::vector<std::size_t> preformatted_lines(const std::vector<std::u32string_vie
         std::size_t columns = 0;
         std::size_t least = SIZE_MAX;
         bool box = false;
-        while (end < lines.size() && !trimmed(lines[end]).empty()) {
-            if (is_column_line(lines[end]))
-                ++columns;
-            box = box || std::any_of(lines[end].begin(), lines[end].end(), is_box_drawing);
-            least = std::min(least, indent_of(lines[end]));
-            ++end;
+        for (; end < lines->size() && !(*lines)[end].blank(); ++end) {
+            const Line& line = (*lines)[end];
+            columns += line.column ? 1 : 0;
+            box = box || line.box;
+            least = std::min(least, line.indent);
         }
         if (box || (columns >= 2 && 2 * columns >= end - first))
-            std::fill(out.begin() + static_cast<std::ptrdiff_t>(first),
-                      out.begin() + static_cast<std::ptrdiff_t>(end), least);
+            for (std::size_t n = first; n < end; ++n)
+                (*lines)[n].least = least;
         first = end;
     }
-    return out;
 }
 
-// A preformatted line behind the preformatted mark: its indent beyond its block's least
-// indent and its tabs as blanks, so that its columns stay where they stood.
-std::u32string preformatted_line(std::u32string_view line, std::size_t least)
+// A preformatted line behind the preformatted mark, added to out: its indent beyond its
+// block's least indent and its tabs as blanks, so that its columns stay where they stood.
+void add_preformatted_line(std::u32string_view line, std::size_t least, std::u32string* out)
 {
-    std::u32string out(1, kPreformattedMark);
+    out->push_back(kPreformattedMark);
     std::size_t column = 0;
     for (const char32_t c : line) {
         const std::size_t width = c == U'\t' ? 8 - column % 8 : 1;
         for (std::size_t k = 0; k < width; ++k, ++column)
             if (column >= least)
-                out.push_back(c == U'\t' ? U' ' : c);
+                out->push_back(c == U'\t' ? U' ' : c);
     }
-    return out;
 }
 
 // freedict's example: a quotation and its translation after a dash ("Übung macht den
@@ -305,17 +383,6 @@ bool ends_quotation(std::u32string_view before)
         return false;
     const char32_t last = before.back();
     return last == U'"' || last == U'\u201D' || last == U'\u00BB';
-}
-
-// Whether a paragraph's text so far leaves a cross reference open ("{branding") that the
-// next line closes before it opens another ("iron}]").
-bool closes_open_reference(std::u32string_view text, std::u32string_view next)
-{
-    const std::size_t open = text.rfind(U'{');
-    if (open == std::u32string::npos || text.find(U'}', open) != std::u32string::npos)
-        return false;
-    const std::size_t close = next.find(U'}');
-    return close != std::u32string::npos && close < next.find(U'{');
 }
 
 // The last blank-free word of a line.
@@ -351,23 +418,23 @@ bool joins_without_blank(std::u32string_view before, std::u32string_view next)
 // and all of them start at the margin while every line after them is indented. 0 when the
 // text has no such block, or when a line of it was wrapped at the width of a terminal (the
 // Devil's Dictionary's first paragraph of prose).
-std::size_t head_block_end(const std::vector<std::u32string_view>& lines)
+std::size_t head_block_end(const std::vector<Line>& lines)
 {
     std::size_t end = 0;
-    while (end < lines.size() && !trimmed(lines[end]).empty()) {
-        if (indent_of(lines[end]) != 0)
+    while (end < lines.size() && !lines[end].blank()) {
+        if (lines[end].indent != 0)
             return 0;
-        const bool next = end + 1 < lines.size() && !trimmed(lines[end + 1]).empty();
-        if (next && lines[end].size() + 1 + first_word_length(trimmed(lines[end + 1])) >=
+        const bool next = end + 1 < lines.size() && !lines[end + 1].blank();
+        if (next && lines[end].text.size() + 1 + first_word_length(lines[end + 1].content()) >=
                         kLeastWrapWidth)
             return 0;
         ++end;
     }
     bool body = false;
     for (std::size_t n = end; n < lines.size(); ++n) {
-        if (trimmed(lines[n]).empty())
+        if (lines[n].blank())
             continue;
-        if (indent_of(lines[n]) == 0)
+        if (lines[n].indent == 0)
             return 0;
         body = true;
     }
@@ -394,118 +461,137 @@ void indent_verse(std::vector<Paragraph>* paragraphs)
                                             single(k - 1));
         Paragraph& p = (*paragraphs)[k];
         if (in_verse && p.indent > base)
-            p.text.insert(0, p.indent - base, U' ');
+            p.blanks = p.indent - base;
     }
+}
+
+// The IPA between slashes on the first line of text, or "" when there is none.
+std::u32string_view slashed_candidate(std::u32string_view text)
+{
+    const std::u32string_view first = text.substr(0, text.find(U'\n'));
+    const std::size_t open = first.find(U'/');
+    if (open == std::u32string_view::npos)
+        return {};
+    const std::size_t close = first.find(U'/', open + 1);
+    if (close == std::u32string_view::npos || close == open + 1 || close - open > 80)
+        return {};
+    const std::u32string_view inside = first.substr(open + 1, close - open - 1);
+    if (is_blank(inside.front()) || is_blank(inside.back()))
+        return {};
+    return inside;
+}
+
+Joined join(std::u32string_view text)
+{
+    std::size_t width = kLeastWrapWidth;
+    std::vector<Line> lines = read_lines(text, &width);
+    mark_preformatted(&lines);
+    // The head line, when it gives the word's IPA (taken out by format_body), is the head
+    // line alone: a long one would take the translation onto it.
+    const bool head_line_apart = slashed_candidate(text) == std::u32string_view(&kIpaMark, 1);
+    const std::size_t head_lines = head_block_end(lines);
+
+    Joined joined;
+    std::u32string& out = joined.text;
+    std::vector<Paragraph>& paragraphs = joined.paragraphs;
+    out.reserve(text.size());
+    // The paragraph being joined: its text is out's from current.at on.
+    Paragraph current;
+    std::size_t next_indent = 0; // the indent of the paragraph's second line
+    // Whether the paragraph so far leaves a cross reference open ("{branding"): its last
+    // brace is a '{'.
+    bool reference_open = false;
+    const Line* previous = nullptr;
+    const Line* first_line = nullptr;
+    const auto flush = [&] {
+        if (current.lines != 0) {
+            current.size = out.size() - current.at;
+            paragraphs.push_back(current);
+        }
+        current = Paragraph{};
+    };
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const Line& line = lines[n];
+        if (line.blank()) {
+            flush();
+            if (!paragraphs.empty() && paragraphs.back().size != 0)
+                paragraphs.push_back(Paragraph{out.size()});
+            previous = nullptr;
+            continue;
+        }
+        if (first_line == nullptr)
+            first_line = &line;
+        if (line.least != std::u32string::npos) {
+            flush();
+            const std::size_t at = out.size();
+            add_preformatted_line(line.text, line.least, &out);
+            paragraphs.push_back(Paragraph{at, out.size() - at, 0, 1, true});
+            previous = nullptr;
+            continue;
+        }
+        const std::u32string_view content = line.content();
+        const std::size_t indent = line.indent;
+        const bool goes_on = current.lines != 0 && previous != nullptr;
+        bool fresh = !goes_on || n < head_lines || is_sense_number(content) || is_note(content) ||
+                     is_example(content) || (head_line_apart && previous == first_line);
+        if (!fresh) {
+            const std::u32string_view before = previous->content();
+            // A line that ended well before the wrap width ended where its writer meant.
+            const bool full =
+                10 * (previous->text.size() + 1 + first_word_length(content)) > 8 * width;
+            fresh = !full || (is_quote_mark(content[0]) && ends_sentence(before)) ||
+                    (is_quote_mark(content[0]) && ends_quotation(before)) ||
+                    (current.lines == 1 ? indent < current.indent : indent != next_indent);
+        }
+        // A cross reference that a line opens goes on with the line that closes it before it
+        // opens another ("iron}]").
+        if (goes_on && reference_open && line.first_brace == U'}')
+            fresh = false;
+        if (fresh) {
+            flush();
+            current = Paragraph{out.size(), 0, indent, 1, false};
+            reference_open = false;
+        } else {
+            if (current.lines == 1)
+                next_indent = indent;
+            if (!joins_without_blank(previous->content(), content))
+                out.push_back(U' ');
+            ++current.lines;
+        }
+        out.append(content);
+        if (line.last_brace != 0)
+            reference_open = line.last_brace == U'{';
+        previous = &line;
+    }
+    flush();
+    while (!paragraphs.empty() && paragraphs.back().size == 0)
+        paragraphs.pop_back();
+    indent_verse(&paragraphs);
+    return joined;
 }
 
 } // namespace
 
 std::vector<std::u32string> join_paragraphs(const std::u32string& text)
 {
-    // Each line without its trailing blanks, seen where it lies in text.
-    std::vector<std::u32string_view> lines;
-    for (std::size_t at = 0; at <= text.size();) {
-        std::size_t end = text.find(U'\n', at);
-        if (end == std::u32string::npos)
-            end = text.size();
-        std::u32string_view line = std::u32string_view(text).substr(at, end - at);
-        while (!line.empty() && is_blank(line.back()))
-            line.remove_suffix(1);
-        lines.push_back(line);
-        at = end + 1;
-    }
-    std::size_t width = kLeastWrapWidth;
-    for (const std::u32string_view line : lines)
-        width = std::max(width, line.size());
-    const std::vector<std::size_t> preformatted = preformatted_lines(lines);
-    // The head line, when it gives the word's IPA (taken out by format_body), is the head
-    // line alone: a long one would take the translation onto it.
-    const bool head_line_apart = ipa_candidate(text) == std::u32string(1, kIpaMark);
-    const std::size_t head_lines = head_block_end(lines);
-
-    std::vector<Paragraph> paragraphs;
-    Paragraph current;
-    std::size_t next_indent = 0; // the indent of the paragraph's second line
-    const std::u32string_view* previous = nullptr;
-    const std::u32string_view* first_line = nullptr;
-    const auto flush = [&] {
-        if (current.lines != 0)
-            paragraphs.push_back(current);
-        current = Paragraph{};
-    };
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::u32string_view& line = lines[n];
-        const std::u32string_view content = trimmed(line);
-        if (content.empty()) {
-            flush();
-            if (!paragraphs.empty() && !paragraphs.back().text.empty())
-                paragraphs.emplace_back();
-            previous = nullptr;
-            continue;
-        }
-        if (first_line == nullptr)
-            first_line = &line;
-        if (preformatted[n] != std::u32string::npos) {
-            flush();
-            paragraphs.push_back(Paragraph{preformatted_line(line, preformatted[n]), 0, 1, true});
-            previous = nullptr;
-            continue;
-        }
-        const std::size_t indent = indent_of(line);
-        const bool goes_on = current.lines != 0 && previous != nullptr;
-        bool fresh = !goes_on || n < head_lines || is_sense_number(content) || is_note(content) ||
-                     is_example(content) || (head_line_apart && previous == first_line);
-        if (!fresh) {
-            const std::u32string_view before = trimmed(*previous);
-            // A line that ended well before the wrap width ended where its writer meant.
-            const bool full = 10 * (previous->size() + 1 + first_word_length(content)) > 8 * width;
-            fresh = !full || (is_quote_mark(content[0]) && ends_sentence(before)) ||
-                    (is_quote_mark(content[0]) && ends_quotation(before)) ||
-                    (current.lines == 1 ? indent < current.indent : indent != next_indent);
-        }
-        // A cross reference that a line opens goes on with the line that closes it.
-        if (goes_on && closes_open_reference(current.text, content))
-            fresh = false;
-        if (fresh) {
-            flush();
-            current = Paragraph{std::u32string(content), indent, 1, false};
-        } else {
-            if (current.lines == 1)
-                next_indent = indent;
-            if (!joins_without_blank(trimmed(*previous), content))
-                current.text += U' ';
-            current.text += content;
-            ++current.lines;
-        }
-        previous = &line;
-    }
-    flush();
-    while (!paragraphs.empty() && paragraphs.back().text.empty())
-        paragraphs.pop_back();
-    indent_verse(&paragraphs);
+    const Joined joined = join(text);
     std::vector<std::u32string> texts;
-    texts.reserve(paragraphs.size());
-    for (Paragraph& paragraph : paragraphs)
-        texts.push_back(std::move(paragraph.text));
+    texts.reserve(joined.paragraphs.size());
+    for (const Paragraph& paragraph : joined.paragraphs) {
+        std::u32string& paragraph_text = texts.emplace_back(paragraph.blanks, U' ');
+        paragraph_text.append(joined.text_of(paragraph));
+    }
     return texts;
 }
 
 std::u32string ipa_candidate(const std::u32string& text)
 {
-    const std::u32string first = text.substr(0, text.find(U'\n'));
-    const std::size_t open = first.find(U'/');
-    if (open == std::u32string::npos)
-        return {};
-    const std::size_t close = first.find(U'/', open + 1);
-    if (close == std::u32string::npos || close == open + 1 || close - open > 80)
-        return {};
-    const std::u32string inside = first.substr(open + 1, close - open - 1);
-    if (is_blank(inside.front()) || is_blank(inside.back()))
-        return {};
-    return inside;
+    return std::u32string(slashed_candidate(text));
 }
 
-bool looks_like_ipa(const std::u32string& candidate)
+namespace {
+
+bool holds_ipa_letter(std::u32string_view candidate)
 {
     for (const char32_t c : candidate) {
         // A letter of Western Europe (é, ö, ·) is a respelling's; the code page's other
@@ -519,21 +605,30 @@ bool looks_like_ipa(const std::u32string& candidate)
     return false;
 }
 
+} // namespace
+
+bool looks_like_ipa(const std::u32string& candidate)
+{
+    return holds_ipa_letter(candidate);
+}
+
+namespace {
+
 // The IPA spans between slashes of text, each (start, length) inside its slashes.
-std::vector<std::pair<std::size_t, std::size_t>> ipa_spans(const std::u32string& text)
+std::vector<std::pair<std::size_t, std::size_t>> ipa_spans(std::u32string_view text)
 {
     std::vector<std::pair<std::size_t, std::size_t>> spans;
-    for (std::size_t open = text.find(U'/'); open != std::u32string::npos;) {
+    for (std::size_t open = text.find(U'/'); open != std::u32string_view::npos;) {
         const std::size_t close = text.find_first_of(U"/\n", open + 1);
-        if (close == std::u32string::npos)
+        if (close == std::u32string_view::npos)
             break;
         if (text[close] == U'\n') {
             open = text.find(U'/', close);
             continue;
         }
-        const std::u32string inside = text.substr(open + 1, close - open - 1);
+        const std::u32string_view inside = text.substr(open + 1, close - open - 1);
         if (close - open > 1 && close - open <= 80 && !is_blank(inside.front()) &&
-            !is_blank(inside.back()) && looks_like_ipa(inside)) {
+            !is_blank(inside.back()) && holds_ipa_letter(inside)) {
             spans.emplace_back(open + 1, close - open - 1);
             open = text.find(U'/', close + 1);
         } else {
@@ -562,7 +657,7 @@ char style_byte(char32_t mark)
 // A cross reference "{target}" as a link to its entry: the link's marks around its text in
 // the reference style, the text without the blanks a line break left inside the braces. In a
 // preformatted line the braces' columns stay, as blanks.
-void put_reference(const std::u32string& target, bool preformatted, bool utf8, BodyText* body)
+void put_reference(std::u32string_view target, bool preformatted, bool utf8, BodyText* body)
 {
     std::size_t first = 0;
     std::size_t last = target.size();
@@ -591,12 +686,15 @@ void put_reference(const std::u32string& target, bool preformatted, bool utf8, B
 // The lines of a text whose line ends are meant, each a paragraph; blank lines in a row
 // are one empty paragraph. A line keeps the blanks it is indented by (Littré sets its
 // figurative senses four blanks in), a tab as the blanks to the next multiple of eight.
-std::vector<std::u32string> meant_lines(const std::u32string& text)
+Joined meant_lines(std::u32string_view text)
 {
-    std::vector<std::u32string> paragraphs;
+    Joined joined;
+    std::u32string& out = joined.text;
+    std::vector<Paragraph>& paragraphs = joined.paragraphs;
+    out.reserve(text.size());
     for (std::size_t at = 0; at <= text.size();) {
         std::size_t end = text.find(U'\n', at);
-        if (end == std::u32string::npos)
+        if (end == std::u32string_view::npos)
             end = text.size();
         std::size_t first = at;
         while (first < end && is_blank(text[first]))
@@ -605,17 +703,20 @@ std::vector<std::u32string> meant_lines(const std::u32string& text)
         while (last > first && is_blank(text[last - 1]))
             --last;
         const std::size_t indent = first < last ? indent_of(text.substr(at, first - at)) : 0;
-        std::u32string line(indent, U' ');
-        line.append(text, first, last - first);
         at = end + 1;
-        if (line.empty() && (paragraphs.empty() || paragraphs.back().empty()))
+        const std::size_t size = indent + (last - first);
+        if (size == 0 && (paragraphs.empty() || paragraphs.back().size == 0))
             continue;
-        paragraphs.push_back(std::move(line));
+        paragraphs.push_back(Paragraph{out.size(), size, 0, 1, false});
+        out.append(indent, U' ');
+        out.append(text.substr(first, last - first));
     }
-    while (!paragraphs.empty() && paragraphs.back().empty())
+    while (!paragraphs.empty() && paragraphs.back().size == 0)
         paragraphs.pop_back();
-    return paragraphs;
+    return joined;
 }
+
+} // namespace
 
 BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant, bool utf8)
 {
@@ -626,7 +727,7 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant, boo
         // The first line's IPA is the entry's pronunciation; every span shows in the
         // phonetic font. A style inside the slashes is no part of the pronunciation. The
         // text is copied once, each span as one kIpaMark.
-        body.ipa = encode_utf8(without_marks(ipa_candidate(text)));
+        body.ipa = encode_utf8(without_marks(slashed_candidate(text)));
         const std::size_t first_line_end = std::min(text.find(U'\n'), text.size());
         std::size_t copied = 0;
         for (const auto& [start, length] : ipa_spans(text)) {
@@ -650,22 +751,34 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant, boo
     }
     const std::u32string& source = ipa ? with_ipa_marks : text;
     std::size_t next_ipa = 0;
-    const std::vector<std::u32string> paragraphs =
-        lines_meant ? meant_lines(source) : join_paragraphs(source);
-    for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+    const Joined joined = lines_meant ? meant_lines(source) : join(source);
+    // About a byte a character, with room for a few links' codes.
+    body.display.reserve(source.size() + source.size() / 8 + 16);
+    for (std::size_t p = 0; p < joined.paragraphs.size(); ++p) {
         if (p > 0)
             body.display.push_back('\n');
-        const std::u32string& paragraph = paragraphs[p];
+        const std::size_t blanks = joined.paragraphs[p].blanks;
+        const std::u32string_view paragraph = joined.text_of(joined.paragraphs[p]);
         // A preformatted line is set in the monospace font, every character in its column.
-        const bool preformatted = !paragraph.empty() && paragraph[0] == kPreformattedMark;
+        const bool preformatted =
+            blanks == 0 && !paragraph.empty() && paragraph[0] == kPreformattedMark;
         if (preformatted)
             body.display.push_back(kMonospaceFont);
+        body.display.append(blanks, ' ');
         // The next '{' and '}' past a '{', each looked for again only once passed, so that a
         // paragraph of many braces is read in one pass.
         std::size_t next_open = 0;
         std::size_t next_close = 0;
         for (std::size_t i = preformatted ? 1 : 0; i < paragraph.size(); ++i) {
             const char32_t c = paragraph[i];
+            if (is_plain_ascii(c)) {
+                std::size_t end = i + 1;
+                while (end < paragraph.size() && is_plain_ascii(paragraph[end]))
+                    ++end;
+                put_plain_ascii(paragraph.substr(i, end - i), &body);
+                i = end - 1;
+                continue;
+            }
             if (is_style_mark(c)) {
                 body.display.push_back(style_byte(c));
                 continue;
@@ -679,13 +792,13 @@ BodyText format_body(const std::u32string& text, bool ipa, bool lines_meant, boo
                 continue;
             }
             if (c == U'{') {
-                if (next_close != std::u32string::npos && next_close <= i)
+                if (next_close != std::u32string_view::npos && next_close <= i)
                     next_close = paragraph.find(U'}', i + 1);
-                if (next_open != std::u32string::npos && next_open <= i)
+                if (next_open != std::u32string_view::npos && next_open <= i)
                     next_open = paragraph.find(U'{', i + 1);
                 const std::size_t close = next_close;
                 const std::size_t nested = next_open;
-                if (close != std::u32string::npos && close > i + 1 && nested > close) {
+                if (close != std::u32string_view::npos && close > i + 1 && nested > close) {
                     put_reference(paragraph.substr(i + 1, close - i - 1), preformatted, utf8,
                                   &body);
                     i = close;

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include "vkobase/unique_fd.h"
 
@@ -179,7 +179,7 @@ private:
     }
     void write_out(const char* data, std::size_t size)
     {
-        itsCrc = crc32_z(itsCrc, reinterpret_cast<const Bytef*>(data), size);
+        itsCrc = libdeflate_crc32(itsCrc, data, size);
         if (itsWritten)
             itsWritten = write_all(itsFd, data, size);
     }
@@ -188,26 +188,26 @@ private:
     const dictwriter::DictionarySource* itsSource = nullptr;
     std::string itsBuffer;
     bool itsWritten = true;
-    uLong itsCrc = crc32_z(0, nullptr, 0);
+    std::uint32_t itsCrc = 0; // CRC-32, as zlib and gzip have it
 };
 
 // Whether the first size bytes of fd, read from its start, have the checksum that follows them.
 bool checksum_holds(int fd, std::uint64_t size)
 {
     std::string buffer(kBufferBytes, '\0');
-    uLong crc = crc32_z(0, nullptr, 0);
+    std::uint32_t crc = 0;
     for (std::uint64_t left = size; left > 0;) {
         const std::size_t want =
             static_cast<std::size_t>(std::min<std::uint64_t>(left, kBufferBytes));
         if (read_some(fd, buffer.data(), want) != want)
             return false;
-        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(buffer.data()), want);
+        crc = libdeflate_crc32(crc, buffer.data(), want);
         left -= want;
     }
     unsigned char kept[kChecksumBytes];
     if (read_some(fd, reinterpret_cast<char*>(kept), sizeof kept) != sizeof kept)
         return false;
-    uLong kept_crc = 0;
+    std::uint32_t kept_crc = 0;
     for (std::size_t i = kChecksumBytes; i-- > 0;)
         kept_crc = (kept_crc << 8) | kept[i];
     return kept_crc == crc;

@@ -36,11 +36,21 @@ char32_t read_character(std::string_view bytes, std::size_t* i, bool* as_written
 
 std::u32string decode_text(std::string_view bytes)
 {
-    std::u32string out;
-    out.reserve(bytes.size());
+    // No character takes fewer bytes than one: the text is written in place and cut to what
+    // it took. ASCII, most of a dictionary's bytes, is its own character.
+    std::u32string out(bytes.size(), U'\0');
+    char32_t* put = out.data();
     bool as_written = true;
-    for (std::size_t i = 0; i < bytes.size();)
-        out.push_back(read_character(bytes, &i, &as_written));
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) {
+            *put++ = byte;
+            ++i;
+        } else {
+            *put++ = read_character(bytes, &i, &as_written);
+        }
+    }
+    out.resize(static_cast<std::size_t>(put - out.data()));
     return out;
 }
 
@@ -194,9 +204,8 @@ std::string detected_charset(std::string_view sample)
     // that decode_text already reads as they are.
     constexpr int32_t kLeastConfidence = 30;
     static constexpr std::string_view kReadAsWritten[] = {
-        "UTF-8",       "UTF-16BE",     "UTF-16LE",   "UTF-32BE",     "UTF-32LE",
-        "ISO-8859-1",  "windows-1252", "ISO-8859-2", "windows-1250", "ISO-8859-9",
-        "windows-1254"};
+        "UTF-8",        "UTF-16BE",   "UTF-16LE",     "UTF-32BE",   "UTF-32LE",    "ISO-8859-1",
+        "windows-1252", "ISO-8859-2", "windows-1250", "ISO-8859-9", "windows-1254"};
     if (std::all_of(sample.begin(), sample.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return {};

@@ -165,8 +165,9 @@ private:
     std::vector<std::string> list_words(const Entry& entry) const;
     std::string filed(const std::string& word) const;
     std::string filed_lowered(const std::string& lowered) const;
-    // The defining-text term of a word of the texts as written, or kWordLeftOut.
-    std::uint32_t text_term(std::string_view word);
+    // The defining-text term of a word of the texts as written (hash its
+    // WordTable::hash_of), or kWordLeftOut.
+    std::uint32_t text_term(std::string_view word, std::uint64_t hash);
     std::size_t picture_number(const std::string& src);
     std::u32string decode(std::string_view bytes) const;
     std::string lower(const std::string& word) const;
@@ -182,12 +183,13 @@ private:
         std::vector<dictwriter::EntryField> fields;
         std::size_t used = 1; // bytes of the part's fields
         std::size_t number = 1;
-        std::vector<std::uint32_t> found; // the terms of the part
+        std::vector<std::uint32_t> found; // the terms of the part, each once
     };
     void write_entry(std::size_t e);
     void add_references(Stream& stream, std::size_t b);
     void add_text_words(Stream& stream, std::string_view text);
     void add_text(Stream& stream, std::string text);
+    void add_found(Stream& stream, std::uint32_t term);
     void finish_part(Stream& stream);
 
     const SourceDictionary& dictionary;
@@ -227,6 +229,12 @@ private:
     // again and again, and filing one lowers it (in the language's way, through ICU) and
     // looks it up twice.
     WordTable text_terms;
+    // The words of the text being looked up, end to end, where each ends, and their hashes.
+    std::string text_words;
+    std::vector<std::size_t> word_ends;
+    std::vector<std::uint64_t> word_hashes;
+    // Each term, the number (from 1) of the entry that found it last, 0 none.
+    std::vector<std::uint32_t> found_in;
     // A cross reference as written -> its term, for the same reason: a dictionary refers to
     // the same words again and again. Only references that make a term are kept.
     WordTable reference_terms;

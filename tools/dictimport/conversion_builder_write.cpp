@@ -270,7 +270,7 @@ void Builder::add_references(Stream& stream, std::size_t b)
         const std::string_view written = references.substr(at, end - at);
         const std::uint32_t known = reference_terms.find(written);
         if (known != WordTable::kNone) {
-            stream.found.push_back(known);
+            add_found(stream, known);
             continue;
         }
         const std::string target(written);
@@ -282,7 +282,7 @@ void Builder::add_references(Stream& stream, std::size_t b)
         if (!key.empty()) {
             const std::uint32_t term = terms.term(kCrossReferenceTerm, key);
             reference_terms.find_or_add(written, term);
-            stream.found.push_back(term);
+            add_found(stream, term);
             has_references = true;
         }
     }
@@ -290,20 +290,44 @@ void Builder::add_references(Stream& stream, std::size_t b)
 
 void Builder::add_text_words(Stream& stream, std::string_view text)
 {
+    // The words are gathered first, then looked up in order with the slots of the words a
+    // few places on asked for meanwhile: a big dictionary's table of words is many times the
+    // processor's cache, and a look-up mostly waits for memory.
+    text_words.clear();
+    word_ends.clear();
     const auto take = [&](std::string_view word) {
-        const std::uint32_t term = text_term(word);
-        if (term != kWordLeftOut)
-            stream.found.push_back(term);
+        text_words.append(word);
+        word_ends.push_back(text_words.size());
     };
     if (utf8)
         for_each_unicode_text_word(text, take);
     else
         for_each_text_word(text, take);
+    const std::size_t count = word_ends.size();
+    const auto word = [&](std::size_t i) {
+        const std::size_t start = i == 0 ? 0 : word_ends[i - 1];
+        return std::string_view(text_words).substr(start, word_ends[i] - start);
+    };
+    word_hashes.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        word_hashes[i] = WordTable::hash_of(word(i));
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < std::min(count, kAhead); ++i)
+        text_terms.prefetch(word_hashes[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            text_terms.prefetch(word_hashes[i + kAhead]);
+        if (i + kAhead / 2 < count)
+            text_terms.prefetch_word(word_hashes[i + kAhead / 2]);
+        const std::uint32_t term = text_term(word(i), word_hashes[i]);
+        if (term != kWordLeftOut)
+            add_found(stream, term);
+    }
 }
 
-std::uint32_t Builder::text_term(std::string_view word)
+std::uint32_t Builder::text_term(std::string_view word, std::uint64_t hash)
 {
-    const std::uint32_t found = text_terms.find(word);
+    const std::uint32_t found = text_terms.find(word, hash);
     if (found != WordTable::kNone)
         return found;
     const std::string lowered = lower(std::string(word));
@@ -313,8 +337,22 @@ std::uint32_t Builder::text_term(std::string_view word)
         return kWordLeftOut;
     }
     const std::uint32_t term = terms.term(kDefiningTextTerm, filed_lowered(lowered));
-    text_terms.find_or_add(word, term);
+    text_terms.find_or_add(word, hash, term);
     return term;
+}
+
+// A term the part finds, taken once: a text finds most of its words again and again.
+void Builder::add_found(Stream& stream, std::uint32_t term)
+{
+    // Each term keeps the number (from 1) of the entry that found it last; the part being
+    // built is the entry the source has next.
+    const auto part = static_cast<std::uint32_t>(conversion->source.entries.size() + 1);
+    if (term >= found_in.size())
+        found_in.resize(std::max<std::size_t>(term + 1, terms.shared->size()), 0);
+    if (found_in[term] != part) {
+        found_in[term] = part;
+        stream.found.push_back(term);
+    }
 }
 
 // A text into the stream, the part continued where it would pass the entry's size. The parts
@@ -353,7 +391,7 @@ void Builder::finish_part(Stream& stream)
     current.head_word = stream.number == 1 ? std::string(entry_name(stream.e))
                                            : unique_name(entry.head, stream.number);
     for (const std::string& word : stream.listed)
-        stream.found.push_back(terms.term(kWordListTerm, word));
+        add_found(stream, terms.term(kWordListTerm, word));
     if (!entry.ipa.empty() && stream.number == 1) {
         const std::string sounds = demodict::ipa_to_alphabet(entry.ipa);
         if (rhymes(sounds)) {
@@ -373,7 +411,6 @@ void Builder::finish_part(Stream& stream)
     }
     std::vector<std::uint32_t>& found = stream.found;
     std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
     current.shared_terms.assign(found.begin(), found.end());
     if (stream.e % header_stride == 0 && header.size() < kHeaderBytes)
         header += current.fields.substr(0, std::min<std::size_t>(current.fields.size(), 512));
@@ -393,7 +430,9 @@ void Builder::finish()
     source.header = header.empty() ? kHeaderSample : header.substr(0, kHeaderBytes);
     // zlib's level 6 packs a dictionary's text about 0.5% bigger than level 9 in 60% of its
     // time: the user waits for the conversion, and the data file is written in every pass.
-    source.level = 6;
+    // A first pass, whose dictionary the second replaces within minutes, packs it at level 1:
+    // about a tenth bigger in less than half the time, while the user waits to search it.
+    source.level = summary.pronunciations_to_come == 0 ? 6 : 1;
     // While espeak-ng's part is still to come, the dictionary is put in place for its entry
     // words and texts alone, as soon as can be: the key tables are a tenth of that pass's
     // work, and come with the pronunciation searches in the second.

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "tools/dictimport/charset.h"
@@ -76,6 +78,42 @@ Inflated inflate_raw(const unsigned char* data, std::size_t size, bool final, st
     return !final && (code == Z_OK || code == Z_BUF_ERROR) && stream.avail_in == 0
                ? Inflated::kWhole
                : Inflated::kDamaged;
+}
+
+// A dictzip chunk. libdeflate inflates a dictionary's text about twice as fast as zlib, but
+// takes only whole streams, and a chunk ends with a full flush (an empty stored block, the
+// bytes 00 00 FF FF) instead of a final block. Such a chunk is given it with an empty final
+// block after it (fixed codes, then end of block: the bits 1, 01, 0000000), which ends the
+// stream on the byte boundary where the flush left it. Any other chunk (the last, which ends
+// with the stream's final block, or one cut short), and any that libdeflate does not take
+// whole, is inflated by zlib, which reads every chunk: the two agree on every file.
+Inflated inflate_chunk(const unsigned char* data, std::size_t size, std::uint32_t limit,
+                       std::string* out)
+{
+    struct Free {
+        void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+    };
+    thread_local const std::unique_ptr<libdeflate_decompressor, Free> decompressor(
+        libdeflate_alloc_decompressor());
+    thread_local std::string stream;
+    static constexpr unsigned char kFlush[] = {0x00, 0x00, 0xFF, 0xFF};
+    static constexpr unsigned char kFinalEmptyBlock[] = {0x03, 0x00};
+    const bool flushed =
+        size >= sizeof kFlush && std::equal(kFlush, kFlush + sizeof kFlush, data + size - 4);
+    if (decompressor != nullptr && flushed) {
+        stream.assign(reinterpret_cast<const char*>(data), size);
+        stream.append(reinterpret_cast<const char*>(kFinalEmptyBlock), sizeof kFinalEmptyBlock);
+        out->resize(limit);
+        std::size_t read = 0, written = 0;
+        if (libdeflate_deflate_decompress_ex(decompressor.get(), stream.data(), stream.size(),
+                                             out->data(), out->size(), &read,
+                                             &written) == LIBDEFLATE_SUCCESS &&
+            read == stream.size()) {
+            out->resize(written);
+            return Inflated::kWhole;
+        }
+    }
+    return inflate_raw(data, size, false, limit, out);
 }
 
 } // namespace
@@ -183,15 +221,14 @@ bool DataFile::check_whole(std::string* error)
     };
     const std::uint32_t want_crc = le32(itsFile, itsFile.size() - 8);
     const std::uint32_t want_size = le32(itsFile, itsFile.size() - 4);
-    uLong crc = crc32(0, nullptr, 0);
+    std::uint32_t crc = 0;
     std::uint64_t size = 0;
     if (itHasChunks) {
         std::string chunk;
         for (std::size_t k = 0; k < itsChunkSize.size(); ++k) {
             const auto* data =
                 reinterpret_cast<const unsigned char*>(itsFile.data()) + itsChunkStart[k];
-            const Inflated inflated =
-                inflate_raw(data, itsChunkSize[k], false, itsChunkLength, &chunk);
+            const Inflated inflated = inflate_chunk(data, itsChunkSize[k], itsChunkLength, &chunk);
             if (inflated == Inflated::kDamaged)
                 return damaged("dictzip chunk " + std::to_string(k + 1) + " does not inflate");
             // Each chunk but the last holds the chunk length, and the last no more: a read
@@ -201,8 +238,7 @@ bool DataFile::check_whole(std::string* error)
                 (last ? chunk.size() > itsChunkLength : chunk.size() != itsChunkLength))
                 return damaged("dictzip chunk " + std::to_string(k + 1) +
                                " is not of the chunk length");
-            crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()),
-                        static_cast<uInt>(chunk.size()));
+            crc = libdeflate_crc32(crc, chunk.data(), chunk.size());
             size += chunk.size();
             if (size > itsBound.bytes)
                 return too_large(error);
@@ -218,8 +254,7 @@ bool DataFile::check_whole(std::string* error)
         }
         if (inflated == Inflated::kDamaged)
             return damaged("gzip data does not inflate");
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(itsExpanded.data()),
-                    static_cast<uInt>(itsExpanded.size()));
+        crc = libdeflate_crc32(crc, itsExpanded.data(), itsExpanded.size());
         size = itsExpanded.size();
     }
     if (crc != want_crc)
@@ -249,8 +284,7 @@ const std::string* DataFile::read_chunk(std::size_t chunk, std::string* error)
     const auto* data =
         reinterpret_cast<const unsigned char*>(itsFile.data()) + itsChunkStart[chunk];
     ++itsInflations;
-    if (inflate_raw(data, itsChunkSize[chunk], false, itsChunkLength, &slot.text) !=
-        Inflated::kWhole) {
+    if (inflate_chunk(data, itsChunkSize[chunk], itsChunkLength, &slot.text) != Inflated::kWhole) {
         *error = itsPath + ": dictzip chunk " + std::to_string(chunk + 1) +
                  " does not inflate (the file is damaged)";
         itsCache.erase(itsCache.begin() + (&slot - itsCache.data()));

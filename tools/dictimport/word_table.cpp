@@ -27,15 +27,31 @@ std::size_t WordTable::slot_of(std::string_view word, std::uint64_t hash) const
     }
 }
 
-std::uint32_t WordTable::find(std::string_view word) const
+std::uint64_t WordTable::hash_of(std::string_view word)
 {
-    const std::uint64_t slot = slots[slot_of(word, std::hash<std::string_view>()(word))];
+    return std::hash<std::string_view>()(word);
+}
+
+void WordTable::prefetch_word(std::uint64_t hash) const
+{
+    const std::uint64_t slot = slots[hash & (slots.size() - 1)];
+    if (slot == 0 || (slot >> 32) != (hash >> 32))
+        return;
+    const std::uint32_t number = static_cast<std::uint32_t>(slot) - 1;
+    __builtin_prefetch(&items[number]);
+    if (number > 0)
+        __builtin_prefetch(&items[number - 1]);
+}
+
+std::uint32_t WordTable::find(std::string_view word, std::uint64_t hash) const
+{
+    const std::uint64_t slot = slots[slot_of(word, hash)];
     return slot == 0 ? kNone : items[static_cast<std::uint32_t>(slot) - 1].value;
 }
 
-std::uint32_t& WordTable::find_or_add(std::string_view word, std::uint32_t value)
+std::uint32_t& WordTable::find_or_add(std::string_view word, std::uint64_t hash,
+                                      std::uint32_t value)
 {
-    const std::uint64_t hash = std::hash<std::string_view>()(word);
     std::size_t at = slot_of(word, hash);
     if (slots[at] == 0) {
         // The numbers and the offsets into bytes are 32 bits: a dictionary's words are far
@@ -72,8 +88,7 @@ void WordTable::grow(std::size_t slot_count)
     for (const std::uint64_t slot : old) {
         if (slot == 0)
             continue;
-        const std::uint64_t hash =
-            std::hash<std::string_view>()(word(static_cast<std::uint32_t>(slot) - 1));
+        const std::uint64_t hash = hash_of(word(static_cast<std::uint32_t>(slot) - 1));
         std::size_t at = hash & mask;
         while (slots[at] != 0)
             at = (at + 1) & mask;

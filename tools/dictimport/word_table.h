@@ -17,9 +17,29 @@ public:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
     // The value of word, or kNone when it is not in the table.
-    std::uint32_t find(std::string_view word) const;
+    std::uint32_t find(std::string_view word) const { return find(word, hash_of(word)); }
     // The value of word, which is added with value (never kNone) when it is not in the table.
-    std::uint32_t& find_or_add(std::string_view word, std::uint32_t value);
+    std::uint32_t& find_or_add(std::string_view word, std::uint32_t value)
+    {
+        return find_or_add(word, hash_of(word), value);
+    }
+
+    // The same, given word's hash_of: a caller that looks up many words hashes each once, to
+    // bring its slot into the cache ahead of the look-up (prefetch) and for the look-up.
+    static std::uint64_t hash_of(std::string_view word);
+    std::uint32_t find(std::string_view word, std::uint64_t hash) const;
+    std::uint32_t& find_or_add(std::string_view word, std::uint64_t hash, std::uint32_t value);
+
+    // Asks for the first slot a look-up of hash reads. A table of a big dictionary's words is
+    // many times the processor's cache, and a look-up mostly waits for that slot; words
+    // looked up a few at a time ahead are waited for together.
+    void prefetch(std::uint64_t hash) const
+    {
+        __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
+    }
+    // Asks for where the word of that slot ends and begins, and its value, once the slot
+    // itself has come: the look-up's second wait.
+    void prefetch_word(std::uint64_t hash) const;
 
     std::size_t size() const { return items.size(); }
 

@@ -18,6 +18,8 @@ constexpr std::size_t kMaxIndexes = kDescriptorSize / kDescriptorEntrySize;
 constexpr std::size_t kEndMark = 2;
 // A file written as it is laid out is written out a megabyte at a time.
 constexpr std::size_t kWrittenBytes = 1 << 20;
+// The most bytes pack_number writes.
+constexpr std::size_t kMostPackedBytes = 5;
 
 void put_packed(std::vector<std::uint8_t>* out, std::uint32_t value)
 {
@@ -44,22 +46,41 @@ std::vector<std::uint32_t> differences(const std::vector<std::uint32_t>& posting
     return numbers;
 }
 
-// Splits numbers[from..] into blocks of at most capacity bytes each; the end index
-// (exclusive) of each block's run.
-std::vector<std::size_t> split_runs(const std::vector<std::uint32_t>& numbers, std::size_t from,
+// The numbers packed one after another.
+void pack_all(const std::vector<std::uint32_t>& numbers, std::vector<std::uint8_t>* out)
+{
+    out->resize(kMostPackedBytes * numbers.size());
+    std::uint8_t* at = out->data();
+    for (const std::uint32_t n : numbers)
+        at = pack_number(at, n);
+    out->resize(static_cast<std::size_t>(at - out->data()));
+}
+
+// The bytes each number packs into.
+std::vector<std::uint8_t> packed_sizes(const std::vector<std::uint32_t>& numbers)
+{
+    std::vector<std::uint8_t> sizes;
+    sizes.reserve(numbers.size());
+    for (const std::uint32_t n : numbers)
+        sizes.push_back(static_cast<std::uint8_t>(packed_size(n)));
+    return sizes;
+}
+
+// Splits the numbers of sizes[from..] into blocks of at most capacity bytes each; the end
+// index (exclusive) of each block's run.
+std::vector<std::size_t> split_runs(const std::vector<std::uint8_t>& sizes, std::size_t from,
                                     std::size_t capacity)
 {
     std::vector<std::size_t> ends;
     std::size_t used = 0;
-    for (std::size_t i = from; i < numbers.size(); ++i) {
-        const std::size_t size = packed_size(numbers[i]);
-        if (used + size > capacity) {
+    for (std::size_t i = from; i < sizes.size(); ++i) {
+        if (used + sizes[i] > capacity) {
             ends.push_back(i);
             used = 0;
         }
-        used += size;
+        used += sizes[i];
     }
-    ends.push_back(numbers.size());
+    ends.push_back(sizes.size());
     return ends;
 }
 
@@ -115,27 +136,28 @@ public:
         return true;
     }
 
-    // Writes a long entry starting in the current block; false when not even its head
-    // and first posting fit there (the caller flushes and tries again).
-    bool add_long(const std::string& word, const std::vector<std::uint32_t>& postings,
+    // Writes a long entry, its postings as differences (numbers), starting in the current
+    // block; false when not even its head and first posting fit there (the caller flushes
+    // and tries again). The layouts tried each walk the numbers: their sizes are read once.
+    bool add_long(const std::string& word, const std::vector<std::uint32_t>& numbers,
                   std::uint32_t* offset)
     {
-        const std::vector<std::uint32_t> numbers = differences(postings);
+        const std::vector<std::uint8_t> sizes = packed_sizes(numbers);
         const std::size_t shared = itsPos == 0 ? 0 : common_prefix(itsPrev, word);
         const std::size_t head = 1 + (word.size() - shared) + 1;
         const std::uint32_t count = static_cast<std::uint32_t>(numbers.size());
         const std::uint32_t b = block_number();
         for (std::size_t lsize = 1; lsize <= 5; ++lsize) {
             const std::size_t fixed = itsPos + head + lsize + packed_size(count) + kEndMark;
-            if (fixed + packed_size(numbers[0]) > kBlock)
+            if (fixed + sizes[0] > kBlock)
                 return false;
             std::size_t n1 = 0;
             std::size_t used1 = 0;
-            while (n1 < numbers.size() && fixed + used1 + packed_size(numbers[n1]) <= kBlock)
-                used1 += packed_size(numbers[n1++]);
+            while (n1 < sizes.size() && fixed + used1 + sizes[n1] <= kBlock)
+                used1 += sizes[n1++];
             for (std::size_t rsize = 1; rsize <= 5; ++rsize) {
                 const std::vector<std::size_t> ends =
-                    split_runs(numbers, n1, kBlock - rsize - kEndMark);
+                    split_runs(sizes, n1, kBlock - rsize - kEndMark);
                 const std::uint32_t k = static_cast<std::uint32_t>(ends.size());
                 const std::uint32_t resume = (b + k + 1) * kBlock;
                 if (packed_size(resume) > rsize)
@@ -313,23 +335,27 @@ bool IndexWriter::add_word(const WordRecord& record, std::uint32_t* offset, std:
     }
     itsKeyLength += static_cast<std::uint32_t>(record.word.size());
     std::vector<std::uint8_t> data;
+    std::vector<std::uint32_t> numbers;
     if (record.postings.empty()) {
         data.assign(record.data.begin(), record.data.end());
     } else {
-        for (const std::uint32_t n : differences(record.postings))
-            put_packed(&data, n);
+        numbers = differences(record.postings);
+        // Postings of a block's size or more pack into more than a block: such a word is
+        // laid out long, without its postings packed here first.
+        if (numbers.size() < kBlock)
+            pack_all(numbers, &data);
     }
     itsEndsLong = false;
     write_out(kWrittenBytes);
-    if (itsLayout->add(record.word, data, offset))
+    if (numbers.size() < kBlock && itsLayout->add(record.word, data, offset))
         return true;
     if (record.postings.empty()) {
         *error = "entry data does not fit a block: " + record.word;
         return false;
     }
-    if (!itsLayout->add_long(record.word, record.postings, offset)) {
+    if (!itsLayout->add_long(record.word, numbers, offset)) {
         itsLayout->flush();
-        if (!itsLayout->add_long(record.word, record.postings, offset)) {
+        if (!itsLayout->add_long(record.word, numbers, offset)) {
             *error = "long entry cannot be laid out: " + record.word;
             return false;
         }

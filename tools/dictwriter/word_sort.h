@@ -22,6 +22,62 @@ inline constexpr std::size_t kKeyingThreads = 4;
 // Room made for each collation key: about what a word of a dozen letters needs.
 inline constexpr std::size_t kKeyBytes = 40;
 
+// A string's first eight bytes as one number, zeros past its end: two strings compare as their
+// numbers do wherever these differ, so a sort compares the numbers first.
+inline std::uint64_t first_eight_bytes(std::string_view bytes)
+{
+    std::uint64_t head = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+        head = head << 8 | (k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0u);
+    return head;
+}
+
+// sort_loose by bytes: the loose order compares the words' loose forms (each byte's, those
+// of the bytes it skips left out) as bytes, so each word's form is made once, instead of
+// twice in each of some twenty comparisons, and the positions sort beside its first eight
+// bytes, which decide most comparisons without reaching the forms. A form holds no 0 byte,
+// so the zeros that pad a short one order it as the whole form would.
+template <typename Position, typename Word, typename Tie>
+void sort_by_loose_forms(std::vector<Position>* positions, const WordRules& rules, Word word,
+                         Tie tie)
+{
+    const unsigned char* const loose = rules.loose();
+    const std::size_t count = positions->size();
+    std::string forms;
+    std::vector<std::uint32_t> ends(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        // As the comparison reads a word: up to its terminator.
+        const std::string& written = word(i);
+        for (const char* c = written.c_str(); *c != 0; ++c) {
+            const unsigned char form = loose[static_cast<unsigned char>(*c)];
+            if (form != 0)
+                forms.push_back(static_cast<char>(form));
+        }
+        ends[i] = static_cast<std::uint32_t>(forms.size());
+    }
+    const auto form = [&](Position p) {
+        const std::uint32_t start = p == 0 ? 0 : ends[p - 1];
+        return std::string_view(forms).substr(start, ends[p] - start);
+    };
+    struct Sorted {
+        std::uint64_t head;
+        Position position;
+    };
+    std::vector<Sorted> sorted;
+    sorted.reserve(count);
+    for (const Position p : *positions) {
+        sorted.push_back({first_eight_bytes(form(p)), p});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        const int c = form(a.position).compare(form(b.position));
+        return c != 0 ? c < 0 : tie(a.position, b.position);
+    });
+    for (std::size_t i = 0; i < count; ++i)
+        (*positions)[i] = sorted[i].position;
+}
+
 // Sorts positions (the numbers 0 to size - 1, each an index into the words) by their words in
 // the loose order of rules, positions whose words compare equal by tie(a, b), then as they stand.
 // Under a collation, words it holds equal are ordered by it at full strength before tie decides, so
@@ -30,6 +86,10 @@ inline constexpr std::size_t kKeyBytes = 40;
 template <typename Position, typename Word, typename Tie>
 void sort_loose(std::vector<Position>* positions, const WordRules& rules, Word word, Tie tie)
 {
+    if (rules.collation() == nullptr && !rules.unicode()) {
+        sort_by_loose_forms(positions, rules, word, tie);
+        return;
+    }
     if (rules.collation() == nullptr) {
         std::stable_sort(positions->begin(), positions->end(), [&](Position a, Position b) {
             const int c = ::loose_compare(word(a).c_str(), word(b).c_str(), rules);
@@ -76,11 +136,7 @@ void sort_loose(std::vector<Position>* positions, const WordRules& rules, Word w
     std::vector<Sorted> sorted;
     sorted.reserve(positions->size());
     for (const Position p : *positions) {
-        std::uint64_t head = 0;
-        const std::string_view key = keys[p];
-        for (std::size_t k = 0; k < 8; ++k)
-            head = head << 8 | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
-        sorted.push_back({head, p});
+        sorted.push_back({first_eight_bytes(keys[p]), p});
     }
     std::stable_sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
         if (a.head != b.head)

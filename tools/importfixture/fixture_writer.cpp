@@ -85,15 +85,17 @@ std::string dictzip(const std::string& text, std::uint32_t chunk_length)
     return dictzip_chunks(chunks, chunk_length);
 }
 
-std::string dictzip_chunks(const std::vector<std::string>& chunks, std::uint32_t chunk_length)
+std::string dictzip_chunks(const std::vector<std::string>& chunks, std::uint32_t chunk_length,
+                           ChunkEnds ends)
 {
     z_stream stream{};
-    deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    const int level = ends == ChunkEnds::kStored ? 0 : 9;
+    deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
     std::string text;
     std::string data;
     std::vector<std::uint32_t> sizes;
     for (std::size_t k = 0; k < chunks.size(); ++k) {
-        const bool last = k + 1 == chunks.size();
+        const bool last = k + 1 == chunks.size() || ends == ChunkEnds::kOwnStreams;
         text += chunks[k];
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunks[k].data()));
         stream.avail_in = static_cast<uInt>(chunks[k].size());
@@ -107,6 +109,8 @@ std::string dictzip_chunks(const std::vector<std::string>& chunks, std::uint32_t
         } while (stream.avail_out == 0);
         sizes.push_back(static_cast<std::uint32_t>(chunk.size()));
         data += chunk;
+        if (ends == ChunkEnds::kOwnStreams)
+            deflateReset(&stream);
     }
     deflateEnd(&stream);
     std::string out = {'\x1F', '\x8B', '\x08', '\x04', 0, 0, 0, 0, '\x02', '\x03'};

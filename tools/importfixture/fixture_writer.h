@@ -24,9 +24,14 @@ bool write_dictd(const std::string& folder, const std::string& name, const Dictd
 
 // dictzip: gzip with the 'RA' extra field and chunks that each end with a full flush.
 std::string dictzip(const std::string& text, std::uint32_t chunk_length);
+// How the compressed chunks of a dictzip file end. dictzip's own: one stream, each chunk but
+// the last ended with a full flush (an empty stored block). Others a reader meets: each chunk
+// a stream of its own that ends with a final block; chunks stored without compression.
+enum class ChunkEnds { kFullFlush, kOwnStreams, kStored };
 // The same of the texts given, one chunk each, whatever their lengths: the header says
 // chunk_length (a damaged file when a chunk's text is not of that length).
-std::string dictzip_chunks(const std::vector<std::string>& chunks, std::uint32_t chunk_length);
+std::string dictzip_chunks(const std::vector<std::string>& chunks, std::uint32_t chunk_length,
+                           ChunkEnds ends = ChunkEnds::kFullFlush);
 
 struct StarDictRecord {
     std::string word;

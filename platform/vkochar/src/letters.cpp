@@ -60,9 +60,12 @@ ByteTables make_tables()
 
 } // namespace
 
-const ByteTables& byte_tables() noexcept
+std::atomic<const ByteTables*> made_byte_tables{nullptr};
+
+const ByteTables& make_byte_tables() noexcept
 {
     static const ByteTables tables = make_tables();
+    made_byte_tables.store(&tables, std::memory_order_release);
     return tables;
 }
 

@@ -5,6 +5,7 @@
 // program holds in this code page is always text (the converter writes none of them).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -39,7 +40,16 @@ struct ByteTables {
     unsigned char lower[256]; // the byte's lower case where the code page holds it, else itself
     unsigned char upper[256];
 };
-const ByteTables& byte_tables() noexcept;
+// The tables once made (null before), and what makes them at the first call (letters.cpp).
+extern std::atomic<const ByteTables*> made_byte_tables;
+const ByteTables& make_byte_tables() noexcept;
+// The tables, read for every byte of a text: inline, so that a caller's loop pays one load,
+// not a call into the library.
+inline const ByteTables& byte_tables() noexcept
+{
+    const ByteTables* made = made_byte_tables.load(std::memory_order_acquire);
+    return made != nullptr ? *made : make_byte_tables();
+}
 } // namespace detail
 
 // The character of a byte (kNoCharacter for an unassigned one).
