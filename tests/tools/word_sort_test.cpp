@@ -16,12 +16,25 @@
 
 namespace {
 
-// The words at positions in the order expected, each named with its position, so that a
-// failure shows the first word out of place.
-void expect_same_order(const std::vector<std::string>& words,
-                       const std::vector<std::uint32_t>& positions,
-                       const std::vector<std::uint32_t>& expected)
+// sort_loose over the words' positions, shuffled by rng, with the later position first among
+// words it holds equal, against a stable sort by compare(a, b) (0 for equal words) with the same
+// tie. Each word is named with its position, so that a failure shows the first out of place.
+template <typename Compare>
+void expect_sorted_as(const std::vector<std::string>& words, const WordRules& rules,
+                      std::mt19937& rng, Compare compare)
 {
+    std::vector<std::uint32_t> positions(words.size());
+    std::iota(positions.begin(), positions.end(), 0u);
+    std::shuffle(positions.begin(), positions.end(), rng);
+    std::vector<std::uint32_t> expected = positions;
+    const auto later_first = [](std::uint32_t a, std::uint32_t b) { return a > b; };
+    std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int compared = compare(a, b);
+        return compared != 0 ? compared < 0 : later_first(a, b);
+    });
+    dictwriter::sort_loose(
+        &positions, rules, [&](std::uint32_t w) -> const std::string& { return words[w]; },
+        later_first);
     std::vector<std::string> got, wanted;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         got.push_back(words[positions[i]] + " #" + std::to_string(positions[i]));
@@ -88,22 +101,12 @@ TEST(WordSortTest, CollatedOrderMatchesTheKeysCompared)
         std::vector<std::string> keys;
         for (const std::string& word : words)
             keys.push_back(collation_key(word.c_str(), rules));
-        std::vector<std::uint32_t> positions(words.size());
-        std::iota(positions.begin(), positions.end(), 0u);
-        std::shuffle(positions.begin(), positions.end(), rng);
-        std::vector<std::uint32_t> expected = positions;
-        const auto later_first = [](std::uint32_t a, std::uint32_t b) { return a > b; };
-        std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+        expect_sorted_as(words, rules, rng, [&](std::uint32_t a, std::uint32_t b) {
             const int compared = keys[a].compare(keys[b]);
-            if (compared != 0)
-                return compared < 0;
-            const int full = fully_collated_compare(words[a].c_str(), words[b].c_str(), rules);
-            return full != 0 ? full < 0 : later_first(a, b);
+            return compared != 0
+                       ? compared
+                       : fully_collated_compare(words[a].c_str(), words[b].c_str(), rules);
         });
-        dictwriter::sort_loose(
-            &positions, rules, [&](std::uint32_t w) -> const std::string& { return words[w]; },
-            later_first);
-        expect_same_order(words, positions, expected);
     }
 }
 
@@ -128,19 +131,9 @@ TEST(WordSortTest, LooseOrderMatchesTheLooseComparison)
                 word += pieces[rng() % pieces.size()];
             words.push_back(word);
         }
-        std::vector<std::uint32_t> positions(words.size());
-        std::iota(positions.begin(), positions.end(), 0u);
-        std::shuffle(positions.begin(), positions.end(), rng);
-        std::vector<std::uint32_t> expected = positions;
-        const auto later_first = [](std::uint32_t a, std::uint32_t b) { return a > b; };
-        std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const int compared = loose_compare(words[a].c_str(), words[b].c_str(), rules);
-            return compared != 0 ? compared < 0 : later_first(a, b);
+        expect_sorted_as(words, rules, rng, [&](std::uint32_t a, std::uint32_t b) {
+            return loose_compare(words[a].c_str(), words[b].c_str(), rules);
         });
-        dictwriter::sort_loose(
-            &positions, rules, [&](std::uint32_t w) -> const std::string& { return words[w]; },
-            later_first);
-        expect_same_order(words, positions, expected);
     }
 }
 

@@ -336,18 +336,20 @@ bool IndexWriter::add_word(const WordRecord& record, std::uint32_t* offset, std:
     itsKeyLength += static_cast<std::uint32_t>(record.word.size());
     std::vector<std::uint8_t> data;
     std::vector<std::uint32_t> numbers;
+    // Postings of a block's size or more pack into more than a block: such a word is laid
+    // out long, without its postings packed here first.
+    bool may_fit = true;
     if (record.postings.empty()) {
         data.assign(record.data.begin(), record.data.end());
     } else {
         numbers = differences(record.postings);
-        // Postings of a block's size or more pack into more than a block: such a word is
-        // laid out long, without its postings packed here first.
-        if (numbers.size() < kBlock)
+        may_fit = numbers.size() < kBlock;
+        if (may_fit)
             pack_all(numbers, &data);
     }
     itsEndsLong = false;
     write_out(kWrittenBytes);
-    if (numbers.size() < kBlock && itsLayout->add(record.word, data, offset))
+    if (may_fit && itsLayout->add(record.word, data, offset))
         return true;
     if (record.postings.empty()) {
         *error = "entry data does not fit a block: " + record.word;

@@ -22,21 +22,39 @@ inline constexpr std::size_t kKeyingThreads = 4;
 // Room made for each collation key: about what a word of a dozen letters needs.
 inline constexpr std::size_t kKeyBytes = 40;
 
-// A string's first eight bytes as one number, zeros past its end: two strings compare as their
-// numbers do wherever these differ, so a sort compares the numbers first.
-inline std::uint64_t first_eight_bytes(std::string_view bytes)
+// Sorts positions by the byte string each stands for (bytes(p), which holds no 0 byte),
+// those with equal strings by tied(a, b), as a stable sort would. Each position sorts beside
+// its string's first eight bytes as one number, which decide most comparisons without reaching
+// the string itself: the zeros that pad a short one order it as the whole string would.
+template <typename Position, typename Bytes, typename Tied>
+void sort_by_bytes(std::vector<Position>* positions, Bytes bytes, Tied tied)
 {
-    std::uint64_t head = 0;
-    for (std::size_t k = 0; k < 8; ++k)
-        head = head << 8 | (k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0u);
-    return head;
+    struct Sorted {
+        std::uint64_t head;
+        Position position;
+    };
+    std::vector<Sorted> sorted;
+    sorted.reserve(positions->size());
+    for (const Position p : *positions) {
+        const std::string_view b = bytes(p);
+        std::uint64_t head = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            head = head << 8 | (k < b.size() ? static_cast<unsigned char>(b[k]) : 0u);
+        sorted.push_back({head, p});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Sorted& x, const Sorted& y) {
+        if (x.head != y.head)
+            return x.head < y.head;
+        const int c = bytes(x.position).compare(bytes(y.position));
+        return c != 0 ? c < 0 : tied(x.position, y.position);
+    });
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        (*positions)[i] = sorted[i].position;
 }
 
 // sort_loose by bytes: the loose order compares the words' loose forms (each byte's, those
 // of the bytes it skips left out) as bytes, so each word's form is made once, instead of
-// twice in each of some twenty comparisons, and the positions sort beside its first eight
-// bytes, which decide most comparisons without reaching the forms. A form holds no 0 byte,
-// so the zeros that pad a short one order it as the whole form would.
+// twice in each of some twenty comparisons. A form holds no 0 byte.
 template <typename Position, typename Word, typename Tie>
 void sort_by_loose_forms(std::vector<Position>* positions, const WordRules& rules, Word word,
                          Tie tie)
@@ -59,23 +77,7 @@ void sort_by_loose_forms(std::vector<Position>* positions, const WordRules& rule
         const std::uint32_t start = p == 0 ? 0 : ends[p - 1];
         return std::string_view(forms).substr(start, ends[p] - start);
     };
-    struct Sorted {
-        std::uint64_t head;
-        Position position;
-    };
-    std::vector<Sorted> sorted;
-    sorted.reserve(count);
-    for (const Position p : *positions) {
-        sorted.push_back({first_eight_bytes(form(p)), p});
-    }
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
-        if (a.head != b.head)
-            return a.head < b.head;
-        const int c = form(a.position).compare(form(b.position));
-        return c != 0 ? c < 0 : tie(a.position, b.position);
-    });
-    for (std::size_t i = 0; i < count; ++i)
-        (*positions)[i] = sorted[i].position;
+    sort_by_bytes(positions, form, tie);
 }
 
 // Sorts positions (the numbers 0 to size - 1, each an index into the words) by their words in
@@ -126,30 +128,12 @@ void sort_loose(std::vector<Position>* positions, const WordRules& rules, Word w
     for (const std::string& text : texts)
         for (std::size_t at = 0; at < text.size(); at = text.find('\0', at) + 1)
             keys.push_back(std::string_view(text).substr(at, text.find('\0', at) - at));
-    // Each position sorts beside its key's first eight bytes, which decide most comparisons
-    // without reaching the key itself. A key holds no 0 byte, so the zeros that pad a short
-    // one order it as the whole key would.
-    struct Sorted {
-        std::uint64_t head;
-        Position position;
-    };
-    std::vector<Sorted> sorted;
-    sorted.reserve(positions->size());
-    for (const Position p : *positions) {
-        sorted.push_back({first_eight_bytes(keys[p]), p});
-    }
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const Sorted& a, const Sorted& b) {
-        if (a.head != b.head)
-            return a.head < b.head;
-        const int c = keys[a.position].compare(keys[b.position]);
-        if (c != 0)
-            return c < 0;
-        const int full =
-            fully_collated_compare(word(a.position).c_str(), word(b.position).c_str(), rules);
-        return full != 0 ? full < 0 : tie(a.position, b.position);
-    });
-    for (std::size_t i = 0; i < sorted.size(); ++i)
-        (*positions)[i] = sorted[i].position;
+    sort_by_bytes(
+        positions, [&keys](Position p) { return keys[p]; },
+        [&](Position a, Position b) {
+            const int full = fully_collated_compare(word(a).c_str(), word(b).c_str(), rules);
+            return full != 0 ? full < 0 : tie(a, b);
+        });
 }
 
 } // namespace dictwriter
